@@ -1,0 +1,3 @@
+#include "document/DocumentLog.h"
+
+Q_LOGGING_CATEGORY(lcDocument, "lumenta.document", QtWarningMsg)

@@ -1,0 +1,36 @@
+#!/usr/bin/env bash
+# Installs every Debian package that building, running and testing need.
+# Idempotent: packages already present are skipped, so a second run is quick.
+set -euo pipefail
+
+PACKAGES=(
+  build-essential cmake ninja-build ccache pkg-config
+  qt6-base-dev qt6-base-dev-tools qt6-tools-dev qt6-tools-dev-tools
+  qt6-multimedia-dev qt6-webengine-dev qt6-svg-dev qt6-l10n-tools
+  libqt6svg6 libqt6opengl6-dev libgl-dev
+  qml6-module-qtquick
+  libavformat-dev libavcodec-dev libswscale-dev libswresample-dev libavutil-dev
+  libxfixes-dev libxtst-dev libx11-dev libxi-dev
+  fonts-liberation fonts-dejavu fonts-noto-cjk
+  xvfb xauth x11-utils xdotool
+  pulseaudio pulseaudio-utils
+  gstreamer1.0-plugins-base
+)
+
+missing=()
+for p in "${PACKAGES[@]}"; do
+  if ! dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed"; then
+    missing+=("$p")
+  fi
+done
+
+if [ ${#missing[@]} -eq 0 ]; then
+  exit 0
+fi
+
+SUDO=""
+if [ "$(id -u)" -ne 0 ]; then SUDO="sudo"; fi
+echo "Installing: ${missing[*]}"
+export DEBIAN_FRONTEND=noninteractive
+$SUDO apt-get update -qq
+$SUDO apt-get install -y -qq --no-install-recommends "${missing[@]}"
