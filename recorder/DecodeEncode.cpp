@@ -170,6 +170,9 @@ void DecodeEncode::setUpOutput(AVCodecContext *video, AVCodecContext *sound)
     if (sound && m_fmt->audio_codec != AV_CODEC_ID_NONE)
         m_audioSt = add_audio_stream(m_oc, sound);
 
+    // The MP3 encoder's priming samples start before zero; SWF keeps no
+    // timestamps, so they need no shifting.
+    m_oc->avoid_negative_ts = AVFMT_AVOID_NEG_TS_DISABLED;
     av_dump_format(m_oc, 0, out, 1);
 
     m_outPacket = av_packet_alloc();

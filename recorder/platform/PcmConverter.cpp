@@ -44,9 +44,17 @@ PcmConverter::PcmConverter(const QAudioFormat &from)
     av_channel_layout_default(&inLayout, from.channelCount());
     av_channel_layout_default(&outLayout, 2);
     if (swr_alloc_set_opts2(&m_swr, &outLayout, AV_SAMPLE_FMT_S16, 44100, &inLayout, fmt,
-                            from.sampleRate(), 0, nullptr) < 0
-        || swr_init(m_swr) < 0) {
+                            from.sampleRate(), 0, nullptr) < 0) {
         swr_free(&m_swr);
+    } else {
+        // A mono microphone is heard at its own level on both sides, not
+        // 3 dB lower as a centre channel would be.
+        if (from.channelCount() == 1) {
+            const double both[2] = {1.0, 1.0};
+            swr_set_matrix(m_swr, both, 1);
+        }
+        if (swr_init(m_swr) < 0)
+            swr_free(&m_swr);
     }
     av_channel_layout_uninit(&inLayout);
     av_channel_layout_uninit(&outLayout);
