@@ -134,9 +134,10 @@ bool AVEncode::addFrame(QImage *image, AudioInfo *pcm)
                 av_fifo_write(m_fifo, chunk, size_t(size));
             std::free(chunk);
         }
-        // The sound lags and less than a frame of it is waiting: the image is
-        // dropped and the samples wait for the rest. Only a microphone that
-        // has stopped delivering (or none at all) is made up with silence.
+        // The sound lags and less than a frame of it is waiting: the image
+        // waits in the queue for the sound, so none is lost. Only a
+        // microphone that has stopped delivering (or none at all) is made up
+        // with silence.
         const bool starved = !pcm || pcm->isStarved();
         if (av_fifo_can_read(m_fifo) < size_t(frameBytes) && !starved)
             return false;

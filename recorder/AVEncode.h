@@ -23,7 +23,8 @@ public:
 
     void Init(const QString &path, int w, int h, int quality);
     // Writes the sound that is due, then the image as the next video frame.
-    // Returns false when the image was dropped because the sound lags.
+    // Returns false, writing no picture, while the sound lags and too little
+    // of it is waiting; the caller offers the same image again later.
     bool addFrame(QImage *image, AudioInfo *pcm);
     void closeAV();
 

@@ -25,8 +25,10 @@ void EncodeThread::run()
         msleep(m_pause);
         if (m_state.load() != 0)
             continue;
-        if (QImage *image = m_frames->takeFrame()) {
-            m_writer.addFrame(image, m_pcm);
+        QImage *image = m_frames->headFrame();
+        // An image whose sound has not come yet stays at the head.
+        if (image && m_writer.addFrame(image, m_pcm)) {
+            m_frames->takeFrame();
             delete image;
         }
     }

@@ -31,6 +31,12 @@ void Grab::screen()
     m_frames->enqueue(frame);
 }
 
+QImage *Grab::headFrame()
+{
+    QMutexLocker lock(&m_mutex);
+    return m_frames->isEmpty() ? nullptr : m_frames->head();
+}
+
 QImage *Grab::takeFrame()
 {
     QMutexLocker lock(&m_mutex);

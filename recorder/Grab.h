@@ -22,7 +22,9 @@ public:
     QQueue<QImage *> *getQueue() { return m_frames; }
     // The lock that guards the queue; producer and consumer both hold it.
     QMutex *getMutex() { return &m_mutex; }
-    // Consumer side: the oldest frame, removed from the queue (null when empty).
+    // Consumer side: the oldest frame, left in the queue or removed from it
+    // (null when empty). Only the consumer removes frames.
+    QImage *headFrame();
     QImage *takeFrame();
     int queuedFrames();
 

@@ -75,6 +75,7 @@ int AudioInfo::queuedChunks()
 void AudioInfo::setCapturing(bool on)
 {
     m_lastActivityMs = nowMs();
+    m_delivered = false;
     m_capturing = on;
 }
 
@@ -82,7 +83,9 @@ bool AudioInfo::isStarved() const
 {
     if (m_failed)
         return true;
-    return m_capturing && nowMs() - m_lastActivityMs > starveAfterMs;
+    if (!m_capturing)
+        return false;
+    return nowMs() - m_lastActivityMs > (m_delivered ? starveAfterMs : startAfterMs);
 }
 
 qint64 AudioInfo::readData(char *data, qint64 maxlen)
@@ -102,6 +105,7 @@ qint64 AudioInfo::writeData(const char *data, qint64 len)
             sizes.enqueue(int(len));
         }
         m_lastActivityMs = nowMs();
+        m_delivered = true;
     }
     return QFile::writeData(data, len);
 }

@@ -36,8 +36,9 @@ public:
     int queuedChunks();
 
     // Whether the microphone has stopped delivering while it should: it failed,
-    // or nothing came for a while during capture. The encoder then writes
-    // silence so that the video is kept whole.
+    // nothing came within startAfterMs of a start, or nothing for starveAfterMs
+    // after it had begun. The encoder then writes silence so that the video is
+    // kept whole.
     bool isStarved() const;
     void setCapturing(bool on);
     void setFailed(bool failed) { m_failed = failed; }
@@ -46,6 +47,8 @@ public:
     QQueue<int> sizes;     // their byte counts
 
     static constexpr qint64 starveAfterMs = 1000;
+    // Sound servers may take a couple of seconds to deliver the first block.
+    static constexpr qint64 startAfterMs = 3000;
 
 protected:
     qint64 readData(char *data, qint64 maxlen) override;
@@ -56,6 +59,7 @@ private:
     std::atomic<bool> m_capturing{false};
     std::atomic<bool> m_failed{false};
     std::atomic<qint64> m_lastActivityMs{0};
+    std::atomic<bool> m_delivered{false};
 };
 
 // Records the default microphone as 16-bit stereo PCM at 44,100 Hz into an

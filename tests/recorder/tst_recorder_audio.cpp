@@ -1,4 +1,7 @@
+#include "MediaProbe.h"
 #include "recorder/RecorderPaths.h"
+#include "recorder/record.h"
+#include "recorder/platform/ScreenSource.h"
 #include "recorder/audiosample.h"
 #include "recorder/platform/PcmConverter.h"
 #include "tests/common/TestAppDir.h"
@@ -22,6 +25,7 @@ private slots:
     void fakeSilenceAtRealRate();
     void pauseKeepsQueueAndRestartsFile();
     void microphoneThroughPulseAudio();
+    void recordingWithMicrophone();
 };
 
 void TestRecorderAudio::blocksQueuedInPairs()
@@ -86,7 +90,18 @@ void TestRecorderAudio::starvedWhenNothingArrives()
     QVERIFY(!info.isStarved());          // not capturing: paused is no failure
     info.setCapturing(true);
     QVERIFY(!info.isStarved());          // just started
-    QTRY_VERIFY_WITH_TIMEOUT(info.isStarved(), int(AudioInfo::starveAfterMs) + 1500);
+    // Nothing ever came: starved once the start-up allowance is over.
+    QTRY_VERIFY_WITH_TIMEOUT(info.isStarved(), int(AudioInfo::startAfterMs) + 1500);
+    // Once blocks have come, a shorter silence counts.
+    info.setCapturing(true);
+    info.setFileName(QDir::temp().filePath(QStringLiteral("lumenta-starve-test.raw")));
+    info.start();
+    info.write(QByteArray(16, '\0'));
+    info.stop();
+    QVERIFY(!info.isStarved());
+    QTest::qWait(int(AudioInfo::starveAfterMs) + 300);
+    QVERIFY(info.isStarved());
+    QFile::remove(info.fileName());
     info.setCapturing(false);
     QVERIFY(!info.isStarved());
     info.setFailed(true);
@@ -213,6 +228,33 @@ void TestRecorderAudio::microphoneThroughPulseAudio()
         std::free(data);
     }
     QVERIFY(QFileInfo(RecorderPaths::rawFile()).size() > 0);
+}
+
+void TestRecorderAudio::recordingWithMicrophone()
+{
+    if (QMediaDevices::audioInputs().isEmpty())
+        QSKIP("no audio input (test.sh starts a PulseAudio null sink)");
+    TestAppDir app;
+    FakeScreenSource screen(QSize(640, 480));
+    ScreenSource::setInstance(&screen);
+    const QString path = RecorderPaths::recordFile();
+    bool starved = false;
+    {
+        Record rec(path, 0, 0, 160, 120, 1, true);
+        rec.start();
+        // The sound server may take a moment to deliver its first block.
+        for (int i = 0; i < 40; ++i) {
+            QTest::qWait(100);
+            starved = starved || rec.audioSample()->getInfo()->isStarved();
+        }
+    }
+    ScreenSource::setInstance(nullptr);
+    QVERIFY2(!starved, "the microphone delivered nothing");
+    const MediaInfo info = probeMedia(path);
+    QVERIFY(info.ok);
+    QVERIFY(info.streams.value(info.videoIndex()).packets >= 5);
+    QVERIFY(info.streams.value(info.audioIndex()).packets >= 20);
+    QCOMPARE(checkInterleave(info, 0.1, 1152.0 / 44100.0), QString());
 }
 
 QTEST_MAIN(TestRecorderAudio)

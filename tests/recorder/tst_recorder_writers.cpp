@@ -54,7 +54,7 @@ class TestRecorderWriters : public QObject
 
 private slots:
     void firstImageWithoutSound();
-    void dropsWhileSoundLags();
+    void waitsWhileSoundLags();
     void severalSoundFramesBeforeImage();
     void deadMicrophoneKeepsEveryFrame();
     void otherSizedImageIsFitted();
@@ -67,6 +67,7 @@ private slots:
     void recordWithoutSound();
     void recordEndedRightAfterStart();
     void recordWithSoundPauseResume();
+    void recordWithDeadMicrophoneKeepsFrames();
 };
 
 void TestRecorderWriters::firstImageWithoutSound()
@@ -93,7 +94,7 @@ void TestRecorderWriters::firstImageWithoutSound()
     QCOMPARE(info.streams[info.videoIndex()].packets, 1);
 }
 
-void TestRecorderWriters::dropsWhileSoundLags()
+void TestRecorderWriters::waitsWhileSoundLags()
 {
     TestAppDir app;
     Pcm pcm(RecorderPaths::rawFile());
@@ -101,7 +102,7 @@ void TestRecorderWriters::dropsWhileSoundLags()
     enc.Init(app.filePath("b.avi"), 64, 48, 2);
     QImage img = testFrame(64, 48, 0);
     QVERIFY(enc.addFrame(&img, &pcm.info));
-    // No sound has come: the next images are dropped and the video waits.
+    // No sound has come: the next image is not written and the video waits.
     QVERIFY(!enc.addFrame(&img, &pcm.info));
     QVERIFY(!enc.addFrame(&img, &pcm.info));
     QCOMPARE(enc.videoTime(), 0.2);
@@ -360,6 +361,34 @@ void TestRecorderWriters::recordWithSoundPauseResume()
     QVERIFY(info.streams[info.videoIndex()].packets >= 10);
     QVERIFY(info.streams[info.audioIndex()].packets >= 35);
     QCOMPARE(checkInterleave(info, 0.1, kSoundFrame), QString());
+}
+
+void TestRecorderWriters::recordWithDeadMicrophoneKeepsFrames()
+{
+    TestAppDir app;
+    FakeScreenSource fake(QSize(640, 480));
+    ScreenSource::setInstance(&fake);
+    qputenv("LUMENTA_RECORDER_FAKE_AUDIO", "dead");
+    const QString path = RecorderPaths::recordFile();
+    int captured = 0;
+    {
+        Record rec(path, 0, 0, 96, 64, 2, true);
+        rec.start();
+        QTest::qWait(int(AudioInfo::startAfterMs) + 1200);
+        captured = rec.grabber()->queuedFrames();
+        // Once the microphone counts as dead, the waiting frames go out.
+        QTRY_VERIFY_WITH_TIMEOUT(rec.grabber()->queuedFrames() <= 1, 3000);
+    }
+    qunsetenv("LUMENTA_RECORDER_FAKE_AUDIO");
+    ScreenSource::setInstance(nullptr);
+    Q_UNUSED(captured);
+    const MediaInfo info = probeMedia(path);
+    QVERIFY(info.ok);
+    const int frames = info.streams[info.videoIndex()].packets;
+    // About 21 ticks of 200 ms: all of them, none lost while waiting.
+    QVERIFY2(frames >= 18, qPrintable(QString::number(frames)));
+    QVERIFY(info.streams[info.audioIndex()].packets >= (frames - 1) * 7);
+    QCOMPARE(checkInterleave(info, 0.2, kSoundFrame), QString());
 }
 
 QTEST_MAIN(TestRecorderWriters)
