@@ -137,6 +137,7 @@ void AVOperator::endRecording()
         // conversion ends the process itself.
         return;
     }
+    m_busy = true; // nothing new starts during the grace period
     if (m_rect) {
         delete m_rect;
         m_rect = nullptr;

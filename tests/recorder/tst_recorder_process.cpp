@@ -103,6 +103,7 @@ private slots:
     void rectangleRecordingWithoutSound();
     void damagedInputLeavesNoSwf();
     void badCommandsAreIgnored();
+    void writerFailureEndsWithStatusOne();
 
 private:
     Board m_board;
@@ -241,6 +242,21 @@ void TestRecorderProcess::badCommandsAreIgnored()
     Board::send(QByteArray("#Enough\0ignored", 15));
     QVERIFY(waitForExit(rec, m_board, 10000));
     QCOMPARE(rec.exitCode(), 0);
+}
+
+void TestRecorderProcess::writerFailureEndsWithStatusOne()
+{
+    // An application folder that cannot hold the temp folder.
+    QProcess rec;
+    rec.setProcessEnvironment(recorderEnv(QStringLiteral("/proc/lumenta-nowhere")));
+    rec.start(QStringLiteral(CAPTURO_PATH), QStringList());
+    QVERIFY(rec.waitForStarted(5000));
+    QVERIFY(m_board.waitForCon(5000));
+    Board::send("#Re@0@0@320@240@1@1@0@");
+    QVERIFY(waitForExit(rec, m_board, 10000));
+    QCOMPARE(rec.exitStatus(), QProcess::NormalExit);
+    QCOMPARE(rec.exitCode(), 1);
+    QVERIFY(rec.readAllStandardError().contains("Could not open '/proc/lumenta-nowhere/temp/tt.avi'"));
 }
 
 QTEST_GUILESS_MAIN(TestRecorderProcess)
