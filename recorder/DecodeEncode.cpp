@@ -225,8 +225,7 @@ AVStream *DecodeEncode::add_video_stream(AVFormatContext *oc, AVCodecContext *vi
     c->bit_rate = 2000000;
     c->qcompress = 0.6f;
     c->qmin = 18;
-    // H.263-family encoders take quantisers up to 31 only.
-    c->qmax = id == AV_CODEC_ID_FLV1 ? 31 : 41;
+    c->qmax = 41;
     c->max_qdiff = 10;
     c->me_range = 0;
     c->thread_count = 1;

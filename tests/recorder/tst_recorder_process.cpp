@@ -3,6 +3,7 @@
 
 #include <QElapsedTimer>
 #include <QNetworkDatagram>
+#include <QNetworkInterface>
 #include <QProcess>
 #include <QUdpSocket>
 #include <QtTest>
@@ -104,6 +105,7 @@ private slots:
     void damagedInputLeavesNoSwf();
     void badCommandsAreIgnored();
     void writerFailureEndsWithStatusOne();
+    void foreignSenderIgnored();
 
 private:
     Board m_board;
@@ -257,6 +259,32 @@ void TestRecorderProcess::writerFailureEndsWithStatusOne()
     QCOMPARE(rec.exitStatus(), QProcess::NormalExit);
     QCOMPARE(rec.exitCode(), 1);
     QVERIFY(rec.readAllStandardError().contains("Could not open '/proc/lumenta-nowhere/temp/tt.avi'"));
+}
+
+void TestRecorderProcess::foreignSenderIgnored()
+{
+    QHostAddress foreign;
+    for (const QHostAddress &a : QNetworkInterface::allAddresses())
+        if (a.protocol() == QAbstractSocket::IPv4Protocol && !a.isLoopback())
+            foreign = a;
+    if (foreign.isNull())
+        QSKIP("no address besides loopback on this machine");
+    TestAppDir app;
+    QProcess rec;
+    QVERIFY(startRecorder(rec, app.path()));
+    QVERIFY(m_board.waitForCon(5000));
+    // The same command, once from this machine's outside address.
+    QUdpSocket outside;
+    QVERIFY(outside.bind(foreign, 0));
+    outside.writeDatagram("#Re@0@0@320@240@2@0@0@", QHostAddress::LocalHost, 1998);
+    m_board.pump(800);
+    QVERIFY(!QFileInfo::exists(app.filePath("temp/tt.avi")));
+    Board::send("#Re@0@0@320@240@2@0@0@");
+    m_board.pump(800);
+    QVERIFY(QFileInfo::exists(app.filePath("temp/tt.avi")));
+    Board::send("#En");
+    QVERIFY(waitForExit(rec, m_board, 10000));
+    QCOMPARE(rec.exitCode(), 0);
 }
 
 QTEST_GUILESS_MAIN(TestRecorderProcess)
