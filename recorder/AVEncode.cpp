@@ -1,4 +1,5 @@
 #include "recorder/AVEncode.h"
+#include "recorder/Grab.h"
 #include "recorder/RecorderFail.h"
 #include "recorder/RecorderLog.h"
 #include "recorder/audiosample.h"
@@ -116,10 +117,8 @@ bool AVEncode::addFrame(QImage *image, AudioInfo *pcm)
                 m_video.write(image->constBits());
             } else {
                 // Never read a picture of another size as w x h.
-                QImage *fitted = new QImage(image->copy(0, 0, m_w, m_h)
-                                                .convertToFormat(QImage::Format_RGB32));
-                m_video.write(fitted->constBits());
-                delete fitted;
+                const QImage fitted = Grab::fitFrame(*image, m_w, m_h);
+                m_video.write(fitted.constBits());
             }
             return true;
         }

@@ -59,7 +59,6 @@ PcmConverter::PcmConverter(const QAudioFormat &from)
     av_channel_layout_uninit(&inLayout);
     av_channel_layout_uninit(&outLayout);
     m_inBytesPerFrame = from.bytesPerFrame();
-    m_inRate = from.sampleRate();
 }
 
 PcmConverter::~PcmConverter()

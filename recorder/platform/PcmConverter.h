@@ -22,6 +22,5 @@ public:
 private:
     SwrContext *m_swr = nullptr;
     int m_inBytesPerFrame = 0;
-    int m_inRate = 0;
     QByteArray m_pending; // a split sample frame waits for its rest
 };
