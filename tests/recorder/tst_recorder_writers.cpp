@@ -68,6 +68,7 @@ private slots:
     void recordEndedRightAfterStart();
     void recordWithSoundPauseResume();
     void recordWithDeadMicrophoneKeepsFrames();
+    void movedRectangleTakenAtNextTick();
 };
 
 void TestRecorderWriters::firstImageWithoutSound()
@@ -389,6 +390,34 @@ void TestRecorderWriters::recordWithDeadMicrophoneKeepsFrames()
     QVERIFY2(frames >= 18, qPrintable(QString::number(frames)));
     QVERIFY(info.streams[info.audioIndex()].packets >= (frames - 1) * 7);
     QCOMPARE(checkInterleave(info, 0.2, kSoundFrame), QString());
+}
+
+void TestRecorderWriters::movedRectangleTakenAtNextTick()
+{
+    TestAppDir app;
+    // A wide desktop keeps the fake's moving bar far left of the rectangles.
+    FakeScreenSource fake(QSize(4000, 1000));
+    fake.setCursorPos(QPoint(3990, 990));
+    ScreenSource::setInstance(&fake);
+    qputenv("LUMENTA_RECORDER_FAKE_AUDIO", "dead"); // frames stay queued
+    auto greenOfLastFrame = [](Record &rec) {
+        QMutexLocker lock(rec.grabber()->getMutex());
+        const QImage *img = rec.grabber()->getQueue()->last();
+        return qGreen(img->pixel(5, 0));
+    };
+    {
+        Record rec(RecorderPaths::recordFile(), 1000, 100, 200, 100, 1, true);
+        rec.start();
+        QTRY_VERIFY(rec.grabber()->queuedFrames() >= 1);
+        QCOMPARE(greenOfLastFrame(rec), 100 * 255 / 1000);
+        rec.setRect(2000, 600, 200, 100);
+        const int before = rec.grabber()->queuedFrames();
+        QTRY_VERIFY(rec.grabber()->queuedFrames() > before);
+        QCOMPARE(greenOfLastFrame(rec), 600 * 255 / 1000);
+        QCOMPARE(rec.grabber()->getQueue()->last()->size(), QSize(200, 100));
+    }
+    qunsetenv("LUMENTA_RECORDER_FAKE_AUDIO");
+    ScreenSource::setInstance(nullptr);
 }
 
 QTEST_MAIN(TestRecorderWriters)
