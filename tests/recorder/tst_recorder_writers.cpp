@@ -402,18 +402,18 @@ void TestRecorderWriters::movedRectangleTakenAtNextTick()
     qputenv("LUMENTA_RECORDER_FAKE_AUDIO", "dead"); // frames stay queued
     auto greenOfLastFrame = [](Record &rec) {
         QMutexLocker lock(rec.grabber()->getMutex());
+        if (rec.grabber()->getQueue()->isEmpty())
+            return -1;
         const QImage *img = rec.grabber()->getQueue()->last();
         return qGreen(img->pixel(5, 0));
     };
     {
         Record rec(RecorderPaths::recordFile(), 1000, 100, 200, 100, 1, true);
         rec.start();
-        QTRY_VERIFY(rec.grabber()->queuedFrames() >= 1);
-        QCOMPARE(greenOfLastFrame(rec), 100 * 255 / 1000);
+        QTRY_COMPARE(greenOfLastFrame(rec), 100 * 255 / 1000);
         rec.setRect(2000, 600, 200, 100);
-        const int before = rec.grabber()->queuedFrames();
-        QTRY_VERIFY(rec.grabber()->queuedFrames() > before);
-        QCOMPARE(greenOfLastFrame(rec), 600 * 255 / 1000);
+        QTRY_COMPARE(greenOfLastFrame(rec), 600 * 255 / 1000);
+        QMutexLocker lock(rec.grabber()->getMutex());
         QCOMPARE(rec.grabber()->getQueue()->last()->size(), QSize(200, 100));
     }
     qunsetenv("LUMENTA_RECORDER_FAKE_AUDIO");
