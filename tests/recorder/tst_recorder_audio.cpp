@@ -159,9 +159,12 @@ void TestRecorderAudio::fakeSilenceAtRealRate()
     qputenv("LUMENTA_RECORDER_FAKE_AUDIO", "silence");
     AudioSample sample;
     qunsetenv("LUMENTA_RECORDER_FAKE_AUDIO");
+    QElapsedTimer clock;
+    clock.start();
     sample.start();
     QTest::qWait(600);
     sample.stop();
+    const qint64 ms = clock.elapsed();
     AudioInfo *info = sample.getInfo();
     qint64 bytes = 0;
     char *data = nullptr;
@@ -171,8 +174,11 @@ void TestRecorderAudio::fakeSilenceAtRealRate()
         bytes += size;
         std::free(data);
     }
-    // 600 ms at 176,400 bytes a second, give or take the timer.
-    QVERIFY2(bytes > 70000 && bytes < 130000, qPrintable(QString::number(bytes)));
+    // 176,400 bytes a second, never more; less by what the last timer
+    // periods had not yet delivered.
+    const qint64 expected = ms * 176400 / 1000;
+    QVERIFY2(bytes <= expected + 4 && bytes > expected * 6 / 10,
+             qPrintable(QStringLiteral("%1 of %2").arg(bytes).arg(expected)));
 }
 
 void TestRecorderAudio::pauseKeepsQueueAndRestartsFile()

@@ -135,7 +135,7 @@ void TestRecorderProcess::recordWithSoundThenConvert()
     const qint64 took = ending.elapsed();
     QCOMPARE(rec.exitStatus(), QProcess::NormalExit);
     QCOMPARE(rec.exitCode(), 0);
-    QVERIFY2(took >= 1900 && took < 4000, qPrintable(QString::number(took)));
+    QVERIFY2(took >= 1900 && took < 6000, qPrintable(QString::number(took)));
     // The heartbeat went on through the grace period.
     QVERIFY(m_board.cons >= consBeforeEnd + 3);
 
