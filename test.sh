@@ -38,6 +38,12 @@ if command -v pulseaudio >/dev/null 2>&1; then
        --load="module-native-protocol-unix" >/dev/null 2>&1; then
     PULSE_STARTED=1
     pactl set-default-source lumenta_null.monitor >/dev/null 2>&1 || true
+    # Qt's audio input lists no monitor sources; a plain source over the
+    # monitor gives tests a microphone that records the null sink.
+    if pactl load-module module-remap-source master=lumenta_null.monitor \
+         source_name=lumenta_mic >/dev/null 2>&1; then
+      pactl set-default-source lumenta_mic >/dev/null 2>&1 || true
+    fi
   fi
 fi
 

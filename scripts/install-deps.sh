@@ -15,6 +15,7 @@ PACKAGES=(
   xvfb xauth x11-utils xdotool
   pulseaudio pulseaudio-utils
   gstreamer1.0-plugins-base
+  ffmpeg
 )
 
 missing=()

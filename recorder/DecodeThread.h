@@ -1,0 +1,20 @@
+#pragma once
+
+#include <QString>
+#include <QThread>
+
+// One AVI-to-SWF conversion on a thread of its own. The source is first
+// copied to the recorder's working file, which is then converted.
+class DecodeThread : public QThread
+{
+public:
+    DecodeThread(const QString &source, const QString &target, QObject *parent = nullptr);
+    ~DecodeThread() override;
+
+protected:
+    void run() override;
+
+private:
+    QString m_source;
+    QString m_target;
+};

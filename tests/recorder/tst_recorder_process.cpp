@@ -1,0 +1,291 @@
+#include "MediaProbe.h"
+#include "tests/common/TestAppDir.h"
+
+#include <QElapsedTimer>
+#include <QNetworkDatagram>
+#include <QNetworkInterface>
+#include <QProcess>
+#include <QUdpSocket>
+#include <QtTest>
+
+namespace {
+
+// The board program's end of the protocol: heartbeats and notices arrive on
+// 127.0.0.1:1999, commands go to 127.0.0.1:1998 from a fresh socket.
+class Board
+{
+public:
+    bool listen() { return m_rx.bind(QHostAddress::LocalHost, 1999); }
+
+    void pump(int ms)
+    {
+        QElapsedTimer t;
+        t.start();
+        do {
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+            while (m_rx.hasPendingDatagrams()) {
+                const QByteArray d = m_rx.receiveDatagram().data();
+                if (d.startsWith("#Con")) {
+                    ++cons;
+                    lastCon.start();
+                } else {
+                    notices << d;
+                }
+            }
+            if (t.elapsed() < ms)
+                QThread::msleep(10);
+        } while (t.elapsed() < ms);
+    }
+
+    bool waitForCon(int ms)
+    {
+        const int before = cons;
+        QElapsedTimer t;
+        t.start();
+        while (cons == before && t.elapsed() < ms)
+            pump(20);
+        return cons > before;
+    }
+
+    static void send(const QByteArray &text)
+    {
+        QUdpSocket s;
+        s.writeDatagram(text, QHostAddress::LocalHost, 1998);
+    }
+
+    int cons = 0;
+    QElapsedTimer lastCon;
+    QList<QByteArray> notices;
+
+private:
+    QUdpSocket m_rx;
+};
+
+QProcessEnvironment recorderEnv(const QString &appDir)
+{
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+    env.insert(QStringLiteral("LUMENTA_APPDIR"), appDir);
+    env.insert(QStringLiteral("LUMENTA_RECORDER_FAKE_SCREEN"), QStringLiteral("640x480"));
+    env.insert(QStringLiteral("LUMENTA_RECORDER_FAKE_AUDIO"), QStringLiteral("silence"));
+    return env;
+}
+
+bool startRecorder(QProcess &p, const QString &appDir)
+{
+    p.setProcessEnvironment(recorderEnv(appDir));
+    p.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    p.start(QStringLiteral(CAPTURO_PATH), QStringList());
+    return p.waitForStarted(5000);
+}
+
+bool waitForExit(QProcess &p, Board &board, int ms)
+{
+    QElapsedTimer t;
+    t.start();
+    while (p.state() != QProcess::NotRunning && t.elapsed() < ms) {
+        board.pump(20);
+        p.waitForFinished(10);
+    }
+    return p.state() == QProcess::NotRunning;
+}
+
+constexpr double kSoundFrame = 1152.0 / 44100.0;
+
+} // namespace
+
+class TestRecorderProcess : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase() { QVERIFY2(m_board.listen(), "port 1999 is taken"); }
+    void recordWithSoundThenConvert();
+    void rectangleRecordingWithoutSound();
+    void damagedInputLeavesNoSwf();
+    void badCommandsAreIgnored();
+    void writerFailureEndsWithStatusOne();
+    void foreignSenderIgnored();
+
+private:
+    Board m_board;
+};
+
+void TestRecorderProcess::recordWithSoundThenConvert()
+{
+    TestAppDir app;
+    QProcess rec;
+    QElapsedTimer started;
+    started.start();
+    QVERIFY(startRecorder(rec, app.path()));
+    QVERIFY2(m_board.waitForCon(5000), "no heartbeat");
+    QVERIFY(started.elapsed() >= 400);
+
+    Board::send("#Re@0@0@320@240@2@1@0@");
+    m_board.pump(1300);
+    Board::send("#St");
+    m_board.pump(600);
+    Board::send("#Go");
+    m_board.pump(1300);
+    const int consBeforeEnd = m_board.cons;
+    Board::send("#En");
+    QElapsedTimer ending;
+    ending.start();
+    QVERIFY(waitForExit(rec, m_board, 10000));
+    const qint64 took = ending.elapsed();
+    QCOMPARE(rec.exitStatus(), QProcess::NormalExit);
+    QCOMPARE(rec.exitCode(), 0);
+    QVERIFY2(took >= 1900 && took < 6000, qPrintable(QString::number(took)));
+    // The heartbeat went on through the grace period.
+    QVERIFY(m_board.cons >= consBeforeEnd + 3);
+
+    const QString avi = app.filePath("temp/tt.avi");
+    QCOMPARE(QFileInfo(QFileInfo(avi).absolutePath()).permissions()
+                 & (QFile::ReadOther | QFile::WriteOther | QFile::ReadGroup),
+             QFile::Permissions());
+    const MediaInfo info = probeMedia(avi);
+    QVERIFY(info.ok);
+    QCOMPARE(info.format, QStringLiteral("avi"));
+    const MediaStreamInfo video = info.streams.value(info.videoIndex());
+    const MediaStreamInfo sound = info.streams.value(info.audioIndex());
+    QCOMPARE(video.codec, QStringLiteral("mpeg4"));
+    QCOMPARE(video.fps, 5.0);
+    QCOMPARE(video.width, 320);
+    QCOMPARE(video.height, 240);
+    QVERIFY2(video.packets >= 8, qPrintable(QString::number(video.packets)));
+    QCOMPARE(sound.codec, QStringLiteral("mp2"));
+    QCOMPARE(sound.sampleRate, 44100);
+    QCOMPARE(sound.channels, 2);
+    QVERIFY(sound.packets > 0);
+    QCOMPARE(checkInterleave(info, 0.2, kSoundFrame), QString());
+
+    // Convert a copy of the recording, named as a user might name it.
+    const QString source = app.filePath(QStringLiteral("Lesson one ü.avi"));
+    QVERIFY(QFile::copy(avi, source));
+    QProcess conv;
+    QVERIFY(startRecorder(conv, app.path()));
+    QVERIFY(m_board.waitForCon(5000));
+    m_board.notices.clear();
+    Board::send("#Tr" + source.toUtf8());
+    QVERIFY(waitForExit(conv, m_board, 60000));
+    QCOMPARE(conv.exitCode(), 0);
+    QCOMPARE(m_board.notices, QList<QByteArray>{QByteArrayLiteral("#Tok")});
+    const MediaInfo swf = probeMedia(app.filePath("temp/ll.swf"));
+    QVERIFY(swf.ok);
+    QCOMPARE(swf.format, QStringLiteral("swf"));
+    QCOMPARE(swf.streams.value(swf.videoIndex()).codec, QStringLiteral("flv1"));
+    QCOMPARE(swf.streams.value(swf.videoIndex()).packets, video.packets);
+    QCOMPARE(swf.streams.value(swf.audioIndex()).codec, QStringLiteral("mp3"));
+}
+
+void TestRecorderProcess::rectangleRecordingWithoutSound()
+{
+    TestAppDir app;
+    QProcess rec;
+    QVERIFY(startRecorder(rec, app.path()));
+    QVERIFY(m_board.waitForCon(5000));
+    Board::send("#Re@10@20@300@200@2@0@1@");
+    m_board.pump(1200);
+    Board::send("#En");
+    QVERIFY(waitForExit(rec, m_board, 10000));
+    QCOMPARE(rec.exitCode(), 0);
+    const MediaInfo info = probeMedia(app.filePath("temp/tt.avi"));
+    QVERIFY(info.ok);
+    QCOMPARE(info.streams.size(), 1);
+    QCOMPARE(info.streams[0].width, 300);
+    QCOMPARE(info.streams[0].height, 200);
+    QCOMPARE(info.streams[0].fps, 5.0);
+    QVERIFY(info.streams[0].packets >= 4);
+}
+
+void TestRecorderProcess::damagedInputLeavesNoSwf()
+{
+    TestAppDir app;
+    QDir().mkpath(app.filePath("temp"));
+    QFile old(app.filePath("temp/ll.swf"));
+    QVERIFY(old.open(QIODevice::WriteOnly));
+    old.write("an earlier conversion");
+    old.close();
+    const QString damaged = app.filePath("broken.avi");
+    QFile f(damaged);
+    QVERIFY(f.open(QIODevice::WriteOnly));
+    f.write(QByteArray("RIFF\x10\0\0\0AVI LIST", 16) + QByteArray(5000, '\x5a'));
+    f.close();
+
+    QProcess conv;
+    QVERIFY(startRecorder(conv, app.path()));
+    QVERIFY(m_board.waitForCon(5000));
+    m_board.notices.clear();
+    Board::send("#Tr" + damaged.toUtf8());
+    QVERIFY(waitForExit(conv, m_board, 30000));
+    QCOMPARE(conv.exitCode(), 0);
+    QCOMPARE(m_board.notices, QList<QByteArray>{QByteArrayLiteral("#Tok")});
+    QVERIFY(!QFileInfo::exists(app.filePath("temp/ll.swf")));
+}
+
+void TestRecorderProcess::badCommandsAreIgnored()
+{
+    TestAppDir app;
+    QProcess rec;
+    QVERIFY(startRecorder(rec, app.path()));
+    QVERIFY(m_board.waitForCon(5000));
+    // Zero size, a quality out of range, a rectangle leaving the 640 x 480
+    // desktop, too few fields, a lower-case header, an oversized datagram.
+    for (const QByteArray &bad :
+         {QByteArray("#Re@0@0@0@240@2@1@0@"), QByteArray("#Re@0@0@320@240@4@1@0@"),
+          QByteArray("#Re@400@0@320@240@2@1@0@"), QByteArray("#Re@-5@0@320@240@2@1@0@"),
+          QByteArray("#Re@0@0@320@240@2@"), QByteArray("#re@0@0@320@240@2@1@0@"),
+          QByteArray("#Re@0@0@320@240@2@1@0@") + QByteArray(9000, '@')})
+        Board::send(bad);
+    m_board.pump(800);
+    QVERIFY(!QFileInfo::exists(app.filePath("temp/tt.avi")));
+    QCOMPARE(rec.state(), QProcess::Running);
+    // Only the first three characters count, up to a zero byte.
+    Board::send(QByteArray("#Enough\0ignored", 15));
+    QVERIFY(waitForExit(rec, m_board, 10000));
+    QCOMPARE(rec.exitCode(), 0);
+}
+
+void TestRecorderProcess::writerFailureEndsWithStatusOne()
+{
+    // An application folder that cannot hold the temp folder.
+    QProcess rec;
+    rec.setProcessEnvironment(recorderEnv(QStringLiteral("/proc/lumenta-nowhere")));
+    rec.start(QStringLiteral(CAPTURO_PATH), QStringList());
+    QVERIFY(rec.waitForStarted(5000));
+    QVERIFY(m_board.waitForCon(5000));
+    Board::send("#Re@0@0@320@240@1@1@0@");
+    QVERIFY(waitForExit(rec, m_board, 10000));
+    QCOMPARE(rec.exitStatus(), QProcess::NormalExit);
+    QCOMPARE(rec.exitCode(), 1);
+    QVERIFY(rec.readAllStandardError().contains("Could not open '/proc/lumenta-nowhere/temp/tt.avi'"));
+}
+
+void TestRecorderProcess::foreignSenderIgnored()
+{
+    QHostAddress foreign;
+    for (const QHostAddress &a : QNetworkInterface::allAddresses())
+        if (a.protocol() == QAbstractSocket::IPv4Protocol && !a.isLoopback())
+            foreign = a;
+    if (foreign.isNull())
+        QSKIP("no address besides loopback on this machine");
+    TestAppDir app;
+    QProcess rec;
+    QVERIFY(startRecorder(rec, app.path()));
+    QVERIFY(m_board.waitForCon(5000));
+    // The same command, once from this machine's outside address.
+    QUdpSocket outside;
+    QVERIFY(outside.bind(foreign, 0));
+    outside.writeDatagram("#Re@0@0@320@240@2@0@0@", QHostAddress::LocalHost, 1998);
+    m_board.pump(800);
+    QVERIFY(!QFileInfo::exists(app.filePath("temp/tt.avi")));
+    Board::send("#Re@0@0@320@240@2@0@0@");
+    m_board.pump(800);
+    QVERIFY(QFileInfo::exists(app.filePath("temp/tt.avi")));
+    Board::send("#En");
+    QVERIFY(waitForExit(rec, m_board, 10000));
+    QCOMPARE(rec.exitCode(), 0);
+}
+
+QTEST_GUILESS_MAIN(TestRecorderProcess)
+#include "tst_recorder_process.moc"
