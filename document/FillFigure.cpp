@@ -158,8 +158,7 @@ bool FillFigure::LoadFromStream(QDataStream* stream, float version)
     }
     delete FFill;
     FFill = new CFillAttributeClass(false);
-    FFill->LoadFromStream(stream, version);
-    return DocStream::ok(stream);
+    return FFill->LoadFromStream(stream, version) && DocStream::ok(stream);
 }
 
 void FillFigure::toDraw_MouseDown(QPainter*, QPointF)

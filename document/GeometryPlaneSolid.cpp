@@ -440,8 +440,7 @@ bool GeometryPlaneSolid::LoadFromStream(QDataStream* stream, float version)
     FFillList.clear();
     for (qint32 i = 0; i < fills; ++i) {
         CFillAttributeClass* f = new CFillAttributeClass(false);
-        f->LoadFromStream(stream, version);
-        if (!DocStream::ok(stream)) {
+        if (!f->LoadFromStream(stream, version) || !DocStream::ok(stream)) {
             delete f;
             return false;
         }
