@@ -1,4 +1,5 @@
 #include "document/ElasticLine.h"
+#include "document/FigureContainer.h"
 #include "tests/document/FigureTestUtil.h"
 
 #include <QPainterPath>
@@ -20,6 +21,7 @@ private slots:
     void dragTypeAndVertexMove();
     void boundsByStyle();
     void erasingAndLoading();
+    void containerPassesVertexHits();
 };
 
 namespace {
@@ -194,6 +196,25 @@ void TestElasticLine::erasingAndLoading()
     QCOMPARE(loaded.getGrabbedIndex(), -1);
     QVERIFY(!loaded.getSelected());
     QCOMPARE(loaded.getCount(), 3);
+}
+
+void TestElasticLine::containerPassesVertexHits()
+{
+    ElasticLine* line = new ElasticLine(Qt::black, 2, 0);
+    line->AddPoint(QPointF(20, 20));
+    line->AddPoint(QPointF(120, 40));
+    line->AddPoint(QPointF(60, 110));
+    FigureContainer container(line);
+    container.setRect();
+    QCOMPARE(container.getDragType(120, 41), 16);
+    QCOMPARE(line->getGrabbedIndex(), 1);
+    container.toMoveElasticLinePoint(10, -5);
+    QCOMPARE(line->getPoint(1), QPointF(130, 35));
+    QCOMPARE(container.getDragType(60, 60), 1);
+    container.setSelected(true);
+    QVERIFY(line->getSelected());
+    container.setSelected(false);
+    QVERIFY(!line->getSelected());
 }
 
 QTEST_MAIN(TestElasticLine)
