@@ -42,6 +42,11 @@ QPointF BrushPen::toNibFrame(QPointF screen)
 
 void BrushPen::setPenWidth(int w)
 {
+    // A record with base width 0 gives no ratio to scale by.
+    if (FPenWidth <= 0) {
+        FPenWidth = w;
+        return;
+    }
     const float ratio = float(double(w) / double(FPenWidth));
     for (float& v : FWidthList)
         v *= ratio;

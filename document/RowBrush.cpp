@@ -311,8 +311,7 @@ bool RowBrush::LoadFromStream(QDataStream* stream, float version)
     qint32 width = 0;
     qint32 k = 0;
     *stream >> width >> k;
-    // A colour record takes 11 bytes.
-    if (!DocStream::ok(stream) || !DocStream::countFits(stream, k, 11))
+    if (!DocStream::ok(stream) || !DocStream::countFits(stream, k, DocStream::ColorBytes))
         return false;
     FPenWidth = width;
     FColors.clear();

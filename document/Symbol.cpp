@@ -86,6 +86,11 @@ void Symbol::getInitSize()
     FBottom = ty - maxY;
 }
 
+qreal Symbol::getOutlineWidth() const
+{
+    return qMax(0.2, 1.5 / std::sqrt(double(FXScale) * FXScale + double(FYScale) * FYScale));
+}
+
 BaseFigure* Symbol::Clone()
 {
     Symbol* s = new Symbol();
@@ -107,7 +112,7 @@ void Symbol::toDraw(QPainter* painter, QBrush*)
         return;
     inLocalFrame(painter, [&]() {
         painter->setRenderHint(QPainter::Antialiasing, true);
-        const qreal width = qMax(0.2, 1.5 / std::sqrt(double(FXScale) * FXScale + double(FYScale) * FYScale));
+        const qreal width = getOutlineWidth();
         painter->setFont(FFont);
         QPainterPath path;
         path.addText(QPointF(FLeft, FHeight + FBottom), FFont, FText);

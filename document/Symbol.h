@@ -24,6 +24,8 @@ public:
     int getPenAlpha() const;
     void setPenAlpha(int percent);
     void getInitSize();
+    // Outline pen width in the symbol's own units: thinner as the symbol grows.
+    qreal getOutlineWidth() const;
     float getLeftOffset() const { return FLeft; }
     float getRightOffset() const { return FRight; }
     float getTopOffset() const { return FTop; }

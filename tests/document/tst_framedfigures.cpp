@@ -247,6 +247,13 @@ void TestFramedFigures::symbolPlacementAndAlpha()
     QCOMPARE(s.getFillColor().alpha(), 255);
     QVERIFY(!s.getEmpty());
     QVERIFY(Symbol().getEmpty());
+    // The outline thins as the symbol grows, down to 0.2.
+    QVERIFY(qAbs(s.getOutlineWidth() - 1.5 / std::sqrt(2.0)) < 1e-9);
+    Symbol big("A", Qt::red, Qt::green, font, 0, 0);
+    big.toExtend(4, 4, QPointF(0, 0));
+    QVERIFY(qAbs(big.getOutlineWidth() - s.getOutlineWidth() / 4) < 1e-6);
+    big.toExtend(3, 3, QPointF(0, 0));
+    QCOMPARE(big.getOutlineWidth(), 0.2);
     // The bounds cover the frame placed at the origin.
     const QRectF r = s.getRectF(0);
     QVERIFY(r.contains(QPointF(100, 100)));

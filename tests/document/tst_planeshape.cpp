@@ -57,6 +57,8 @@ private slots:
     void radiusCircleDiscKeepsColour();
     void emptyFillLeavesInside();
     void ownFrame();
+    void everyStyleDrawsInsideItsFrame_data();
+    void everyStyleDrawsInsideItsFrame();
 };
 
 void TestPlaneShape::pressWithoutMove()
@@ -271,6 +273,37 @@ void TestPlaneShape::ownFrame()
     QCOMPARE(r.yscale, 1.0f);
     QCOMPARE(g->getRectF(0), QRectF(40, 100, 60, 60));
     QCOMPARE(g->getRectF(1), QRectF(38, 98, 66, 66));
+}
+
+void TestPlaneShape::everyStyleDrawsInsideItsFrame_data()
+{
+    QTest::addColumn<int>("style");
+    QTest::addColumn<QPointF>("to");
+    for (int style = 31; style <= 45; ++style) {
+        QTest::addRow("%d down right", style) << style << QPointF(170, 140);
+        QTest::addRow("%d up left", style) << style << QPointF(30, 40);
+    }
+}
+
+void TestPlaneShape::everyStyleDrawsInsideItsFrame()
+{
+    QFETCH(int, style);
+    QFETCH(QPointF, to);
+    QScopedPointer<GeometryPlaneSolid> g(framed(style, QPointF(100, 90), to, 6, 3));
+    QScopedPointer<CFillAttributeClass> red(solidFill(Qt::red));
+    g->set2DFillAttri(red.data());
+    g->toRotate(0.3f, QPointF(100, 90));
+    QImage img = whiteCanvas();
+    {
+        QPainter p(&img);
+        g->toDraw(&p, nullptr);
+    }
+    QVERIFY(inkCount(img) > 50);
+    const QRectF bounds = g->getRectF(1).adjusted(-1, -1, 1, 1);
+    for (int y = 0; y < img.height(); ++y)
+        for (int x = 0; x < img.width(); ++x)
+            if (!isWhite(img, x, y))
+                QVERIFY2(bounds.contains(x, y), qPrintable(QString("%1,%2").arg(x).arg(y)));
 }
 
 QTEST_MAIN(TestPlaneShape)
