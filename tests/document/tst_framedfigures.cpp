@@ -254,6 +254,24 @@ void TestFramedFigures::symbolPlacementAndAlpha()
     QVERIFY(qAbs(big.getOutlineWidth() - s.getOutlineWidth() / 4) < 1e-6);
     big.toExtend(3, 3, QPointF(0, 0));
     QCOMPARE(big.getOutlineWidth(), 0.2);
+    // The ink starts at the frame's left edge and ends at its bottom edge.
+    QImage img = whiteCanvas(300, 300);
+    {
+        QPainter p(&img);
+        s.toDraw(&p, nullptr);
+    }
+    int minX = img.width(), maxY = -1, green = 0;
+    for (int y = 0; y < img.height(); ++y)
+        for (int x = 0; x < img.width(); ++x) {
+            if (isWhite(img, x, y))
+                continue;
+            minX = qMin(minX, x);
+            maxY = qMax(maxY, y);
+            green += isColour(img, x, y, Qt::green, 30) ? 1 : 0;
+        }
+    QVERIFY2(qAbs(minX - 100) <= 2, qPrintable(QString::number(minX)));
+    QVERIFY2(qAbs(maxY - (100 + s.getFrameHeight())) <= 2, qPrintable(QString::number(maxY)));
+    QVERIFY(green > 20);
     // The bounds cover the frame placed at the origin.
     const QRectF r = s.getRectF(0);
     QVERIFY(r.contains(QPointF(100, 100)));
