@@ -62,7 +62,7 @@ void Symbol::getInitSize()
         }
         bool found = false;
         for (int yy = 0; yy < h; ++yy) {
-            const QRgb* line = reinterpret_cast<const QRgb*>(image.constScanLine(yy));
+            const QRgb *line = reinterpret_cast<const QRgb *>(image.constScanLine(yy));
             for (int xx = 0; xx < w; ++xx) {
                 const QRgb px = line[xx];
                 if (qRed(px) == 255 && qGreen(px) == 255 && qBlue(px) == 255)
@@ -91,9 +91,9 @@ qreal Symbol::getOutlineWidth() const
     return qMax(0.2, 1.5 / std::sqrt(double(FXScale) * FXScale + double(FYScale) * FYScale));
 }
 
-BaseFigure* Symbol::Clone()
+BaseFigure *Symbol::Clone()
 {
-    Symbol* s = new Symbol();
+    Symbol *s = new Symbol();
     s->FText = FText;
     s->FFont = FFont;
     s->FPenColor = FPenColor;
@@ -106,7 +106,7 @@ BaseFigure* Symbol::Clone()
     return s;
 }
 
-void Symbol::toDraw(QPainter* painter, QBrush*)
+void Symbol::toDraw(QPainter *painter, QBrush *)
 {
     if (!painter)
         return;
@@ -127,7 +127,7 @@ QRectF Symbol::getRectF(int)
                               QPointF(FLeft, FTop), QPointF(FLeft, FHeight + FBottom),
                               QPointF(FWidth + FRight, FHeight + FBottom), QPointF(FWidth + FRight, FTop)};
     QPolygonF poly;
-    for (const QPointF& p : local) {
+    for (const QPointF &p : local) {
         const QPointF scaled(p.x() * FXScale, p.y() * FYScale);
         poly << TCustomMath::getPointRotate(scaled, QPointF(0, 0), FAngle) + QPointF(FX, FY);
     }
@@ -139,13 +139,13 @@ bool Symbol::getEmpty()
     return FText.isEmpty();
 }
 
-void Symbol::SaveToStream(QDataStream* stream)
+void Symbol::SaveToStream(QDataStream *stream)
 {
     *stream << qint16(25) << qint16(0) << FText << FFont << FPenColor;
     writeFrame(stream);
 }
 
-bool Symbol::LoadFromStream(QDataStream* stream, float)
+bool Symbol::LoadFromStream(QDataStream *stream, float)
 {
     *stream >> FText >> FFont >> FPenColor;
     readFrame(stream);

@@ -31,13 +31,13 @@ public:
     float getTopOffset() const { return FTop; }
     float getBottomOffset() const { return FBottom; }
 
-    BaseFigure* Clone() override;
+    BaseFigure *Clone() override;
     int getFigureType() const override { return FigureType::Symbol; }
-    void toDraw(QPainter* painter, QBrush* brush) override;
+    void toDraw(QPainter *painter, QBrush *brush) override;
     QRectF getRectF(int flag) override;
     bool getEmpty() override;
-    void SaveToStream(QDataStream* stream) override;
-    bool LoadFromStream(QDataStream* stream, float version) override;
+    void SaveToStream(QDataStream *stream) override;
+    bool LoadFromStream(QDataStream *stream, float version) override;
 
 private:
     QString FText;

@@ -26,7 +26,7 @@ private slots:
 
 namespace {
 // Drives the line as the elastic-line tool does.
-void press(ElasticLine& line, QPointF p)
+void press(ElasticLine &line, QPointF p)
 {
     line.toDraw_MouseDown(nullptr, p);
     if (!line.isFinish() && line.getCount() > 1)
@@ -168,7 +168,7 @@ void TestElasticLine::erasingAndLoading()
     line.AddPoint(QPointF(10, 10));
     line.AddPoint(QPointF(50, 10));
     line.AddPoint(QPointF(50, 50));
-    QList<BaseFigure*> pieces;
+    QList<BaseFigure *> pieces;
     QPainterPath part;
     part.addRect(QRectF(0, 0, 60, 20));
     QPainterPath all;
@@ -200,7 +200,7 @@ void TestElasticLine::erasingAndLoading()
 
 void TestElasticLine::containerPassesVertexHits()
 {
-    ElasticLine* line = new ElasticLine(Qt::black, 2, 0);
+    ElasticLine *line = new ElasticLine(Qt::black, 2, 0);
     line->AddPoint(QPointF(20, 20));
     line->AddPoint(QPointF(120, 40));
     line->AddPoint(QPointF(60, 110));

@@ -161,11 +161,11 @@ void TestFreehandPens::penEraserRestartsSmoothing()
 
     QPainterPath eraser;
     eraser.addRect(QRectF(80, 30, 40, 40));
-    QList<BaseFigure*> pieces;
+    QList<BaseFigure *> pieces;
     QVERIFY(pen.toEraserPath(&eraser, &pieces, false));
     QCOMPARE(pieces.size(), 2);
-    for (BaseFigure* f : pieces) {
-        Pen* piece = dynamic_cast<Pen*>(f);
+    for (BaseFigure *f : pieces) {
+        Pen *piece = dynamic_cast<Pen *>(f);
         QVERIFY(piece);
         QCOMPARE(piece->getSegmentWidths().size(), piece->getCount() - 1);
         const float first = TCustomMath::getDistance(piece->getPoint(0), piece->getPoint(1));
@@ -289,7 +289,7 @@ void TestFreehandPens::brushWidthScalingAndEraser()
 
     QPainterPath eraser;
     eraser.addRect(QRectF(80, 80, 40, 40));
-    QList<BaseFigure*> pieces;
+    QList<BaseFigure *> pieces;
     QVERIFY(!brush.toEraserPath(&eraser, &pieces, false));
     QVERIFY(pieces.isEmpty());
 
@@ -365,11 +365,11 @@ void TestFreehandPens::rowPenEraserSplits()
     pen.setPageBackColor(Qt::green);
     QPainterPath eraser;
     eraser.addRect(QRectF(85, 30, 30, 40));
-    QList<BaseFigure*> pieces;
+    QList<BaseFigure *> pieces;
     QVERIFY(pen.toEraserPath(&eraser, &pieces, false));
     QCOMPARE(pieces.size(), 2);
-    for (BaseFigure* f : pieces) {
-        RowPen* piece = dynamic_cast<RowPen*>(f);
+    for (BaseFigure *f : pieces) {
+        RowPen *piece = dynamic_cast<RowPen *>(f);
         QVERIFY(piece);
         QCOMPARE(piece->getPenColor(), QColor(10, 20, 30));
         QCOMPARE(piece->getPenWidth(), 6);
@@ -390,7 +390,7 @@ void TestFreehandPens::rowBrushStraightBands()
     for (int band = 0; band < 3; ++band) {
         const QList<QPointF> pts = brush.getBandPoints(band);
         QCOMPARE(pts.size(), 4);
-        for (const QPointF& p : pts)
+        for (const QPointF &p : pts)
             QVERIFY(qAbs(p.y() - 10.0 * band) < 1e-4);
         QVERIFY(qAbs(pts.first().x()) < 1e-4);
         QVERIFY(qAbs(pts.last().x() - 100) < 1e-4);
@@ -439,7 +439,7 @@ void TestFreehandPens::rowBrushClickAndAttributes()
     QCOMPARE(single.getBandPoints(0), (QList<QPointF>{QPointF(0, 0), QPointF(40, 30)}));
 
     brush.setPenAlpha(30);
-    for (const QColor& c : brush.getPenColor())
+    for (const QColor &c : brush.getPenColor())
         QCOMPARE(c.alpha(), 179);
     QCOMPARE(brush.getPenAlpha(), 30);
 
@@ -463,21 +463,21 @@ void TestFreehandPens::rowBrushEraserAndWindowMode()
     brush.toDraw_MouseUp(nullptr, QPointF(200, 50));
     QPainterPath outer;
     outer.addRect(QRectF(80, 64, 40, 10));  // only the third band
-    QList<BaseFigure*> pieces;
+    QList<BaseFigure *> pieces;
     QVERIFY(!brush.toEraserPath(&outer, &pieces, false));
     QPainterPath middle;
     middle.addRect(QRectF(85, 30, 30, 40));
     QVERIFY(brush.toEraserPath(&middle, &pieces, false));
     QCOMPARE(pieces.size(), 2);
-    for (BaseFigure* f : pieces)
-        QCOMPARE(dynamic_cast<RowBrush*>(f)->getBandPoints(2).size(), 2 * (dynamic_cast<RowBrush*>(f)->getCount() - 1));
+    for (BaseFigure *f : pieces)
+        QCOMPARE(dynamic_cast<RowBrush *>(f)->getBandPoints(2).size(), 2 * (dynamic_cast<RowBrush *>(f)->getCount() - 1));
     qDeleteAll(pieces);
 
     RowBrush window({QColor(255, 0, 0, 100), QColor(0, 255, 0, 50)}, 10);
     window.toSetWindowMode(true);
     window.toDraw_MouseDown(nullptr, QPointF(0, 0));
     window.toDraw_MouseMove(nullptr, QPointF(10, 0), nullptr);
-    for (const QColor& c : window.getPenColor())
+    for (const QColor &c : window.getPenColor())
         QCOMPARE(c.alpha(), 255);
 }
 

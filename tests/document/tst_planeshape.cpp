@@ -8,9 +8,9 @@
 using namespace FigureTestUtil;
 
 namespace {
-GeometryPlaneSolid* framed(int style, QPointF from, QPointF to, int sides = 5, int width = 2)
+GeometryPlaneSolid *framed(int style, QPointF from, QPointF to, int sides = 5, int width = 2)
 {
-    GeometryPlaneSolid* g = new GeometryPlaneSolid(Qt::black, width, style, false, sides, "cm", 3, false);
+    GeometryPlaneSolid *g = new GeometryPlaneSolid(Qt::black, width, style, false, sides, "cm", 3, false);
     g->toDraw_MouseDown(nullptr, from);
     g->toDraw_MouseMove(nullptr, to, nullptr);
     g->toDraw_MouseUp(nullptr, to);
@@ -18,7 +18,7 @@ GeometryPlaneSolid* framed(int style, QPointF from, QPointF to, int sides = 5, i
     return g;
 }
 
-QList<QPointF> pathPoints(const QPainterPath& path)
+QList<QPointF> pathPoints(const QPainterPath &path)
 {
     QList<QPointF> pts;
     for (int i = 0; i < path.elementCount(); ++i)
@@ -31,9 +31,9 @@ bool near(QPointF a, QPointF b, double eps = 1e-3)
     return qAbs(a.x() - b.x()) < eps && qAbs(a.y() - b.y()) < eps;
 }
 
-CFillAttributeClass* solidFill(QColor c)
+CFillAttributeClass *solidFill(QColor c)
 {
-    CFillAttributeClass* f = new CFillAttributeClass(false);
+    CFillAttributeClass *f = new CFillAttributeClass(false);
     f->setFillStyle(1);
     f->setColorFillColor(c);
     return f;
@@ -133,7 +133,7 @@ void TestPlaneShape::regularFlagAndFill()
 void TestPlaneShape::erasing()
 {
     QScopedPointer<GeometryPlaneSolid> g(framed(37, QPointF(10, 10), QPointF(60, 60)));
-    QList<BaseFigure*> pieces;
+    QList<BaseFigure *> pieces;
     QPainterPath three;
     three.addPolygon(QPolygonF({QPointF(0, 0), QPointF(70, 0), QPointF(70, 55), QPointF(0, 70)}));
     three.closeSubpath();
