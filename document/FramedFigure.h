@@ -2,6 +2,7 @@
 
 #include "document/BaseFigure.h"
 
+#include <QPainter>
 #include <QPointF>
 #include <QRectF>
 #include <QTransform>
