@@ -41,7 +41,12 @@ struct DocumentHead
         file.setFileName(path);
         if (!file.open(QIODevice::ReadOnly))
             return false;
-        stream.setDevice(&file);
+        return read(&file);
+    }
+
+    bool read(QIODevice *device)
+    {
+        stream.setDevice(device);
         DocStream::prepare(stream);
         QString magic;
         stream >> magic;
@@ -177,6 +182,21 @@ bool CFileOpen::readDocument(const QString &path, TPageAttrList *into, QString *
         return false;
     into->setPassWord(head.password);
     into->setSaveFilePath(path);
+    if (storedPassword)
+        *storedPassword = head.password;
+    return true;
+}
+
+bool CFileOpen::readDocument(QIODevice *device, TPageAttrList *into, QString *storedPassword)
+{
+    DocumentHead head;
+    if (!into || !device || !head.read(device))
+        return false;
+    CFileOpen reader;
+    reader.toSetPageList(into);
+    if (!reader.LoadFormStream(&head.stream, head.version))
+        return false;
+    into->setPassWord(head.password);
     if (storedPassword)
         *storedPassword = head.password;
     return true;

@@ -12,6 +12,7 @@
 #include <QString>
 
 #include <algorithm>
+#include <cmath>
 
 namespace {
 
@@ -293,9 +294,13 @@ void CFillAttributeClass::toFillHatchPageBack(QPainter *painter, const QPainterP
 void CFillAttributeClass::toCreateCreateHatchFillBrush()
 {
     toDeleteHatchObj();
-    const int w = usableSpacing(spacing1);
-    const int h = usableSpacing(spacing2);
-    const float p = lineWidth;
+    // Spacings and width come from files too: a damaged record must not ask
+    // for a tile of gigabytes or a pen that takes minutes to stroke.
+    constexpr int kMaxTile = 4096;
+    const int w = std::min(usableSpacing(spacing1), kMaxTile);
+    const int h = std::min(usableSpacing(spacing2), kMaxTile);
+    const float p = (std::isfinite(lineWidth) && lineWidth >= 0.0f)
+        ? std::min(lineWidth, float(kMaxTile)) : 1.0f;
 
     // An image rather than a pixmap, so that records can be read without a
     // GUI application (conversion tools, tests).
