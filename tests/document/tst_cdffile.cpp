@@ -3,6 +3,8 @@
 #include "document/CFileOpen.h"
 #include "document/CFileSave.h"
 #include "document/DocumentPassword.h"
+#include "document/FillFigure.h"
+#include "document/Photograph.h"
 #include "document/TPageAttrList.h"
 #include "document/TPageNumAttr.h"
 #include "services/CMultiLanguage.h"
@@ -446,6 +448,21 @@ void TestCdfFile::damagedFilesOpenAsNothing()
     QImage picture(12, 9, QImage::Format_ARGB32);
     picture.fill(Qt::cyan);
     doc.getPageAttr(0)->setImageBKBmp(picture, QPoint(1, 2));
+    // Other figure kinds too: a filled region of two parts and a picture.
+    QPainterPath region;
+    region.addRect(10, 10, 30, 20);
+    region.addEllipse(60, 60, 20, 20);
+    CFillAttributeClass fill(false);
+    fill.setFillStyle(2);
+    fill.setHatchFillAttri(4, Qt::red, Qt::white, 1.0f, 8, 8, 0);
+    auto *filled = new FigureContainer(new FillFigure(region, &fill));
+    filled->setRect();
+    doc.getPageAttr(1)->getFCList()->append(filled);
+    QPixmap pixmap(5, 3);
+    pixmap.fill(Qt::darkRed);
+    auto *photo = new FigureContainer(new Photograph(pixmap, 100, 40));
+    photo->setRect();
+    doc.getPageAttr(1)->getFCList()->append(photo);
     CFileSave saver;
     saver.toSetPageList(&doc);
     QVERIFY(saver.toSaveCDF(path("fuzz.cdf")));

@@ -1,6 +1,11 @@
 #include "DocTestPages.h"
 
 #include "document/CCommonUse.h"
+#include "document/CFileOpen.h"
+#include "document/CFileSave.h"
+#include "document/FillFigure.h"
+#include "document/Photograph.h"
+#include "document/TPageAttrList.h"
 
 #include <QtTest>
 
@@ -29,6 +34,7 @@ private slots:
     void failsAtTheBorder_data();
     void failsAtTheBorder();
     void narrowGapIsNotEntered();
+    void regionBecomesAFillFigure();
     void cleanUpAfterErasing();
     void lockedGroupIsJoinedAgain();
 };
@@ -93,6 +99,56 @@ void TestSeedFill::narrowGapIsNotEntered()
     CCommonUse::seedFill(gap, region, image, Qt::red, Qt::white);
     QVERIFY(region && region->isEmpty());
     delete region;
+}
+
+void TestSeedFill::regionBecomesAFillFigure()
+{
+    // Two separate closed boxes filled in one go give two subpaths.
+    QImage image(120, 100, QImage::Format_RGB32);
+    image.fill(Qt::white);
+    {
+        QPainter painter(&image);
+        painter.setPen(QPen(Qt::black, 1));
+        painter.drawRect(10, 10, 30, 30);
+        painter.drawRect(60, 20, 40, 50);
+    }
+    QVector<QPoint> seeds{QPoint(20, 20), QPoint(80, 40)};
+    QPainterPath *region = new QPainterPath();
+    CCommonUse::seedFill(seeds, region, image, Qt::blue, Qt::white);
+    QVERIFY(region);
+    CFillAttributeClass fill(false);
+    fill.setColorFillColor(Qt::green);
+    auto *figure = new FillFigure(*region, &fill);
+    delete region;
+    QCOMPARE(figure->getSubpathStarts().size(), 2);
+    for (int start : figure->getSubpathStarts())
+        QVERIFY(start >= 0 && start < figure->getCount());
+
+    // The filled region, saved with a picture on a page, reads back the same.
+    TPageAttrList doc;
+    TPageAttr *page = new TPageAttr(Qt::white);
+    auto *fc = new FigureContainer(figure);
+    fc->setRect();
+    page->getFCList()->append(fc);
+    QPixmap pixmap(6, 4);
+    pixmap.fill(Qt::red);
+    auto *photo = new FigureContainer(new Photograph(pixmap, 200, 100));
+    photo->setRect();
+    page->getFCList()->append(photo);
+    page->getPlayWorkList()->append(new CWorkCreate(fc));
+    doc.AddPage(page);
+    CFileSave saver;
+    saver.toSetPageList(&doc);
+    QBuffer buffer;
+    buffer.open(QIODevice::WriteOnly);
+    QVERIFY(saver.writeDocument(&buffer));
+    buffer.close();
+    buffer.open(QIODevice::ReadOnly);
+    TPageAttrList read;
+    QVERIFY(CFileOpen::readDocument(&buffer, &read, nullptr));
+    QCOMPARE(listBytes(*read.getPageAttr(0)->getFCList()), listBytes(*page->getFCList()));
+    auto *readFigure = static_cast<FillFigure *>(read.getPageAttr(0)->getFCList()->at(0)->getABFList().first());
+    QCOMPARE(readFigure->getSubpathStarts(), figure->getSubpathStarts());
 }
 
 void TestSeedFill::cleanUpAfterErasing()
