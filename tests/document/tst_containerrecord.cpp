@@ -6,6 +6,7 @@
 
 #include <QBuffer>
 #include <QFile>
+#include <QRandomGenerator>
 #include <QtTest>
 #include <memory>
 
@@ -55,6 +56,7 @@ private slots:
     void unknownFigureIdEndsTheRead();
     void truncatedRecordsFail();
     void hugeFigureCountFails();
+    void damagedBytesNeverCrash();
     void unframedContainerWritesZeros();
     void animationSettingsAreNotStored();
     void containerRegistry();
@@ -244,6 +246,29 @@ void TestContainerRecord::hugeFigureCountFails()
     QVERIFY(ok);
     QCOMPARE(c->getFigureCount(), 0);
     QCOMPARE(c->getMySizeRect1(), QRectF(10, 20, 40, 20));
+}
+
+void TestContainerRecord::damagedBytesNeverCrash()
+{
+    // Flipped bytes anywhere in the record: the reader answers, true or false,
+    // without crashing, hanging or allocating beyond the record.
+    QRandomGenerator rng(4620);
+    int failures = 0;
+    for (int round = 0; round < 3000; ++round) {
+        QByteArray bytes = golden;
+        const int flips = 1 + int(rng.bounded(4));
+        for (int i = 0; i < flips; ++i)
+            bytes[int(rng.bounded(bytes.size() - 4)) + 4] = char(rng.bounded(256));
+        bool ok = true;
+        auto c = load(bytes, 4.62f, &ok);
+        if (!ok)
+            ++failures;
+        if (ok && c) {
+            // Whatever was read can be written again.
+            QVERIFY(!save(c.get()).isEmpty());
+        }
+    }
+    QVERIFY(failures > 0);
 }
 
 void TestContainerRecord::unframedContainerWritesZeros()

@@ -23,6 +23,8 @@ private slots:
     void boundsOfAHorizontalStroke();
     void antiColourPaintsReverse();
     void progressiveDrawing();
+    void progressiveDrawingMovesTheHeads();
+    void freehandBaseIsNeutral();
     void transformRebuildsPath();
     void eraserMissesOrSwallows();
     void eraserSplitsArrowStroke();
@@ -167,12 +169,49 @@ void TestPencil::progressiveDrawing()
     QCOMPARE(img.pixelColor(60, 20), QColor(Qt::white));
 }
 
+void TestPencil::progressiveDrawingMovesTheHeads()
+{
+    auto p = stroke(horizontal(10, 10, 10, 20), 2, Qt::red, 0, 1);
+    QImage img(120, 40, QImage::Format_ARGB32);
+    QPainter painter(&img);
+    p->toSlowDraw(&painter, 5); // up to the point at x = 50
+    painter.end();
+    // The end head now sits on the last point drawn so far: tip 9 px beyond.
+    QVERIFY(std::fabs(p->getArrowCap()->getRectF().right() - 59) < 1e-3);
+}
+
+void TestPencil::freehandBaseIsNeutral()
+{
+    struct Bare : FreehandPen
+    {
+        BaseFigure *Clone() override { return nullptr; }
+    } bare;
+    bare.AddPoint(QPointF(1, 1));
+    bare.AddPoint(QPointF(5, 5));
+    bare.toMove(10, 10);
+    bare.toRotate(1, QPointF());
+    QCOMPARE(bare.getPoint(0), QPointF(1, 1));
+    QVERIFY(bare.getEmpty());
+    QVERIFY(!bare.DeleteArea(QRectF(), QPointF()));
+    QCOMPARE(bare.getRectF(1), QRectF());
+    QCOMPARE(bare.getMoreMsgRect().rect, QRectF());
+    QPainterPath eraser;
+    eraser.addRect(0, 0, 10, 10);
+    QList<BaseFigure *> pieces;
+    QVERIFY(!bare.toEraserPath(&eraser, &pieces, false));
+    // Its record is the point-list part only, without a type id.
+    QByteArray bytes;
+    QDataStream s(&bytes, QIODevice::WriteOnly);
+    DocStream::prepare(s);
+    bare.SaveToStream(&s);
+    QCOMPARE(bytes.left(4).toHex(), QByteArray("00000002"));
+}
+
 void TestPencil::transformRebuildsPath()
 {
     auto p = stroke(horizontal(5, 0, 10, 0), 2, Qt::black, 1, 0);
     p->toMove(5, 5);
     QCOMPARE(p->getPoint(0), QPointF(5, 5));
-    QCOMPARE(p->getDrawPath().elementAt(0), QPainterPath::Element(p->getDrawPath().elementAt(0)));
     QCOMPARE(QPointF(p->getDrawPath().elementAt(4)), QPointF(45, 5));
     p->toRotate(1.5707964f, QPointF(5, 5));
     QVERIFY(std::fabs(p->getPoint(4).y() - 45) < 1e-4);
