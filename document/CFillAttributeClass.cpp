@@ -23,6 +23,23 @@ int usableSpacing(int spacing)
     return std::max(1, spacing);
 }
 
+// The tile is one spacing wide and high; a damaged record must not make it
+// gigabytes large. Real hatches are far below this.
+constexpr int kMaxTileSide = 2048;
+
+int tileSide(int spacing)
+{
+    return std::min(usableSpacing(spacing), kMaxTileSide);
+}
+
+// A damaged record may hold a width that is no number at all.
+float usableWidth(float width)
+{
+    if (!std::isfinite(width) || width < 0.0f)
+        return 1.0f;
+    return std::min(width, float(kMaxTileSide));
+}
+
 Qt::PenStyle penStyleOf(int lineStyle)
 {
     switch (lineStyle) {
@@ -239,7 +256,7 @@ void CFillAttributeClass::toFillHatchPageBack(QPainter *painter, const QPainterP
     if (W < 1 || H < 1)
         return;
 
-    QPen pen(hatchLineColor, lineWidth, Qt::SolidLine, Qt::SquareCap, Qt::BevelJoin);
+    QPen pen(hatchLineColor, usableWidth(lineWidth), Qt::SolidLine, Qt::SquareCap, Qt::BevelJoin);
     pen.setStyle(penStyleOf(hatchLineStyle));
 
     painter->fillRect(QRectF(viewport), hatchBackColor);
@@ -294,13 +311,9 @@ void CFillAttributeClass::toFillHatchPageBack(QPainter *painter, const QPainterP
 void CFillAttributeClass::toCreateCreateHatchFillBrush()
 {
     toDeleteHatchObj();
-    // Spacings and width come from files too: a damaged record must not ask
-    // for a tile of gigabytes or a pen that takes minutes to stroke.
-    constexpr int kMaxTile = 4096;
-    const int w = std::min(usableSpacing(spacing1), kMaxTile);
-    const int h = std::min(usableSpacing(spacing2), kMaxTile);
-    const float p = (std::isfinite(lineWidth) && lineWidth >= 0.0f)
-        ? std::min(lineWidth, float(kMaxTile)) : 1.0f;
+    const int w = tileSide(spacing1);
+    const int h = tileSide(spacing2);
+    const float p = usableWidth(lineWidth);
 
     // An image rather than a pixmap, so that records can be read without a
     // GUI application (conversion tools, tests).
