@@ -23,11 +23,11 @@ using namespace FigureTestUtil;
 namespace {
 // One sample figure of every kind, built the way its tool builds it, with
 // attributes that differ from the defaults so that a lost field shows.
-BaseFigure* sample(int kind)
+BaseFigure *sample(int kind)
 {
     switch (kind) {
     case 2: {
-        Pen* p = new Pen(QColor(10, 20, 30, 200), 9);
+        Pen *p = new Pen(QColor(10, 20, 30, 200), 9);
         p->toDraw_MouseDown(nullptr, QPointF(10, 10));
         for (int i = 1; i < 8; ++i)
             p->toDraw_MouseMove(nullptr, QPointF(10 + i * i * 3, 10 + i * 2), nullptr);
@@ -37,7 +37,7 @@ BaseFigure* sample(int kind)
         return p;
     }
     case 3: {
-        BrushPen* b = new BrushPen(Qt::darkRed, 8);
+        BrushPen *b = new BrushPen(Qt::darkRed, 8);
         b->toDraw_MouseDown(nullptr, QPointF(5, 5));
         for (int i = 1; i < 8; ++i)
             b->toDraw_MouseMove(nullptr, QPointF(5 + i * 9, 5 + i * 4), nullptr);
@@ -45,7 +45,7 @@ BaseFigure* sample(int kind)
         return b;
     }
     case 4: {
-        RowPen* r = new RowPen(QColor(1, 2, 3, 200), 12);
+        RowPen *r = new RowPen(QColor(1, 2, 3, 200), 12);
         r->toDraw_MouseDown(nullptr, QPointF(0, 0));
         r->toDraw_MouseMove(nullptr, QPointF(30, 10), nullptr);
         r->toDraw_MouseMove(nullptr, QPointF(60, 0), nullptr);
@@ -53,7 +53,7 @@ BaseFigure* sample(int kind)
         return r;
     }
     case 5: {
-        RowBrush* r = new RowBrush({Qt::red, QColor(0, 255, 0, 100), Qt::blue}, 7);
+        RowBrush *r = new RowBrush({Qt::red, QColor(0, 255, 0, 100), Qt::blue}, 7);
         r->toDraw_MouseDown(nullptr, QPointF(0, 0));
         r->toDraw_MouseMove(nullptr, QPointF(30, 10), nullptr);
         r->toDraw_MouseMove(nullptr, QPointF(60, 40), nullptr);
@@ -61,7 +61,7 @@ BaseFigure* sample(int kind)
         return r;
     }
     case 7: {
-        StraightLine* l = new StraightLine(Qt::magenta, 5, 2, 6, "inch", 2, true, 4);
+        StraightLine *l = new StraightLine(Qt::magenta, 5, 2, 6, "inch", 2, true, 4);
         l->toDraw_MouseDown(nullptr, QPointF(3, 4));
         l->toDraw_MouseMove(nullptr, QPointF(90, 70), nullptr);
         return l;
@@ -72,16 +72,16 @@ BaseFigure* sample(int kind)
         font.setPointSize(14);
         font.setWeight(QFont::Medium);
         font.setItalic(true);
-        OrnamentationFigure* o = kind == 8
-            ? static_cast<OrnamentationFigure*>(new OrnamentationLine("*+", QColor(5, 6, 7, 200), font))
-            : static_cast<OrnamentationFigure*>(new OrnamentationRectangle("@", QColor(5, 6, 7, 200), font));
+        OrnamentationFigure *o = kind == 8
+            ? static_cast<OrnamentationFigure *>(new OrnamentationLine("*+", QColor(5, 6, 7, 200), font))
+            : static_cast<OrnamentationFigure *>(new OrnamentationRectangle("@", QColor(5, 6, 7, 200), font));
         o->toDraw_MouseDown(nullptr, QPointF(20, 30));
         o->toDraw_MouseMove(nullptr, QPointF(-40, 90), nullptr);
         o->toRotate(0.4f, QPointF(0, 0));
         return o;
     }
     case 10: {
-        GeometryPlaneSolid* g = new GeometryPlaneSolid(Qt::darkCyan, 3, 45, true, 6, "mm", 1, true);
+        GeometryPlaneSolid *g = new GeometryPlaneSolid(Qt::darkCyan, 3, 45, true, 6, "mm", 1, true);
         g->toDraw_MouseDown(nullptr, QPointF(100, 100));
         g->toDraw_MouseMove(nullptr, QPointF(40, 170), nullptr);
         g->toRotate(0.7f, QPointF(50, 50));
@@ -94,7 +94,7 @@ BaseFigure* sample(int kind)
         return g;
     }
     case 12: {
-        ElasticLine* e = new ElasticLine(QColor(200, 100, 0, 128), 4, 1);
+        ElasticLine *e = new ElasticLine(QColor(200, 100, 0, 128), 4, 1);
         e->AddPoint(QPointF(0, 0));
         e->AddPoint(QPointF(40, 5));
         e->AddPoint(QPointF(20, 60));
@@ -102,13 +102,13 @@ BaseFigure* sample(int kind)
         return e;
     }
     case 16: {
-        QPicture* pic = new QPicture();
+        QPicture *pic = new QPicture();
         {
             QPainter p(pic);
             p.fillRect(QRect(0, 0, 80, 30), Qt::cyan);
             p.drawLine(0, 0, 80, 30);
         }
-        StringText* t = new StringText("<p>text</p>", pic, 12, 13, QSize(200, 60));
+        StringText *t = new StringText("<p>text</p>", pic, 12, 13, QSize(200, 60));
         t->toExtend(1.5f, 2, QPointF(0, 0));
         return t;
     }
@@ -125,7 +125,7 @@ BaseFigure* sample(int kind)
         QImage img(12, 7, QImage::Format_ARGB32);
         img.fill(QColor(0, 128, 255, 100));
         img.setPixelColor(3, 3, Qt::red);
-        Photograph* p = new Photograph(QPixmap::fromImage(img), 7, 8);
+        Photograph *p = new Photograph(QPixmap::fromImage(img), 7, 8);
         p->toExtend(-1, 0.5f, QPointF(0, 0));
         return p;
     }
@@ -133,7 +133,7 @@ BaseFigure* sample(int kind)
         QFont font("DejaVu Sans");
         font.setPointSize(28);
         font.setBold(true);
-        Symbol* s = new Symbol(QString(QChar(0x263A)), Qt::darkBlue, Qt::yellow, font, 40, 50);
+        Symbol *s = new Symbol(QString(QChar(0x263A)), Qt::darkBlue, Qt::yellow, font, 40, 50);
         s->toRotate(-0.25f, QPointF(0, 0));
         return s;
     }
@@ -142,7 +142,7 @@ BaseFigure* sample(int kind)
     }
 }
 
-QByteArray write(BaseFigure* figure)
+QByteArray write(BaseFigure *figure)
 {
     QByteArray bytes;
     QDataStream out(&bytes, QIODevice::WriteOnly);
@@ -152,13 +152,13 @@ QByteArray write(BaseFigure* figure)
 }
 
 // Reads a framed figure record as the container reader does; null on failure.
-BaseFigure* read(const QByteArray& bytes, bool* ok)
+BaseFigure *read(const QByteArray &bytes, bool *ok)
 {
     QDataStream in(bytes);
     in.setVersion(QDataStream::Qt_4_6);
     qint16 id = 0, zero = 0;
     in >> id >> zero;
-    BaseFigure* figure = FigureFactory::createFigure(id);
+    BaseFigure *figure = FigureFactory::createFigure(id);
     *ok = figure && figure->LoadFromStream(&in, 4.62f);
     return figure;
 }
@@ -223,7 +223,7 @@ void TestFigureRecords::roundTrip()
     QCOMPARE(c, a);
     if (kind == FigureType::Symbol) {
         // The fill colour is not stored: a symbol comes back filled in its outline colour.
-        Symbol* symbol = static_cast<Symbol*>(original.data());
+        Symbol *symbol = static_cast<Symbol *>(original.data());
         symbol->setFillColor(symbol->getPenColor());
         a = whiteCanvas(300, 300);
         QPainter pa(&a);
@@ -256,7 +256,7 @@ void TestFigureRecords::truncatedRecords()
 void TestFigureRecords::hugeCounts_data()
 {
     QTest::addColumn<QByteArray>("record");
-    auto head = [](QDataStream& out, qint16 id, qint32 points) {
+    auto head = [](QDataStream &out, qint16 id, qint32 points) {
         out.setVersion(QDataStream::Qt_4_6);
         out << id << qint16(0) << points;
         for (int i = 0; i < points; ++i)
@@ -331,7 +331,7 @@ void TestFigureRecords::fontWeightsKeepTheirPlace()
     bool ok = false;
     QScopedPointer<BaseFigure> loaded(read(first, &ok));
     QVERIFY(ok);
-    QCOMPARE(static_cast<OrnamentationLine*>(loaded.data())->getFont().weight(), QFont::Weight(weight));
+    QCOMPARE(static_cast<OrnamentationLine *>(loaded.data())->getFont().weight(), QFont::Weight(weight));
     QCOMPARE(write(loaded.data()), first);
 
     // In the stored font the weight byte is on the old 0-99 scale.

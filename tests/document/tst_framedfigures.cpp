@@ -13,17 +13,17 @@
 using namespace FigureTestUtil;
 
 namespace {
-CFillAttributeClass* solidFill(QColor c)
+CFillAttributeClass *solidFill(QColor c)
 {
-    CFillAttributeClass* f = new CFillAttributeClass(false);
+    CFillAttributeClass *f = new CFillAttributeClass(false);
     f->setFillStyle(1);
     f->setColorFillColor(c);
     return f;
 }
 
-QPicture* boxPicture(int w, int h, QColor c)
+QPicture *boxPicture(int w, int h, QColor c)
 {
-    QPicture* pic = new QPicture();
+    QPicture *pic = new QPicture();
     QPainter p(pic);
     p.fillRect(QRect(0, 0, w, h), c);
     p.end();
@@ -41,7 +41,7 @@ QImage stripes(int w, int h)
 }
 
 template <typename T>
-T* reread(BaseFigure& figure, float version = 4.62f)
+T *reread(BaseFigure &figure, float version = 4.62f)
 {
     QByteArray bytes;
     {
@@ -53,7 +53,7 @@ T* reread(BaseFigure& figure, float version = 4.62f)
     in.setVersion(QDataStream::Qt_4_6);
     qint16 id = 0, zero = 0;
     in >> id >> zero;
-    T* loaded = new T();
+    T *loaded = new T();
     if (!loaded->LoadFromStream(&in, version)) {
         delete loaded;
         return nullptr;
@@ -150,7 +150,7 @@ void TestFramedFigures::fillOwnsItsFillAndScales()
     QScopedPointer<BaseFigure> copy(fill.Clone());
     fill.setFillAttriObj(mine.data());
     QCOMPARE(fill.getFillAttriObj()->getColorFillColor(), QColor(Qt::blue));
-    QCOMPARE(static_cast<FillFigure*>(copy.data())->getFillAttriObj()->getColorFillColor(), QColor(Qt::green));
+    QCOMPARE(static_cast<FillFigure *>(copy.data())->getFillAttriObj()->getColorFillColor(), QColor(Qt::green));
 }
 
 void TestFramedFigures::fillErasingAndEmptyRecord()
@@ -159,7 +159,7 @@ void TestFramedFigures::fillErasingAndEmptyRecord()
     region.addRect(QRectF(10, 10, 40, 40));
     QScopedPointer<CFillAttributeClass> red(solidFill(Qt::red));
     FillFigure fill(region, red.data());
-    QList<BaseFigure*> pieces;
+    QList<BaseFigure *> pieces;
     QPainterPath most;
     most.addRect(QRectF(0, 0, 55, 45));
     QPainterPath all;
@@ -216,7 +216,7 @@ void TestFramedFigures::framedRotateExtendMirror()
 void TestFramedFigures::framedErasing()
 {
     Photograph pic(QPixmap::fromImage(stripes(40, 20)), 10, 20);
-    QList<BaseFigure*> pieces;
+    QList<BaseFigure *> pieces;
     QPainterPath three;
     three.addRect(QRectF(0, 0, 60, 35));
     three.addRect(QRectF(0, 35, 20, 20));
@@ -247,6 +247,31 @@ void TestFramedFigures::symbolPlacementAndAlpha()
     QCOMPARE(s.getFillColor().alpha(), 255);
     QVERIFY(!s.getEmpty());
     QVERIFY(Symbol().getEmpty());
+    // The outline thins as the symbol grows, down to 0.2.
+    QVERIFY(qAbs(s.getOutlineWidth() - 1.5 / std::sqrt(2.0)) < 1e-9);
+    Symbol big("A", Qt::red, Qt::green, font, 0, 0);
+    big.toExtend(4, 4, QPointF(0, 0));
+    QVERIFY(qAbs(big.getOutlineWidth() - s.getOutlineWidth() / 4) < 1e-6);
+    big.toExtend(3, 3, QPointF(0, 0));
+    QCOMPARE(big.getOutlineWidth(), 0.2);
+    // The ink starts at the frame's left edge and ends at its bottom edge.
+    QImage img = whiteCanvas(300, 300);
+    {
+        QPainter p(&img);
+        s.toDraw(&p, nullptr);
+    }
+    int minX = img.width(), maxY = -1, green = 0;
+    for (int y = 0; y < img.height(); ++y)
+        for (int x = 0; x < img.width(); ++x) {
+            if (isWhite(img, x, y))
+                continue;
+            minX = qMin(minX, x);
+            maxY = qMax(maxY, y);
+            green += isColour(img, x, y, Qt::green, 30) ? 1 : 0;
+        }
+    QVERIFY2(qAbs(minX - 100) <= 2, qPrintable(QString::number(minX)));
+    QVERIFY2(qAbs(maxY - (100 + s.getFrameHeight())) <= 2, qPrintable(QString::number(maxY)));
+    QVERIFY(green > 20);
     // The bounds cover the frame placed at the origin.
     const QRectF r = s.getRectF(0);
     QVERIFY(r.contains(QPointF(100, 100)));

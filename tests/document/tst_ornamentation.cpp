@@ -16,14 +16,14 @@ QFont decoFont()
 }
 
 template <typename T>
-void drag(T& figure, QPointF from, QPointF to)
+void drag(T &figure, QPointF from, QPointF to)
 {
     figure.toDraw_MouseDown(nullptr, from);
     figure.toDraw_MouseMove(nullptr, to, nullptr);
     figure.toDraw_MouseUp(nullptr, to);
 }
 
-QImage render(BaseFigure& figure, int w = 300, int h = 300)
+QImage render(BaseFigure &figure, int w = 300, int h = 300)
 {
     QImage img = whiteCanvas(w, h);
     QPainter p(&img);
@@ -188,7 +188,7 @@ void TestOrnamentation::erasing()
     diagonal.addRect(QRectF(90, 50, 20, 20));
     QPainterPath all;
     all.addRect(QRectF(0, 0, 120, 80));
-    QList<BaseFigure*> pieces;
+    QList<BaseFigure *> pieces;
     QVERIFY(line.toEraserPath(&diagonal, &pieces, false));
     QVERIFY(!rect.toEraserPath(&diagonal, &pieces, false));
     QVERIFY(rect.toEraserPath(&all, &pieces, false));
