@@ -5,11 +5,14 @@
 #include <QImage>
 #include <QList>
 #include <QPainterPath>
+#include <QPoint>
 #include <QPointF>
+#include <QVector>
 #include <QSize>
 #include <QString>
 
 class QPainter;
+class FigureContainer;
 
 // Stateless helpers shared by figures, tools and panels. Every operation is
 // static; the only state is the cached screen size.
@@ -58,4 +61,18 @@ public:
                                 QPainterPath *eraser);
 
     // --- Helpers kept in other source files -------------------------------
+
+    // --- Clean-up after erasing and seed fill (CCommonUse_Eraser.cpp) ------
+    // Tidies a container list after erasing: drops emptied containers, splits
+    // selected ones into their pieces (a locked group is joined again and
+    // moved to the top), deletes selected label tools.
+    static void toUnCombinationDo(QList<FigureContainer *> *list);
+    // Joins the listed containers into the first one, locks it and answers it
+    // (null for an empty list); the others are deleted and the list emptied.
+    static FigureContainer *toEraserLockCombination(QList<FigureContainer *> &list);
+    // Flood-fills the area of oldColour around the seeds on the image and
+    // unites the filled spans into region. A fill that reaches the image
+    // border is aborted: region is deleted and set to null.
+    static void seedFill(QVector<QPoint> &seeds, QPainterPath *&region, QImage &image,
+                         QColor fillColour, QColor oldColour);
 };

@@ -37,12 +37,12 @@ bool parse(const QString &stored, Parsed &out)
                                                      QByteArray::AbortOnBase64DecodingErrors);
     const auto digest = QByteArray::fromBase64Encoding(parts.at(2).toLatin1(),
                                                        QByteArray::AbortOnBase64DecodingErrors);
-    if (!salt || !digest || salt->size() < 8 || salt->size() > 64 || digest->size() < 16
-        || digest->size() > 64)
+    if (!salt || !digest || salt.decoded.size() < 8 || salt.decoded.size() > 64
+        || digest.decoded.size() < 16 || digest.decoded.size() > 64)
         return false;
     out.iterations = iterations;
-    out.salt = *salt;
-    out.digest = *digest;
+    out.salt = salt.decoded;
+    out.digest = digest.decoded;
     return true;
 }
 
