@@ -1,0 +1,126 @@
+#include "services/CMessageBox.h"
+
+#include "services/CMultiLanguage.h"
+
+#include <QAbstractButton>
+#include <QPushButton>
+#include <QSettings>
+
+namespace {
+
+QString labelText(const QString &key)
+{
+    return gLanguage ? gLanguage->getLangStr(QStringLiteral("MessageBox"), key, QStringLiteral("???"))
+                     : QStringLiteral("???");
+}
+
+} // namespace
+
+CMessageBox::CMessageBox(QWidget *parent)
+    : QMessageBox(parent)
+{
+    setModal(true);
+    setWindowFlags(Qt::WindowStaysOnTopHint | Qt::WindowTitleHint);
+}
+
+CMessageBox::~CMessageBox() = default;
+
+// The fixed questions read their texts straight from the language file: a
+// missing key shows nothing rather than the "???" mark.
+QString CMessageBox::directText(const QString &key) const
+{
+    QSettings *file = gLanguage ? gLanguage->getSettingsPath() : nullptr;
+    return file ? file->value(QStringLiteral("MessageBox/") + key).toString() : QString();
+}
+
+void CMessageBox::useInterfaceFont()
+{
+    if (!gLanguage)
+        return;
+    const QFont font(gLanguage->fontName, gLanguage->fontSize, QFont::Normal);
+    setFont(font);
+    const QList<QAbstractButton *> list = buttons();
+    for (QAbstractButton *b : list)
+        b->setFont(font);
+}
+
+bool CMessageBox::oneButtonBox(const QString &title, const QString &text, StandardButton kind,
+                               const QString &labelKey)
+{
+    setWindowFlags(Qt::WindowStaysOnTopHint);
+    setWindowTitle(title);
+    setText(text);
+    QPushButton *only = addButton(kind);
+    only->setText(labelText(labelKey));
+    exec();
+    return clickedButton() == only;
+}
+
+bool CMessageBox::promptMessageBox(const QString &title, const QString &text)
+{
+    return oneButtonBox(title, text, Yes, QStringLiteral("yesButton"));
+}
+
+bool CMessageBox::warningMessageBox(const QString &title, const QString &text)
+{
+    return oneButtonBox(title, text, Yes, QStringLiteral("yesButton"));
+}
+
+bool CMessageBox::promptLinkMessageBox(const QString &title, const QString &text)
+{
+    return oneButtonBox(title, text, Ok, QStringLiteral("passWordAccept"));
+}
+
+bool CMessageBox::deleteMessageBox(const QString &text)
+{
+    setWindowFlags(Qt::WindowStaysOnTopHint);
+    setWindowTitle(directText(QStringLiteral("deleteTittle")));
+    setText(text);
+    QPushButton *accept = addButton(Abort);
+    accept->setText(directText(QStringLiteral("acceptDelete")));
+    QPushButton *cancel = addButton(Cancel);
+    cancel->setText(directText(QStringLiteral("cancelDelete")));
+    exec();
+    return clickedButton() == accept;
+}
+
+bool CMessageBox::saveLabelFiguresMessageBox(QWidget *parent)
+{
+    if (parent) {
+        // A parent must not turn the box into a child widget of it.
+        setParent(parent, Qt::Dialog | Qt::WindowStaysOnTopHint);
+    } else {
+        setWindowFlags(Qt::WindowStaysOnTopHint);
+    }
+    setWindowTitle(directText(QStringLiteral("saveTittle")));
+    setText(directText(QStringLiteral("saveLabelFigure")));
+    QPushButton *save = addButton(Save);
+    save->setText(directText(QStringLiteral("acceptSave")));
+    setDefaultButton(save);
+    QPushButton *no = addButton(No);
+    no->setText(directText(QStringLiteral("cancelSave")));
+    useInterfaceFont();
+    return exec() == Save;
+}
+
+int CMessageBox::saveMessageBox()
+{
+    setWindowFlags(Qt::WindowStaysOnTopHint);
+    setWindowTitle(directText(QStringLiteral("saveTittle")));
+    setText(directText(QStringLiteral("saveMessage")));
+    QPushButton *save = addButton(Save);
+    save->setText(directText(QStringLiteral("acceptSave")));
+    setDefaultButton(save);
+    QPushButton *discard = addButton(Discard);
+    discard->setText(directText(QStringLiteral("cancelSave")));
+    QPushButton *cancel = addButton(Cancel);
+    cancel->setText(directText(QStringLiteral("discardSave")));
+    useInterfaceFont();
+    exec();
+    const QAbstractButton *clicked = clickedButton();
+    if (clicked == save)
+        return SaveAnswerSave;
+    if (clicked == discard)
+        return SaveAnswerDiscard;
+    return SaveAnswerCancel;
+}

@@ -1,0 +1,31 @@
+#pragma once
+
+#include <QMessageBox>
+
+// Every question and warning of the board program. A caller makes one box
+// on the stack without parent, calls one operation (it runs modally) and
+// reads the result. Button labels, and the texts of the fixed questions,
+// come from the "MessageBox" section of the language file.
+class CMessageBox : public QMessageBox
+{
+    Q_OBJECT
+public:
+    // Results of saveMessageBox().
+    enum SaveAnswer { SaveAnswerSave = 54, SaveAnswerCancel = 56, SaveAnswerDiscard = 57 };
+
+    explicit CMessageBox(QWidget *parent = nullptr);
+    ~CMessageBox() override;
+
+    bool promptMessageBox(const QString &title, const QString &text);
+    bool warningMessageBox(const QString &title, const QString &text);
+    bool promptLinkMessageBox(const QString &title, const QString &text);
+    bool deleteMessageBox(const QString &text);
+    bool saveLabelFiguresMessageBox(QWidget *parent = nullptr);
+    int saveMessageBox();
+
+private:
+    bool oneButtonBox(const QString &title, const QString &text, StandardButton kind,
+                      const QString &labelKey);
+    QString directText(const QString &key) const;
+    void useInterfaceFont();
+};
