@@ -13,6 +13,7 @@ PACKAGES=(
   libxfixes-dev libxtst-dev libx11-dev libxi-dev
   fonts-liberation fonts-dejavu fonts-noto-cjk
   xvfb xauth x11-utils xdotool
+  librsvg2-bin
   pulseaudio pulseaudio-utils
   gstreamer1.0-plugins-base
 )
