@@ -75,6 +75,16 @@ public:
 
     // Widths of the splitter's panes in the current side's order.
     QList<int> splitterSizes() const;
+    // The width list last given to the splitter (it scales a list whose sum
+    // differs from its own width).
+    QList<int> lastSplitterList() const { return lastList; }
+    // The remembered widths: page view, symbols, templates, pictures, local
+    // files, main canvas, annotation canvas.
+    QList<int> rememberedWidths() const
+    {
+        return {pageViewWidth, symbolWidth, templateWidth, pictureWidth, localFileWidth,
+                mainCanvasWidth, annotationWidth};
+    }
     QWidget *mainCanvasWidget() const;
     QWidget *annotationCanvasWidget() const;
     bool isResourceOnLeft() const { return resourceOnLeft; }
@@ -113,6 +123,7 @@ private:
     void InitOther();
     void repaintMainCanvas();
     void setSplitterList(int panelWidth);
+    void setSplitterSizes(const QList<int> &sizes);
     void setLibraryFolders(bool atStart);
     QString langStr(const QString &section, const QString &key) const;
 
@@ -153,6 +164,7 @@ private:
     bool menuRebuildPending = false;
     Qt::WindowFlags savedWindowFlags;
 
+    QList<int> lastList;
     QString picturePath;
     QString multimediaPath;
     QString templatePath;

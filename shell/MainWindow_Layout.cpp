@@ -133,7 +133,7 @@ void MainWindow::InitOther()
     localFileWidth = linux ? 230 : 200;
     ui->tabResource->setCurrentIndex(0);
     ui->tab_SourceLibSub->setCurrentIndex(0);
-    ui->FrameSplitter->setSizes({pageViewWidth, mainCanvasWidth, annotationWidth});
+    setSplitterSizes({pageViewWidth, mainCanvasWidth, annotationWidth});
     resourceOnLeft = true;
     resourceCollapsed = false;
     toolBarOnTop = true;
@@ -146,12 +146,18 @@ QList<int> MainWindow::splitterSizes() const
     return ui->FrameSplitter->sizes();
 }
 
+void MainWindow::setSplitterSizes(const QList<int> &sizes)
+{
+    lastList = sizes;
+    ui->FrameSplitter->setSizes(sizes);
+}
+
 void MainWindow::setSplitterList(int panelWidth)
 {
     if (resourceOnLeft)
-        ui->FrameSplitter->setSizes({panelWidth, mainCanvasWidth, annotationWidth});
+        setSplitterSizes({panelWidth, mainCanvasWidth, annotationWidth});
     else
-        ui->FrameSplitter->setSizes({mainCanvasWidth, annotationWidth, panelWidth});
+        setSplitterSizes({mainCanvasWidth, annotationWidth, panelWidth});
 }
 
 void MainWindow::toSetReSourcePaintboxSize()
@@ -169,9 +175,9 @@ void MainWindow::toSetReSourcePaintboxSize()
     else if (ui->tabWidget_View->currentWidget()->objectName() == QLatin1String("tab_PageView_Table"))
         setSplitterList(pageViewWidth);
     else if (resourceOnLeft)
-        ui->FrameSplitter->setSizes({500, 0, 0});
+        setSplitterSizes({500, 0, 0});
     else
-        ui->FrameSplitter->setSizes({0, 0, 500});
+        setSplitterSizes({0, 0, 500});
     toSetShowHidePosPaintboxBtnPos();
     resourceCollapsed = false;
 }
@@ -192,9 +198,9 @@ void MainWindow::on_tabWidget_View_currentChanged(int)
         }
     } else {
         if (resourceOnLeft)
-            ui->FrameSplitter->setSizes({500, 0, 0});
+            setSplitterSizes({500, 0, 0});
         else
-            ui->FrameSplitter->setSizes({0, 0, 500});
+            setSplitterSizes({0, 0, 500});
         tileFrame->setGeometry(QRect(QPoint(0, 0), tileScrollArea->size()));
         if (previewManage) {
             previewManage->SetParent(tileFrame);
@@ -244,9 +250,9 @@ void MainWindow::on_btnHideReSource_clicked()
         resourceCollapsed = true;
         const QList<int> s = ui->FrameSplitter->sizes();
         if (resourceOnLeft)
-            ui->FrameSplitter->setSizes({45, s[1], s[2]});
+            setSplitterSizes({45, s[1], s[2]});
         else
-            ui->FrameSplitter->setSizes({s[0], s[1], 45});
+            setSplitterSizes({s[0], s[1], 45});
     }
     toSetShowHidePosPaintboxBtnPos();
     repaintMainCanvas();
