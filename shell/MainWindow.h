@@ -137,9 +137,6 @@ private:
 
     QPaintbox *mainCanvas = nullptr;
     QPaintbox *annotationCanvas = nullptr;
-    // Stand-ins while the engine provides no canvases.
-    QWidget *plainMainCanvas = nullptr;
-    QWidget *plainAnnotationCanvas = nullptr;
     CPreviewLink *previewManage = nullptr;
 
     QScrollArea *tableScrollArea = nullptr;

@@ -2,7 +2,7 @@
 #include "ui_MainWindow.h"
 
 #include "shell/CShellManagerLink.h"
-#include "shell/CanvasHooks.h"
+#include "engine/QPaintbox.h"
 #include "services/CMultiLanguage.h"
 #include "services/OSInfo.h"
 
@@ -51,62 +51,36 @@ void MainWindow::InitUI()
     grid->addWidget(split, 0, 0, 1, 1);
 }
 
-static QWidget *plainCanvas(QWidget *host, int style)
-{
-    auto *w = new QWidget(host);
-    w->setObjectName(style == 0 ? QStringLiteral("mainCanvas") : QStringLiteral("annotationCanvas"));
-    w->setAutoFillBackground(true);
-    QPalette pal = w->palette();
-    pal.setColor(QPalette::Window, Qt::white);
-    w->setPalette(pal);
-    return w;
-}
-
 void MainWindow::InitPaintBox()
 {
-    if (CanvasHooks::create) {
-        mainCanvas = CanvasHooks::create(ui->MainPaintBox, 0);
-        annotationCanvas = CanvasHooks::create(ui->PositionPaintbox, 1);
-    }
-    if (!mainCanvas)
-        plainMainCanvas = plainCanvas(ui->MainPaintBox, 0);
-    if (!annotationCanvas)
-        plainAnnotationCanvas = plainCanvas(ui->PositionPaintbox, 1);
-
-    QWidget *main = mainCanvasWidget();
-    main->setGeometry(0, 0, 500, 500);
+    mainCanvas = new QPaintbox(ui->MainPaintBox, 0);
+    mainCanvas->setGeometry(0, 0, 500, 500);
     auto *mainGrid = new QGridLayout(ui->MainPaintBox);
     mainGrid->setGeometry(QRect(0, 0, 400, 200));
     mainGrid->setContentsMargins(0, 0, 0, 0);
-    mainGrid->addWidget(main, 0, 0);
+    mainGrid->addWidget(mainCanvas, 0, 0);
 
-    QWidget *note = annotationCanvasWidget();
-    note->setGeometry(0, 0, 200, 500);
+    annotationCanvas = new QPaintbox(ui->PositionPaintbox, 1);
+    annotationCanvas->setGeometry(0, 0, 200, 500);
     auto *noteGrid = new QGridLayout(ui->PositionPaintbox);
     noteGrid->setContentsMargins(0, 0, 0, 0);
-    noteGrid->addWidget(note, 0, 0);
+    noteGrid->addWidget(annotationCanvas, 0, 0);
 }
 
 QWidget *MainWindow::mainCanvasWidget() const
 {
-    if (mainCanvas && CanvasHooks::widget)
-        return CanvasHooks::widget(mainCanvas);
-    return plainMainCanvas;
+    return mainCanvas;
 }
 
 QWidget *MainWindow::annotationCanvasWidget() const
 {
-    if (annotationCanvas && CanvasHooks::widget)
-        return CanvasHooks::widget(annotationCanvas);
-    return plainAnnotationCanvas;
+    return annotationCanvas;
 }
 
 void MainWindow::repaintMainCanvas()
 {
-    if (mainCanvas && CanvasHooks::repaintAll)
-        CanvasHooks::repaintAll(mainCanvas);
-    else if (QWidget *w = mainCanvasWidget())
-        w->update();
+    if (mainCanvas)
+        mainCanvas->PaintRegion1(0, 0, mainCanvas->getPaintBoxWidth(), mainCanvas->getPaintBoxHeight());
 }
 
 void MainWindow::InitPageViewManage()

@@ -2,7 +2,7 @@
 #include "ui_MainWindow.h"
 
 #include "shell/CShellManagerLink.h"
-#include "shell/CanvasHooks.h"
+#include "engine/QPaintbox.h"
 #include "engine/Globals.h"
 #include "engine/UdpRece.h"
 #include "services/CMessageBox.h"
