@@ -1,7 +1,6 @@
 #include "engine/Globals.h"
 
 #include "document/CCommonUse.h"
-#include "engine/ShellHooks.h"
 #include "engine/TGolbalManager.h"
 #include "engine/UdpRece.h"
 #include "services/CMultiLanguage.h"
@@ -27,7 +26,6 @@ void CreateGobalVal2(const QString &path)
 
     CCommonUse::toInitScreenWidthHeightVars();
 
-    installCanvasHooks();
     gUIManage = new CWinUIStyleManage;
     gServiceManager->SetUIManager(gUIManage);
     gUIManage->setSManager(gServiceManager);
