@@ -36,25 +36,41 @@ class TestShutdown : public QObject
         return texts;
     }
 
+    // Other programs on this machine may talk to the board-service port too;
+    // wait for the text expected and let others pass.
+    bool waitFor(const QString &text, int waitMs)
+    {
+        QElapsedTimer t;
+        t.start();
+        while (t.elapsed() < waitMs) {
+            for (const QString &got : receive(1, 50))
+                if (got == text)
+                    return true;
+        }
+        return false;
+    }
+
 private slots:
     void startUpAndClose()
     {
         TestAppDir appDir;
-        QVERIFY(service.bind(QHostAddress::LocalHost, UdpRece::ServicePort));
+        if (!service.bind(QHostAddress::LocalHost, UdpRece::ServicePort))
+            QSKIP("127.0.0.1:9999 is held by another program");
 
         CreateGobalVal1();
         QVERIFY(gInterfaceMag);
         QVERIFY(gLanguage);
         QVERIFY(gRece);
         QVERIFY(!gServiceManager);
-        QCOMPARE(receive(1, 3000), QStringList{QStringLiteral("#KB@Start")});
+        if (!gRece->isListening())
+            QSKIP("127.0.0.1:10000 is held by another program");
+        QVERIFY(waitFor(QStringLiteral("#KB@Start"), 3000));
 
         CreateGobalVal2(QString());
         QVERIFY(gServiceManager);
         QVERIFY(gUIManage);
         QVERIFY(gServiceManager->getbAllUIIsCreate());
-        QCOMPARE(receive(1, 3000),
-                 QStringList{QStringLiteral("#KB@LANG@") + QString::number(gLanguage->getLangID())});
+        QVERIFY(waitFor(QStringLiteral("#KB@LANG@") + QString::number(gLanguage->getLangID()), 3000));
 
         // The board is wired: one blank page shown on both canvases, no history.
         QPaintbox *main = gUIManage->getPaintbox(0);
@@ -67,7 +83,7 @@ private slots:
 
         // Quit: nothing to save, so the window closes at once.
         gUIManage->ReceiveMessage(1, 29, 1, 0);
-        QCOMPARE(receive(1, 3000), QStringList{QStringLiteral("#KB@Close")});
+        QVERIFY(waitFor(QStringLiteral("#KB@Close"), 3000));
         QVERIFY(!gRece);
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         QTRY_VERIFY_WITH_TIMEOUT(!gServiceManager, 3000);

@@ -46,7 +46,12 @@ private slots:
     void initTestCase()
     {
         QVERIFY(appDir.isValid());
-        QVERIFY(service.bind(QHostAddress::LocalHost, UdpRece::ServicePort));
+        // The ports are machine-wide; another run on this machine may hold them.
+        if (!service.bind(QHostAddress::LocalHost, UdpRece::ServicePort))
+            QSKIP("127.0.0.1:9999 is held by another program");
+        QUdpSocket probe;
+        if (!probe.bind(QHostAddress::LocalHost, UdpRece::ListenPort, QAbstractSocket::DontShareAddress))
+            QSKIP("127.0.0.1:10000 is held by another program");
     }
 
     void announcesStartAndLanguage_secondCopyIsSilent()
