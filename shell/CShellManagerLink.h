@@ -4,6 +4,7 @@
 
 class TPageAttr;
 class TkbNowSystemConfig;
+class QWidget;
 
 // What the shell's windows ask of the global manager. The shell reaches the
 // manager only through this, so the windows can be driven in tests by a fake
