@@ -1,7 +1,9 @@
 #pragma once
 
+#include <QList>
 #include <QString>
 
+class FigureContainer;
 class TPageAttr;
 class TkbNowSystemConfig;
 class QWidget;
@@ -57,4 +59,6 @@ public:
     virtual void toFreeVars() = 0;
     // Deletes the manager itself (the main window's last act).
     virtual void deleteManager() = 0;
+    // The selected objects of the current page; null when none are known.
+    virtual QList<FigureContainer *> *getSelFiguresList() { return nullptr; }
 };

@@ -3,6 +3,8 @@
 #include "shell/CUIParameter.h"
 #include "shell/MainWindow.h"
 #include "ui_MainWindow.h"
+#include "document/CAnmtAttri.h"
+#include "document/FigureContainer.h"
 #include "services/CMultiLanguage.h"
 #include "tests/common/FormLanguageCheck.h"
 #include "tests/common/TestAppDir.h"
@@ -96,6 +98,8 @@ private slots:
     void libraryFolders();
     void insLib_falseOutsidePictureLibrary();
     void teardown_freesManagerLastAndDeletesTemp();
+    void animationEffect_data();
+    void animationEffect();
 
 private:
     TestAppDir *appDir = nullptr;
@@ -673,6 +677,43 @@ void TestMainWindow::teardown_freesManagerLastAndDeletesTemp()
     QCOMPARE(log.lines.first(), QStringLiteral("link:toFreeVars"));
     QCOMPARE(log.lines.last(), QStringLiteral("link:deleteManager"));
     QVERIFY(!QDir(appDir->filePath("Temp/sub")).exists());
+}
+
+void TestMainWindow::animationEffect_data()
+{
+    QTest::addColumn<int>("item");
+    QTest::addColumn<int>("effect");
+    QTest::newRow("blinds") << 0 << 1;
+    QTest::newRow("wipe") << 1 << 2;
+    QTest::newRow("rectangle") << 2 << 5;
+    QTest::newRow("none chosen") << -1 << 0;
+}
+
+void TestMainWindow::animationEffect()
+{
+    QFETCH(int, item);
+    QFETCH(int, effect);
+    Window win;
+    FigureContainer a, b;
+    CAnmtAttri old;
+    old.setPlayEffect(9);
+    a.getAnmtAttriManage()->toAddAnmtAttri(&old);
+    QList<FigureContainer *> selected{&a, &b};
+    win.link.selected = &selected;
+    win.ui()->cbbAnmtEffect->setCurrentIndex(item);
+    win.w->on_cbbAnmtEffect_activated(item);
+    for (FigureContainer *fc : selected) {
+        const QList<CAnmtAttri *> list = fc->getAnmtAttriManage()->getAnmtList();
+        if (effect == 0) {
+            QCOMPARE(list.size(), fc == &a ? 1 : 0);
+            continue;
+        }
+        // The new record replaces any earlier one.
+        QCOMPARE(list.size(), 1);
+        QCOMPARE(list.first()->getPlayEffect(), effect);
+        QCOMPARE(list.first()->getPlayEffectAttri(), 1);
+        QCOMPARE(list.first()->getAllPlayTime(), 1000);
+    }
 }
 
 QTEST_MAIN(TestMainWindow)
