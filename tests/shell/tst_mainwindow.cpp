@@ -478,7 +478,7 @@ void TestMainWindow::layout_startState()
     QCOMPARE(win.w->splitterSizes().at(2), 0);
     QVERIFY(!ui->action_AnnotationPage->isChecked());
     const QRect btn = ui->btn_ShowHidePosPaintbox->geometry();
-    QCOMPARE(btn.right(), ui->MainPaintBox->geometry().right() + 1);
+    QCOMPARE(btn.right(), ui->MainPaintBox->geometry().right());
     QCOMPARE(ui->fram_ReSourceCtl->x(), 5);
     QCOMPARE(ui->fram_ReSourceCtl->geometry().bottom(), ui->centralWidget->height() - 1);
     QCOMPARE(ui->FrameSplitter->geometry(), ui->centralWidget->rect());
