@@ -151,7 +151,9 @@ void CMultiLanguage::CreateINIObj()
     else if (OSInfo::isWin())
         readFont("Win_FontName", "Win_FontSize");
 
-    QApplication::setFont(QFont(fontName, fontSize));
+    // A program without a GUI (some tools and tests) has no application font.
+    if (qobject_cast<QGuiApplication *>(QCoreApplication::instance()))
+        QApplication::setFont(QFont(fontName, fontSize));
 }
 
 void CMultiLanguage::toCreateTempDir()

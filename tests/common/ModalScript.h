@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QList>
+#include <QFileDialog>
 #include <QObject>
 #include <QPointer>
 #include <QString>
@@ -39,14 +40,25 @@ public:
     }
 
     void start();
-    // Every step has acted.
-    bool isDone() const { return m_next == m_steps.size() && m_failure.isEmpty(); }
+    // Every step has acted and the last dialog acted on has closed.
+    bool isDone() const
+    {
+        return m_next == m_steps.size() && m_failure.isEmpty()
+            && !(m_lastActedOn && m_lastActedOn->isVisible());
+    }
     QString failure() const { return m_failure; }
+
+    // Answers a shown file dialog as a user would: picks the name filter
+    // (when given), types the name into the file-name field and accepts.
+    static void chooseFile(QFileDialog *dialog, const QString &name,
+                           const QString &filter = QString());
 
 private slots:
     void poll();
 
 private:
+    void fail(const QString &why, QWidget *modal);
+
     QList<std::function<bool(QWidget *)>> m_steps;
     qsizetype m_next = 0;
     QPointer<QWidget> m_lastActedOn;

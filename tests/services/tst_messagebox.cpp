@@ -73,6 +73,7 @@ private slots:
     void results_data();
     void results();
     void textsOfTheFixedQuestions();
+    void keepNotesBoxWithParentStaysAWindow();
     void missingKeys_data();
     void missingKeys();
     void shippedTexts_data();
@@ -168,6 +169,23 @@ void TestMessageBox::textsOfTheFixedQuestions()
     QCOMPARE(prompt.title, QStringLiteral("我的标题"));
     QCOMPARE(prompt.text, QStringLiteral("我的内容"));
     QCOMPARE(prompt.labels, QStringList{QStringLiteral("确定")});
+}
+
+void TestMessageBox::keepNotesBoxWithParentStaysAWindow()
+{
+    QWidget owner;
+    owner.show();
+    bool wasWindow = false;
+    ModalScript script;
+    script.on<QMessageBox>([&](QMessageBox *box) {
+        wasWindow = box->isWindow() && box->parentWidget() == &owner;
+        box->button(QMessageBox::Save)->click();
+    });
+    script.start();
+    CMessageBox box;
+    QVERIFY(box.saveLabelFiguresMessageBox(&owner));
+    QVERIFY2(script.isDone(), qPrintable(script.failure()));
+    QVERIFY(wasWindow);
 }
 
 void TestMessageBox::missingKeys_data()
