@@ -19,7 +19,8 @@ std::function<CUIWindowHost *(CWinUIStyleManage *)> CWinUIStyleManage::windowHos
 
 CWinUIStyleManage::CWinUIStyleManage()
 {
-    uiParam = new CUIParameter;
+    ownedParam = new CUIParameter;
+    uiParam = ownedParam;
     mainWindow = createMainWindow();
     if (mainToolFactory)
         mainTool = mainToolFactory();
@@ -37,7 +38,8 @@ CWinUIStyleManage::CWinUIStyleManage()
 
 CWinUIStyleManage::CWinUIStyleManage(const Windows &windows)
 {
-    uiParam = new CUIParameter;
+    ownedParam = new CUIParameter;
+    uiParam = ownedParam;
     mainWindow = windows.mainWindow;
     mainTool = windows.mainTool;
     toolFrame = windows.toolFrame;
@@ -63,7 +65,7 @@ CWinUIStyleManage::~CWinUIStyleManage()
         delete frameAlive.data();
         delete host;
     }
-    delete uiParam;
+    delete ownedParam;
     delete ownedLink;
 }
 

@@ -109,6 +109,7 @@ private:
     CPreviewLink *previewManage = nullptr;
     CUIWindowHost *host = nullptr;
     CUIParameter *uiParam = nullptr;
+    CUIParameter *ownedParam = nullptr;
     std::function<QRect()> desktop;
     bool ownsWindows = false;
     bool previewFromMain = false;
