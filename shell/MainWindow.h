@@ -14,6 +14,7 @@ class QFrame;
 class QGridLayout;
 class QScrollArea;
 class CShellManagerLink;
+class CAnmtAttri;
 
 // The board program's main window: menus, tool bars, the resource panel and
 // the two canvases in one splitter, and the receiver of target-1 UI messages.
@@ -72,6 +73,14 @@ public:
     void toShowOrHidePosPaintbox();
     void toSetShowHidePosPaintboxBtnPos();
     void toChangeFullScreen(int mode);
+    // Gives every selected object a copy of `record` as its only animation.
+    void toSetOneAnmt(CAnmtAttri *record);
+    // Sets on the action of the live configuration's current tool.
+    void setBtnDown();
+    // Object name of the tool action for a (mode, kind) pair; "" for none.
+    static QString toolActionName(int mode, int kind);
+    // The animation effect code of the effect list's item (0 for none).
+    static int anmtEffectForItem(int index);
 
     // Widths of the splitter's panes in the current side's order.
     QList<int> splitterSizes() const;
@@ -110,6 +119,7 @@ public slots:
     void on_btnFullScreen_clicked();
     void on_BTN_ExitFull_clicked();
     void on_btnToolBarTopBottom_clicked();
+    void on_cbbAnmtEffect_activated(int index);
 
 protected:
     bool eventFilter(QObject *obj, QEvent *event) override;

@@ -5,8 +5,11 @@
 #include "engine/QPaintbox.h"
 #include "engine/Globals.h"
 #include "engine/UdpRece.h"
+#include "document/CAnmtAttri.h"
+#include "document/FigureContainer.h"
 #include "services/CMessageBox.h"
 #include "services/CMultiLanguage.h"
+#include "services/TkbNowSystemConfig.h"
 
 #include <QCloseEvent>
 #include <QCoreApplication>
@@ -80,6 +83,9 @@ int MainWindow::ReceiveMessage(int code, int a, int b)
             link->toSetMouseCurosr();
         break;
     }
+    case 51:
+        setBtnDown();
+        break;
     case 61:
         if (mainTool)
             mainTool->setBtnDown();
@@ -251,4 +257,85 @@ void MainWindow::closeEvent(QCloseEvent *event)
     socket->writeDatagram(QByteArrayLiteral("#KB@Close"), QHostAddress::LocalHost, 9999);
     socket->deleteLater();
     QCoreApplication::quit();
+}
+
+int MainWindow::anmtEffectForItem(int index)
+{
+    switch (index) {
+    case 0:
+        return 1; // blinds
+    case 1:
+        return 2; // eraser wipe
+    case 2:
+        return 5; // rectangle
+    default:
+        return 0;
+    }
+}
+
+void MainWindow::on_cbbAnmtEffect_activated(int)
+{
+    const int effect = anmtEffectForItem(ui->cbbAnmtEffect->currentIndex());
+    if (effect == 0)
+        return;
+    CAnmtAttri record;
+    record.setPlayEffect(effect);
+    record.setPlayEffectAttri(1);
+    record.setAllPlayTime(1000);
+    toSetOneAnmt(&record);
+}
+
+void MainWindow::toSetOneAnmt(CAnmtAttri *record)
+{
+    QList<FigureContainer *> *selected = link ? link->getSelFiguresList() : nullptr;
+    if (!selected || !record)
+        return;
+    for (FigureContainer *fc : *selected)
+        if (fc && fc->getAnmtAttriManage())
+            fc->getAnmtAttriManage()->toAddAnmtAttri(record);
+}
+
+QString MainWindow::toolActionName(int mode, int kind)
+{
+    switch (mode) {
+    case 2:
+        return QStringLiteral("action_Select");
+    case 3:
+        return QStringLiteral("action_Eraser");
+    case 4:
+        return QStringLiteral("action_Text");
+    case 5:
+        return QStringLiteral("action_Fill");
+    case 1:
+        break;
+    default:
+        return QString();
+    }
+    switch (kind) {
+    case 1: return QStringLiteral("action_Pencil");
+    case 2: return QStringLiteral("action_Pen");
+    case 3: return QStringLiteral("action_BrushPen");
+    case 4: return QStringLiteral("action_RowPen");
+    case 5: return QStringLiteral("action_RowBrushPen");
+    case 7: return QStringLiteral("action_Line");
+    case 10: return QStringLiteral("action_Shape");
+    case 11: return QStringLiteral("action_Function");
+    case 12: return QStringLiteral("action_LinesCurve");
+    case 13: return QStringLiteral("action_Pie");
+    case 14: return QStringLiteral("action_Bar");
+    case 15: return QStringLiteral("action_Table");
+    case 19: return QStringLiteral("action_LabelTool");
+    default: return QString();
+    }
+}
+
+void MainWindow::setBtnDown()
+{
+    if (!nowConfig)
+        return;
+    const QString name = toolActionName(nowConfig->nowMode, nowConfig->nowKind);
+    if (name.isEmpty())
+        return;
+    if (QAction *action = findChild<QAction *>(name, Qt::FindDirectChildrenOnly))
+        action->setChecked(true);
 }
