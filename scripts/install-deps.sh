@@ -11,6 +11,7 @@ PACKAGES=(
   qml6-module-qtquick
   libavformat-dev libavcodec-dev libswscale-dev libswresample-dev libavutil-dev
   libxfixes-dev libxtst-dev libx11-dev libxi-dev
+  libgif-dev
   fonts-liberation fonts-dejavu fonts-noto-cjk
   xvfb xauth x11-utils xdotool
   pulseaudio pulseaudio-utils

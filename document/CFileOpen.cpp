@@ -1,0 +1,247 @@
+#include "document/CFileOpen.h"
+
+#include "document/CBasicWork.h"
+#include "document/CComparisonPassWord.h"
+#include "document/CCommonUse.h"
+#include "document/DocStream.h"
+#include "document/DocumentLog.h"
+#include "document/DocumentPassword.h"
+#include "document/FigureContainer.h"
+#include "document/TPageAttr.h"
+#include "document/TPageAttrList.h"
+#include "document/TPageNumAttr.h"
+#include "services/CMessageBox.h"
+#include "services/CMultiLanguage.h"
+
+#include <QDataStream>
+#include <QFile>
+#include <QImage>
+#include <QPainter>
+#include <cmath>
+
+namespace {
+
+const QString kMagic = QStringLiteral("DUZOZEDUVA_ZO");
+// The smallest page record: name, four doubles, a fill record, position,
+// picture flag and three counts.
+constexpr qint64 kMinPageBytes = 64;
+
+// An open document file positioned after its password.
+struct DocumentHead
+{
+    QFile file;
+    QDataStream stream;
+    float version = 0.0f;
+    QString password;
+
+    bool open(const QString &path)
+    {
+        if (CCommonUse::getFileExt(path) != QLatin1String("cdf"))
+            return false;
+        file.setFileName(path);
+        if (!file.open(QIODevice::ReadOnly))
+            return false;
+        stream.setDevice(&file);
+        DocStream::prepare(stream);
+        QString magic;
+        stream >> magic;
+        if (stream.status() != QDataStream::Ok || magic != kMagic)
+            return false;
+        double v = 0;
+        stream >> v >> password;
+        if (stream.status() != QDataStream::Ok || !std::isfinite(v))
+            return false;
+        version = float(v);
+        return true;
+    }
+};
+
+CFileOpen::AnimationHider gAnimationHider = nullptr;
+
+// A library item that is an animation starts hidden until it is placed.
+void hideAnimation(FigureContainer *object)
+{
+    if (object && object->isAnimation() && gAnimationHider)
+        gAnimationHider(object);
+}
+
+} // namespace
+
+void CFileOpen::setAnimationHider(AnimationHider hider)
+{
+    gAnimationHider = hider;
+}
+
+CFileOpen::Pages::~Pages()
+{
+    delete numAttr;
+    qDeleteAll(pages);
+}
+
+bool CFileOpen::readPages(QDataStream *stream, float version, Pages &out, int maxPages)
+{
+    out.numAttr = new TPageNumAttr();
+    if (!out.numAttr->LoadFormStream(stream, version))
+        return false;
+    qint32 count = 0;
+    *stream >> count;
+    if (!DocStream::ok(stream) || count < 0 || !DocStream::countFits(stream, count, kMinPageBytes))
+        return false;
+    const int toRead = maxPages < 0 ? count : qMin<qint32>(count, maxPages);
+    for (int i = 0; i < toRead; ++i) {
+        TPageAttr *page = new TPageAttr(Qt::white);
+        out.pages.append(page);
+        if (!page->LoadFormStream(stream, version) || !DocStream::ok(stream))
+            return false;
+    }
+    return true;
+}
+
+bool CFileOpen::CheckPassword(QString stored)
+{
+    if (stored.isEmpty())
+        return true;
+    CComparisonPassWord *dialog = new CComparisonPassWord(nullptr);
+    const bool accepted = dialog->exec() == QDialog::Accepted;
+    const QString entered = dialog->getPassWord();
+    delete dialog;
+    if (!accepted)
+        return false;
+    if (DocumentPassword::verify(entered, stored))
+        return true;
+    const QString title = gLanguage ? gLanguage->getLangStr(QStringLiteral("MessageBox"),
+                                                            QStringLiteral("passWordTittle"),
+                                                            QStringLiteral("???"))
+                                    : QStringLiteral("???");
+    const QString text = gLanguage ? gLanguage->getLangStr(QStringLiteral("MessageBox"),
+                                                           QStringLiteral("pwerror"),
+                                                           QStringLiteral("???"))
+                                   : QStringLiteral("???");
+    CMessageBox box;
+    box.warningMessageBox(title, text);
+    return false;
+}
+
+bool CFileOpen::LoadFormStream(QDataStream *stream, float version)
+{
+    if (!pageList || !stream)
+        return false;
+    Pages read;
+    if (!readPages(stream, version, read, -1))
+        return false;
+    pageList->ClearItem();
+    pageList->setPageNumAttr(read.numAttr);
+    read.numAttr = nullptr;
+    for (TPageAttr *page : read.pages)
+        pageList->AddPage(page);
+    read.pages.clear();
+    return true;
+}
+
+bool CFileOpen::LoadFormStream(QDataStream *stream, float version, bool)
+{
+    if (!pageList || !stream)
+        return false;
+    Pages read;
+    if (!readPages(stream, version, read, -1))
+        return false;
+    pageList->setPageNumAttr(read.numAttr);
+    read.numAttr = nullptr;
+    const int current = pageList->getCount() > 0 ? pageList->getCurrent() : -1;
+    for (int i = 0; i < read.pages.size(); ++i)
+        pageList->InsertPage(current + 1 + i, read.pages.at(i));
+    read.pages.clear();
+    return true;
+}
+
+bool CFileOpen::LoadFormStream(QDataStream *stream, float version, QImage *image)
+{
+    if (!stream || !image)
+        return false;
+    Pages read;
+    if (!readPages(stream, version, read, 1) || read.pages.isEmpty())
+        return false;
+    QPainter painter(image);
+    read.pages.first()->toDrawCanvas(&painter);
+    return true;
+}
+
+bool CFileOpen::readDocument(const QString &path, TPageAttrList *into, QString *storedPassword)
+{
+    DocumentHead head;
+    if (!into || !head.open(path))
+        return false;
+    CFileOpen reader;
+    reader.toSetPageList(into);
+    if (!reader.LoadFormStream(&head.stream, head.version))
+        return false;
+    into->setPassWord(head.password);
+    into->setSaveFilePath(path);
+    if (storedPassword)
+        *storedPassword = head.password;
+    return true;
+}
+
+bool CFileOpen::OpenCdfFile(QString path)
+{
+    DocumentHead head;
+    if (!pageList || !head.open(path))
+        return false;
+    if (!CheckPassword(head.password))
+        return false;
+    if (!LoadFormStream(&head.stream, head.version)) {
+        qCWarning(lcDocument) << "damaged document" << path;
+        return false;
+    }
+    pageList->setPassWord(head.password);
+    pageList->setSaveFilePath(path);
+    return true;
+}
+
+bool CFileOpen::InsertCdfFile(QString path)
+{
+    DocumentHead head;
+    if (!pageList || !head.open(path))
+        return false;
+    if (!CheckPassword(head.password))
+        return false;
+    if (!LoadFormStream(&head.stream, head.version, true)) {
+        qCWarning(lcDocument) << "damaged document" << path;
+        return false;
+    }
+    return true;
+}
+
+bool CFileOpen::OpenCdfFile(QString path, QImage *image)
+{
+    DocumentHead head;
+    if (!head.open(path))
+        return false;
+    return LoadFormStream(&head.stream, head.version, image);
+}
+
+FigureContainer *CFileOpen::OpenEdfFile(QString path)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return nullptr;
+    QDataStream in(&file);
+    DocStream::prepare(in);
+    double version = 0;
+    qint16 id = 0, zero = 0;
+    in >> version >> id;
+    if (in.status() != QDataStream::Ok || !std::isfinite(version))
+        return nullptr;
+    FigureContainer *object = CBasicWork::getCreateFigure(id);
+    if (!object)
+        return nullptr;
+    in >> zero;
+    const bool loaded = object->LoadFromStream(&in, float(version));
+    if (!loaded || in.status() != QDataStream::Ok) {
+        qCWarning(lcDocument) << "damaged object file" << path;
+        delete object;
+        return nullptr;
+    }
+    hideAnimation(object);
+    return object;
+}

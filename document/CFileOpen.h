@@ -1,0 +1,55 @@
+#pragma once
+
+#include <QList>
+#include <QString>
+
+class QDataStream;
+class QImage;
+class FigureContainer;
+class TPageAttr;
+class TPageAttrList;
+class TPageNumAttr;
+
+// Reads documents (".cdf") and single objects (".edf"). A file that is cut or
+// damaged anywhere opens as nothing: the document stays as it was and the
+// reader answers false (or null), so the caller can show its message.
+class CFileOpen
+{
+public:
+    CFileOpen() = default;
+    void toSetPageList(TPageAttrList *list) { pageList = list; }
+    TPageAttrList *getPageList() const { return pageList; }
+
+    bool OpenCdfFile(QString path);
+    bool InsertCdfFile(QString path);
+    bool OpenCdfFile(QString path, QImage *image);
+    FigureContainer *OpenEdfFile(QString path);
+    bool CheckPassword(QString stored);
+
+    // The part of a document file after the password: page-number settings,
+    // page count, pages. Each answers whether all of it was read.
+    bool LoadFormStream(QDataStream *stream, float version);
+    bool LoadFormStream(QDataStream *stream, float version, bool insert);
+    bool LoadFormStream(QDataStream *stream, float version, QImage *image);
+
+    // Reads a whole document file into the given document without asking
+    // for the password; for tools and tests that handle the password themselves.
+    static bool readDocument(const QString &path, TPageAttrList *into, QString *storedPassword);
+
+    // The animation object lives in the media library, which registers here
+    // how a loaded animation is made invisible (Animation::setVisible(false)).
+    using AnimationHider = void (*)(FigureContainer *);
+    static void setAnimationHider(AnimationHider hider);
+
+private:
+    struct Pages
+    {
+        TPageNumAttr *numAttr = nullptr;
+        QList<TPageAttr *> pages;
+        ~Pages();
+    };
+    // Reads settings, count and pages into fresh objects; maxPages < 0 reads all.
+    static bool readPages(QDataStream *stream, float version, Pages &out, int maxPages);
+
+    TPageAttrList *pageList = nullptr;
+};

@@ -1,0 +1,387 @@
+#include "document/CFileSave.h"
+
+#include "document/CCommonUse.h"
+#include "document/DocStream.h"
+#include "document/DocumentLog.h"
+#include "document/FigureContainer.h"
+#include "document/GifWriter.h"
+#include "document/TPageAttr.h"
+#include "document/TPageAttrList.h"
+#include "document/TPageNumAttr.h"
+
+#include <QBuffer>
+#include <QDataStream>
+#include <QDateTime>
+#include <QDir>
+#include <QFileInfo>
+#include <QGuiApplication>
+#include <QImageWriter>
+#include <QPageLayout>
+#include <QPageSize>
+#include <QPainter>
+#include <QPdfWriter>
+#include <QSaveFile>
+#include <QScreen>
+
+namespace {
+
+const QString kMagic = QStringLiteral("DUZOZEDUVA_ZO");
+
+// Writes through a temporary file; the target is replaced only when every
+// byte was written and the stream saw no error.
+template <typename Writer>
+bool writeAtomically(const QString &path, Writer writer)
+{
+    QSaveFile file(path);
+    if (!file.open(QIODevice::WriteOnly)) {
+        qCWarning(lcDocument) << "cannot write" << path << file.errorString();
+        return false;
+    }
+    if (!writer(file)) {
+        file.cancelWriting();
+        file.commit();
+        qCWarning(lcDocument) << "writing failed" << path;
+        return false;
+    }
+    if (!file.commit()) {
+        qCWarning(lcDocument) << "cannot replace" << path << file.errorString();
+        return false;
+    }
+    return true;
+}
+
+QString trimmedPath(const QString &path)
+{
+    return path.trimmed();
+}
+
+} // namespace
+
+// ---------------------------------------------------------------- document file
+
+void CFileSave::toSaveCDFHead(QDataStream *stream)
+{
+    QDataStream &out = *stream;
+    out << kMagic;
+    out << double(DocStream::FormatVersion);
+    out << (pageList ? pageList->getPassWord() : QString());
+    if (pageList && pageList->getPageNumAttr()) {
+        pageList->getPageNumAttr()->SaveToStream(stream);
+    } else {
+        TPageNumAttr defaults;
+        defaults.SaveToStream(stream);
+    }
+}
+
+bool CFileSave::writeCdf(const QString &path, int onlyIndex)
+{
+    if (!pageList)
+        return false;
+    if (onlyIndex >= 0 && onlyIndex >= pageList->getCount())
+        return false;
+    return writeAtomically(path, [&](QSaveFile &file) {
+        QDataStream out(&file);
+        DocStream::prepare(out);
+        toSaveCDFHead(&out);
+        if (onlyIndex >= 0) {
+            out << qint32(1);
+            pageList->getPageAttr(onlyIndex)->SaveToStream(&out);
+        } else {
+            out << qint32(pageList->getCount());
+            for (int i = 0; i < pageList->getCount(); ++i)
+                pageList->getPageAttr(i)->SaveToStream(&out);
+        }
+        return out.status() == QDataStream::Ok;
+    });
+}
+
+bool CFileSave::toSaveCDF(QString path)
+{
+    return writeCdf(path, -1);
+}
+
+bool CFileSave::toSaveCDFIndex(QString path, int index)
+{
+    if (index < 0)
+        return false;
+    return writeCdf(path, index);
+}
+
+bool CFileSave::SaveToFile(QString path)
+{
+    path = trimmedPath(path);
+    if (path.isEmpty() || !pageList)
+        return false;
+    const QString ext = CCommonUse::getFileExt(path);
+    if (ext == QLatin1String("cdf")) {
+        // The document counts as saved only when the file really was written;
+        // a failed save keeps the flag and the old path.
+        if (!toSaveCDF(path))
+            return false;
+        pageList->setSaveFilePath(path);
+        pageList->setSaveed(false);
+        return true;
+    }
+    if (ext == QLatin1String("bmp"))
+        return toSaveToBMP(path);
+    if (ext == QLatin1String("jpg"))
+        return toSaveToJPG(path);
+    if (ext == QLatin1String("gif"))
+        return toSaveToGIF(path);
+    if (ext == QLatin1String("png"))
+        return toSaveToPNG(path);
+    if (ext == QLatin1String("pdf"))
+        return toSavePDF(path);
+    if (ext == QLatin1String("html"))
+        return toSaveHtml(path);
+    return false;
+}
+
+bool CFileSave::SaveToFileIndex(QString path, int index)
+{
+    path = trimmedPath(path);
+    if (path.isEmpty() || !pageList)
+        return false;
+    const QString ext = CCommonUse::getFileExt(path);
+    if (ext == QLatin1String("cdf"))
+        return toSaveCDFIndex(path, index);
+    if (ext == QLatin1String("bmp"))
+        return toSaveToBMP(path);
+    if (ext == QLatin1String("jpg"))
+        return toSaveToJPG(path);
+    if (ext == QLatin1String("gif"))
+        return toSaveToGIF(path);
+    if (ext == QLatin1String("png"))
+        return toSaveToPNG(path);
+    if (ext == QLatin1String("pdf"))
+        return toSaveToPDFIndex(path, index);
+    return false;
+}
+
+bool CFileSave::SaveAsToTemplate(QString path)
+{
+    path = trimmedPath(path);
+    if (path.isEmpty())
+        return false;
+    if (CCommonUse::getFileExt(path) != QLatin1String("cdf"))
+        path += QStringLiteral(".cdf");
+    return toSaveCDF(path);
+}
+
+bool CFileSave::SaveAsToTemplateIndex(QString path, int index)
+{
+    path = trimmedPath(path);
+    if (path.isEmpty())
+        return false;
+    if (CCommonUse::getFileExt(path) != QLatin1String("cdf"))
+        path += QStringLiteral(".cdf");
+    return toSaveCDFIndex(path, index);
+}
+
+bool CFileSave::SaveToEDF(QString path, FigureContainer *object)
+{
+    if (!object)
+        return false;
+    return writeAtomically(path, [&](QSaveFile &file) {
+        QDataStream out(&file);
+        DocStream::prepare(out);
+        out << double(DocStream::FormatVersion);
+        object->SaveToStream(&out);
+        return out.status() == QDataStream::Ok;
+    });
+}
+
+// ---------------------------------------------------------------- page pictures
+
+QSize CFileSave::desktopSize()
+{
+    QScreen *screen = QGuiApplication::primaryScreen();
+    if (!screen)
+        return QSize(1400, 900);
+    return screen->virtualSize();
+}
+
+QPixmap CFileSave::pagePicture(TPageAttr *page)
+{
+    const QSize size = desktopSize();
+    QPixmap picture(size);
+    picture.fill(Qt::white);
+    if (!page)
+        return picture;
+    QPainter painter(&picture);
+    page->toDrawBK(&painter);
+    for (FigureContainer *fc : *page->getFCList())
+        fc->toDraw(&painter, false, nullptr);
+    const QString maker = pageList ? pageList->getManufacturerName() : QString();
+    if (!maker.isEmpty()) {
+        const QColor grey(90, 90, 90, 255);
+        painter.setBrush(QBrush(grey, Qt::SolidPattern));
+        painter.setPen(QPen(QBrush(grey, Qt::SolidPattern), 1.0, Qt::SolidLine, Qt::SquareCap,
+                            Qt::BevelJoin));
+        QFont font(QStringLiteral("Arial"), 20);
+        painter.setFont(font);
+        painter.setRenderHint(QPainter::Antialiasing, true);
+        const int textWidth = painter.fontMetrics().horizontalAdvance(maker);
+        painter.drawText(QPointF(size.width() - 25 - textWidth, size.height() - 25), maker);
+    }
+    painter.end();
+    return picture;
+}
+
+QPixmap CFileSave::toDrawBufferedImage()
+{
+    if (!pageList || pageList->getCount() == 0)
+        return pagePicture(nullptr);
+    const int current = qBound(0, pageList->getCurrent(), pageList->getCount() - 1);
+    return pagePicture(pageList->getPageAttr(current));
+}
+
+QPixmap CFileSave::toDrawPageIndexBufferedImage(int index)
+{
+    if (!pageList || index < 0 || index >= pageList->getCount())
+        return pagePicture(nullptr);
+    return pagePicture(pageList->getPageAttr(index));
+}
+
+bool CFileSave::savePicture(const QString &path)
+{
+    const QString suffix = QFileInfo(path).suffix().toLower();
+    if (suffix.isEmpty())
+        return false;
+    const QImage image = toDrawBufferedImage().toImage();
+    if (suffix == QLatin1String("gif"))
+        return writeAtomically(path, [&](QSaveFile &file) { return GifWriter::write(image, &file); });
+    const QByteArray format = suffix.toLatin1();
+    if (!QImageWriter::supportedImageFormats().contains(format))
+        return false;
+    return writeAtomically(path, [&](QSaveFile &file) { return image.save(&file, format.constData()); });
+}
+
+bool CFileSave::toSaveToBMP(QString path) { return savePicture(path); }
+bool CFileSave::toSaveToJPG(QString path) { return savePicture(path); }
+bool CFileSave::toSaveToGIF(QString path) { return savePicture(path); }
+bool CFileSave::toSaveToPNG(QString path) { return savePicture(path); }
+
+// ---------------------------------------------------------------- PDF
+
+bool CFileSave::writePdf(const QString &path, const QList<int> &indexes, bool halfSize)
+{
+    if (!pageList || indexes.isEmpty())
+        return false;
+    QList<QPixmap> pictures;
+    for (int index : indexes)
+        pictures.append(toDrawPageIndexBufferedImage(index));
+    const QSize desktop = desktopSize();
+    return writeAtomically(path, [&](QSaveFile &file) {
+        QPdfWriter writer(&file);
+        // Screen resolution, so that device units are screen pixels.
+        QScreen *screen = QGuiApplication::primaryScreen();
+        writer.setResolution(screen ? int(screen->logicalDotsPerInch()) : 96);
+        writer.setPageLayout(QPageLayout(QPageSize(QPageSize::A4), QPageLayout::Portrait,
+                                         QMarginsF(0, 0, 0, 0)));
+        QPainter painter;
+        if (!painter.begin(&writer))
+            return false;
+        if (halfSize)
+            painter.setViewport(0, 0, desktop.width() / 2, desktop.height() / 2);
+        else
+            painter.setViewport(0, 0, writer.width(), writer.height());
+        painter.setWindow(0, 0, desktop.width(), desktop.height());
+        for (int i = 0; i < pictures.size(); ++i) {
+            painter.drawPixmap(0, 0, pictures.at(i));
+            if (i + 1 < pictures.size() && !writer.newPage())
+                return false;
+        }
+        return painter.end();
+    });
+}
+
+bool CFileSave::toSavePDF(QString path)
+{
+    if (!pageList)
+        return false;
+    QList<int> indexes;
+    for (int i = 0; i < pageList->getCount(); ++i)
+        indexes.append(i);
+    return writePdf(path, indexes, false);
+}
+
+bool CFileSave::toSaveToPDFIndex(QString path, int index)
+{
+    if (!pageList || index < 0 || index >= pageList->getCount())
+        return false;
+    return writePdf(path, QList<int>{index}, true);
+}
+
+// ---------------------------------------------------------------- HTML
+
+void CFileSave::toGetHtmlHead(QStringList &lines)
+{
+    lines << QStringLiteral("<!DOCTYPE HTML PUBLIC ") + QStringLiteral("-//W3C//DTD HTML 4.0 Transitional//EN")
+                 + QStringLiteral(">") + QStringLiteral("\n");
+    lines << QStringLiteral("<HTML>") + QStringLiteral("\n");
+    lines << QStringLiteral("<META  name=") + QStringLiteral("GENERATOR") + QStringLiteral(" content=")
+                 + QStringLiteral("Quillmere 4.0") + QStringLiteral(">") + QStringLiteral("\n");
+    lines << QStringLiteral("<META http-equiv=") + QStringLiteral("Content-Type")
+                 + QStringLiteral(" content=") + QStringLiteral("text/html; charset=unicode")
+                 + QStringLiteral(" >") + QStringLiteral("\n");
+}
+
+QString CFileSave::htmlFolderName(const QString &path)
+{
+    return QFileInfo(path).baseName() + QStringLiteral(".files");
+}
+
+bool CFileSave::writeHtml(const QString &path, const QList<int> &indexes, bool singlePage)
+{
+    if (!pageList)
+        return false;
+    QStringList lines;
+    toGetHtmlHead(lines);
+    const QString stamp = QDateTime::currentDateTime().toString(QStringLiteral("yyyyMMddHHmmss"));
+    lines << QStringLiteral("<TITLE>") + stamp + QStringLiteral("</TITLE></HEAD>") + QStringLiteral("\n");
+    lines << QStringLiteral("<BODY>") + QStringLiteral("\n");
+
+    const QFileInfo info(path);
+    const QString folderName = htmlFolderName(path);
+    const QString folder = info.absolutePath() + QLatin1Char('/') + folderName;
+    QDir().mkdir(folder);
+    bool ok = QFileInfo(folder).isDir();
+
+    for (int i = 0; ok && i < indexes.size(); ++i) {
+        const QString name = singlePage ? stamp : stamp + QString::number(i);
+        const QPixmap picture = toDrawPageIndexBufferedImage(indexes.at(i));
+        const QImage image = picture.toImage();
+        ok = writeAtomically(folder + QLatin1Char('/') + name + QStringLiteral(".jpg"),
+                             [&](QSaveFile &file) { return image.save(&file, "JPG"); });
+        lines << QStringLiteral("<img width=") + QString::number(picture.width()) + QStringLiteral(" ")
+                     + QStringLiteral("height=") + QString::number(picture.height()) + QStringLiteral(" ")
+                     + QStringLiteral("align=middle ") + QStringLiteral("border=0 ") + QStringLiteral("src=")
+                     + QStringLiteral("\"") + QStringLiteral("./") + folderName + QStringLiteral("/") + name
+                     + QStringLiteral(".jpg") + QStringLiteral("\"") + QStringLiteral(">")
+                     + QStringLiteral("</p>") + QStringLiteral("\n");
+    }
+    if (!ok)
+        return false;
+    lines << QStringLiteral("</BODY>") + QStringLiteral("\n");
+    lines << QStringLiteral("</HTML>") + QStringLiteral("\n");
+    const QByteArray text = lines.join(QString()).toUtf8();
+    return writeAtomically(path, [&](QSaveFile &file) { return file.write(text) == text.size(); });
+}
+
+bool CFileSave::toSaveHtml(QString path)
+{
+    if (!pageList)
+        return false;
+    QList<int> indexes;
+    for (int i = 0; i < pageList->getCount(); ++i)
+        indexes.append(i);
+    return writeHtml(path, indexes, false);
+}
+
+bool CFileSave::toSaveToHtmlIndex(QString path, int index)
+{
+    if (!pageList || index < 0 || index >= pageList->getCount())
+        return false;
+    return writeHtml(path, QList<int>{index}, true);
+}

@@ -1,0 +1,66 @@
+#pragma once
+
+#include <QPixmap>
+#include <QRectF>
+#include <QString>
+#include <QStringList>
+
+class QDataStream;
+class FigureContainer;
+class TPageAttr;
+class TPageAttrList;
+
+// Writes documents (".cdf"), single objects (".edf") and the exports. Every
+// file goes through a temporary file that replaces the target only when all
+// of it was written, so a failed save leaves the previous file as it was; the
+// writers answer whether the file was written.
+class CFileSave
+{
+public:
+    CFileSave() = default;
+    void toSetPageList(TPageAttrList *list) { pageList = list; }
+    TPageAttrList *getPageList() const { return pageList; }
+
+    // Document file
+    void toSaveCDFHead(QDataStream *stream);
+    bool toSaveCDF(QString path);
+    bool toSaveCDFIndex(QString path, int index);
+    bool SaveToFile(QString path);
+    bool SaveToFileIndex(QString path, int index);
+    bool SaveAsToTemplate(QString path);
+    bool SaveAsToTemplateIndex(QString path, int index);
+    bool SaveToEDF(QString path, FigureContainer *object);
+
+    // Exports
+    QPixmap toDrawBufferedImage();
+    QPixmap toDrawPageIndexBufferedImage(int index);
+    bool toSaveToBMP(QString path);
+    bool toSaveToJPG(QString path);
+    bool toSaveToGIF(QString path);
+    bool toSaveToPNG(QString path);
+    bool toSavePDF(QString path);
+    bool toSaveToPDFIndex(QString path, int index);
+    bool toSaveHtml(QString path);
+    bool toSaveToHtmlIndex(QString path, int index);
+    void toGetHtmlHead(QStringList &lines);
+    void toSaveToTIF(QString) {}
+    void toSaveToEMF(QString) {}
+    void toSaveToWMF(QString) {}
+    void toSaveHistoryLog(QString, QString) {}
+    QRectF toGetPageObjectRect(TPageAttr *) { return QRectF(0, 0, 0, 0); }
+
+    // The folder of pictures beside an HTML export: the file name up to its
+    // first point, followed by ".files".
+    static QString htmlFolderName(const QString &path);
+    // The size of the whole desktop; every page picture has this size.
+    static QSize desktopSize();
+
+private:
+    bool writeCdf(const QString &path, int onlyIndex);
+    bool savePicture(const QString &path);
+    bool writeHtml(const QString &path, const QList<int> &indexes, bool singlePage);
+    bool writePdf(const QString &path, const QList<int> &indexes, bool halfSize);
+    QPixmap pagePicture(TPageAttr *page);
+
+    TPageAttrList *pageList = nullptr;
+};

@@ -1,0 +1,23 @@
+#pragma once
+
+#include <QString>
+
+// The document password is never kept or stored in the clear. The password
+// field of a document holds "$pbkdf2-sha256$<iterations>$<salt>$<digest>"
+// (salt and digest in base64). A field in any other form is the clear
+// password of an older document; it still opens, compared in constant time.
+namespace DocumentPassword {
+
+constexpr int DefaultIterations = 100000;
+
+// A new salted digest of the clear text.
+QString makeDigest(const QString &clear, int iterations = DefaultIterations);
+
+// Whether the text is a well-formed digest field.
+bool isDigest(const QString &stored);
+
+// Whether the entered text matches the stored field (digest or legacy clear
+// text). An empty stored field matches anything: the document is open.
+bool verify(const QString &entered, const QString &stored);
+
+} // namespace DocumentPassword

@@ -1,0 +1,129 @@
+// The stored record of a container (type id 1) and its list of figures.
+#include "document/FigureContainer.h"
+
+#include "document/DocumentLog.h"
+#include "document/DocStream.h"
+#include "document/FigureFactory.h"
+
+#include <QDataStream>
+
+void FigureContainer::SaveToStream(QDataStream *stream)
+{
+    SaveBasicVar(stream);
+    SaveBaseFigure(stream);
+    SaveRectVar(stream);
+    SaveLinkVar(stream);
+}
+
+bool FigureContainer::LoadFromStream(QDataStream *stream, float version)
+{
+    FbSelected = false;
+    FbShowCenterPoint = false;
+    if (!LoadBasicVar(stream))
+        return false;
+    if (!LoadBasFigure(stream, version))
+        return false;
+    if (!LoadRectVar(stream))
+        return false;
+    return LoadLinkVar(stream, version);
+}
+
+void FigureContainer::SaveBasicVar(QDataStream *stream)
+{
+    *stream << ContainerTypeId << qint16(0);
+    *stream << FbLocked << FbBackground << FfAngle << FRoatePoint << FExtendPoint
+            << FCenterPoint << FfScale;
+}
+
+bool FigureContainer::LoadBasicVar(QDataStream *stream)
+{
+    *stream >> FbLocked >> FbBackground >> FfAngle >> FRoatePoint >> FExtendPoint
+        >> FCenterPoint >> FfScale;
+    return DocStream::ok(stream);
+}
+
+void FigureContainer::SaveBaseFigure(QDataStream *stream)
+{
+    *stream << static_cast<qint32>(FABFList.size());
+    for (BaseFigure *f : std::as_const(FABFList))
+        f->SaveToStream(stream);
+}
+
+bool FigureContainer::LoadBasFigure(QDataStream *stream, float version)
+{
+    qint32 n = 0;
+    *stream >> n;
+    if (!DocStream::countFits(stream, n, DocStream::RecordHeadBytes))
+        return false;
+    for (qint32 i = 0; i < n; ++i) {
+        qint16 typeId = 0;
+        *stream >> typeId;
+        if (!DocStream::ok(stream))
+            return false;
+        if (!FigureFactory::isKnownFigureId(typeId)) {
+            qCWarning(lcDocument) << "unknown figure type id" << typeId;
+            return false;
+        }
+        qint16 zero = 0;
+        if (typeId == FigureType::Placeholder) {
+            *stream >> zero;
+            if (!DocStream::ok(stream))
+                return false;
+            continue;
+        }
+        BaseFigure *f = FigureFactory::createFigure(typeId);
+        if (!f) {
+            // A kind this build cannot make: its body cannot be skipped.
+            qCWarning(lcDocument) << "figure kind not available:" << typeId;
+            return false;
+        }
+        *stream >> zero;
+        f->LoadFromStream(stream, version);
+        if (!DocStream::ok(stream)) {
+            delete f;
+            return false;
+        }
+        FABFList.append(f);
+    }
+    return true;
+}
+
+void FigureContainer::SaveRectVar(QDataStream *stream)
+{
+    for (const QPointF &p : FCirclePoint)
+        *stream << p;
+    *stream << FMySizeRect1 << FMySizeRect2;
+}
+
+bool FigureContainer::LoadRectVar(QDataStream *stream)
+{
+    for (QPointF &p : FCirclePoint)
+        *stream >> p;
+    *stream >> FMySizeRect1 >> FMySizeRect2;
+    return DocStream::ok(stream);
+}
+
+void FigureContainer::SaveLinkVar(QDataStream *stream)
+{
+    *stream << static_cast<qint32>(FiLinkStyle) << FsLinkFileWebPath
+            << static_cast<qint32>(FiLinkPageNum) << FsLinkMsgInfo << FsLinkSoundPath;
+}
+
+bool FigureContainer::LoadLinkVar(QDataStream *stream, float version)
+{
+    if (DocStream::versionCode100(version) < 462) {
+        // Older formats end the record before the link fields.
+        FiLinkStyle = 0;
+        FsLinkFileWebPath = QLatin1String("");
+        FiLinkPageNum = 0;
+        FsLinkMsgInfo = QLatin1String("");
+        FsLinkSoundPath = QLatin1String("");
+        return DocStream::ok(stream);
+    }
+    qint32 kind = 0;
+    qint32 page = 0;
+    *stream >> kind >> FsLinkFileWebPath >> page >> FsLinkMsgInfo >> FsLinkSoundPath;
+    FiLinkStyle = kind;
+    FiLinkPageNum = page;
+    return DocStream::ok(stream);
+}

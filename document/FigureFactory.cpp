@@ -1,0 +1,81 @@
+#include "document/FigureFactory.h"
+
+#include "document/BaseFigure.h"
+#include "document/FigureContainer.h"
+#include "document/Pencil.h"
+
+#include <QHash>
+
+// Figure kinds of the document library: add one line per kind to
+// createBuiltinFigure. Kinds from other libraries use registerFigure.
+
+namespace {
+BaseFigure *createBuiltinFigure(int typeId)
+{
+    switch (typeId) {
+    case FigureType::Pencil:
+        return new Pencil();
+    default:
+        return nullptr;
+    }
+}
+
+QHash<int, FigureFactory::FigureCreator> &figureRegistry()
+{
+    static QHash<int, FigureFactory::FigureCreator> registry;
+    return registry;
+}
+
+QHash<int, FigureFactory::ContainerCreator> &containerRegistry()
+{
+    static QHash<int, FigureFactory::ContainerCreator> registry;
+    return registry;
+}
+} // namespace
+
+bool FigureFactory::isKnownFigureId(int typeId)
+{
+    switch (typeId) {
+    case 1: case 2: case 3: case 4: case 5:
+    case 7: case 8: case 9: case 10: case 11: case 12:
+    case 13: case 14: case 15: case 16: case 17:
+    case 24: case 25:
+        return true;
+    default:
+        return false;
+    }
+}
+
+BaseFigure *FigureFactory::createFigure(int typeId)
+{
+    if (!isKnownFigureId(typeId) || typeId == FigureType::Placeholder)
+        return nullptr;
+    // Old documents wrote some charts as 14; they are the same chart.
+    const int id = typeId == FigureType::PieBarAlt ? int(FigureType::PieBar) : typeId;
+    if (BaseFigure *f = createBuiltinFigure(id))
+        return f;
+    const auto it = figureRegistry().constFind(id);
+    if (it != figureRegistry().constEnd() && it.value())
+        return it.value()();
+    return nullptr;
+}
+
+void FigureFactory::registerFigure(int typeId, FigureCreator creator)
+{
+    figureRegistry().insert(typeId, creator);
+}
+
+FigureContainer *FigureFactory::createContainer(int typeId)
+{
+    if (typeId == FigureContainer::ContainerTypeId)
+        return new FigureContainer();
+    const auto it = containerRegistry().constFind(typeId);
+    if (it != containerRegistry().constEnd() && it.value())
+        return it.value()();
+    return nullptr;
+}
+
+void FigureFactory::registerContainer(int typeId, ContainerCreator creator)
+{
+    containerRegistry().insert(typeId, creator);
+}

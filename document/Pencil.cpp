@@ -1,0 +1,309 @@
+#include "document/Pencil.h"
+
+#include "document/CArrowCap.h"
+#include "document/CCommonUse.h"
+#include "document/DocStream.h"
+#include "document/TCustomMath.h"
+
+#include <QDataStream>
+#include <QPainter>
+#include <cmath>
+
+Pencil::Pencil() = default;
+
+Pencil::Pencil(int width, QColor colour, int startArrow, int endArrow)
+    : FiPenWidth(width)
+    , FPenColor(colour)
+    , FiStartArrow(startArrow)
+    , FiEndArrow(endArrow)
+{
+}
+
+Pencil::~Pencil()
+{
+    delete FArrowCap;
+}
+
+BaseFigure *Pencil::Clone()
+{
+    auto *p = new Pencil();
+    p->FiPenWidth = FiPenWidth;
+    p->FPenColor = FPenColor;
+    p->FiStartArrow = FiStartArrow;
+    p->FiEndArrow = FiEndArrow;
+    p->FDrawPath = FDrawPath;
+    if (FArrowCap)
+        p->FArrowCap = FArrowCap->Clone();
+    p->Copy(this);
+    return p;
+}
+
+QColor Pencil::paintColor() const
+{
+    if (FbAntiColor)
+        return CCommonUse::getReverseColor(FPenColor, FPageBackColor);
+    return FPenColor;
+}
+
+void Pencil::preparePainter(QPainter *painter, bool alwaysAntialias) const
+{
+    if (alwaysAntialias || !FbWindowMode)
+        painter->setRenderHint(QPainter::Antialiasing, true);
+    painter->setPen(QPen(QBrush(paintColor()), FiPenWidth, Qt::SolidLine, Qt::RoundCap,
+                         Qt::RoundJoin));
+    painter->setBrush(Qt::NoBrush);
+}
+
+void Pencil::toReSetdrawPath(QPainterPath &path, int n)
+{
+    path = QPainterPath();
+    const int m = qMin(n, usedCount());
+    if (m > 0) {
+        path.moveTo(FiPointList.at(0));
+        for (int i = 1; i < m; ++i)
+            path.lineTo(FiPointList.at(i));
+    }
+    toCreateArrow(m);
+}
+
+void Pencil::toCreateArrow(int n)
+{
+    n = qMin(n, usedCount());
+    if (n < 4)
+        return;
+    delete FArrowCap;
+    FArrowCap = nullptr;
+    if (FiStartArrow == 0 && FiEndArrow == 0)
+        return;
+    FArrowCap = new CArrowCap(FiStartArrow, FiEndArrow, FiPointList.at(1), FiPointList.at(0),
+                              FiPointList.at(n - 2), FiPointList.at(n - 1), FPenColor,
+                              FiPenWidth);
+}
+
+void Pencil::setPenWidth(int width)
+{
+    FiPenWidth = width;
+    toCreateArrow(FiCount);
+}
+
+void Pencil::setPenColor(QColor colour)
+{
+    FPenColor = colour;
+    if (FArrowCap)
+        FArrowCap->FColor = colour;
+}
+
+int Pencil::getPenAlpha() const
+{
+    return qRound((255 - FPenColor.alpha()) / 255.0 * 100);
+}
+
+void Pencil::setPenAlpha(int percent)
+{
+    FPenColor.setAlpha(qBound(0, 255 - (percent * 255 / 100), 255));
+    if (FArrowCap)
+        FArrowCap->FColor = FPenColor;
+}
+
+void Pencil::setStartArrow(int style)
+{
+    FiStartArrow = style;
+    toReSetdrawPath(FDrawPath, FiCount);
+}
+
+void Pencil::setEndArrow(int style)
+{
+    FiEndArrow = style;
+    toReSetdrawPath(FDrawPath, FiCount);
+}
+
+void Pencil::toDraw(QPainter *painter, QBrush *)
+{
+    if (!painter)
+        return;
+    painter->save();
+    preparePainter(painter, false);
+    painter->drawPath(FDrawPath);
+    painter->restore();
+    if (FArrowCap) {
+        FArrowCap->setPenColor(paintColor());
+        FArrowCap->toDraw(painter, nullptr);
+    }
+}
+
+void Pencil::toSlowDraw(QPainter *painter, int n)
+{
+    if (!painter)
+        return;
+    QPainterPath partial;
+    toReSetdrawPath(partial, n);
+    painter->save();
+    preparePainter(painter, true);
+    painter->drawPath(partial);
+    painter->restore();
+    if (FArrowCap) {
+        FArrowCap->setPenColor(paintColor());
+        FArrowCap->toDraw(painter, nullptr);
+    }
+}
+
+void Pencil::toMove(float dx, float dy)
+{
+    TrackLine::toMove(dx, dy);
+    toReSetdrawPath(FDrawPath, FiCount);
+}
+
+void Pencil::toExtend(float sx, float sy, QPointF c)
+{
+    TrackLine::toExtend(sx, sy, c);
+    toReSetdrawPath(FDrawPath, FiCount);
+}
+
+void Pencil::toRotate(float angle, QPointF c)
+{
+    TrackLine::toRotate(angle, c);
+    toReSetdrawPath(FDrawPath, FiCount);
+}
+
+QRectF Pencil::getRectF(int flag)
+{
+    QRectF r;
+    const int n = usedCount();
+    if (n > 0) {
+        double l = FiPointList.at(0).x(), t = FiPointList.at(0).y();
+        double rt = l, b = t;
+        for (int i = 1; i < n; ++i) {
+            const QPointF &p = FiPointList.at(i);
+            l = qMin(l, p.x());
+            t = qMin(t, p.y());
+            rt = qMax(rt, p.x());
+            b = qMax(b, p.y());
+        }
+        r = QRectF(l, t, rt - l, b - t);
+    }
+    if (flag != 0) {
+        const double w = FiPenWidth;
+        r = QRectF(r.x() - w, r.y() - w, r.width() + 3 * w, r.height() + 3 * w);
+    }
+    if ((FiStartArrow != 0 || FiEndArrow != 0) && FArrowCap)
+        r = TCustomMath::getCombinationRectF(r, FArrowCap->getRectF());
+    if (std::fabs(r.width()) <= 1e-6)
+        r.setWidth(1);
+    if (std::fabs(r.height()) <= 1e-6)
+        r.setHeight(1);
+    return r;
+}
+
+RDefineRectStruct Pencil::getMoreMsgRect()
+{
+    return RDefineRectStruct(getRectF(0), 0.0f, 1.0f, 1.0f);
+}
+
+bool Pencil::getEmpty()
+{
+    return FiCount < 2;
+}
+
+bool Pencil::DeleteArea(QRectF, QPointF)
+{
+    return true;
+}
+
+bool Pencil::toEraserPath(QPainterPath *eraser, QList<BaseFigure *> *pieces, bool)
+{
+    if (!eraser || !pieces)
+        return false;
+    QList<QList<QPointF> *> runs;
+    const QList<QPointF> points = FiPointList.mid(0, usedCount());
+    const bool changed = CCommonUse::toEraserPathAGT(points, &runs, eraser);
+    if (!changed) {
+        qDeleteAll(runs);
+        return false;
+    }
+    for (QList<QPointF> *run : std::as_const(runs)) {
+        auto *piece = new Pencil(FiPenWidth, FPenColor, FiStartArrow, FiEndArrow);
+        for (const QPointF &p : std::as_const(*run))
+            piece->AddPoint(p);
+        if (piece->getCount() < 2) {
+            delete piece;
+            continue;
+        }
+        piece->toReSetdrawPath(piece->FDrawPath, piece->getCount());
+        piece->CopyPageBackColorAttri(this);
+        pieces->append(piece);
+    }
+    qDeleteAll(runs);
+    return true;
+}
+
+void Pencil::SaveToStream(QDataStream *stream)
+{
+    *stream << qint16(FigureType::Pencil) << qint16(0);
+    FreehandPen::SaveToStream(stream);
+    *stream << FPenColor << static_cast<qint32>(FiPenWidth) << static_cast<qint32>(FiStartArrow)
+            << static_cast<qint32>(FiEndArrow);
+}
+
+bool Pencil::LoadFromStream(QDataStream *stream, float version)
+{
+    if (!FreehandPen::LoadFromStream(stream, version))
+        return false;
+    QColor colour;
+    qint32 width = 0, startArrow = 0, endArrow = 0;
+    *stream >> colour >> width >> startArrow >> endArrow;
+    if (!DocStream::ok(stream))
+        return false;
+    FPenColor = colour;
+    FiPenWidth = width;
+    FiStartArrow = startArrow;
+    FiEndArrow = endArrow;
+    delete FArrowCap;
+    FArrowCap = nullptr;
+    toReSetdrawPath(FDrawPath, FiCount);
+    return true;
+}
+
+void Pencil::toDraw_MouseDown(QPainter *, QPointF p)
+{
+    FLastPoint = p;
+    FCurrentPoint = p;
+    FDrawPath = QPainterPath();
+    FDrawPath.moveTo(p);
+    setCount(0);
+    AddPoint(p);
+}
+
+void Pencil::toDraw_MouseMove(QPainter *painter, QPointF p, QBrush *)
+{
+    FCurrentPoint = p;
+    AddPoint(p);
+    FDrawPath.lineTo(p);
+    if (painter) {
+        painter->save();
+        preparePainter(painter, false);
+        painter->drawLine(FLastPoint, p);
+        painter->restore();
+    }
+    const double w = FiPenWidth;
+    const double left = qMin(p.x(), FLastPoint.x()) - w;
+    const double top = qMin(p.y(), FLastPoint.y()) - w;
+    const double right = qMax(p.x(), FLastPoint.x()) + 2 * w;
+    const double bottom = qMax(p.y(), FLastPoint.y()) + 2 * w;
+    FDrawRegion = QRectF(left, top, right - left, bottom - top);
+    FLastPoint = p;
+}
+
+void Pencil::toDraw_MouseUp(QPainter *, QPointF)
+{
+    while (FiCount <= 1) {
+        // A click without movement still leaves a dot of two points.
+        const QPointF last = FiPointList.isEmpty() ? FCurrentPoint : FiPointList.last();
+        MustAddPoint(last + QPointF(0.1, 0.1));
+    }
+    toReSetdrawPath(FDrawPath, FiCount);
+}
+
+QRectF Pencil::getDrawRegion()
+{
+    return FDrawRegion;
+}

@@ -1,0 +1,37 @@
+#pragma once
+
+#include <QList>
+#include <QPointF>
+#include <QRectF>
+#include <QString>
+
+// Plane geometry shared by figures, containers, tools and instruments.
+// Page coordinates are pixels, y downwards, angles in radians (a positive
+// angle turns clockwise on screen). Several helpers deliberately round to
+// single precision on the way: the rounded values end up in stored figures,
+// and documents must come out the same as they always have.
+class TCustomMath
+{
+public:
+    TCustomMath() = default;
+
+    static QPointF getPointRotate(QPointF p, QPointF c, float angle);
+    static QPointF getPointExtend(QPointF p, QPointF c, float sx, float sy);
+    static float getDistance(QPointF a, QPointF b);
+    static float getDistancePointToLine(QPointF p, QPointF a, QPointF b);
+    static QPointF getPointVerticalToLine(QPointF p, QPointF a, QPointF b);
+    static float getPointInLineValue(QPointF p, QPointF a, QPointF b);
+    static float getArcTan(QPointF a, QPointF b);
+    static bool getBPointBetweenLines(QPointF *out, float a1, float b1, float c1,
+                                      float a2, float b2, float c2);
+    static bool getBPointBetweenLines(QPointF *out, QPointF p1, QPointF p2,
+                                      QPointF p3, QPointF p4);
+    static bool getBPointBetweenSegmentLines(QPointF *out, QPointF p1, QPointF p2,
+                                             QPointF p3, QPointF p4);
+    static bool getBPointInRectF(QPointF p, QRectF r);
+    static QRectF getTwoPointMakeRectF(QPointF a, QPointF b);
+    static QRectF getThreePointMakeRectF(QPointF a, QPointF b, QPointF c);
+    static QRectF getCombinationRectF(QRectF r1, QRectF r2);
+    static QRectF getCombinationRectFArr(QList<QRectF> list);
+    static QString getUnitDigitStr(QString unit, int digits, float pixels);
+};

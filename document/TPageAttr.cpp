@@ -1,0 +1,654 @@
+#include "document/TPageAttr.h"
+
+#include "document/CBasicWork.h"
+#include "document/CCommonUse.h"
+#include "document/CFillAttributeClass.h"
+#include "document/CWorkObject.h"
+#include "document/FigureContainer.h"
+#include "document/DocStream.h"
+
+#include <QDateTime>
+#include <QFile>
+#include <QGuiApplication>
+#include <QPainter>
+#include <QPainterPath>
+#include <QScreen>
+#include <cmath>
+
+namespace {
+
+const char *const kZoomLabels[7] = {"25%", "50%", "75%", "100%", "150%", "200%", "300%"};
+
+QRect defaultScreenGeometry()
+{
+    QScreen *screen = QGuiApplication::primaryScreen();
+    return screen ? screen->geometry() : QRect(0, 0, 1400, 900);
+}
+
+} // namespace
+
+TPageAttr::TPageAttr(QColor colour)
+{
+    init(colour, false);
+}
+
+TPageAttr::TPageAttr(QColor colour, QString picturePath)
+{
+    init(colour, true);
+    if (!picturePath.isEmpty() && QFile::exists(picturePath)) {
+        fillAttri->setPicFillAttri(picturePath);
+        takeBackgroundFromFill();
+        if (imageBKBmp) {
+            bkPosX = (CCommonUse::getScreenWidth() - imageBKBmp->width()) / 2;
+            bkPosY = (CCommonUse::getScreenHeight() - imageBKBmp->height()) / 2;
+        }
+    }
+}
+
+void TPageAttr::init(QColor colour, bool pageFill)
+{
+    fcList = new QList<FigureContainer *>();
+    labelFCList = new QList<FigureContainer *>();
+    playBackLabelFCList = new QList<FigureContainer *>();
+    playAnmtLabelFCList = new QList<FigureContainer *>();
+    playWorkList = new QList<CBasicWork *>();
+    fillAttri = new CFillAttributeClass(pageFill);
+    fillAttri->setFillStyle(1);
+    fillAttri->setColorFillColor(colour);
+    imageBKBmp = nullptr;
+    pageName = QDateTime::currentDateTime().toString(QStringLiteral("yyyy-MM-dd HH:mm:ss"));
+}
+
+TPageAttr::~TPageAttr()
+{
+    FreeAllFCList();
+    FreeLabelFCList();
+    FreePlayBackLabelFCList();
+    FreePlayAnmtLabelFCList();
+    FreePlayBackWorkList();
+    delete fillAttri;
+    fillAttri = nullptr;
+    imageBKBmp = nullptr;
+}
+
+void TPageAttr::takeBackgroundFromFill()
+{
+    imageBKBmp = fillAttri ? fillAttri->getPicFillImage() : nullptr;
+}
+
+void TPageAttr::freeContainers(QList<FigureContainer *> *list)
+{
+    if (!list)
+        return;
+    qDeleteAll(*list);
+    list->clear();
+}
+
+void TPageAttr::FreeAllFCList()
+{
+    freeContainers(fcList);
+    delete fcList;
+    fcList = nullptr;
+}
+
+void TPageAttr::FreeLabelFCList()
+{
+    freeContainers(labelFCList);
+    delete labelFCList;
+    labelFCList = nullptr;
+}
+
+void TPageAttr::FreePlayBackLabelFCList()
+{
+    freeContainers(playBackLabelFCList);
+    delete playBackLabelFCList;
+    playBackLabelFCList = nullptr;
+}
+
+void TPageAttr::FreePlayAnmtLabelFCList()
+{
+    freeContainers(playAnmtLabelFCList);
+    delete playAnmtLabelFCList;
+    playAnmtLabelFCList = nullptr;
+}
+
+void TPageAttr::FreePlayBackWorkList()
+{
+    if (playWorkList) {
+        qDeleteAll(*playWorkList);
+        playWorkList->clear();
+    }
+    delete playWorkList;
+    playWorkList = nullptr;
+}
+
+void TPageAttr::copyContent(TPageAttr *source)
+{
+    delete fillAttri;
+    fillAttri = source->fillAttri ? source->fillAttri->Clone() : new CFillAttributeClass(false);
+    zoomScale = source->zoomScale;
+    reservedFloat = source->reservedFloat;
+    pageName = source->pageName;
+    originOffsetX = source->originOffsetX;
+    originOffsetY = source->originOffsetY;
+    pageOffsetX = source->pageOffsetX;
+    pageOffsetY = source->pageOffsetY;
+    labelOffsetX = source->labelOffsetX;
+    labelOffsetY = source->labelOffsetY;
+    for (FigureContainer *fc : *source->fcList)
+        fcList->append(fc->Clone());
+    for (FigureContainer *fc : *source->labelFCList)
+        labelFCList->append(fc->Clone());
+    for (CBasicWork *work : *source->playWorkList)
+        playWorkList->append(work->Clone());
+    bkPosX = source->bkPosX;
+    bkPosY = source->bkPosY;
+    if (source->imageBKBmp)
+        takeBackgroundFromFill();
+    else
+        imageBKBmp = nullptr;
+}
+
+TPageAttr *TPageAttr::Clone()
+{
+    TPageAttr *copy = new TPageAttr(Qt::white);
+    copy->copyContent(this);
+    return copy;
+}
+
+void TPageAttr::CopyFrom(TPageAttr *source)
+{
+    if (!source || source == this)
+        return;
+    freeContainers(fcList);
+    freeContainers(labelFCList);
+    qDeleteAll(*playWorkList);
+    playWorkList->clear();
+    copyContent(source);
+}
+
+// ---------------------------------------------------------------- zoom
+
+bool TPageAttr::getCanZoomIn() const
+{
+    return zoomScale < 8.0f;
+}
+
+bool TPageAttr::getCanZoomOut() const
+{
+    return zoomScale > 0.125f;
+}
+
+void TPageAttr::moveNonLabelTools(float dx, float dy)
+{
+    for (FigureContainer *fc : *fcList)
+        if (!fc->isLabelTool())
+            fc->toMove(dx, dy);
+}
+
+void TPageAttr::ObjectZoomIn(FigureContainer *fc)
+{
+    const QRectF r = fc->getMySizeRect1();
+    const float a = fc->getAngle();
+    fc->toRotate(-a);
+    fc->toMove(float(r.x() / 2), float(r.y() / 2));
+    fc->toExtend(float(r.width() / 2), float(r.height() / 2));
+    fc->toRotate(a);
+}
+
+void TPageAttr::ObjectZoomOut(FigureContainer *fc)
+{
+    const QRectF r = fc->getMySizeRect1();
+    const float a = fc->getAngle();
+    fc->toRotate(-a);
+    fc->toMove(float(-r.x() / 3), float(-r.y() / 3));
+    fc->toExtend(float(-r.width() / 3), float(-r.height() / 3));
+    fc->toRotate(a);
+}
+
+bool TPageAttr::ZoomInForPoint(QPointF p)
+{
+    if (zoomScale >= 8.0f)
+        return false;
+    moveNonLabelTools(float(-p.x()), float(-p.y()));
+    originOffsetX = float((double(originOffsetX) - p.x()) * 1.5 + p.x());
+    originOffsetY = float((double(originOffsetY) - p.y()) * 1.5 + p.y());
+    pageOffsetX = float(double(pageOffsetX) * 1.5);
+    pageOffsetY = float(double(pageOffsetY) * 1.5);
+    zoomScale *= 2.0f;
+    for (FigureContainer *fc : *fcList)
+        if (!fc->isLabelTool())
+            ObjectZoomIn(fc);
+    moveNonLabelTools(float(p.x()), float(p.y()));
+    return zoomScale < 8.0f;
+}
+
+bool TPageAttr::ZoomOutForPoint(QPointF p)
+{
+    if (zoomScale <= 0.125f)
+        return false;
+    moveNonLabelTools(float(-p.x()), float(-p.y()));
+    originOffsetX = float((double(originOffsetX) - p.x()) * 2.0 / 3.0 + p.x());
+    originOffsetY = float((double(originOffsetY) - p.y()) * 2.0 / 3.0 + p.y());
+    pageOffsetX = float(double(pageOffsetX) * 2.0 / 3.0);
+    pageOffsetY = float(double(pageOffsetY) * 2.0 / 3.0);
+    zoomScale /= 2.0f;
+    for (FigureContainer *fc : *fcList)
+        if (!fc->isLabelTool())
+            ObjectZoomOut(fc);
+    moveNonLabelTools(float(p.x()), float(p.y()));
+    return zoomScale > 0.125f;
+}
+
+void TPageAttr::ZoomScaleMultiple(float target)
+{
+    PageMoveLabelToolCenter();
+    PageMove(-pageOffsetX, -pageOffsetY, true);
+    // A target that is not a reachable power of two would never be met;
+    // bound the walk by the number of zoom levels.
+    for (int guard = 0; guard < 7 && target < zoomScale && getCanZoomOut(); ++guard) {
+        PageMoveLabelToolCenter();
+        ZoomOutForPoint(QPointF(originOffsetX, originOffsetY));
+    }
+    for (int guard = 0; guard < 7 && target > zoomScale && getCanZoomIn(); ++guard) {
+        PageMoveLabelToolCenter();
+        ZoomInForPoint(QPointF(originOffsetX, originOffsetY));
+    }
+    ObjectMoveRestore();
+}
+
+QString TPageAttr::getZoomScale() const
+{
+    double level = std::log2(double(zoomScale)) + 3.0;
+    int index = int(std::lround(level));
+    index = qBound(0, index, 6);
+    return QString::fromLatin1(kZoomLabels[index]);
+}
+
+// ---------------------------------------------------------------- moving
+
+void TPageAttr::PageMove(float dx, float dy, bool keepLabelTools)
+{
+    for (FigureContainer *fc : *fcList) {
+        if (keepLabelTools && fc->isLabelTool())
+            continue;
+        fc->toMove(dx, dy);
+    }
+    pageOffsetX += dx;
+    pageOffsetY += dy;
+    if (!keepLabelTools) {
+        labelOffsetX += dx;
+        labelOffsetY += dy;
+    }
+}
+
+void TPageAttr::PageMoveCenter(bool keepLabelTools)
+{
+    PageMove(-pageOffsetX, -pageOffsetY, keepLabelTools);
+}
+
+void TPageAttr::PageMoveLabelToolCenter()
+{
+    for (FigureContainer *fc : *fcList)
+        if (fc->isLabelTool())
+            fc->toMove(-labelOffsetX, -labelOffsetY);
+    labelOffsetX = 0.0f;
+    labelOffsetY = 0.0f;
+}
+
+void TPageAttr::ObjectMoveRestore()
+{
+    moveNonLabelTools(-originOffsetX, -originOffsetY);
+    originOffsetX = 0.0f;
+    originOffsetY = 0.0f;
+}
+
+void TPageAttr::ObjectMoveOrigin(QPointF p)
+{
+    moveNonLabelTools(float(-p.x()), float(-p.y()));
+}
+
+void TPageAttr::ObjectUnMoveOrigin(QPointF p)
+{
+    moveNonLabelTools(float(p.x()), float(p.y()));
+}
+
+// ---------------------------------------------------------------- background
+
+void TPageAttr::toSetFillAttri(CFillAttributeClass *fill)
+{
+    if (!fill)
+        return;
+    CFillAttributeClass *copy = fill->Clone();
+    delete fillAttri;
+    fillAttri = copy;
+    const int style = fillAttri->getFillStyle();
+    const bool anti = (style == 1 || style == 3);
+    for (FigureContainer *fc : *fcList) {
+        fc->setAntiColor(anti);
+        fc->setPageBackColor(fillAttri->getColorFillColor());
+    }
+    takeBackgroundFromFill();
+}
+
+void TPageAttr::setImageBKBmp(QPixmap picture, QPoint position)
+{
+    bkPosX = position.x();
+    bkPosY = position.y();
+    fillAttri->setPixFillPixmap(picture);
+    takeBackgroundFromFill();
+}
+
+void TPageAttr::setImageBKBmp(QImage picture, QPoint position)
+{
+    bkPosX = position.x();
+    bkPosY = position.y();
+    fillAttri->setPicFillImage(picture);
+    takeBackgroundFromFill();
+}
+
+void TPageAttr::toCancelBK()
+{
+    fillAttri->setFillStyle(1);
+    fillAttri->setColorFillColor(Qt::white);
+    imageBKBmp = nullptr;
+}
+
+void TPageAttr::toSetkMainPaintboxScreen(QPointF factor)
+{
+    const QRect screen = defaultScreenGeometry();
+    bkPosX = int(std::lround(factor.x() * screen.width())) / 2;
+    bkPosY = int(std::lround(factor.y() * screen.height())) / 2;
+}
+
+// ---------------------------------------------------------------- drawing
+
+QPoint TPageAttr::backgroundPicturePos(const QRectF *rect) const
+{
+    double x = double(bkPosX) + pageOffsetX;
+    double y = double(bkPosY) + pageOffsetY;
+    if (rect) {
+        if (rect->x() < 0)
+            x -= rect->x();
+        if (rect->y() < 0)
+            y -= rect->y();
+    }
+    return QPoint(int(x), int(y));
+}
+
+void TPageAttr::toDrawBK(QPainter *painter, QRectF rect)
+{
+    if (!painter)
+        return;
+    if (fillAttri) {
+        QPainterPath path;
+        path.addRect(rect);
+        fillAttri->toFill(painter, path);
+    }
+    if (imageBKBmp)
+        painter->drawImage(backgroundPicturePos(&rect), *imageBKBmp);
+}
+
+void TPageAttr::toDrawBK(QPainter *painter, float width, float height)
+{
+    if (!painter)
+        return;
+    if (fillAttri) {
+        QPainterPath path;
+        path.addRect(QRectF(0, 0, width, height));
+        fillAttri->toFill(painter, path);
+    }
+    if (imageBKBmp)
+        painter->drawImage(backgroundPicturePos(nullptr), *imageBKBmp);
+}
+
+void TPageAttr::toDrawBK(QPainter *painter)
+{
+    if (!painter)
+        return;
+    if (fillAttri) {
+        QPainterPath path;
+        path.addRect(QRectF(defaultScreenGeometry()));
+        fillAttri->toFill(painter, path);
+    }
+    if (imageBKBmp)
+        painter->drawImage(backgroundPicturePos(nullptr), *imageBKBmp);
+}
+
+void TPageAttr::toDrawBKImage(QPainter *painter, QRectF rect, QImage image)
+{
+    if (!painter)
+        return;
+    if (fillAttri) {
+        QPainterPath path;
+        path.addRect(rect);
+        fillAttri->toFill(painter, path);
+    }
+    if (imageBKBmp)
+        painter->drawImage(backgroundPicturePos(&rect), image);
+}
+
+QList<FigureContainer *> *TPageAttr::listBySelector(int selector)
+{
+    switch (selector) {
+    case 1: return labelFCList;
+    case 3: return playBackLabelFCList;
+    case 4: return playAnmtLabelFCList;
+    case 0:
+    case 2:
+    case 5: return fcList;
+    default: return nullptr;
+    }
+}
+
+void TPageAttr::toDrawElement(QPainter *painter, int selector, QBrush *brush, bool withSelection)
+{
+    QList<FigureContainer *> *list = listBySelector(selector);
+    if (!painter || !list)
+        return;
+    for (FigureContainer *fc : *list)
+        fc->toDraw(painter, withSelection, brush);
+}
+
+void TPageAttr::toDrawCanvas(QPainter *painter)
+{
+    toDrawBK(painter);
+    toDrawElement(painter, 0, nullptr, true);
+}
+
+// ---------------------------------------------------------------- clearing
+
+void TPageAttr::CleanSelect(int selector)
+{
+    if (selector > 4) {
+        for (FigureContainer *fc : *fcList)
+            fc->setSelected(false);
+        for (FigureContainer *fc : *labelFCList)
+            fc->setSelected(false);
+        return;
+    }
+    QList<FigureContainer *> *list = listBySelector(selector);
+    if (!list)
+        return;
+    for (FigureContainer *fc : *list)
+        fc->setSelected(false);
+}
+
+void TPageAttr::CleanFigures()
+{
+    for (int i = fcList->size() - 1; i >= 0; --i)
+        delete fcList->takeAt(i);
+    for (int i = labelFCList->size() - 1; i >= 0; --i)
+        delete labelFCList->takeAt(i);
+}
+
+void TPageAttr::CleanPage(bool all)
+{
+    for (QList<FigureContainer *> *list : {fcList, labelFCList}) {
+        for (int i = list->size() - 1; i >= 0; --i) {
+            if (all || !list->at(i)->getBackground())
+                delete list->takeAt(i);
+        }
+    }
+    fillAttri->setFillStyle(1);
+    imageBKBmp = nullptr;
+}
+
+// ---------------------------------------------------------------- playback lists
+
+void TPageAttr::toSavePlayLabelFCList()
+{
+    for (FigureContainer *fc : *playBackLabelFCList) {
+        fcList->append(fc);
+        playWorkList->append(new CWorkCreate(fc));
+    }
+    playBackLabelFCList->clear();
+}
+
+void TPageAttr::toSaveAnmtLabelFCList()
+{
+    for (FigureContainer *fc : *playAnmtLabelFCList) {
+        fcList->append(fc);
+        playWorkList->append(new CWorkCreate(fc));
+    }
+    playAnmtLabelFCList->clear();
+}
+
+void TPageAttr::toClearPlayLabelFCList()
+{
+    freeContainers(playBackLabelFCList);
+}
+
+void TPageAttr::toClearAnmtLabelFCList()
+{
+    freeContainers(playAnmtLabelFCList);
+}
+
+// ---------------------------------------------------------------- persistence
+
+void TPageAttr::SaveToStream(QDataStream *stream)
+{
+    QDataStream &out = *stream;
+    out << pageName;
+    out << double(originOffsetX) << double(originOffsetY);
+    out << double(zoomScale) << double(reservedFloat);
+    fillAttri->SaveToStream(stream);
+    out << qint32(bkPosX) << qint32(bkPosY);
+    if (imageBKBmp) {
+        out << qint64(1);
+        out << *imageBKBmp;
+    } else {
+        out << qint64(0);
+    }
+    out << qint32(fcList->size());
+    for (FigureContainer *fc : *fcList)
+        fc->SaveToStream(stream);
+    out << qint32(labelFCList->size());
+    for (FigureContainer *fc : *labelFCList)
+        fc->SaveToStream(stream);
+    out << qint32(playWorkList->size());
+    for (CBasicWork *work : *playWorkList)
+        work->SaveToStream(stream);
+}
+
+bool TPageAttr::LoadBasicsVar(QDataStream *stream, float)
+{
+    QDataStream &in = *stream;
+    double ox = 0, oy = 0, zoom = 1, reserved = 0;
+    in >> pageName >> ox >> oy >> zoom >> reserved;
+    if (!DocStream::ok(stream))
+        return false;
+    originOffsetX = float(ox);
+    originOffsetY = float(oy);
+    // A zoom outside the reachable levels would make the zoom walks endless.
+    const float z = float(zoom);
+    if (!(z >= 0.125f && z <= 8.0f))
+        return false;
+    zoomScale = z;
+    reservedFloat = float(reserved);
+    return true;
+}
+
+bool TPageAttr::LoadBackBmp(QDataStream *stream, float version)
+{
+    CFillAttributeClass *fill = new CFillAttributeClass(false);
+    fill->LoadFromStream(stream, version);
+    delete fillAttri;
+    fillAttri = fill;
+    imageBKBmp = nullptr;
+    if (!DocStream::ok(stream))
+        return false;
+    QDataStream &in = *stream;
+    qint32 x = 0, y = 0;
+    qint64 flag = 0;
+    in >> x >> y >> flag;
+    if (!DocStream::ok(stream))
+        return false;
+    bkPosX = x;
+    bkPosY = y;
+    if (flag != 0) {
+        QImage dropped;
+        in >> dropped;
+        takeBackgroundFromFill();
+    }
+    return DocStream::ok(stream);
+}
+
+bool TPageAttr::LoadFigureContainer(QDataStream *stream, float version, bool intoLabelList)
+{
+    QList<FigureContainer *> *list = intoLabelList ? labelFCList : fcList;
+    QDataStream &in = *stream;
+    qint32 count = 0;
+    in >> count;
+    if (!DocStream::ok(stream) || !DocStream::countFits(stream, count, 4))
+        return false;
+    for (qint32 i = 0; i < count; ++i) {
+        qint16 id = 0, zero = 0;
+        in >> id;
+        if (!DocStream::ok(stream))
+            return false;
+        FigureContainer *fc = CBasicWork::getCreateFigure(id);
+        if (!fc)
+            return false; // an unknown id leaves the rest of the stream unreadable
+        in >> zero;
+        const bool loaded = fc->LoadFromStream(stream, version);
+        list->append(fc);
+        if (!loaded || !DocStream::ok(stream))
+            return false;
+    }
+    return true;
+}
+
+bool TPageAttr::LoadWorkList(QDataStream *stream, float version)
+{
+    QDataStream &in = *stream;
+    qint32 count = 0;
+    in >> count;
+    if (!DocStream::ok(stream) || !DocStream::countFits(stream, count, 4))
+        return false;
+    for (qint32 i = 0; i < count; ++i) {
+        qint16 id = 0, zero = 0;
+        in >> id >> zero;
+        if (!DocStream::ok(stream))
+            return false;
+        CBasicWork *work = CBasicWork::createWork(id);
+        if (!work)
+            return false; // no length is stored, so an unknown body cannot be skipped
+        const bool loaded = work->LoadFromStream(stream, version);
+        playWorkList->append(work);
+        if (!loaded || !DocStream::ok(stream))
+            return false;
+    }
+    return true;
+}
+
+bool TPageAttr::LoadFormStream(QDataStream *stream, float version)
+{
+    if (!stream)
+        return false;
+    return LoadBasicsVar(stream, version)
+        && LoadBackBmp(stream, version)
+        && LoadFigureContainer(stream, version, false)
+        && LoadFigureContainer(stream, version, true)
+        && LoadWorkList(stream, version);
+}

@@ -1,0 +1,135 @@
+#pragma once
+
+#include <QColor>
+#include <QImage>
+#include <QList>
+#include <QPixmap>
+#include <QPoint>
+#include <QPointF>
+#include <QRectF>
+#include <QString>
+
+class QDataStream;
+class QPainter;
+class QBrush;
+class FigureContainer;
+class CBasicWork;
+class CFillAttributeClass;
+
+// One page of a lesson: its objects, the label layer, the two scratch lists
+// of playback and reveal animations, the operation log, the background and
+// the zoom and drag state. The page owns everything in its lists.
+class TPageAttr
+{
+public:
+    explicit TPageAttr(QColor colour);
+    TPageAttr(QColor colour, QString picturePath);
+    ~TPageAttr();
+    TPageAttr(const TPageAttr &) = delete;
+    TPageAttr &operator=(const TPageAttr &) = delete;
+
+    TPageAttr *Clone();
+    void CopyFrom(TPageAttr *source);
+
+    QList<FigureContainer *> *getFCList() { return fcList; }
+    QList<FigureContainer *> *getLabelFCList() { return labelFCList; }
+    QList<FigureContainer *> *getPlayBackLabelFCList() { return playBackLabelFCList; }
+    QList<FigureContainer *> *getPlayAnmtLabelFCList() { return playAnmtLabelFCList; }
+    QList<CBasicWork *> *getPlayWorkList() { return playWorkList; }
+    CFillAttributeClass *getFillAttri() { return fillAttri; }
+    QImage *getImageBKBmp() { return imageBKBmp; }
+    QString getPageName() const { return pageName; }
+    void SetPageName(QString name) { pageName = name; }
+
+    // Zoom
+    bool getCanZoomIn() const;
+    bool getCanZoomOut() const;
+    bool ZoomInForPoint(QPointF p);
+    bool ZoomOutForPoint(QPointF p);
+    void ZoomScaleMultiple(float target);
+    QString getZoomScale() const;
+    float getZoomScaleValue() const { return zoomScale; }
+    QPointF getOriginOffset() const { return QPointF(originOffsetX, originOffsetY); }
+    QPointF getPageOffset() const { return QPointF(pageOffsetX, pageOffsetY); }
+    QPointF getLabelToolOffset() const { return QPointF(labelOffsetX, labelOffsetY); }
+    QPoint getBKPosition() const { return QPoint(bkPosX, bkPosY); }
+
+    // Moving the page content (the figure list only)
+    void PageMove(float dx, float dy, bool keepLabelTools);
+    void PageMoveCenter(bool keepLabelTools);
+    void PageMoveLabelToolCenter();
+    void ObjectMoveRestore();
+    void ObjectMoveOrigin(QPointF p);
+    void ObjectUnMoveOrigin(QPointF p);
+
+    // Background
+    void toSetFillAttri(CFillAttributeClass *fill);
+    void setImageBKBmp(QPixmap picture, QPoint position);
+    void setImageBKBmp(QImage picture, QPoint position);
+    void toCancelBK();
+    void toSetkMainPaintboxScreen(QPointF factor);
+
+    // Drawing
+    void toDrawBK(QPainter *painter, QRectF rect);
+    void toDrawBK(QPainter *painter, float width, float height);
+    void toDrawBK(QPainter *painter);
+    void toDrawBKImage(QPainter *painter, QRectF rect, QImage image);
+    void toDrawElement(QPainter *painter, int selector, QBrush *brush, bool withSelection);
+    void toDrawCanvas(QPainter *painter);
+    void toDrawBKZoomHintPnl(QPainter *, int, int) {}
+
+    // Selection and clearing
+    void CleanSelect(int selector);
+    void CleanFigures();
+    void CleanPage(bool all);
+
+    // Playback lists
+    void toSavePlayLabelFCList();
+    void toSaveAnmtLabelFCList();
+    void toClearPlayLabelFCList();
+    void toClearAnmtLabelFCList();
+    void FreeAllFCList();
+    void FreeLabelFCList();
+    void FreePlayBackLabelFCList();
+    void FreePlayAnmtLabelFCList();
+    void FreePlayBackWorkList();
+
+    // Persistence. The readers answer false on a damaged or cut record; what
+    // was read up to then stays in the page.
+    void SaveToStream(QDataStream *stream);
+    bool LoadFormStream(QDataStream *stream, float version);
+    bool LoadBasicsVar(QDataStream *stream, float version);
+    bool LoadBackBmp(QDataStream *stream, float version);
+    bool LoadFigureContainer(QDataStream *stream, float version, bool intoLabelList);
+    bool LoadWorkList(QDataStream *stream, float version);
+
+private:
+    void init(QColor colour, bool pageFill);
+    void takeBackgroundFromFill();
+    void ObjectZoomIn(FigureContainer *fc);
+    void ObjectZoomOut(FigureContainer *fc);
+    void moveNonLabelTools(float dx, float dy);
+    QPoint backgroundPicturePos(const QRectF *rect) const;
+    QList<FigureContainer *> *listBySelector(int selector);
+    static void freeContainers(QList<FigureContainer *> *list);
+    void copyContent(TPageAttr *source);
+
+    QList<FigureContainer *> *fcList = nullptr;
+    QList<FigureContainer *> *labelFCList = nullptr;
+    QList<FigureContainer *> *playBackLabelFCList = nullptr;
+    QList<FigureContainer *> *playAnmtLabelFCList = nullptr;
+    QList<CBasicWork *> *playWorkList = nullptr;
+    CFillAttributeClass *fillAttri = nullptr;
+    QImage *imageBKBmp = nullptr;
+    qint32 bkPosX = 0;
+    qint32 bkPosY = 0;
+    float zoomScale = 1.0f;
+    float reservedFloat = 0.0f;
+    float originOffsetX = 0.0f;
+    float originOffsetY = 0.0f;
+    float pageOffsetX = 0.0f;
+    float pageOffsetY = 0.0f;
+    float labelOffsetX = 0.0f;
+    float labelOffsetY = 0.0f;
+    QString pageName;
+};

@@ -1,0 +1,79 @@
+#pragma once
+
+#include <QList>
+#include <QString>
+
+class QPainter;
+class TPageAttr;
+class TPageNumAttr;
+
+// The open document: its pages in order, the current page, whether it needs
+// saving, its file path, its password (held only as a salted digest, never
+// in the clear), its page-number settings and the maker text that exports
+// draw on every page.
+class TPageAttrList
+{
+public:
+    TPageAttrList();
+    ~TPageAttrList();
+    TPageAttrList(const TPageAttrList &) = delete;
+    TPageAttrList &operator=(const TPageAttrList &) = delete;
+
+    int getCount() const { return pageCount; }
+    int getCurrent() const { return current; }
+    void setCurrent(int index) { current = index < 0 ? 0 : index; }
+    TPageAttr *getPageAttr(int index) { return pages->at(index); }
+    TPageAttr *getCurrentPageAttr() { return pages->at(current); }
+    QList<TPageAttr *> *getPageList() { return pages; }
+
+    void AddPage(TPageAttr *page);
+    void InsertPage(int index, TPageAttr *page);
+    void DeletePage(int index);
+    void ReMoveAtItem(int index);
+    void MovePage(int from, int to);
+    void ClearItem();
+    bool CloseFile();
+    void toDrawCanvas(int index, QPainter *painter);
+
+    bool getSaveed() const { return needsSave; }
+    void setSaveed(bool on) { needsSave = on; }
+    QString getSaveFilePath() const { return filePath; }
+    void setSaveFilePath(QString path) { filePath = path; }
+
+    // The stored password field: empty, a "$pbkdf2-sha256$..." digest, or the
+    // clear text of a document written before digests were used.
+    QString getPassWord() const { return password; }
+    // Takes a new password: a clear text is turned into a digest at once; a
+    // text that already is a digest is kept as it is; an empty text removes
+    // the protection.
+    void setPassWord(QString text);
+    void initPassword() { password.clear(); }
+    // Whether the entered text opens this document.
+    bool checkPassWord(const QString &entered) const;
+
+    QString getManufacturerName() const { return manufacturerName; }
+    void setManufacturerName(QString text) { manufacturerName = text; }
+    TPageNumAttr *getPageNumAttr() { return pageNumAttr; }
+    void setPageNumAttr(TPageNumAttr *attr);
+
+    // Kept for callers of the old interface; documents are saved by CFileSave.
+    void toDrawPageNum(int, QPainter *) {}
+    void toDrawPreview(int, QPainter *) {}
+    void SaveToFile(QString, int) {}
+    void SaveAsToFile(QString, int) {}
+    void SaveAsToTemplate(QString, int) {}
+    void AutoSave(QString, int) {}
+    void InsertPageNum() {}
+
+private:
+    void syncCount() { pageCount = int(pages->size()); }
+
+    QList<TPageAttr *> *pages = nullptr;
+    int pageCount = 0;
+    int current = 0;
+    bool needsSave = false;
+    QString filePath;
+    QString password;
+    TPageNumAttr *pageNumAttr = nullptr;
+    QString manufacturerName;
+};

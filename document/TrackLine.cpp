@@ -1,0 +1,171 @@
+#include "document/TrackLine.h"
+
+#include "document/DocStream.h"
+
+#include <QDataStream>
+#include <cmath>
+
+void TrackLine::toDraw(QPainter *, QBrush *) {}
+void TrackLine::toSlowDraw(QPainter *, int) {}
+void TrackLine::toDraw_MouseDown(QPainter *, QPointF) {}
+void TrackLine::toDraw_MouseMove(QPainter *, QPointF, QBrush *) {}
+void TrackLine::toDraw_MouseUp(QPainter *, QPointF) {}
+
+int TrackLine::usedCount() const
+{
+    return qBound(0, FiCount, static_cast<int>(FiPointList.size()));
+}
+
+void TrackLine::toMove(float dx, float dy)
+{
+    const int n = usedCount();
+    for (int i = 0; i < n; ++i) {
+        QPointF &p = FiPointList[i];
+        p.setX(p.x() + dx);
+        p.setY(p.y() + dy);
+    }
+}
+
+void TrackLine::toExtend(float sx, float sy, QPointF c)
+{
+    const int n = usedCount();
+    for (int i = 0; i < n; ++i) {
+        QPointF &p = FiPointList[i];
+        const float x = static_cast<float>((p.x() - c.x()) * sx + c.x());
+        const float y = static_cast<float>((p.y() - c.y()) * sy + c.y());
+        p = QPointF(x, y);
+    }
+}
+
+void TrackLine::toRotate(float angle, QPointF c)
+{
+    const float s = static_cast<float>(std::sin(static_cast<double>(angle)));
+    const float k = static_cast<float>(std::cos(static_cast<double>(angle)));
+    const int n = usedCount();
+    for (int i = 0; i < n; ++i) {
+        QPointF &p = FiPointList[i];
+        const float dx = static_cast<float>(p.x() - c.x());
+        const float dy = static_cast<float>(p.y() - c.y());
+        const float x = static_cast<float>(static_cast<double>(dx * k - dy * s) + c.x());
+        const float y = static_cast<float>(static_cast<double>(dx * s + dy * k) + c.y());
+        p = QPointF(x, y);
+    }
+}
+
+QRectF TrackLine::getRectF(int)
+{
+    return QRectF();
+}
+
+RDefineRectStruct TrackLine::getMoreMsgRect()
+{
+    return RDefineRectStruct(QRectF(), 0.0f, 1.0f, 1.0f);
+}
+
+bool TrackLine::getEmpty()
+{
+    return false;
+}
+
+bool TrackLine::DeleteArea(QRectF, QPointF)
+{
+    return true;
+}
+
+bool TrackLine::toEraserPath(QPainterPath *, QList<BaseFigure *> *, bool)
+{
+    return false;
+}
+
+void TrackLine::SaveToStream(QDataStream *stream)
+{
+    *stream << static_cast<qint32>(FiPointList.size());
+    for (const QPointF &p : FiPointList)
+        *stream << p;
+    *stream << FbAntiColor << FPageBackColor;
+}
+
+bool TrackLine::LoadFromStream(QDataStream *stream, float)
+{
+    qint32 n = 0;
+    *stream >> n;
+    FiPointList.clear();
+    FiCount = 0;
+    if (!DocStream::countFits(stream, n, DocStream::PointBytes))
+        return false;
+    if (n > 0)
+        FiPointList.reserve(n);
+    for (qint32 i = 0; i < n; ++i) {
+        QPointF p;
+        *stream >> p;
+        FiPointList.append(p);
+    }
+    *stream >> FbAntiColor >> FPageBackColor;
+    if (!DocStream::ok(stream)) {
+        FiPointList.clear();
+        return false;
+    }
+    FiCount = qMax(0, n);
+    return true;
+}
+
+void TrackLine::setPageBackColor(QColor colour)
+{
+    FPageBackColor = colour;
+}
+
+void TrackLine::setAntiColor(bool on)
+{
+    FbAntiColor = on;
+}
+
+void TrackLine::toSetWindowMode(bool on)
+{
+    FbWindowMode = on;
+}
+
+QRectF TrackLine::getDrawRegion()
+{
+    return QRectF();
+}
+
+void TrackLine::SetPoint(int i, QPointF p)
+{
+    if (i >= 0 && i < usedCount())
+        FiPointList[i] = p;
+}
+
+void TrackLine::AddPoint(QPointF p)
+{
+    if (FiCount > 0 && !FiPointList.isEmpty()) {
+        const QPointF &last = FiPointList.last();
+        if (std::fabs(last.x() - p.x()) < 1e-6 && std::fabs(last.y() - p.y()) < 1e-6)
+            return;
+    }
+    MustAddPoint(p);
+}
+
+void TrackLine::MustAddPoint(QPointF p)
+{
+    // A stroke restarted with setCount(0) overwrites its old points.
+    if (FiCount < FiPointList.size())
+        FiPointList.resize(FiCount);
+    FiPointList.append(p);
+    FiCount = static_cast<int>(FiPointList.size());
+}
+
+void TrackLine::Copy(TrackLine *other)
+{
+    FiPointList = other->FiPointList;
+    FiCount = other->FiCount;
+    FbWindowMode = other->FbWindowMode;
+    FbAntiColor = other->FbAntiColor;
+    FPageBackColor = other->FPageBackColor;
+}
+
+void TrackLine::CopyPageBackColorAttri(TrackLine *other)
+{
+    FbWindowMode = other->FbWindowMode;
+    FbAntiColor = other->FbAntiColor;
+    FPageBackColor = other->FPageBackColor;
+}

@@ -1,0 +1,66 @@
+#pragma once
+
+#include "document/BaseFigure.h"
+
+#include <QColor>
+#include <QList>
+#include <QPointF>
+
+// A figure made of a list of points: the base of the strokes, lines, shapes,
+// fills and tables. Operations walk the first getCount() points; the record
+// writes the whole list.
+class TrackLine : public BaseFigure
+{
+public:
+    TrackLine() = default;
+    ~TrackLine() override = default;
+
+    BaseFigure *Clone() override = 0;
+    void toDraw(QPainter *painter, QBrush *brush) override;
+    void toSlowDraw(QPainter *painter, int n) override;
+    void toMove(float dx, float dy) override;
+    void toExtend(float sx, float sy, QPointF c) override;
+    void toRotate(float angle, QPointF c) override;
+    QRectF getRectF(int flag) override;
+    RDefineRectStruct getMoreMsgRect() override;
+    bool getEmpty() override;
+    bool DeleteArea(QRectF rect, QPointF point) override;
+    bool toEraserPath(QPainterPath *eraser, QList<BaseFigure *> *pieces, bool flag) override;
+    // The point-list part of a record: count, points, anti-colour flag and
+    // page background colour. No type id.
+    void SaveToStream(QDataStream *stream) override;
+    bool LoadFromStream(QDataStream *stream, float version) override;
+    void setPageBackColor(QColor colour) override;
+    void setAntiColor(bool on) override;
+    void toSetWindowMode(bool on) override;
+    void toDraw_MouseDown(QPainter *painter, QPointF p) override;
+    void toDraw_MouseMove(QPainter *painter, QPointF p, QBrush *brush) override;
+    void toDraw_MouseUp(QPainter *painter, QPointF p) override;
+    QRectF getDrawRegion() override;
+    int getFigureType() const override { return FigureType::None; }
+
+    void setCount(int count) { FiCount = count; }
+    int getCount() const { return FiCount; }
+    QPointF getPoint(int i) const { return FiPointList.at(i); }
+    void SetPoint(int i, QPointF p);
+    void AddPoint(QPointF p);
+    void MustAddPoint(QPointF p);
+    QColor getPageBackColor() const { return FPageBackColor; }
+    bool getAntiColor() const { return FbAntiColor; }
+    bool getWindowMode() const { return FbWindowMode; }
+    // The whole stored list (may hold more than getCount() points).
+    const QList<QPointF> &getPointList() const { return FiPointList; }
+
+    void Copy(TrackLine *other);
+    void CopyPageBackColorAttri(TrackLine *other);
+
+protected:
+    // Points actually walked: the first min(count, list size).
+    int usedCount() const;
+
+    QList<QPointF> FiPointList;
+    int FiCount = 0;
+    bool FbAntiColor = false;
+    QColor FPageBackColor;
+    bool FbWindowMode = false;
+};

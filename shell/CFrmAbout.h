@@ -1,0 +1,31 @@
+#pragma once
+
+#include <QDialog>
+
+namespace Ui {
+class CFrmAbout;
+}
+
+// The About box: the program's details over a picture of the current
+// language, with two clickable web addresses.
+class CFrmAbout : public QDialog
+{
+    Q_OBJECT
+public:
+    explicit CFrmAbout(QWidget *parent = nullptr);
+    ~CFrmAbout() override;
+
+    // The background style the box uses for a language id ("" for none).
+    static QString backgroundStyleFor(int langId);
+    // "<a href = T>T</a>" for a non-empty text T; an empty text stays empty.
+    static QString linkText(const QString &text);
+    // The box's place, centred on a desktop of the given size.
+    static QPoint placeOn(const QSize &desktop);
+
+private slots:
+    void on_lblweb1_linkActivated(const QString &link);
+    void on_btnOK_clicked();
+
+private:
+    Ui::CFrmAbout *ui;
+};

@@ -1,0 +1,7 @@
+#pragma once
+
+class CShellManagerLink;
+class TGolbalManager;
+
+// The shell's view of the real global manager; the caller owns the result.
+CShellManagerLink *createGolbalManagerLink(TGolbalManager *manager);

@@ -1,0 +1,495 @@
+#include "shell/CWinUIStyleManage.h"
+
+#include "shell/CGolbalManagerLink.h"
+#include "shell/CMainWindowLink.h"
+#include "shell/CShellManagerLink.h"
+#include "shell/CUIParameter.h"
+#include "shell/CUIWindowHost.h"
+#include "shell/MainWindowFactory.h"
+#include "shell/CFrmAbout.h"
+#include "services/OSInfo.h"
+
+#include <QGuiApplication>
+#include <QScreen>
+#include <QWidget>
+
+std::function<CMainToolLink *()> CWinUIStyleManage::mainToolFactory;
+std::function<CToolFrameLink *()> CWinUIStyleManage::toolFrameFactory;
+std::function<CUIWindowHost *(CWinUIStyleManage *)> CWinUIStyleManage::windowHostFactory;
+
+CWinUIStyleManage::CWinUIStyleManage()
+{
+    uiParam = new CUIParameter;
+    mainWindow = createMainWindow();
+    if (mainToolFactory)
+        mainTool = mainToolFactory();
+    if (toolFrameFactory)
+        toolFrame = toolFrameFactory();
+    previewManage = mainWindow ? mainWindow->getPreview() : nullptr;
+    host = windowHostFactory ? windowHostFactory(this) : nullptr;
+    if (!host)
+        host = new CUIWindowHost;
+    ownsWindows = true;
+    wire();
+}
+
+CWinUIStyleManage::CWinUIStyleManage(const Windows &windows)
+{
+    uiParam = new CUIParameter;
+    mainWindow = windows.mainWindow;
+    mainTool = windows.mainTool;
+    toolFrame = windows.toolFrame;
+    previewManage = windows.preview;
+    host = windows.host;
+    desktop = windows.desktop;
+    wire();
+}
+
+CWinUIStyleManage::~CWinUIStyleManage()
+{
+    if (ownsWindows) {
+        if (mainWindow)
+            delete mainWindow->windowWidget();
+        if (mainTool)
+            delete mainTool->toolWidget();
+        if (toolFrame)
+            delete toolFrame->frameWidget();
+        delete host;
+    }
+    delete uiParam;
+    delete ownedLink;
+}
+
+void CWinUIStyleManage::wire()
+{
+    if (mainWindow)
+        mainWindow->setMainToolForm(mainTool);
+    if (mainTool) {
+        mainTool->setMainForm(mainWindow ? mainWindow->windowWidget() : nullptr);
+        mainTool->setToolBarFrm(toolFrame);
+    }
+    if (mainWindow)
+        mainWindow->setUIParam(uiParam);
+    if (mainTool)
+        mainTool->setUIParam(uiParam);
+    if (toolFrame)
+        toolFrame->setUIParameter(uiParam);
+    uiParam->parentWidget = mainWindow ? mainWindow->windowWidget() : nullptr;
+}
+
+QRect CWinUIStyleManage::desktopRect() const
+{
+    if (desktop)
+        return desktop();
+    if (QScreen *screen = QGuiApplication::primaryScreen())
+        return screen->virtualGeometry();
+    return QRect();
+}
+
+bool CWinUIStyleManage::isUsable(QWidget *w)
+{
+    return w && w->isVisible() && !w->isMinimized();
+}
+
+void CWinUIStyleManage::setManagerLink(CShellManagerLink *l)
+{
+    link = l;
+}
+
+void CWinUIStyleManage::setCUIParam(CUIParameter *param)
+{
+    uiParam = param;
+}
+
+void CWinUIStyleManage::setSManager(TGolbalManager *m)
+{
+    manager = m;
+    if (!link && m) {
+        ownedLink = createGolbalManagerLink(m);
+        link = ownedLink;
+    }
+    config = link ? link->getNowSystemConfig() : nullptr;
+
+    if (mainWindow)
+        mainWindow->SetGolbalManager(m);
+    if (mainTool)
+        mainTool->SetGolbalManager(m);
+    if (previewManage)
+        previewManage->SetGolbalManager(m);
+    if (mainWindow)
+        mainWindow->setNowSystemConfig(config);
+    if (mainTool)
+        mainTool->setNowSystemConfig(config);
+    if (toolFrame)
+        toolFrame->setNowSystemConfig(config);
+
+    ReceiveMessage(1, 1, 0, 0);
+    ReceiveMessage(1, 21, 0, 0);
+    ReceiveMessage(2, 4, 0, 0);
+
+    if (link) {
+        const QString path = link->getDBClickOpenFileName();
+        if (!path.trimmed().isEmpty())
+            link->toOpenCdfFile(path);
+    }
+
+    if (mainTool && mainTool->toolWidget())
+        mainTool->toolWidget()->show();
+    if (mainWindow) {
+        mainWindow->toInitReSourceLibPath();
+        mainWindow->windowWidget()->showMaximized();
+    }
+    toInitMainToolFrmPos();
+}
+
+QPaintbox *CWinUIStyleManage::getPaintbox(int which)
+{
+    if (!mainWindow)
+        return nullptr;
+    return which == 0 ? mainWindow->getMainCanvas() : mainWindow->getAnnotationCanvas();
+}
+
+void CWinUIStyleManage::setNowPageAttri(TPageAttr *page)
+{
+    nowPage = page;
+    if (previewManage)
+        previewManage->SetNowPageAttri(page);
+}
+
+void CWinUIStyleManage::setPagesList(TPageAttrList *pages)
+{
+    pagesList = pages;
+    if (previewManage)
+        previewManage->SetPageList(pages);
+}
+
+QPoint CWinUIStyleManage::mainToolStartPos(const QRect &desk, const QSize &bar)
+{
+    return QPoint(desk.width() - bar.width() - 200,
+                  desk.height() / 2 - bar.height() / 2 + 50);
+}
+
+void CWinUIStyleManage::toInitMainToolFrmPos()
+{
+    if (!mainTool || !mainTool->toolWidget())
+        return;
+    QWidget *bar = mainTool->toolWidget();
+    bar->move(mainToolStartPos(desktopRect(), bar->size()));
+}
+
+void CWinUIStyleManage::ReceiveMessage(int target, int code, int a, int b)
+{
+    switch (target) {
+    case 0:
+        toDoBroadcastMsg(code, a, b);
+        break;
+    case 1:
+        if (mainWindow)
+            mainWindow->ReceiveMessage(code, a, b);
+        break;
+    case 2:
+        if (mainTool)
+            mainTool->ReceiveMessage(code, a, b);
+        break;
+    case 3:
+        if (toolFrame)
+            toolFrame->ReceiveMessage(code, a, b);
+        break;
+    case 4:
+        if (previewManage)
+            previewManage->ReceiveMessage(code, a, b);
+        break;
+    case 5:
+        toRunSettings(code, a, b);
+        break;
+    case 6:
+        toRunFigureAttri();
+        break;
+    case 7: {
+        // The pair "refresh all" and "refresh undo" have their own numbers
+        // at each of the two receivers.
+        int mainCode = code, toolCode = code;
+        if (code == 7) {
+            mainCode = 1;
+            toolCode = 4;
+        } else if (code == 6) {
+            mainCode = 3;
+            toolCode = 5;
+        }
+        if (mainWindow)
+            mainWindow->ReceiveMessage(mainCode, a, b);
+        if (mainTool)
+            mainTool->ReceiveMessage(toolCode, a, b);
+        break;
+    }
+    case 8:
+        if (!host)
+            break;
+        if (code == 23) {
+            host->openWindowMode();
+            if (toolFrame)
+                toolFrame->ReceiveMessage(26, 0, 0);
+        } else if (code == 24) {
+            host->closeWindowMode(a == 0);
+            if (toolFrame)
+                toolFrame->ReceiveMessage(26, 0, 0);
+        }
+        break;
+    case 9:
+        toSetToolWindowsVisible(a == 1);
+        break;
+    case 10:
+    case 11:
+        if (host)
+            host->setAnnotationMask(target, code);
+        break;
+    case 12:
+        if (code == 33) {
+            CFrmAbout *about = new CFrmAbout(nullptr);
+            about->exec();
+            delete about;
+        }
+        break;
+    case 13:
+        toUpdateLanguage();
+        break;
+    case 14:
+        toSetSecToolPos(a);
+        break;
+    case 16:
+    case 17:
+        if (host)
+            host->setAnnotationMouseCtlVisible(target == 16);
+        break;
+    case 18:
+        toSetHlinkFrm();
+        break;
+    case 19:
+        if (host && host->isDualPenOpen())
+            host->dualPenMessage(code, a, b);
+        break;
+    default:
+        break;
+    }
+}
+
+void CWinUIStyleManage::ReceiveMessage(RUIMSG &msg)
+{
+    switch (msg.target) {
+    case 1:
+        if (mainWindow)
+            mainWindow->ReceiveMessage(msg);
+        break;
+    case 2:
+        if (mainTool)
+            mainTool->ReceiveMessage(msg);
+        break;
+    case 3:
+        if (toolFrame)
+            toolFrame->ReceiveMessage(msg);
+        break;
+    case 4:
+        if (previewManage) {
+            RUIMSG copy = msg;
+            previewManage->ReceiveMessage(copy);
+        }
+        break;
+    case 8:
+        if (host)
+            host->annotationRecord(msg);
+        break;
+    case 15:
+        msg.flag = toGetIsWindowModeClear();
+        break;
+    default:
+        break;
+    }
+}
+
+bool CWinUIStyleManage::toGetIsWindowModeClear()
+{
+    return host ? host->isAnnotationMaskApplied() : true;
+}
+
+void CWinUIStyleManage::toDoBroadcastMsg(int code, int a, int b)
+{
+    switch (code) {
+    case 67:
+        if (host)
+            host->activateAnnotation();
+        break;
+    case 71:
+        if (host)
+            host->forgetAnnotation(a);
+        break;
+    case 82:
+        toOpenPlayBackFrm();
+        break;
+    case 83:
+        OnePlayBackFinished();
+        break;
+    case 84:
+        if (mainWindow)
+            mainWindow->toSetPageCtlPos();
+        if (host && host->isPlayBackOpen())
+            host->placePlayBackCtl();
+        break;
+    case 86:
+        toClosePlayBackFrm();
+        if (mainWindow)
+            mainWindow->toSetPageCtlPos();
+        break;
+    case 89:
+        toOpenDBDrawFrm();
+        break;
+    case 90:
+        toCloseDBDrawFrm();
+        break;
+    default:
+        break;
+    }
+}
+
+void CWinUIStyleManage::toOpenPlayBackFrm()
+{
+    if (!host || host->isPlayBackOpen())
+        return;
+    host->openPlayBack();
+    if (!OSInfo::isCompositeRun() && mainTool && mainTool->toolWidget())
+        mainTool->toolWidget()->activateWindow();
+}
+
+void CWinUIStyleManage::toClosePlayBackFrm()
+{
+    if (host && host->isPlayBackOpen())
+        host->closePlayBack();
+    if (mainTool && mainTool->toolWidget())
+        mainTool->toolWidget()->show();
+}
+
+void CWinUIStyleManage::OnePlayBackFinished()
+{
+    if (link)
+        link->toOnePlayBackEnd_Doing();
+}
+
+void CWinUIStyleManage::toOpenDBDrawFrm()
+{
+    if (!host || host->isDualPenOpen())
+        return;
+    host->openDualPen();
+    if (mainTool && mainTool->toolWidget()) {
+        QWidget *bar = mainTool->toolWidget();
+        bar->move(0, bar->y());
+    }
+}
+
+void CWinUIStyleManage::toCloseDBDrawFrm()
+{
+    if (host && host->isDualPenOpen())
+        host->closeDualPen();
+}
+
+void CWinUIStyleManage::toRunSettings(int code, int a, int b)
+{
+    if (toolFrame)
+        toolFrame->ReceiveMessage(9, 1, 0);
+    if (!host)
+        return;
+    bool languageChanged = false;
+    const int result = host->runSettings(code, a, b, &languageChanged);
+    if (result == 1) {
+        if (languageChanged)
+            toUpdateLanguage();
+        if (link)
+            link->applyStoredSettings();
+    }
+}
+
+void CWinUIStyleManage::toRunFigureAttri()
+{
+    if (!host || !link)
+        return;
+    const bool windowMode = link->getIsWindowMode();
+    TPageAttr *page = windowMode ? link->getWinPageAttri() : link->getNowPageAttri();
+    if (!host->figureAttriHasContent(page))
+        return;
+    if (host->runFigureAttri(page) == 1) {
+        link->toAddOnUndo();
+        link->toRepaint(windowMode ? 2 : 0);
+        if (previewManage)
+            previewManage->toViewPage();
+    }
+}
+
+void CWinUIStyleManage::toSetHlinkFrm()
+{
+    if (!host || !link)
+        return;
+    TPageAttr *page = link->getNowPageAttri();
+    if (host->runLinkSet(page) == 1) {
+        link->toRepaint(link->getIsWindowMode() ? 2 : 0);
+        if (previewManage)
+            previewManage->toViewPage();
+    }
+}
+
+void CWinUIStyleManage::toSetToolWindowsVisible(bool visible)
+{
+    QWidget *bar = mainTool ? mainTool->toolWidget() : nullptr;
+    QWidget *frame = toolFrame ? toolFrame->frameWidget() : nullptr;
+    if (visible) {
+        if (bar && !bar->isVisible())
+            bar->show();
+        if (host)
+            host->setAnnotationVisible(true);
+    } else {
+        if (bar && bar->isVisible())
+            bar->hide();
+        if (host)
+            host->setAnnotationVisible(false);
+        if (frame && frame->isVisible())
+            frame->hide();
+    }
+}
+
+void CWinUIStyleManage::toSetSecToolPos(int kind)
+{
+    QWidget *bar = mainTool ? mainTool->toolWidget() : nullptr;
+    QWidget *main = mainWindow ? mainWindow->windowWidget() : nullptr;
+    bool toBar;
+    if (uiParam && uiParam->followMainTool)
+        toBar = isUsable(bar);
+    else
+        toBar = !isUsable(main);
+    if (toBar) {
+        if (mainTool)
+            mainTool->toSetSecAttri(kind, true);
+    } else if (mainWindow) {
+        mainWindow->toSetSecAttri();
+    }
+}
+
+void CWinUIStyleManage::toUpdateLanguage()
+{
+    if (toolFrame && toolFrame->frameWidget())
+        toolFrame->frameWidget()->setParent(nullptr);
+    if (mainWindow)
+        mainWindow->reloadLanguage();
+    if (mainTool)
+        mainTool->reloadLanguage();
+    if (toolFrame)
+        toolFrame->LoadLanguage();
+    if (mainWindow)
+        mainWindow->ReceiveMessage(49, 0, 0);
+    if (host)
+        host->reloadSymbolLanguage();
+    if (mainWindow)
+        mainWindow->toResetReSourceLibPath();
+    if (host)
+        host->reloadLibraryLanguage();
+    if (link)
+        link->toReSetVideoLan();
+    if (host)
+        host->reloadAnnotationLanguage();
+}

@@ -1,0 +1,98 @@
+#include "document/DocStream.h"
+
+#include <QBuffer>
+#include <QtTest>
+
+class TestDocStream : public QObject
+{
+    Q_OBJECT
+private slots:
+    void valueForms_data();
+    void valueForms();
+    void floatReadBackIsNarrowed();
+    void versionCode();
+    void countsAreBoundedByBytesLeft();
+};
+
+static QByteArray written(const std::function<void(QDataStream &)> &write)
+{
+    QByteArray bytes;
+    QBuffer buf(&bytes);
+    buf.open(QIODevice::WriteOnly);
+    QDataStream s(&buf);
+    DocStream::prepare(s);
+    write(s);
+    return bytes;
+}
+
+void TestDocStream::valueForms_data()
+{
+    QTest::addColumn<QByteArray>("bytes");
+    QTest::addColumn<QByteArray>("expected");
+    QTest::newRow("format version as widened double")
+        << written([](QDataStream &s) { s << DocStream::FormatVersion; })
+        << QByteArray::fromHex("40127AE140000000");
+    QTest::newRow("explicit float helper")
+        << written([](QDataStream &s) { DocStream::writeFloat(&s, 4.62f); })
+        << QByteArray::fromHex("40127AE140000000");
+    QTest::newRow("empty text") << written([](QDataStream &s) { s << QString(""); })
+                                << QByteArray::fromHex("00000000");
+    QTest::newRow("null text") << written([](QDataStream &s) { s << QString(); })
+                               << QByteArray::fromHex("FFFFFFFF");
+    QTest::newRow("text utf16 big-endian") << written([](QDataStream &s) { s << QString("Ab"); })
+                                           << QByteArray::fromHex("0000000400410062");
+    QTest::newRow("bool and int16") << written([](QDataStream &s) { s << true << qint16(-2); })
+                                    << QByteArray::fromHex("01FFFE");
+    QTest::newRow("point") << written([](QDataStream &s) { s << QPointF(1, 2); })
+                           << QByteArray::fromHex("3FF00000000000004000000000000000");
+    QTest::newRow("rgb colour") << written([](QDataStream &s) { s << QColor(1, 2, 3, 4); })
+                                << QByteArray::fromHex("01" "0404" "0101" "0202" "0303" "0000");
+    QTest::newRow("invalid colour") << written([](QDataStream &s) { s << QColor(); })
+                                    << QByteArray::fromHex("00" "FFFF" "0000" "0000" "0000" "0000");
+}
+
+void TestDocStream::valueForms()
+{
+    QFETCH(QByteArray, bytes);
+    QFETCH(QByteArray, expected);
+    QCOMPARE(bytes.toHex(), expected.toHex());
+}
+
+void TestDocStream::floatReadBackIsNarrowed()
+{
+    QByteArray bytes = written([](QDataStream &s) { s << 0.1f << 0.1; });
+    QCOMPARE(bytes.size(), 16);
+    QDataStream in(bytes);
+    DocStream::prepare(in);
+    float f = 0;
+    float g = 0;
+    in >> f;
+    g = DocStream::readFloat(&in);
+    QCOMPARE(f, 0.1f);
+    // A stored double 0.1 comes back as the nearest float as well.
+    QCOMPARE(g, 0.1f);
+    QVERIFY(double(g) != 0.1);
+}
+
+void TestDocStream::versionCode()
+{
+    QCOMPARE(DocStream::versionCode100(4.62f), 462);
+    QCOMPARE(DocStream::versionCode100(4.61f), 461);
+    QCOMPARE(DocStream::versionCode100(4.7f), 470);
+}
+
+void TestDocStream::countsAreBoundedByBytesLeft()
+{
+    QByteArray bytes(40, '\0');
+    QDataStream in(bytes);
+    DocStream::prepare(in);
+    QVERIFY(DocStream::countFits(&in, 2, DocStream::PointBytes));
+    QVERIFY(DocStream::countFits(&in, -5, DocStream::PointBytes));
+    QVERIFY(DocStream::ok(&in));
+    QVERIFY(!DocStream::countFits(&in, 3, DocStream::PointBytes));
+    // The failed check marks the stream, so later status checks see the damage.
+    QVERIFY(!DocStream::ok(&in));
+}
+
+QTEST_GUILESS_MAIN(TestDocStream)
+#include "tst_docstream.moc"
