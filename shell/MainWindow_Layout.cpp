@@ -1,0 +1,459 @@
+#include "shell/MainWindow.h"
+#include "ui_MainWindow.h"
+
+#include "shell/CShellManagerLink.h"
+#include "shell/CanvasHooks.h"
+#include "services/CMultiLanguage.h"
+#include "services/OSInfo.h"
+
+#include <QCursor>
+#include <QFrame>
+#include <QGridLayout>
+#include <QListWidget>
+#include <QResizeEvent>
+#include <QScrollArea>
+#include <QScrollBar>
+#include <QSplitter>
+#include <QTreeView>
+
+static QScrollArea *makeThumbnailHost(QWidget *tab, QFrame **frame, QGridLayout **layout)
+{
+    auto *area = new QScrollArea(tab);
+    *frame = new QFrame(tab);
+    area->setWidget(*frame);
+    area->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    area->verticalScrollBar()->setAutoFillBackground(false);
+    *layout = new QGridLayout(tab);
+    (*layout)->addWidget(area);
+    (*layout)->setContentsMargins(0, 0, 0, 0);
+    (*frame)->setGeometry(0, 0, 200, 100);
+    return area;
+}
+
+void MainWindow::InitUI()
+{
+    tableScrollArea = makeThumbnailHost(ui->tab_PageView_Table, &tableFrame, &tableLayout);
+    tileScrollArea = makeThumbnailHost(ui->tab_PageView_Tile, &tileFrame, &tileLayout);
+
+    // The symbol, template, picture and multimedia libraries and the web
+    // search panel fill their hosts once they are part of the program; the
+    // hosts stay empty until then.
+
+    // Local files: folder tree above the file list.
+    auto *split = new QSplitter(Qt::Vertical, ui->tab_LocalSource);
+    auto *folders = new QTreeView(split);
+    folders->setHeaderHidden(true);
+    split->addWidget(folders);
+    split->addWidget(new QListWidget(split));
+    auto *grid = new QGridLayout(ui->tab_LocalSource);
+    grid->setSpacing(6);
+    grid->setContentsMargins(0, 0, 0, 0);
+    grid->addWidget(split, 0, 0, 1, 1);
+}
+
+static QWidget *plainCanvas(QWidget *host, int style)
+{
+    auto *w = new QWidget(host);
+    w->setObjectName(style == 0 ? QStringLiteral("mainCanvas") : QStringLiteral("annotationCanvas"));
+    w->setAutoFillBackground(true);
+    QPalette pal = w->palette();
+    pal.setColor(QPalette::Window, Qt::white);
+    w->setPalette(pal);
+    return w;
+}
+
+void MainWindow::InitPaintBox()
+{
+    if (CanvasHooks::create) {
+        mainCanvas = CanvasHooks::create(ui->MainPaintBox, 0);
+        annotationCanvas = CanvasHooks::create(ui->PositionPaintbox, 1);
+    }
+    if (!mainCanvas)
+        plainMainCanvas = plainCanvas(ui->MainPaintBox, 0);
+    if (!annotationCanvas)
+        plainAnnotationCanvas = plainCanvas(ui->PositionPaintbox, 1);
+
+    QWidget *main = mainCanvasWidget();
+    main->setGeometry(0, 0, 500, 500);
+    auto *mainGrid = new QGridLayout(ui->MainPaintBox);
+    mainGrid->setGeometry(QRect(0, 0, 400, 200));
+    mainGrid->setContentsMargins(0, 0, 0, 0);
+    mainGrid->addWidget(main, 0, 0);
+
+    QWidget *note = annotationCanvasWidget();
+    note->setGeometry(0, 0, 200, 500);
+    auto *noteGrid = new QGridLayout(ui->PositionPaintbox);
+    noteGrid->setContentsMargins(0, 0, 0, 0);
+    noteGrid->addWidget(note, 0, 0);
+}
+
+QWidget *MainWindow::mainCanvasWidget() const
+{
+    if (mainCanvas && CanvasHooks::widget)
+        return CanvasHooks::widget(mainCanvas);
+    return plainMainCanvas;
+}
+
+QWidget *MainWindow::annotationCanvasWidget() const
+{
+    if (annotationCanvas && CanvasHooks::widget)
+        return CanvasHooks::widget(annotationCanvas);
+    return plainAnnotationCanvas;
+}
+
+void MainWindow::repaintMainCanvas()
+{
+    if (mainCanvas && CanvasHooks::repaintAll)
+        CanvasHooks::repaintAll(mainCanvas);
+    else if (QWidget *w = mainCanvasWidget())
+        w->update();
+}
+
+void MainWindow::InitPageViewManage()
+{
+    // The thumbnail panel is 120 wide after construction.
+    const int panelWidth = previewManage ? previewManage->getPanelWidth() : 120;
+    QRect g = ui->tab_PageView->geometry();
+    ui->tab_PageView->setGeometry(0, 0, panelWidth + 20, g.height());
+    if (previewManage)
+        previewManage->setLayOutStyle(
+            ui->tabWidget_View->currentWidget()->objectName() == QLatin1String("tab_PageView_Table") ? 0 : 1);
+}
+
+void MainWindow::InitOther()
+{
+    setUiActionGroup();
+    mainCanvasWidth = 1000;
+    annotationWidth = 0;
+    const bool linux = OSInfo::isLinux();
+    pageViewWidth = linux ? 230 : 200;
+    symbolWidth = linux ? 230 : 200;
+    templateWidth = linux ? 230 : 200;
+    pictureWidth = linux ? 300 : 200;
+    localFileWidth = linux ? 230 : 200;
+    ui->tabResource->setCurrentIndex(0);
+    ui->tab_SourceLibSub->setCurrentIndex(0);
+    ui->FrameSplitter->setSizes({pageViewWidth, mainCanvasWidth, annotationWidth});
+    resourceOnLeft = true;
+    resourceCollapsed = false;
+    toolBarOnTop = true;
+    ui->PositionPaintbox->hide();
+    ui->BTN_ExitFull->hide();
+}
+
+QList<int> MainWindow::splitterSizes() const
+{
+    return ui->FrameSplitter->sizes();
+}
+
+void MainWindow::setSplitterList(int panelWidth)
+{
+    if (resourceOnLeft)
+        ui->FrameSplitter->setSizes({panelWidth, mainCanvasWidth, annotationWidth});
+    else
+        ui->FrameSplitter->setSizes({mainCanvasWidth, annotationWidth, panelWidth});
+}
+
+void MainWindow::toSetReSourcePaintboxSize()
+{
+    const QString page = ui->tabResource->currentWidget()
+                             ? ui->tabResource->currentWidget()->objectName() : QString();
+    if (page == QLatin1String("tab_Char"))
+        setSplitterList(symbolWidth);
+    else if (page == QLatin1String("tab_Template"))
+        setSplitterList(templateWidth);
+    else if (page == QLatin1String("tab_SourceLib"))
+        setSplitterList(pictureWidth);
+    else if (page == QLatin1String("tab_LocalSource"))
+        setSplitterList(localFileWidth);
+    else if (ui->tabWidget_View->currentWidget()->objectName() == QLatin1String("tab_PageView_Table"))
+        setSplitterList(pageViewWidth);
+    else if (resourceOnLeft)
+        ui->FrameSplitter->setSizes({500, 0, 0});
+    else
+        ui->FrameSplitter->setSizes({0, 0, 500});
+    toSetShowHidePosPaintboxBtnPos();
+    resourceCollapsed = false;
+}
+
+void MainWindow::on_tabResource_currentChanged(int)
+{
+    toSetReSourcePaintboxSize();
+}
+
+void MainWindow::on_tabWidget_View_currentChanged(int)
+{
+    if (ui->tabWidget_View->currentWidget()->objectName() == QLatin1String("tab_PageView_Table")) {
+        setSplitterList(pageViewWidth);
+        if (previewManage) {
+            previewManage->SetParent(tableFrame);
+            previewManage->toAutoSort();
+            previewManage->setLayOutStyle(0);
+        }
+    } else {
+        if (resourceOnLeft)
+            ui->FrameSplitter->setSizes({500, 0, 0});
+        else
+            ui->FrameSplitter->setSizes({0, 0, 500});
+        tileFrame->setGeometry(QRect(QPoint(0, 0), tileScrollArea->size()));
+        if (previewManage) {
+            previewManage->SetParent(tileFrame);
+            previewManage->toAutoSort();
+            previewManage->setLayOutStyle(1);
+        }
+    }
+    toSetShowHidePosPaintboxBtnPos();
+}
+
+void MainWindow::on_FrameSplitter_splitterMoved(int, int index)
+{
+    if (index == 1) {
+        tableFrame->setGeometry(0, 0, tableScrollArea->width(), tableFrame->height());
+        tileFrame->setGeometry(QRect(QPoint(0, 0), tileScrollArea->size()));
+        if (previewManage)
+            previewManage->toAutoSort();
+    }
+    const QList<int> s = ui->FrameSplitter->sizes();
+    if (s.size() < 3)
+        return;
+    const int panel = resourceOnLeft ? s[0] : s[2];
+    const int main = resourceOnLeft ? s[1] : s[0];
+    const int note = resourceOnLeft ? s[2] : s[1];
+    const QString page = ui->tabResource->currentWidget()
+                             ? ui->tabResource->currentWidget()->objectName() : QString();
+    if (page == QLatin1String("tab_PageView"))
+        pageViewWidth = panel;
+    else if (page == QLatin1String("tab_Char"))
+        symbolWidth = panel;
+    else if (page == QLatin1String("tab_Template"))
+        templateWidth = panel;
+    else if (page == QLatin1String("tab_SourceLib"))
+        pictureWidth = panel;
+    else if (page == QLatin1String("tab_LocalSource"))
+        localFileWidth = panel;
+    mainCanvasWidth = main;
+    annotationWidth = note;
+    toSetShowHidePosPaintboxBtnPos();
+}
+
+void MainWindow::on_btnHideReSource_clicked()
+{
+    if (resourceCollapsed) {
+        toSetReSourcePaintboxSize();
+    } else {
+        resourceCollapsed = true;
+        const QList<int> s = ui->FrameSplitter->sizes();
+        if (resourceOnLeft)
+            ui->FrameSplitter->setSizes({45, s[1], s[2]});
+        else
+            ui->FrameSplitter->setSizes({s[0], s[1], 45});
+    }
+    toSetShowHidePosPaintboxBtnPos();
+    repaintMainCanvas();
+}
+
+void MainWindow::on_btnReSourceTurnLefRight_clicked()
+{
+    if (resourceOnLeft) {
+        resourceOnLeft = false;
+        ui->FrameSplitter->addWidget(ui->ReSourceWidget);
+        ui->ReSourceWidget->show();
+        ui->tabResource->setTabPosition(QTabWidget::East);
+    } else {
+        resourceOnLeft = true;
+        ui->FrameSplitter->insertWidget(0, ui->ReSourceWidget);
+        ui->ReSourceWidget->show();
+        ui->tabResource->setTabPosition(QTabWidget::West);
+    }
+    toSetCtlsPos();
+    toSetShowHidePosPaintboxBtnPos();
+}
+
+void MainWindow::toSetCtlsPos()
+{
+    const int W = ui->centralWidget->width();
+    const int H = ui->centralWidget->height();
+    const QSize frame = ui->fram_ReSourceCtl->size();
+    ui->FrameSplitter->setGeometry(0, 0, W, H);
+    const int x = resourceOnLeft ? 5 : W - frame.width() - 5;
+    ui->fram_ReSourceCtl->move(x, H - frame.height());
+}
+
+void MainWindow::resizeEvent(QResizeEvent *event)
+{
+    QMainWindow::resizeEvent(event);
+    toSetCtlsPos();
+    toSetShowHidePosPaintboxBtnPos();
+}
+
+void MainWindow::on_btn_ShowHidePosPaintbox_clicked()
+{
+    toShowOrHidePosPaintbox();
+}
+
+void MainWindow::on_action_AnnotationPage_triggered()
+{
+    if (link)
+        link->AnnotationPage_CallBack();
+    toShowOrHidePosPaintbox();
+}
+
+void MainWindow::toShowOrHidePosPaintbox()
+{
+    const int A = width() - ui->ReSourceWidget->width();
+    const int h = ui->FrameSplitter->handleWidth();
+    pageViewWidth = ui->ReSourceWidget->width();
+    if (ui->PositionPaintbox->isVisible()) {
+        annotationWidth = 0;
+        mainCanvasWidth = A - h;
+        setSplitterList(pageViewWidth);
+        ui->PositionPaintbox->hide();
+    } else {
+        ui->PositionPaintbox->show();
+        annotationWidth = (A - 2 * h) / 5;
+        mainCanvasWidth = 4 * (A - 2 * h) / 5;
+        setSplitterList(pageViewWidth);
+    }
+    repaintMainCanvas();
+    toSetShowHidePosPaintboxBtnPos();
+}
+
+void MainWindow::toSetShowHidePosPaintboxBtnPos()
+{
+    QToolButton *btn = ui->btn_ShowHidePosPaintbox;
+    const int w = btn->width();
+    const int h = btn->height();
+    const QRect split = ui->FrameSplitter->geometry();
+    const int y = split.y() + split.height() / 2 - h / 2;
+    int x;
+    if (ui->PositionPaintbox->isVisible()) {
+        btn->setIcon(QIcon(QStringLiteral(":/MainFormMenuToolBar/imgLabel1.png")));
+        ui->action_AnnotationPage->setChecked(true);
+        x = ui->PositionPaintbox->x() + 3 - w;
+    } else {
+        btn->setIcon(QIcon(QStringLiteral(":/MainFormMenuToolBar/imgLabel2.png")));
+        ui->action_AnnotationPage->setChecked(false);
+        x = ui->MainPaintBox->geometry().right() + 1 - w + 1;
+    }
+    btn->setGeometry(x, y, w, h);
+}
+
+QPoint MainWindow::pageCtlPos(int position, const QSize &canvas, const QSize &bar, const QPoint &current)
+{
+    switch (position) {
+    case 0:
+        return QPoint(0, 50);
+    case 1:
+        return QPoint(0, canvas.height() - bar.height() - 50);
+    case 2:
+        return QPoint(canvas.width() - bar.width(), canvas.height() - bar.height() - 50);
+    case 3:
+        return QPoint(canvas.width() - bar.width(), 50);
+    default:
+        return current;
+    }
+}
+
+void MainWindow::toSetPageCtlPos()
+{
+    QWidget *canvas = mainCanvasWidget();
+    if (!canvas)
+        return;
+    const int position = link ? link->getPageCtlPosition() : 0;
+    ui->PageControl01->move(pageCtlPos(position, canvas->size(), ui->PageControl01->size(),
+                                       ui->PageControl01->pos()));
+}
+
+void MainWindow::toChangeFullScreen(int mode)
+{
+    const QList<QWidget *> bars = {ui->menuBar, ui->ToolBar_Assistant, ui->ToolBar_Common, ui->ToolBar_Draw};
+    if (mode == 0) {
+        if (!isMaximized())
+            showMaximized();
+        setWindowFlags(Qt::FramelessWindowHint);
+        for (QWidget *w : bars)
+            w->hide();
+        ui->ReSourceWidget->hide();
+        ui->PositionPaintbox->hide();
+        ui->fram_ReSourceCtl->hide();
+        ui->BTN_ExitFull->show();
+        setVisible(true);
+    } else if (mode == 1) {
+        setWindowFlags(savedWindowFlags);
+        for (QWidget *w : bars)
+            w->show();
+        ui->ReSourceWidget->show();
+        ui->fram_ReSourceCtl->show();
+        ui->PositionPaintbox->hide();
+        ui->BTN_ExitFull->hide();
+        setVisible(true);
+    }
+}
+
+void MainWindow::on_btnFullScreen_clicked()
+{
+    if (mainTool)
+        mainTool->setBtnDown();
+    toChangeFullScreen(0);
+    repaintMainCanvas();
+}
+
+void MainWindow::on_BTN_ExitFull_clicked()
+{
+    toChangeFullScreen(1);
+}
+
+void MainWindow::toSetPageScaleLabelText()
+{
+    const QString zoom = link ? link->getZoomScale() : QStringLiteral("100%");
+    ui->Page_Scale->setText(langStr(QStringLiteral("frmMainHint"), QStringLiteral("ZoomScale")) + zoom);
+}
+
+QString MainWindow::libraryLanguageSuffix(int langId)
+{
+    if (langId == 2052)
+        return QStringLiteral("Simplified");
+    if (langId == 1028)
+        return QStringLiteral("Traditional");
+    return QStringLiteral("English");
+}
+
+void MainWindow::setLibraryFolders(bool)
+{
+    if (!link)
+        return;
+    const QString suffix = libraryLanguageSuffix(gLanguage ? gLanguage->getLangID() : 1033);
+    templatePath = link->getTemplateRoot() + suffix;
+    picturePath = link->getPicturesRoot() + suffix;
+    multimediaPath = link->getMultimediaRoot() + suffix;
+    // The library panels take these folders (and build their trees at
+    // start-up) once they are part of the program.
+    link->setFavoritesFolder(picturePath + QStringLiteral("/")
+                             + langStr(QStringLiteral("ResourceTree"), QStringLiteral("favorite")));
+}
+
+void MainWindow::toInitReSourceLibPath()
+{
+    setLibraryFolders(true);
+}
+
+void MainWindow::toResetReSourceLibPath()
+{
+    setLibraryFolders(false);
+}
+
+bool MainWindow::isInsLib()
+{
+    if (ui->tabResource->currentWidget() != ui->tab_SourceLib)
+        return false;
+    if (ui->tab_SourceLibSub->currentWidget() != ui->tab_Photo)
+        return false;
+    // Without the picture library there is no open folder to drop into.
+    const QString currentFolder;
+    if (currentFolder.isEmpty())
+        return false;
+    const QPoint p = QCursor::pos();
+    const QPoint p0 = ui->Photo_Widget->mapToGlobal(QPoint(0, 0));
+    const QPoint p1 = ui->Photo_Widget->mapToGlobal(QPoint(ui->Photo_Widget->width(), ui->Photo_Widget->height()));
+    return p0.x() < p.x() && p.x() < p1.x() && p0.y() < p.y() && p.y() < p1.y();
+}

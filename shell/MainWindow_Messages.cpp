@@ -1,0 +1,254 @@
+#include "shell/MainWindow.h"
+#include "ui_MainWindow.h"
+
+#include "shell/CShellManagerLink.h"
+#include "shell/CanvasHooks.h"
+#include "engine/Globals.h"
+#include "engine/UdpRece.h"
+#include "services/CMessageBox.h"
+#include "services/CMultiLanguage.h"
+
+#include <QCloseEvent>
+#include <QCoreApplication>
+#include <QCursor>
+#include <QHostAddress>
+#include <QUdpSocket>
+
+int MainWindow::ReceiveMessage(int code, int a, int b)
+{
+    switch (code) {
+    case 1:
+        toSetUndoReDoEnabled();
+        toSetFigureMenuItemsEnabled();
+        break;
+    case 2:
+        toSetFigureMenuItemsEnabled();
+        break;
+    case 3:
+        toSetUndoReDoEnabled();
+        break;
+    case 15:
+        ui->action_Select->setChecked(true);
+        break;
+    case 18:
+        toSetPreNexPageEnabled();
+        toSetPageScaleLabelText();
+        toSetUndoReDoEnabled();
+        break;
+    case 19:
+    case 21:
+        toSetUndoReDoEnabled();
+        toSetFigureMenuItemsEnabled();
+        toSetPreNexPageEnabled();
+        toSetPageScaleLabelText();
+        break;
+    case 29:
+        forcedClose = (a == 1);
+        close();
+        break;
+    case 34:
+        ui->tabWidget_View->setCurrentIndex(0);
+        break;
+    case 49:
+        toSetPageScaleLabelText();
+        break;
+    case 50: {
+        CMessageBox box(this);
+        box.warningMessageBox(langStr(QStringLiteral("MessageBox"), QStringLiteral("passWordTittle")),
+                              langStr(QStringLiteral("MessageBox"), QStringLiteral("pwerror")));
+        break;
+    }
+    case 52: {
+        QWidget *bar = mainTool ? mainTool->toolWidget() : nullptr;
+        if (bar && bar->isVisible() && !bar->isMinimized()) {
+            mainTool->toPencilClick();
+        } else {
+            toSetSecAttri();
+            if (link)
+                link->Pencil_CallBack(true);
+        }
+        break;
+    }
+    case 53: {
+        const int mode = link ? link->getNowToolMode() : 0;
+        toSetSecAttri();
+        if (link)
+            link->Eraser_CallBack(true);
+        if (mainTool)
+            mainTool->setBtnDown();
+        if (link && link->getNowToolMode() != mode)
+            link->toSetMouseCurosr();
+        break;
+    }
+    case 61:
+        if (mainTool)
+            mainTool->setBtnDown();
+        toChangeFullScreen(0);
+        repaintMainCanvas();
+        break;
+    case 62: {
+        const QString section = QStringLiteral("Record");
+        if (a == 0) {
+            ui->action_startRecord->setText(langStr(section, QStringLiteral("btnRecord")));
+            ui->action_pauseRecord->setText(langStr(section, QStringLiteral("btnStop")));
+            ui->action_pauseRecord->setEnabled(false);
+        } else if (a == 1 || a == 2) {
+            ui->action_startRecord->setText(langStr(section, QStringLiteral("btnOver")));
+            ui->action_pauseRecord->setText(
+                langStr(section, a == 1 ? QStringLiteral("btnStop") : QStringLiteral("btnContinue")));
+            ui->action_pauseRecord->setEnabled(true);
+        }
+        break;
+    }
+    case 63: {
+        const QList<QList<QAction *>> groups = {
+            {ui->action_fullScreenRecord, ui->action_areaRecord},
+            {ui->action_recordSound, ui->action_unRecordSound},
+            {ui->action_High, ui->action_Middle, ui->action_Low}};
+        QAction *chosen = nullptr;
+        const QList<QAction *> byValue = {ui->action_fullScreenRecord, ui->action_areaRecord,
+                                          ui->action_recordSound, ui->action_unRecordSound,
+                                          ui->action_High, ui->action_Middle, ui->action_Low};
+        if (a >= 0 && a < byValue.size())
+            chosen = byValue.at(a);
+        if (!chosen)
+            break;
+        for (const QList<QAction *> &group : groups) {
+            if (!group.contains(chosen))
+                continue;
+            for (QAction *act : group)
+                act->setChecked(act == chosen);
+        }
+        break;
+    }
+    default:
+        break;
+    }
+    return 0;
+}
+
+void MainWindow::ReceiveMessage(RUIMSG &msg)
+{
+    switch (msg.code) {
+    case 36:
+        msg.flag = isMouseInForm();
+        break;
+    case 38:
+        msg.flag = isMouseInMainPaintbox();
+        break;
+    case 39:
+        msg.flag = isMouseInPosPaintbox();
+        break;
+    case 43:
+        msg.flag = isInsLib();
+        // The picture library panel is not part of this build: no folder.
+        msg.text = QStringLiteral("");
+        break;
+    case 45:
+    case 48:
+        SetTitleName(QString());
+        break;
+    case 46:
+    case 47:
+        SetTitleName(msg.text);
+        break;
+    case 75:
+        msg.flag = isMinimized() || !isVisible();
+        break;
+    default:
+        break;
+    }
+}
+
+void MainWindow::SetTitleName(const QString &name)
+{
+    QString title = name;
+    if (title.isEmpty())
+        title = langStr(objectName(), QStringLiteral("Title_Hint"));
+    title += QStringLiteral(" - ") + langStr(QStringLiteral("MainWindow"), QStringLiteral("MainWindow"));
+    setWindowTitle(title);
+}
+
+// Both upper bounds are inclusive: the pixel just past the right or bottom
+// edge still counts as inside.
+static bool cursorWithin(QWidget *w, const QSize &bounds)
+{
+    if (!w)
+        return false;
+    const QPoint p = w->mapFromGlobal(QCursor::pos());
+    return p.x() >= 0 && p.x() <= bounds.width() && p.y() >= 0 && p.y() <= bounds.height();
+}
+
+bool MainWindow::isMouseInForm()
+{
+    if (isMinimized() || !isVisible())
+        return false;
+    return cursorWithin(this, size());
+}
+
+bool MainWindow::isMouseInMainPaintbox()
+{
+    if (isMinimized() || !isVisible())
+        return false;
+    QWidget *canvas = mainCanvasWidget();
+    return canvas && cursorWithin(canvas, canvas->size());
+}
+
+bool MainWindow::isMouseInPosPaintbox()
+{
+    if (isMinimized())
+        return false;
+    QWidget *canvas = mainCanvasWidget();
+    return canvas && cursorWithin(annotationCanvasWidget(), canvas->size());
+}
+
+bool MainWindow::eventFilter(QObject *obj, QEvent *event)
+{
+    QWidget *canvas = mainCanvasWidget();
+    if (obj == canvas && event->type() == QEvent::Resize) {
+        toSetPageCtlPos();
+        repaintMainCanvas();
+    } else if (obj == ui->FrameSplitter && event->type() == QEvent::Paint) {
+        toSetCtlsPos();
+    } else if (obj == ui->ReSourceWidget && event->type() == QEvent::Resize) {
+        ui->tabResource->setGeometry(0, 0, ui->ReSourceWidget->width(), ui->ReSourceWidget->height());
+    } else if (obj == this && event->type() == QEvent::Show) {
+        toSetShowHidePosPaintboxBtnPos();
+    } else if (obj == this && event->type() == QEvent::WindowStateChange) {
+        if (isMinimized()) {
+            if (mainTool)
+                mainTool->toSetBoardWindowICO(false);
+            if (link)
+                link->toSetFlashMaskPos(0);
+        } else {
+            if (mainTool)
+                mainTool->toSetBoardWindowICO(true);
+            if (link)
+                link->toSetFlashMaskPos(1);
+        }
+    }
+    return QMainWindow::eventFilter(obj, event);
+}
+
+void MainWindow::closeEvent(QCloseEvent *event)
+{
+    const int answer = link ? link->toCloseMessageDiglog() : 0;
+    if (answer == 3 && !forcedClose) {
+        event->ignore();
+        return;
+    }
+    event->accept();
+    if (link) {
+        link->toEndTextEdit();
+        link->toOpenOrCloseWindowMode(false, false);
+        link->WebSearch_CallBack(true);
+    }
+    if (gRece) {
+        delete gRece;
+        gRece = nullptr;
+    }
+    auto *socket = new QUdpSocket;
+    socket->writeDatagram(QByteArrayLiteral("#KB@Close"), QHostAddress::LocalHost, 9999);
+    socket->deleteLater();
+    QCoreApplication::quit();
+}
