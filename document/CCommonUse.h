@@ -13,6 +13,7 @@
 
 class QPainter;
 class FigureContainer;
+class QToolButton;
 
 // Stateless helpers shared by figures, tools and panels. Every operation is
 // static; the only state is the cached screen size.
@@ -59,6 +60,11 @@ public:
     // changed and appends the surviving runs (owned by the caller) to pieces.
     static bool toEraserPathAGT(QList<QPointF> points, QList<QList<QPointF> *> *pieces,
                                 QPainterPath *eraser);
+
+    // --- Sample line icons (CCommonUse_LineIcons.cpp) ---------------------
+    // Paints a sample straight line with the given arrow heads and dash style
+    // as the button's icon, at the button's current size.
+    static void createBtnIcon(QToolButton *button, int startArrow, int endArrow, int lineStyle);
 
     // --- Helpers kept in other source files -------------------------------
 

@@ -2,7 +2,19 @@
 
 #include "document/BaseFigure.h"
 #include "document/FigureContainer.h"
+#include "document/BrushPen.h"
+#include "document/ElasticLine.h"
+#include "document/FillFigure.h"
+#include "document/GeometryPlaneSolid.h"
+#include "document/OrnamentationFigure.h"
+#include "document/Pen.h"
 #include "document/Pencil.h"
+#include "document/Photograph.h"
+#include "document/RowBrush.h"
+#include "document/RowPen.h"
+#include "document/StraightLine.h"
+#include "document/StringText.h"
+#include "document/Symbol.h"
 
 #include <QHash>
 
@@ -15,6 +27,32 @@ BaseFigure *createBuiltinFigure(int typeId)
     switch (typeId) {
     case FigureType::Pencil:
         return new Pencil();
+    case FigureType::Pen:
+        return new Pen();
+    case FigureType::BrushPen:
+        return new BrushPen();
+    case FigureType::RowPen:
+        return new RowPen();
+    case FigureType::RowBrush:
+        return new RowBrush();
+    case FigureType::StraightLine:
+        return new StraightLine();
+    case FigureType::OrnamentationLine:
+        return new OrnamentationLine();
+    case FigureType::OrnamentationRectangle:
+        return new OrnamentationRectangle();
+    case FigureType::GeometryPlaneSolid:
+        return new GeometryPlaneSolid();
+    case FigureType::ElasticLine:
+        return new ElasticLine();
+    case FigureType::StringText:
+        return new StringText();
+    case FigureType::FillFigure:
+        return new FillFigure();
+    case FigureType::Photograph:
+        return new Photograph();
+    case FigureType::Symbol:
+        return new Symbol();
     default:
         return nullptr;
     }

@@ -1,46 +1,60 @@
 #include "document/FigureKindOps.h"
 
 #include "document/BaseFigure.h"
+#include "document/ElasticLine.h"
+#include "document/GeometryPlaneSolid.h"
 
 // Each function turns the figure into its own class (after checking the type
-// id) and asks it; kinds not present in this build answer the neutral value.
+// id) and asks it; any other figure gets the neutral value.
+
+namespace {
+ElasticLine *asElastic(BaseFigure *figure)
+{
+    if (!figure || figure->getFigureType() != FigureType::ElasticLine)
+        return nullptr;
+    return static_cast<ElasticLine *>(figure);
+}
+
+GeometryPlaneSolid *asPlaneShape(BaseFigure *figure)
+{
+    if (!figure || figure->getFigureType() != FigureType::GeometryPlaneSolid)
+        return nullptr;
+    return static_cast<GeometryPlaneSolid *>(figure);
+}
+} // namespace
 
 int FigureKindOps::elasticDragType(BaseFigure *figure, float x, float y)
 {
-    Q_UNUSED(figure);
-    Q_UNUSED(x);
-    Q_UNUSED(y);
-    return 0;
+    ElasticLine *line = asElastic(figure);
+    return line ? line->getDragType(x, y) : 0;
 }
 
 void FigureKindOps::elasticSetSelected(BaseFigure *figure, bool on)
 {
-    Q_UNUSED(figure);
-    Q_UNUSED(on);
+    if (ElasticLine *line = asElastic(figure))
+        line->toSetSelected(on);
 }
 
 void FigureKindOps::elasticMoveItemPoint(BaseFigure *figure, float dx, float dy)
 {
-    Q_UNUSED(figure);
-    Q_UNUSED(dx);
-    Q_UNUSED(dy);
+    if (ElasticLine *line = asElastic(figure))
+        line->toMoveItemPoint(dx, dy);
 }
 
 bool FigureKindOps::planeShapeRightShow(BaseFigure *figure)
 {
-    Q_UNUSED(figure);
-    return false;
+    GeometryPlaneSolid *shape = asPlaneShape(figure);
+    return shape ? shape->IsRightShow() : false;
 }
 
 int FigureKindOps::planeShapeStyle(BaseFigure *figure)
 {
-    Q_UNUSED(figure);
-    return 0;
+    GeometryPlaneSolid *shape = asPlaneShape(figure);
+    return shape ? shape->getShapeStyle() : 0;
 }
 
 QPointF FigureKindOps::planeShapeIndexPoint(BaseFigure *figure, int i)
 {
-    Q_UNUSED(figure);
-    Q_UNUSED(i);
-    return QPointF();
+    GeometryPlaneSolid *shape = asPlaneShape(figure);
+    return shape ? shape->getIndexPoint(i) : QPointF();
 }

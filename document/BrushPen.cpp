@@ -1,0 +1,244 @@
+#include "document/BrushPen.h"
+
+#include "document/CCommonUse.h"
+#include "document/DocStream.h"
+#include "document/FigureAlpha.h"
+
+#include <QPainter>
+#include <QPainterPath>
+#include <QtMath>
+
+namespace {
+const float kNib = 0.70710677f;
+
+QPainterPath cubicOnScreen(QPointF a, QPointF b, QPointF c, QPointF d)
+{
+    QPainterPath path(a);
+    path.cubicTo(b, c, d);
+    return path;
+}
+} // namespace
+
+BrushPen::BrushPen() = default;
+
+BrushPen::BrushPen(QColor colour, int width)
+    : FPenColor(colour), FPenWidth(width), FCurWidth(float(width))
+{
+}
+
+BrushPen::~BrushPen() = default;
+
+QTransform BrushPen::nibFrame()
+{
+    return QTransform(0.5 * kNib, -0.5 * kNib, kNib, kNib, 0.0, 0.0);
+}
+
+QPointF BrushPen::toNibFrame(QPointF screen)
+{
+    const float x = float(screen.x());
+    const float y = float(screen.y());
+    return QPointF(2.0f * kNib * (x - y), kNib * (x + y));
+}
+
+void BrushPen::setPenWidth(int w)
+{
+    const float ratio = float(double(w) / double(FPenWidth));
+    for (float& v : FWidthList)
+        v *= ratio;
+    FPenWidth = w;
+}
+
+QColor BrushPen::drawingColor() const
+{
+    if (getAntiColor())
+        return CCommonUse::getReverseColor(FPenColor, getPageBackColor());
+    return FPenColor;
+}
+
+float BrushPen::widthAt(int piece) const
+{
+    // A damaged record may carry fewer widths than pieces.
+    if (FWidthList.isEmpty())
+        return float(FPenWidth);
+    if (piece >= FWidthList.size())
+        return FWidthList.last();
+    return FWidthList.at(piece);
+}
+
+void BrushPen::paintPiece(QPainter* painter, const QColor& colour, float width) const
+{
+    painter->setPen(QPen(QBrush(colour), width, Qt::SolidLine, Qt::RoundCap, Qt::BevelJoin));
+    painter->setBrush(Qt::NoBrush);
+    const QTransform saved = painter->transform();
+    painter->setTransform(nibFrame());
+    QPainterPath path(toNibFrame(FP0));
+    path.cubicTo(toNibFrame(FP1), toNibFrame(FP2), toNibFrame(FP3));
+    painter->drawPath(path);
+    painter->setTransform(saved);
+}
+
+BaseFigure* BrushPen::Clone()
+{
+    BrushPen* b = new BrushPen(FPenColor, FPenWidth);
+    b->FWidthList = FWidthList;
+    b->Copy(this);
+    return b;
+}
+
+void BrushPen::toDraw(QPainter* painter, QBrush*)
+{
+    const int n = getCount();
+    if (!painter || n < 4)
+        return;
+    if (!getWindowMode())
+        painter->setRenderHint(QPainter::Antialiasing, true);
+    const QColor colour = drawingColor();
+    const QTransform saved = painter->transform();
+    painter->setTransform(nibFrame(), true);
+    painter->setBrush(Qt::NoBrush);
+    for (int k = 0; k + 3 < n; ++k) {
+        painter->setPen(QPen(QBrush(colour), widthAt(k), Qt::SolidLine, Qt::RoundCap, Qt::BevelJoin));
+        QPainterPath path(toNibFrame(getPoint(k)));
+        path.cubicTo(toNibFrame(getPoint(k + 1)), toNibFrame(getPoint(k + 2)), toNibFrame(getPoint(k + 3)));
+        painter->drawPath(path);
+    }
+    painter->setTransform(saved);
+}
+
+void BrushPen::toSlowDraw(QPainter*, int)
+{
+}
+
+void BrushPen::toMove(float dx, float dy)
+{
+    TrackLine::toMove(dx, dy);
+}
+
+void BrushPen::toExtend(float sx, float sy, QPointF centre)
+{
+    TrackLine::toExtend(sx, sy, centre);
+}
+
+void BrushPen::toRotate(float angle, QPointF centre)
+{
+    TrackLine::toRotate(angle, centre);
+}
+
+QRectF BrushPen::getRectF(int flag)
+{
+    const int n = getCount();
+    QRectF r;
+    if (n >= 4) {
+        QPainterPath path(getPoint(0));
+        for (int k = 0; k + 3 < n; ++k) {
+            path.moveTo(getPoint(k));
+            path.cubicTo(getPoint(k + 1), getPoint(k + 2), getPoint(k + 3));
+        }
+        r = path.boundingRect();
+    }
+    if (flag != 0) {
+        const qreal w = FPenWidth;
+        r = QRectF(r.x() - w, r.y() - w, r.width() + 3 * w, r.height() + 3 * w);
+    }
+    return r;
+}
+
+RDefineRectStruct BrushPen::getMoreMsgRect()
+{
+    return RDefineRectStruct(getRectF(0), 0.0f, 1.0f, 1.0f);
+}
+
+bool BrushPen::getEmpty()
+{
+    return getCount() < 2;
+}
+
+bool BrushPen::DeleteArea(QRectF, QPointF)
+{
+    return false;
+}
+
+void BrushPen::SaveToStream(QDataStream* stream)
+{
+    *stream << qint16(3) << qint16(0);
+    FreehandPen::SaveToStream(stream);
+    *stream << FPenColor << qint32(FPenWidth) << qint32(FWidthList.size());
+    for (float w : FWidthList)
+        *stream << w;
+}
+
+bool BrushPen::LoadFromStream(QDataStream* stream, float version)
+{
+    if (!FreehandPen::LoadFromStream(stream, version))
+        return false;
+    qint32 width = 0;
+    qint32 m = 0;
+    *stream >> FPenColor >> width >> m;
+    if (!DocStream::ok(stream) || !DocStream::countFits(stream, m, 8))
+        return false;
+    FPenWidth = width;
+    FWidthList.clear();
+    FWidthList.reserve(m);
+    for (qint32 i = 0; i < m; ++i) {
+        float w = 0;
+        *stream >> w;
+        FWidthList.append(w);
+    }
+    return DocStream::ok(stream);
+}
+
+void BrushPen::toDraw_MouseDown(QPainter*, QPointF p)
+{
+    FP0 = p;
+    FP1 = p + QPointF(0.1, 0.1);
+    FP2 = p + QPointF(0.2, 0.2);
+    FP3 = FP2;
+    FCurWidth = float(FPenWidth);
+    FWidthList.clear();
+    setCount(0);
+    AddPoint(FP0);
+    AddPoint(FP1);
+    AddPoint(FP2);
+}
+
+void BrushPen::toDraw_MouseMove(QPainter* painter, QPointF p, QBrush*)
+{
+    FP3 = (FP2 + p) / 2.0;
+    AddPoint(FP3);
+
+    const float d = float(std::sqrt((FP3.x() - FP1.x()) * (FP3.x() - FP1.x())
+                                    + (FP3.y() - FP1.y()) * (FP3.y() - FP1.y())));
+    const float l = 1.0f - d / 16.0f;
+    const float target = l < 0.2f ? 3.0f : 20.0f * l;
+    if (qAbs(FCurWidth - target) > 2.5f)
+        FCurWidth += FCurWidth < target ? 2.5f : -2.5f;
+    else
+        FCurWidth = target;
+    // Appended even when the point was a duplicate, as the stored stroke expects.
+    FWidthList.append(FCurWidth);
+
+    if (painter) {
+        if (!getWindowMode())
+            painter->setRenderHint(QPainter::Antialiasing, true);
+        paintPiece(painter, drawingColor(), FCurWidth);
+    }
+
+    const QRectF r = cubicOnScreen(FP0, FP1, FP2, FP3).boundingRect();
+    const qreal W = FPenWidth;
+    FDrawRegion = QRectF(r.x() - W, r.y() - W, r.width() + 3 * W, r.height() + 3 * W);
+
+    FP0 = FP1;
+    FP1 = FP2;
+    FP2 = FP3;
+}
+
+void BrushPen::toDraw_MouseUp(QPainter* painter, QPointF p)
+{
+    FP3 = p;
+    AddPoint(FP3);
+    FWidthList.append(FCurWidth);
+    if (painter) {
+        painter->setRenderHint(QPainter::Antialiasing, true);
+        paintPiece(painter, FPenColor, FCurWidth);
+    }
+}

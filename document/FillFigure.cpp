@@ -1,0 +1,180 @@
+#include "document/FillFigure.h"
+
+#include "document/CFillAttributeClass.h"
+#include "document/DocStream.h"
+#include "document/FigureAlpha.h"
+
+#include <QPainter>
+
+FillFigure::FillFigure() = default;
+
+FillFigure::FillFigure(QPainterPath region, CFillAttributeClass* fill)
+{
+    setCount(0);
+    for (int i = 0; i < region.elementCount(); ++i) {
+        const QPainterPath::Element e = region.elementAt(i);
+        // A start is the index its point gets in the stored list, not the element
+        // index: AddPoint drops repeated points, so element indexes would run
+        // ahead of the list. A start point is always kept so that it cannot
+        // merge into the end of the previous subpath.
+        if (e.isMoveTo()) {
+            FStarts.append(getCount());
+            MustAddPoint(QPointF(e.x, e.y));
+            continue;
+        }
+        AddPoint(QPointF(e.x, e.y));
+    }
+    FFill = fill ? fill->Clone() : nullptr;
+}
+
+FillFigure::~FillFigure()
+{
+    delete FFill;
+}
+
+void FillFigure::setFillAttriObj(CFillAttributeClass* fill)
+{
+    delete FFill;
+    FFill = fill ? fill->Clone() : nullptr;
+}
+
+QPainterPath FillFigure::regionPath() const
+{
+    QPainterPath path;
+    const int n = getCount();
+    for (int k = 0; k < FStarts.size(); ++k) {
+        const int start = FStarts.at(k);
+        const int end = k + 1 < FStarts.size() ? FStarts.at(k + 1) : n;
+        // Starts from a damaged record may point outside the list.
+        if (start < 0 || start >= n || end > n || end <= start)
+            continue;
+        path.moveTo(getPoint(start));
+        for (int i = start + 1; i < end; ++i)
+            path.lineTo(getPoint(i));
+        path.closeSubpath();
+    }
+    path.setFillRule(Qt::WindingFill);
+    return path;
+}
+
+BaseFigure* FillFigure::Clone()
+{
+    FillFigure* f = new FillFigure();
+    f->Copy(this);
+    f->FStarts = FStarts;
+    f->FFill = FFill ? FFill->Clone() : nullptr;
+    return f;
+}
+
+void FillFigure::toDraw(QPainter* painter, QBrush*)
+{
+    if (!painter || !FFill)
+        return;
+    painter->setRenderHint(QPainter::Antialiasing, true);
+    FFill->toFill(painter, regionPath());
+}
+
+void FillFigure::toSlowDraw(QPainter*, int)
+{
+}
+
+void FillFigure::toMove(float dx, float dy)
+{
+    TrackLine::toMove(dx, dy);
+}
+
+void FillFigure::toExtend(float sx, float sy, QPointF centre)
+{
+    TrackLine::toExtend(sx, sy, centre);
+}
+
+void FillFigure::toRotate(float angle, QPointF centre)
+{
+    TrackLine::toRotate(angle, centre);
+}
+
+QRectF FillFigure::getRectF(int)
+{
+    return regionPath().boundingRect();
+}
+
+RDefineRectStruct FillFigure::getMoreMsgRect()
+{
+    return RDefineRectStruct(getRectF(0), 0.0f, 1.0f, 1.0f);
+}
+
+bool FillFigure::getEmpty()
+{
+    return getCount() < 3;
+}
+
+bool FillFigure::DeleteArea(QRectF, QPointF)
+{
+    return false;
+}
+
+bool FillFigure::toEraserPath(QPainterPath* eraser, QList<BaseFigure*>*, bool flag)
+{
+    if (flag || !eraser)
+        return false;
+    for (int i = 0; i < getCount(); ++i)
+        if (!eraser->contains(getPoint(i)))
+            return false;
+    return true;
+}
+
+void FillFigure::SaveToStream(QDataStream* stream)
+{
+    *stream << qint16(17) << qint16(0);
+    TrackLine::SaveToStream(stream);
+    *stream << qint32(FStarts.size());
+    for (int s : FStarts)
+        *stream << qint32(s);
+    if (FFill) {
+        FFill->SaveToStream(stream);
+    } else {
+        // A figure always carries a fill record; an absent fill is written as one that paints nothing.
+        CFillAttributeClass none(false);
+        none.setFillStyle(0);
+        none.SaveToStream(stream);
+    }
+}
+
+bool FillFigure::LoadFromStream(QDataStream* stream, float version)
+{
+    if (!TrackLine::LoadFromStream(stream, version))
+        return false;
+    qint32 m = 0;
+    *stream >> m;
+    if (!DocStream::ok(stream) || !DocStream::countFits(stream, m, 4))
+        return false;
+    FStarts.clear();
+    for (qint32 i = 0; i < m; ++i) {
+        qint32 s = 0;
+        *stream >> s;
+        if (!DocStream::ok(stream))
+            return false;
+        FStarts.append(s);
+    }
+    delete FFill;
+    FFill = new CFillAttributeClass(false);
+    FFill->LoadFromStream(stream, version);
+    return DocStream::ok(stream);
+}
+
+void FillFigure::toDraw_MouseDown(QPainter*, QPointF)
+{
+}
+
+void FillFigure::toDraw_MouseMove(QPainter*, QPointF, QBrush*)
+{
+}
+
+void FillFigure::toDraw_MouseUp(QPainter*, QPointF)
+{
+}
+
+QRectF FillFigure::getDrawRegion()
+{
+    return QRectF(0, 0, 1, 1);
+}

@@ -1,0 +1,389 @@
+#include "document/OrnamentationFigure.h"
+
+#include "document/CCommonUse.h"
+#include "document/DocStream.h"
+#include "document/FigureAlpha.h"
+#include "document/TCustomMath.h"
+
+#include <QImage>
+#include <QPainter>
+#include <QPolygonF>
+#include <QtMath>
+
+namespace {
+const double kPi = 3.141592653589793;
+
+float wrapAngle(float a)
+{
+    while (a > float(kPi))
+        a = float(a - 2 * kPi);
+    while (a < float(-kPi))
+        a = float(a + 2 * kPi);
+    return a;
+}
+
+QString repeated(const QString& text, int n)
+{
+    return n > 0 ? text.repeated(n) : QString();
+}
+
+QTransform sideFrame(QPointF from, QPointF to)
+{
+    QTransform t;
+    t.translate(from.x(), from.y());
+    t.rotate(std::atan2(to.y() - from.y(), to.x() - from.x()) * 180.0 / kPi);
+    return t;
+}
+} // namespace
+
+OrnamentationFigure::OrnamentationFigure() = default;
+
+OrnamentationFigure::OrnamentationFigure(QString text, QColor colour, QFont font)
+    : FText(text), FFont(font), FColor(colour), FXScale(1.0f), FYScale(1.0f)
+{
+    // The measuring image is cleared to zero so that its content is defined;
+    // the text is drawn with the default black pen on it.
+    QImage image(800, 800, QImage::Format_RGB32);
+    image.fill(0);
+    {
+        QPainter p(&image);
+        p.setFont(FFont);
+        p.drawText(QPointF(10, 150), FText);
+    }
+    const QSize size = CCommonUse::getImageDrawSize(image);
+    FGlyphWidth = size.width();
+    FGlyphHeight = size.height();
+}
+
+OrnamentationFigure::~OrnamentationFigure() = default;
+
+int OrnamentationFigure::getPenAlpha() const
+{
+    return FigureAlpha::percentFromAlpha(FColor.alpha());
+}
+
+void OrnamentationFigure::setPenAlpha(int percent)
+{
+    FColor.setAlpha(FigureAlpha::alphaFromPercent(percent));
+}
+
+QPointF OrnamentationFigure::turned(QPointF p) const
+{
+    return TCustomMath::getPointRotate(p, QPointF(FX, FY), FAngle);
+}
+
+QPointF OrnamentationFigure::cornerS() const
+{
+    return QPointF(FX, FY);
+}
+
+QPointF OrnamentationFigure::cornerA() const
+{
+    return turned(QPointF(FX + FWidth * FXScale, FY));
+}
+
+QPointF OrnamentationFigure::cornerF() const
+{
+    return turned(QPointF(FX + FWidth * FXScale, FY + FHeight * FYScale));
+}
+
+QPointF OrnamentationFigure::cornerB() const
+{
+    return turned(QPointF(FX, FY + FHeight * FYScale));
+}
+
+int OrnamentationFigure::runHeight() const
+{
+    const qreal size = FFont.pointSizeF() > 0 ? FFont.pointSizeF() : qreal(FFont.pixelSize());
+    return int(1.2 * size);
+}
+
+void OrnamentationFigure::toSlowDraw(QPainter*, int)
+{
+}
+
+void OrnamentationFigure::toMove(float dx, float dy)
+{
+    FX += dx;
+    FY += dy;
+}
+
+void OrnamentationFigure::toExtend(float a, float b, QPointF c)
+{
+    const QPointF r = turned(QPointF(FX + FXScale * 50, FY + FYScale * 50));
+    const float nx = float((FX - c.x()) * a + c.x());
+    const float ny = float((FY - c.y()) * b + c.y());
+    FX = nx;
+    FY = ny;
+    const QPointF scaled((r.x() - c.x()) * a + c.x(), (r.y() - c.y()) * b + c.y());
+    const QPointF q = TCustomMath::getPointRotate(scaled, QPointF(nx, ny), -FAngle);
+    FXScale = float((q.x() - nx) / 50);
+    FYScale = float((q.y() - ny) / 50);
+}
+
+void OrnamentationFigure::toRotate(float angle, QPointF centre)
+{
+    const float step = wrapAngle(angle);
+    FAngle = wrapAngle(FAngle + step);
+    const QPointF s = TCustomMath::getPointRotate(QPointF(FX, FY), centre, step);
+    FX = float(s.x());
+    FY = float(s.y());
+}
+
+QRectF OrnamentationFigure::getRectF(int flag)
+{
+    const QPointF pts[4] = {cornerS(), cornerA(), cornerB(), cornerF()};
+    qreal minX = pts[0].x(), maxX = pts[0].x(), minY = pts[0].y(), maxY = pts[0].y();
+    for (const QPointF& p : pts) {
+        minX = qMin(minX, p.x());
+        maxX = qMax(maxX, p.x());
+        minY = qMin(minY, p.y());
+        maxY = qMax(maxY, p.y());
+    }
+    QRectF r(minX, minY, maxX - minX, maxY - minY);
+    if (flag != 0)
+        r = QRectF(r.x() - 4 * FGlyphWidth, r.y() - 4 * FGlyphHeight, r.width() + 8 * FGlyphWidth,
+                   r.height() + 8 * FGlyphHeight);
+    return r;
+}
+
+RDefineRectStruct OrnamentationFigure::getMoreMsgRect()
+{
+    QPointF v = TCustomMath::getPointRotate(QPointF(FWidth * FXScale, 0), QPointF(0, 0), FAngle);
+    if (FXScale < 0)
+        v = TCustomMath::getPointRotate(v, QPointF(0, 0), 3.1415927f);
+    const float angle = TCustomMath::getArcTan(v, QPointF(0, 0));
+    return RDefineRectStruct(QRectF(FX, FY, FWidth * qAbs(FXScale), FHeight * qAbs(FYScale)), angle,
+                             FXScale < 0 ? -1.0f : 1.0f, FYScale < 0 ? -1.0f : 1.0f);
+}
+
+bool OrnamentationFigure::getEmpty()
+{
+    return FText.isEmpty();
+}
+
+bool OrnamentationFigure::DeleteArea(QRectF, QPointF)
+{
+    return false;
+}
+
+void OrnamentationFigure::setPageBackColor(QColor) {}
+void OrnamentationFigure::setAntiColor(bool) {}
+void OrnamentationFigure::toSetWindowMode(bool) {}
+
+void OrnamentationFigure::toDraw_MouseDown(QPainter*, QPointF p)
+{
+    FX = float(p.x());
+    FY = float(p.y());
+}
+
+void OrnamentationFigure::toDraw_MouseMove(QPainter*, QPointF q, QBrush*)
+{
+    const float dx = float(q.x() - FX);
+    if (qAbs(dx) > 1e-6f) {
+        FXScale = dx > 0 ? 1.0f : -1.0f;
+        FWidth = qAbs(dx);
+    }
+    const float dy = float(q.y() - FY);
+    if (qAbs(dy) > 1e-6f) {
+        FYScale = dy > 0 ? 1.0f : -1.0f;
+        FHeight = qAbs(dy);
+    }
+}
+
+void OrnamentationFigure::toDraw_MouseUp(QPainter*, QPointF)
+{
+}
+
+QRectF OrnamentationFigure::getDrawRegion()
+{
+    return getRectF(1);
+}
+
+void OrnamentationFigure::copyFrom(const OrnamentationFigure* o)
+{
+    FText = o->FText;
+    FFont = o->FFont;
+    FColor = o->FColor;
+    FX = o->FX;
+    FY = o->FY;
+    FWidth = o->FWidth;
+    FHeight = o->FHeight;
+    FAngle = o->FAngle;
+    FXScale = o->FXScale;
+    FYScale = o->FYScale;
+    FGlyphWidth = o->FGlyphWidth;
+    FGlyphHeight = o->FGlyphHeight;
+}
+
+void OrnamentationFigure::writeBody(QDataStream* s) const
+{
+    *s << FText << FFont << FColor << FX << FY << FWidth << FHeight << FAngle << FXScale << FYScale << FGlyphWidth
+       << FGlyphHeight;
+}
+
+bool OrnamentationFigure::readBody(QDataStream* s)
+{
+    *s >> FText >> FFont >> FColor >> FX >> FY >> FWidth >> FHeight >> FAngle >> FXScale >> FYScale >> FGlyphWidth
+        >> FGlyphHeight;
+    return DocStream::ok(s);
+}
+
+void OrnamentationFigure::setUpPainter(QPainter* painter) const
+{
+    painter->setRenderHint(QPainter::Antialiasing, true);
+    painter->setPen(QPen(QBrush(FColor), 1, Qt::SolidLine, Qt::RoundCap, Qt::BevelJoin));
+    painter->setFont(FFont);
+}
+
+// ---- decorative line ----
+
+OrnamentationLine::OrnamentationLine() = default;
+
+OrnamentationLine::OrnamentationLine(QString text, QColor colour, QFont font)
+    : OrnamentationFigure(text, colour, font)
+{
+}
+
+QRect OrnamentationLine::runRect() const
+{
+    const float len = TCustomMath::getDistance(cornerS(), cornerF());
+    const float m = len - 4 * FGlyphWidth;
+    const int top = FXScale * FYScale < 0 ? int(-FGlyphHeight / 2 - 30) : int(FGlyphHeight / 2 - 30);
+    return QRect(20, top, int(m), runHeight());
+}
+
+QString OrnamentationLine::runText() const
+{
+    if (FGlyphWidth <= 0)
+        return QString();
+    const float len = TCustomMath::getDistance(cornerS(), cornerF());
+    const float m = len - 4 * FGlyphWidth;
+    return repeated(FText, int(m / FGlyphWidth - 2));
+}
+
+BaseFigure* OrnamentationLine::Clone()
+{
+    OrnamentationLine* l = new OrnamentationLine();
+    l->copyFrom(this);
+    return l;
+}
+
+void OrnamentationLine::toDraw(QPainter* painter, QBrush*)
+{
+    if (!painter)
+        return;
+    const QString text = runText();
+    const QRect rect = runRect();
+    const QTransform saved = painter->transform();
+    painter->setTransform(sideFrame(cornerS(), cornerF()), true);
+    setUpPainter(painter);
+    if (!text.isEmpty() && rect.width() > 0)
+        painter->drawText(rect, 0, text);
+    painter->setTransform(saved);
+}
+
+bool OrnamentationLine::toEraserPath(QPainterPath* eraser, QList<BaseFigure*>*, bool flag)
+{
+    if (flag || !eraser)
+        return false;
+    return eraser->contains(cornerS()) && eraser->contains(cornerF());
+}
+
+void OrnamentationLine::SaveToStream(QDataStream* stream)
+{
+    *stream << qint16(8) << qint16(0);
+    writeBody(stream);
+}
+
+bool OrnamentationLine::LoadFromStream(QDataStream* stream, float)
+{
+    return readBody(stream);
+}
+
+// ---- decorative rectangle ----
+
+OrnamentationRectangle::OrnamentationRectangle() = default;
+
+OrnamentationRectangle::OrnamentationRectangle(QString text, QColor colour, QFont font)
+    : OrnamentationFigure(text, colour, font)
+{
+}
+
+void OrnamentationRectangle::sideEnds(int side, QPointF* from, QPointF* to) const
+{
+    const QPointF corners[4] = {cornerS(), cornerA(), cornerF(), cornerB()};
+    *from = corners[side & 3];
+    *to = corners[(side + 1) & 3];
+}
+
+float OrnamentationRectangle::usableLength(int side) const
+{
+    QPointF from, to;
+    sideEnds(side, &from, &to);
+    const float len = TCustomMath::getDistance(from, to);
+    return (side % 2 == 0) ? len - 6 * FGlyphWidth : len - FGlyphWidth;
+}
+
+QRect OrnamentationRectangle::sideRect(int side) const
+{
+    const float l = usableLength(side);
+    const int h = runHeight();
+    const int top = FXScale * FYScale < 0 ? int(-1.2 * (FFont.pointSizeF() > 0 ? FFont.pointSizeF()
+                                                                                : qreal(FFont.pixelSize())))
+                                          : 0;
+    if (side % 2 == 0)
+        return QRect(int(3 * FGlyphWidth), top, int(l), h);
+    return QRect(0, top, int(l + 5), h);
+}
+
+QString OrnamentationRectangle::sideText(int side) const
+{
+    if (FGlyphWidth <= 0)
+        return QString();
+    return repeated(FText, int(usableLength(side) / FGlyphWidth));
+}
+
+BaseFigure* OrnamentationRectangle::Clone()
+{
+    OrnamentationRectangle* r = new OrnamentationRectangle();
+    r->copyFrom(this);
+    return r;
+}
+
+void OrnamentationRectangle::toDraw(QPainter* painter, QBrush*)
+{
+    if (!painter)
+        return;
+    setUpPainter(painter);
+    for (int side = 0; side < 4; ++side) {
+        QPointF from, to;
+        sideEnds(side, &from, &to);
+        const QString text = sideText(side);
+        const QRect rect = sideRect(side);
+        const QTransform saved = painter->transform();
+        painter->setTransform(sideFrame(from, to), true);
+        if (!text.isEmpty() && rect.width() > 0)
+            painter->drawText(rect, 0, text);
+        painter->setTransform(saved);
+    }
+}
+
+bool OrnamentationRectangle::toEraserPath(QPainterPath* eraser, QList<BaseFigure*>*, bool flag)
+{
+    if (flag || !eraser)
+        return false;
+    return eraser->contains(cornerS()) && eraser->contains(cornerA()) && eraser->contains(cornerF())
+        && eraser->contains(cornerB());
+}
+
+void OrnamentationRectangle::SaveToStream(QDataStream* stream)
+{
+    *stream << qint16(9) << qint16(0);
+    writeBody(stream);
+}
+
+bool OrnamentationRectangle::LoadFromStream(QDataStream* stream, float)
+{
+    return readBody(stream);
+}

@@ -1,0 +1,391 @@
+#include "document/RowBrush.h"
+
+#include "document/CCommonUse.h"
+#include "document/DocStream.h"
+#include "document/FigureAlpha.h"
+#include "document/TCustomMath.h"
+
+#include <QPainter>
+#include <QPainterPath>
+#include <QtMath>
+
+namespace {
+const double kPi = 3.141592653589793;
+
+float cross(QPointF o, QPointF a, QPointF b)
+{
+    return float((a.x() - o.x()) * (b.y() - o.y()) - (a.y() - o.y()) * (b.x() - o.x()));
+}
+
+float direction(QPointF v)
+{
+    return float(std::atan2(v.y(), v.x()));
+}
+
+QPointF offsetPoint(QPointF c, float distance, float angle)
+{
+    return QPointF(c.x() + distance * float(std::cos(angle)), c.y() + distance * float(std::sin(angle)));
+}
+} // namespace
+
+bool IntersectLineToLine(QPointF p1, QPointF p2, QPointF q1, QPointF q2)
+{
+    if (cross(p1, p2, q1) * cross(p1, p2, q2) <= 0.0f)
+        return true;
+    return cross(q1, q2, p1) * cross(q1, q2, p2) <= 0.0f;
+}
+
+RowBrush::RowBrush() = default;
+
+RowBrush::RowBrush(QList<QColor> colours, int width)
+    : FColors(colours), FPenWidth(width)
+{
+    for (int i = 0; i < FColors.size(); ++i)
+        FBands.append(new QList<QPointF>());
+}
+
+RowBrush::~RowBrush()
+{
+    clearBands();
+}
+
+void RowBrush::clearBands()
+{
+    qDeleteAll(FBands);
+    FBands.clear();
+}
+
+QList<QPointF> RowBrush::getBandPoints(int band) const
+{
+    if (band < 0 || band >= FBands.size())
+        return {};
+    return *FBands.at(band);
+}
+
+void RowBrush::setPenColor(QList<QColor> colours)
+{
+    FColors = colours;
+    ReSetDrawPoints();
+}
+
+void RowBrush::setPenWidth(int w)
+{
+    FPenWidth = w;
+    ReSetDrawPoints();
+}
+
+int RowBrush::getPenAlpha() const
+{
+    if (FColors.isEmpty())
+        return 0;
+    return FigureAlpha::percentFromAlpha(FColors.first().alpha());
+}
+
+void RowBrush::setPenAlpha(int percent)
+{
+    const int alpha = FigureAlpha::alphaFromPercent(percent);
+    for (QColor& c : FColors)
+        c.setAlpha(alpha);
+}
+
+void RowBrush::startPoints(const QPointF& c0, const QPointF& c1, QList<QPointF>& a) const
+{
+    const int K = FColors.size();
+    a = QList<QPointF>(K, c0);
+    for (int j = K - 1; j >= 1; --j) {
+        const float theta = direction(c1 - c0);
+        const float phi = float(theta + kPi / 2);
+        a[j] = offsetPoint(c0, float(FPenWidth * j), phi);
+    }
+}
+
+void RowBrush::endPoints(const QPointF& prev, const QPointF& cur, const QList<QPointF>& a, QList<QPointF>& b) const
+{
+    const int K = FColors.size();
+    b = QList<QPointF>(K, cur);
+    for (int j = K - 1; j >= 1; --j) {
+        const float dj = float(FPenWidth * j);
+        const float theta = direction(cur - prev);
+        double angle = theta + kPi / 2;
+        for (int candidate = 1; candidate <= 5; ++candidate) {
+            b[j] = offsetPoint(cur, dj, float(angle));
+            if (candidate == 5 || !IntersectLineToLine(b[j], a[j], cur, prev))
+                break;
+            angle += kPi;
+        }
+    }
+}
+
+void RowBrush::middlePoints(const QPointF& prev, const QPointF& cur, const QPointF& next,
+                            const QList<QPointF>& a, QList<QPointF>& b) const
+{
+    const int K = FColors.size();
+    b = QList<QPointF>(K, cur);
+    const float thetaIn = direction(cur - prev);
+    const float thetaBack = direction(cur - next);
+    const float mid = (thetaIn + thetaBack) * 0.5f;
+    const float half = qAbs(thetaIn - thetaBack) * 0.5f;
+    for (int j = K - 1; j >= 1; --j) {
+        const float dj = float(FPenWidth * j);
+        const float s = float(std::sin(half));
+        // The mitre is limited to twice the offset where the path turns sharply.
+        const float distance = s >= 0.5f ? dj / s : 2.0f * dj;
+        float angle = mid;
+        for (int candidate = 1; candidate <= 5; ++candidate) {
+            angle = float(angle + kPi);
+            b[j] = offsetPoint(cur, distance, angle);
+            if (candidate == 5 || !IntersectLineToLine(b[j], a[j], cur, prev))
+                break;
+        }
+    }
+}
+
+void RowBrush::ReSetDrawPoints()
+{
+    clearBands();
+    const int K = FColors.size();
+    for (int j = 0; j < K; ++j)
+        FBands.append(new QList<QPointF>());
+    const int n = getCount();
+    if (K == 0 || n < 2)
+        return;
+    QList<QPointF> a;
+    QList<QPointF> b;
+    startPoints(getPoint(0), getPoint(1), a);
+    for (int i = 1; i < n; ++i) {
+        if (i == n - 1)
+            endPoints(getPoint(i - 1), getPoint(i), a, b);
+        else
+            middlePoints(getPoint(i - 1), getPoint(i), getPoint(i + 1), a, b);
+        for (int j = K - 1; j >= 1; --j) {
+            FBands[j]->append(a[j]);
+            FBands[j]->append(b[j]);
+        }
+        FBands[0]->append(a[0]);
+        FBands[0]->append(b[0]);
+        a = b;
+    }
+}
+
+BaseFigure* RowBrush::Clone()
+{
+    RowBrush* r = new RowBrush(FColors, FPenWidth);
+    r->Copy(this);
+    r->ReSetDrawPoints();
+    return r;
+}
+
+void RowBrush::drawBandPath(QPainter* painter, int band, int count) const
+{
+    const QList<QPointF>& pts = *FBands.at(band);
+    count = qMin(count, int(pts.size()));
+    if (count <= 0)
+        return;
+    QPainterPath path(pts.first());
+    for (int i = 1; i < count; ++i)
+        path.lineTo(pts.at(i));
+    painter->setPen(QPen(QBrush(FColors.at(band)), FPenWidth, Qt::SolidLine, Qt::RoundCap, Qt::BevelJoin));
+    painter->setBrush(Qt::NoBrush);
+    painter->drawPath(path);
+}
+
+void RowBrush::toDraw(QPainter* painter, QBrush*)
+{
+    if (!painter)
+        return;
+    if (!getWindowMode())
+        painter->setRenderHint(QPainter::Antialiasing, true);
+    const int bands = qMin(FBands.size(), FColors.size());
+    for (int k = 0; k < bands; ++k)
+        drawBandPath(painter, k, FBands.at(k)->size());
+}
+
+void RowBrush::toSlowDraw(QPainter* painter, int n)
+{
+    if (!painter || getCount() <= 0 || FBands.isEmpty())
+        return;
+    const int m = qRound(double(n) * FBands.first()->size() / getCount());
+    painter->setRenderHint(QPainter::Antialiasing, true);
+    const int bands = qMin(FBands.size(), FColors.size());
+    for (int k = 0; k < bands; ++k)
+        drawBandPath(painter, k, m);
+}
+
+void RowBrush::toMove(float dx, float dy)
+{
+    TrackLine::toMove(dx, dy);
+    for (QList<QPointF>* band : FBands)
+        for (QPointF& p : *band)
+            p += QPointF(dx, dy);
+}
+
+void RowBrush::toExtend(float sx, float sy, QPointF centre)
+{
+    TrackLine::toExtend(sx, sy, centre);
+    ReSetDrawPoints();
+}
+
+void RowBrush::toRotate(float angle, QPointF centre)
+{
+    TrackLine::toRotate(angle, centre);
+    for (QList<QPointF>* band : FBands)
+        for (QPointF& p : *band)
+            p = TCustomMath::getPointRotate(p, centre, angle);
+}
+
+QRectF RowBrush::getRectF(int flag)
+{
+    QPainterPath path;
+    for (const QList<QPointF>* band : FBands) {
+        if (band->size() < 3)
+            continue;
+        path.moveTo(band->first());
+        for (int i = 0; i + 2 < band->size(); i += 2)
+            path.cubicTo(band->at(i), band->at(i + 1), band->at(i + 2));
+    }
+    QRectF r = path.boundingRect();
+    if (flag != 0) {
+        const qreal w = FPenWidth;
+        r = QRectF(r.x() - w, r.y() - w, r.width() + 3 * w, r.height() + 3 * w);
+    }
+    if (qAbs(r.width()) <= 1e-6)
+        r.setWidth(1);
+    if (qAbs(r.height()) <= 1e-6)
+        r.setHeight(1);
+    return r;
+}
+
+RDefineRectStruct RowBrush::getMoreMsgRect()
+{
+    return RDefineRectStruct(getRectF(0), 0.0f, 1.0f, 1.0f);
+}
+
+bool RowBrush::getEmpty()
+{
+    return getCount() < 2;
+}
+
+bool RowBrush::DeleteArea(QRectF, QPointF)
+{
+    return false;
+}
+
+bool RowBrush::toEraserPath(QPainterPath* eraser, QList<BaseFigure*>* pieces, bool)
+{
+    QList<QPointF> points;
+    for (int i = 0; i < getCount(); ++i)
+        points.append(getPoint(i));
+    QList<QList<QPointF>*> runs;
+    if (!CCommonUse::toEraserPathAGT(points, &runs, eraser)) {
+        qDeleteAll(runs);
+        return false;
+    }
+    for (QList<QPointF>* run : runs) {
+        RowBrush* piece = new RowBrush(FColors, FPenWidth);
+        for (const QPointF& p : *run)
+            piece->AddPoint(p);
+        if (piece->getCount() < 2 || !pieces) {
+            delete piece;
+            continue;
+        }
+        piece->ReSetDrawPoints();
+        pieces->append(piece);
+    }
+    qDeleteAll(runs);
+    return true;
+}
+
+void RowBrush::SaveToStream(QDataStream* stream)
+{
+    *stream << qint16(5) << qint16(0);
+    FreehandPen::SaveToStream(stream);
+    *stream << qint32(FPenWidth) << qint32(FColors.size());
+    for (const QColor& c : FColors)
+        *stream << c;
+}
+
+bool RowBrush::LoadFromStream(QDataStream* stream, float version)
+{
+    if (!FreehandPen::LoadFromStream(stream, version))
+        return false;
+    qint32 width = 0;
+    qint32 k = 0;
+    *stream >> width >> k;
+    // A colour record takes 11 bytes.
+    if (!DocStream::ok(stream) || !DocStream::countFits(stream, k, 11))
+        return false;
+    FPenWidth = width;
+    FColors.clear();
+    for (qint32 i = 0; i < k; ++i) {
+        QColor c;
+        *stream >> c;
+        FColors.append(c);
+    }
+    if (!DocStream::ok(stream))
+        return false;
+    ReSetDrawPoints();
+    return true;
+}
+
+void RowBrush::toDraw_MouseDown(QPainter*, QPointF p)
+{
+    FP0 = FP1 = FP2 = p;
+    FStarted = false;
+    setCount(0);
+    AddPoint(p);
+}
+
+void RowBrush::toDraw_MouseMove(QPainter* painter, QPointF p, QBrush*)
+{
+    if (painter && !getWindowMode())
+        painter->setRenderHint(QPainter::Antialiasing, true);
+    FP2 = p;
+    AddPoint(p);
+    if (getWindowMode())
+        for (QColor& c : FColors)
+            c.setAlpha(255);
+
+    const int K = FColors.size();
+    // QRectF::united ignores empty rectangles, so the extremes are kept by hand.
+    qreal minX = FP0.x(), maxX = FP0.x(), minY = FP0.y(), maxY = FP0.y();
+    auto include = [&](const QPointF& q) {
+        minX = qMin(minX, q.x());
+        maxX = qMax(maxX, q.x());
+        minY = qMin(minY, q.y());
+        maxY = qMax(maxY, q.y());
+    };
+    if (FStarted && K > 0) {
+        QList<QPointF> a;
+        QList<QPointF> b;
+        startPoints(FP0, FP1, a);
+        auto paintStep = [&]() {
+            for (int j = K - 1; j >= 0; --j) {
+                if (painter) {
+                    painter->setPen(QPen(QBrush(FColors.at(j)), FPenWidth, Qt::SolidLine, Qt::RoundCap, Qt::BevelJoin));
+                    painter->drawLine(a[j], b[j]);
+                }
+                include(a[j]);
+                include(b[j]);
+            }
+        };
+        middlePoints(FP0, FP1, FP2, a, b);
+        paintStep();
+        a = b;
+        endPoints(FP1, FP2, a, b);
+        paintStep();
+    }
+    const qreal span = qreal(K) * FPenWidth;
+    FDrawRegion = QRectF(minX - span, minY - span, maxX - minX + 3 * span, maxY - minY + 3 * span);
+
+    if (FStarted)
+        FP0 = FP1;
+    FStarted = true;
+    FP1 = FP2;
+}
+
+void RowBrush::toDraw_MouseUp(QPainter*, QPointF)
+{
+    while (getCount() > 0 && getCount() < 3)
+        AddPoint(getPoint(getCount() - 1) + QPointF(0.1, 0.1));
+    ReSetDrawPoints();
+}

@@ -1,0 +1,195 @@
+#include "document/RowPen.h"
+
+#include "document/BrushPen.h"
+#include "document/CCommonUse.h"
+#include "document/DocStream.h"
+#include "document/FigureAlpha.h"
+
+#include <QPainter>
+#include <QPainterPath>
+#include <QPolygonF>
+
+RowPen::RowPen() = default;
+
+RowPen::RowPen(QColor colour, int width)
+    : FPenColor(colour), FPenWidth(width)
+{
+}
+
+RowPen::~RowPen() = default;
+
+int RowPen::getPenAlpha() const
+{
+    return FigureAlpha::percentFromAlpha(FPenColor.alpha());
+}
+
+void RowPen::setPenAlpha(int percent)
+{
+    FPenColor.setAlpha(FigureAlpha::alphaFromPercent(percent));
+}
+
+QColor RowPen::drawingColor() const
+{
+    if (getAntiColor())
+        return CCommonUse::getReverseColor(FPenColor, getPageBackColor());
+    return FPenColor;
+}
+
+BaseFigure* RowPen::Clone()
+{
+    RowPen* r = new RowPen(FPenColor, FPenWidth);
+    r->Copy(this);
+    return r;
+}
+
+void RowPen::DrawGraphics(QPainter* painter, int n)
+{
+    n = qMin(n, getCount());
+    if (!painter || n <= 0)
+        return;
+    QPainterPath path(BrushPen::toNibFrame(getPoint(0)));
+    for (int i = 1; i < n; ++i)
+        path.lineTo(BrushPen::toNibFrame(getPoint(i)));
+    if (!getWindowMode())
+        painter->setRenderHint(QPainter::Antialiasing, true);
+    const QTransform saved = painter->transform();
+    painter->setTransform(BrushPen::nibFrame(), true);
+    painter->setPen(QPen(QBrush(drawingColor()), FPenWidth, Qt::SolidLine, Qt::RoundCap, Qt::BevelJoin));
+    painter->setBrush(Qt::NoBrush);
+    painter->drawPath(path);
+    painter->setTransform(saved);
+}
+
+void RowPen::toDraw(QPainter* painter, QBrush*)
+{
+    DrawGraphics(painter, getCount());
+}
+
+void RowPen::toSlowDraw(QPainter* painter, int n)
+{
+    DrawGraphics(painter, n);
+}
+
+void RowPen::toMove(float dx, float dy)
+{
+    TrackLine::toMove(dx, dy);
+}
+
+void RowPen::toExtend(float sx, float sy, QPointF centre)
+{
+    TrackLine::toExtend(sx, sy, centre);
+}
+
+void RowPen::toRotate(float angle, QPointF centre)
+{
+    TrackLine::toRotate(angle, centre);
+}
+
+QRectF RowPen::getRectF(int flag)
+{
+    QPolygonF poly;
+    for (int i = 0; i < getCount(); ++i)
+        poly << getPoint(i);
+    QRectF r = poly.boundingRect();
+    if (flag != 0) {
+        const qreal w = FPenWidth;
+        r = QRectF(r.x() - w, r.y() - w, r.width() + 3 * w, r.height() + 3 * w);
+    }
+    if (qAbs(r.width()) <= 1e-6)
+        r.setWidth(1);
+    if (qAbs(r.height()) <= 1e-6)
+        r.setHeight(1);
+    return r;
+}
+
+RDefineRectStruct RowPen::getMoreMsgRect()
+{
+    return RDefineRectStruct(getRectF(0), 0.0f, 1.0f, 1.0f);
+}
+
+bool RowPen::getEmpty()
+{
+    return getCount() < 2;
+}
+
+bool RowPen::DeleteArea(QRectF, QPointF)
+{
+    return false;
+}
+
+bool RowPen::toEraserPath(QPainterPath* eraser, QList<BaseFigure*>* pieces, bool)
+{
+    QList<QPointF> points;
+    for (int i = 0; i < getCount(); ++i)
+        points.append(getPoint(i));
+    QList<QList<QPointF>*> runs;
+    if (!CCommonUse::toEraserPathAGT(points, &runs, eraser)) {
+        qDeleteAll(runs);
+        return false;
+    }
+    for (QList<QPointF>* run : runs) {
+        RowPen* piece = new RowPen(FPenColor, FPenWidth);
+        for (const QPointF& p : *run)
+            piece->AddPoint(p);
+        if (piece->getCount() < 2 || !pieces) {
+            delete piece;
+            continue;
+        }
+        piece->CopyPageBackColorAttri(this);
+        pieces->append(piece);
+    }
+    qDeleteAll(runs);
+    return true;
+}
+
+void RowPen::SaveToStream(QDataStream* stream)
+{
+    *stream << qint16(4) << qint16(0);
+    FreehandPen::SaveToStream(stream);
+    *stream << FPenColor << qint32(FPenWidth);
+}
+
+bool RowPen::LoadFromStream(QDataStream* stream, float version)
+{
+    if (!FreehandPen::LoadFromStream(stream, version))
+        return false;
+    qint32 width = 0;
+    *stream >> FPenColor >> width;
+    FPenWidth = width;
+    return DocStream::ok(stream);
+}
+
+void RowPen::toDraw_MouseDown(QPainter*, QPointF p)
+{
+    FLastPoint = FCurPoint = p;
+    setCount(0);
+    AddPoint(p);
+}
+
+void RowPen::toDraw_MouseMove(QPainter* painter, QPointF p, QBrush*)
+{
+    FCurPoint = p;
+    if (painter) {
+        if (!getWindowMode())
+            painter->setRenderHint(QPainter::Antialiasing, true);
+        const QTransform saved = painter->transform();
+        painter->setTransform(BrushPen::nibFrame());
+        painter->setPen(QPen(QBrush(drawingColor()), FPenWidth, Qt::SolidLine, Qt::RoundCap, Qt::BevelJoin));
+        painter->drawLine(BrushPen::toNibFrame(FLastPoint), BrushPen::toNibFrame(p));
+        painter->setTransform(saved);
+    }
+    const float W = float(FPenWidth);
+    const float left = float(qMin(FLastPoint.x(), p.x())) - 1.5f * W;
+    const float top = float(qMin(FLastPoint.y(), p.y())) - 1.5f * W;
+    const float width = float(qMax(FLastPoint.x(), p.x())) + 3.0f * W - left;
+    const float height = float(qMax(FLastPoint.y(), p.y())) + 3.0f * W - top;
+    FDrawRegion = QRectF(left, top, width, height);
+    AddPoint(p);
+    FLastPoint = p;
+}
+
+void RowPen::toDraw_MouseUp(QPainter*, QPointF)
+{
+    while (getCount() > 0 && getCount() < 2)
+        AddPoint(getPoint(getCount() - 1) + QPointF(0.1, 0.1));
+}

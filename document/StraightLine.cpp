@@ -1,0 +1,232 @@
+#include "document/StraightLine.h"
+
+#include "document/CArrowCap.h"
+#include "document/CCommonUse.h"
+#include "document/DocStream.h"
+#include "document/FigureAlpha.h"
+#include "document/TCustomMath.h"
+
+#include <QPainter>
+
+StraightLine::StraightLine() = default;
+
+StraightLine::StraightLine(QColor colour, int width, int startArrow, int endArrow, QString unit, int decimals,
+                           bool showReadout, int dashStyle)
+    : FPenColor(colour), FPenWidth(width), FStartArrow(startArrow), FEndArrow(endArrow), FUnit(unit),
+      FDigit(decimals), FShowUnitAndDigit(showReadout), FLineDash(dashStyle)
+{
+}
+
+StraightLine::~StraightLine()
+{
+    delete FArrowCap;
+}
+
+void StraightLine::setPenColor(QColor c)
+{
+    FPenColor = c;
+    if (FArrowCap)
+        FArrowCap->setPenColor(FPenColor);
+}
+
+int StraightLine::getPenAlpha() const
+{
+    return FigureAlpha::percentFromAlpha(FPenColor.alpha());
+}
+
+void StraightLine::setPenAlpha(int percent)
+{
+    FPenColor.setAlpha(FigureAlpha::alphaFromPercent(percent));
+    if (FArrowCap)
+        FArrowCap->setPenColor(FPenColor);
+}
+
+void StraightLine::setPenWidth(int w)
+{
+    FPenWidth = w;
+    setArrow();
+}
+
+void StraightLine::setStartArrow(int style)
+{
+    FStartArrow = style;
+    setArrow();
+}
+
+void StraightLine::setEndArrow(int style)
+{
+    FEndArrow = style;
+    setArrow();
+}
+
+void StraightLine::setArrow()
+{
+    delete FArrowCap;
+    FArrowCap = nullptr;
+    // Only a damaged record gives a line without its two points.
+    if ((FStartArrow == 0 && FEndArrow == 0) || getCount() < 2)
+        return;
+    const QPointF p0 = getPoint(0);
+    const QPointF p1 = getPoint(1);
+    FArrowCap = new CArrowCap(FStartArrow, FEndArrow, p1, p0, p0, p1, FPenColor, FPenWidth);
+}
+
+QList<qreal> StraightLine::dashPattern(int style)
+{
+    switch (style) {
+    case 1: return {0.5, 2};
+    case 2: return {1.5, 3};
+    case 3: return {2.5, 3};
+    case 4: return {2.5, 3, 2.5, 3, 0.5, 3};
+    case 5: return {4.5, 3};
+    case 6: return {4.5, 3, 4.5, 3, 0.5, 3};
+    default: return {};
+    }
+}
+
+BaseFigure* StraightLine::Clone()
+{
+    StraightLine* l = new StraightLine(FPenColor, FPenWidth, FStartArrow, FEndArrow, FUnit, FDigit,
+                                       FShowUnitAndDigit, FLineDash);
+    l->FArrowCap = FArrowCap ? FArrowCap->Clone() : nullptr;
+    l->Copy(this);
+    return l;
+}
+
+void StraightLine::toDraw(QPainter* painter, QBrush* brush)
+{
+    if (!painter || getCount() < 2)
+        return;
+    if (!getWindowMode())
+        painter->setRenderHint(QPainter::Antialiasing, true);
+    QColor colour = FPenColor;
+    if (getAntiColor())
+        colour = CCommonUse::getReverseColor(FPenColor, getPageBackColor());
+    QPen pen(QBrush(colour), FPenWidth, Qt::SolidLine, Qt::RoundCap, Qt::BevelJoin);
+    const QList<qreal> pattern = dashPattern(FLineDash);
+    if (!pattern.isEmpty())
+        pen.setDashPattern(pattern);
+    painter->setPen(pen);
+    painter->drawLine(getPoint(0), getPoint(1));
+    if (FArrowCap) {
+        FArrowCap->setPenColor(colour);
+        FArrowCap->toDraw(painter, brush);
+    }
+}
+
+void StraightLine::toSlowDraw(QPainter*, int)
+{
+}
+
+void StraightLine::toMove(float dx, float dy)
+{
+    TrackLine::toMove(dx, dy);
+    setArrow();
+}
+
+void StraightLine::toExtend(float sx, float sy, QPointF centre)
+{
+    TrackLine::toExtend(sx, sy, centre);
+    setArrow();
+}
+
+void StraightLine::toRotate(float angle, QPointF centre)
+{
+    TrackLine::toRotate(angle, centre);
+    setArrow();
+}
+
+QRectF StraightLine::segmentRect() const
+{
+    if (getCount() < 2)
+        return getCount() == 1 ? QRectF(getPoint(0), QSizeF(0, 0)) : QRectF();
+    return TCustomMath::getTwoPointMakeRectF(getPoint(0), getPoint(1));
+}
+
+QRectF StraightLine::getRectF(int flag)
+{
+    QRectF r = segmentRect();
+    if (flag == 0)
+        return r;
+    const qreal w = FPenWidth;
+    r = QRectF(r.x() - w, r.y() - w, r.width() + 3 * w, r.height() + 3 * w);
+    if ((FStartArrow != 0 || FEndArrow != 0) && FArrowCap) {
+        const QRectF cap = FArrowCap->getRectF();
+        if (!(qAbs(cap.width()) < 1e-6 && qAbs(cap.height()) < 1e-6))
+            return TCustomMath::getCombinationRectF(cap, r);
+    }
+    return r;
+}
+
+RDefineRectStruct StraightLine::getMoreMsgRect()
+{
+    return RDefineRectStruct(getRectF(0), 0.0f, 1.0f, 1.0f);
+}
+
+bool StraightLine::getEmpty()
+{
+    return getCount() < 2;
+}
+
+bool StraightLine::DeleteArea(QRectF, QPointF)
+{
+    return false;
+}
+
+bool StraightLine::toEraserPath(QPainterPath* eraser, QList<BaseFigure*>*, bool flag)
+{
+    if (flag || !eraser || getCount() < 2)
+        return false;
+    if (eraser->contains(getPoint(0)) && eraser->contains(getPoint(1))) {
+        setCount(0);
+        return true;
+    }
+    return false;
+}
+
+void StraightLine::SaveToStream(QDataStream* stream)
+{
+    *stream << qint16(7) << qint16(0);
+    TrackLine::SaveToStream(stream);
+    *stream << FPenColor << qint32(FPenWidth) << qint32(FStartArrow) << qint32(FEndArrow) << FUnit
+            << qint32(FDigit) << FShowUnitAndDigit << qint32(FLineDash);
+}
+
+bool StraightLine::LoadFromStream(QDataStream* stream, float version)
+{
+    if (!TrackLine::LoadFromStream(stream, version))
+        return false;
+    qint32 width = 0, start = 0, end = 0, digit = 0, dash = 0;
+    *stream >> FPenColor >> width >> start >> end >> FUnit >> digit >> FShowUnitAndDigit >> dash;
+    if (!DocStream::ok(stream))
+        return false;
+    FPenWidth = width;
+    FStartArrow = start;
+    FEndArrow = end;
+    FDigit = digit;
+    FLineDash = dash;
+    setArrow();
+    return true;
+}
+
+void StraightLine::toDraw_MouseDown(QPainter*, QPointF p)
+{
+    setCount(0);
+    AddPoint(p);
+    AddPoint(p + QPointF(0.1, 0.1));
+}
+
+void StraightLine::toDraw_MouseMove(QPainter*, QPointF p, QBrush*)
+{
+    SetPoint(1, p);
+    setArrow();
+    QRectF r = segmentRect();
+    if (FArrowCap)
+        r = TCustomMath::getCombinationRectF(r, FArrowCap->getRectF());
+    const qreal w = FPenWidth;
+    FDrawRegion = QRectF(r.x() - w, r.y() - w, r.width() + 3 * w, r.height() + 3 * w);
+}
+
+void StraightLine::toDraw_MouseUp(QPainter*, QPointF)
+{
+}

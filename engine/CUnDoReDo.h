@@ -1,0 +1,44 @@
+#pragma once
+
+#include <QList>
+
+class FigureContainer;
+
+// Snapshot undo of the page being edited: each snapshot is a deep copy of the
+// page's figure list. Memory is bounded by keeping at most MaxCount of them.
+class CUnDoReDo
+{
+public:
+    static constexpr int MaxCount = 30;
+
+    CUnDoReDo();
+    ~CUnDoReDo();
+    CUnDoReDo(const CUnDoReDo &) = delete;
+    CUnDoReDo &operator=(const CUnDoReDo &) = delete;
+
+    void toAddOneUnDoReDo(QList<FigureContainer *> *list);
+    bool toGetFront(QList<FigureContainer *> *list);
+    bool toGetNext(QList<FigureContainer *> *list);
+    bool getCanUnDo() const { return m_index >= 0; }
+    bool getCanReDo() const { return m_index < m_count - 1; }
+    void getIndexRecord(int index, QList<FigureContainer *> *list);
+    void toDelOneUnDoReDo(int index);
+    void ClearAllUnDoReDo();
+
+    int getIndex() const { return m_index; }
+    int getCount() const { return m_count; }
+    // The snapshot at an index, for inspection; the store keeps ownership.
+    const QList<FigureContainer *> *getSnapshot(int index) const;
+
+private:
+    QList<QList<FigureContainer *> *> m_snapshots;
+    int m_index = -1;
+    int m_count = 0;
+};
+
+// Empty; kept beside the undo store for the constants that never came.
+class OperateConstant
+{
+public:
+    OperateConstant() {}
+};

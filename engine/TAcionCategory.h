@@ -1,0 +1,53 @@
+#pragma once
+
+#include <QObject>
+
+class TPaintBoxAbstractAction;
+class TSelectionAction;
+class TFreehandPenAction;
+class QPaintbox;
+class QPixmap;
+class CUIManageBase;
+class CUnDoReDo;
+class TPageAttr;
+class TkbNowSystemConfig;
+class FigureContainer;
+
+// One per canvas: one instance of each drawing tool, bound to that canvas,
+// so that canvases never disturb each other's stroke or selection. The
+// current tool follows the live configuration's mode and draw kind.
+class TAcionCategory : public QObject
+{
+    Q_OBJECT
+public:
+    TAcionCategory();
+    ~TAcionCategory() override;
+
+    TPaintBoxAbstractAction *getAction() const;
+    TSelectionAction *getSelectionAction() const { return m_selection; }
+    TFreehandPenAction *getFreehandPenAction() const { return m_freehand; }
+
+    void SetPaintBox(QPaintbox *paintbox);
+    void SetShowDrawImage(QPixmap *image);
+    void SetUIManage(CUIManageBase *ui);
+    void SetUnDoReDo(CUnDoReDo *undo);
+    void SetPageAttri(TPageAttr *page);
+    void SetNowSystemConfig(TkbNowSystemConfig *config);
+    TkbNowSystemConfig *getNowSystemConfig() const { return m_config; }
+
+    void toClearSelectObj();
+    void toEndElasticLineDraw();
+    void toEditTextString(FigureContainer *container);
+    void toEndTextEdit();
+
+    // The tool for a (mode, draw kind) pair; exposed so that the mapping can
+    // be checked without a configuration.
+    TPaintBoxAbstractAction *actionFor(int mode, int drawKind) const;
+
+private:
+    QList<TPaintBoxAbstractAction *> tools() const;
+
+    TkbNowSystemConfig *m_config = nullptr;
+    TSelectionAction *m_selection = nullptr;
+    TFreehandPenAction *m_freehand = nullptr;
+};

@@ -1,0 +1,223 @@
+#pragma once
+
+#include <QColor>
+#include <QList>
+#include <QObject>
+#include <QPixmap>
+#include <QPoint>
+#include <QString>
+#include <QUrl>
+
+#include "engine/commands/CDrawMenuCallBack.h"
+#include "engine/commands/CEditMenuCallBack.h"
+#include "engine/commands/CFileMenuCallBack.h"
+#include "engine/commands/CFormatMenuCallBack.h"
+#include "engine/commands/CHelpMenuCallBack.h"
+#include "engine/commands/CInsertMenuCallBack.h"
+#include "engine/commands/CPageMenuCallBack.h"
+#include "engine/commands/CPlayMenuCallBack.h"
+#include "engine/commands/CToolMenuCallBack.h"
+#include "engine/commands/CVideoMeetingMenuCallBack.h"
+#include "engine/commands/CViewMenuCallBack.h"
+
+class TAcionCategory;
+class QPaintbox;
+class TPageAttrList;
+class TPageAttr;
+class TkbNowSystemConfig;
+class CUnDoReDo;
+class CUIManageBase;
+class FigureContainer;
+class CFillAttributeClass;
+class QWidget;
+
+// The one service object of the program (gServiceManager): it owns the open
+// document, the live tool configuration, the undo store and the menu-command
+// objects, and is the single door through which windows, tool bars and the
+// board-service link reach the document.
+class TGolbalManager : public QObject
+{
+    Q_OBJECT
+public:
+    explicit TGolbalManager(const QString &startFile = QString());
+    ~TGolbalManager() override;
+
+    // Wiring.
+    void SetUIManager(CUIManageBase *ui);
+    CUIManageBase *getUIManager() const { return m_uiManage; }
+    void toInit();
+    void SetMenuCallBackConfig();
+    void setFigureList(QList<FigureContainer *> *all, QList<FigureContainer *> *selected);
+    void setbAllUIIsCreate(bool created) { m_bAllUIIsCreate = created; }
+    bool getbAllUIIsCreate() const { return m_bAllUIIsCreate; }
+    QString getDBClickOpenFileName() const { return m_startFile; }
+    void toSetDBClickOpenFileName(const QString &path) { m_startFile = path; }
+
+    // Plain getters.
+    TkbNowSystemConfig *getNowSystemConfig() const { return m_config; }
+    TPageAttrList *getPagesList() const { return m_pageList; }
+    CUnDoReDo *getUnDoReDo() const { return m_unDoReDo; }
+    TPageAttr *getWinPageAttri() const { return m_winPage; }
+    QPaintbox *getWindowPaintBox() const { return m_winPaintBox; }
+    QPaintbox *getMainPaintBox() const { return m_mainPaintBox; }
+    QPaintbox *getPosPaintBox() const { return m_posPaintBox; }
+    bool getIsWindowMode() const;
+    TPageAttr *getNowPageAttri() const;
+    TPageAttr *getBoardPageAttri() const { return m_nowPage; }
+    int getPageListCount() const;
+    QList<FigureContainer *> *getSelFiguresList() const;
+    QList<FigureContainer *> *getAllFiguresList() const;
+    int getCopyFigureListCount() const;
+    bool getCanUnDo() const;
+    bool getCanReDo() const;
+    bool getCanPrePage() const;
+    bool getCanFirstPage() const { return getCanPrePage(); }
+    bool getCanNextPage() const;
+    bool getCanLastPage() const;
+
+    // Canvases handed in by window mode, the dual-pen board and playback.
+    void SetWinModePaintBox(QPaintbox *paintbox);
+    void SetWinModeAttri(TPageAttr *page) { m_winPage = page; }
+    void SetTeaPaintBox(QPaintbox *paintbox);
+    void SetStuPaintBox(QPaintbox *paintbox);
+    void setPlayBackPaintBox(QPaintbox *paintbox);
+    void SetStuNowPageAttri(TPageAttr *page);
+    void SetStuNowSystemConfig(TkbNowSystemConfig *config);
+
+    // Pages and documents.
+    void SetNowPageAttri(TPageAttr *page);
+    bool toOpenCdfFile(const QString &path);
+    int toCloseMessageDiglog();
+    void toSetPageListNeedSave(bool needSave);
+    void toOpenOrCloseWindowMode(bool open, bool showMain);
+    void toSaveWindowModePage(TPageAttr *page);
+    void toSetWindowMode();
+    void toSetMouseCurosr();
+    void toSetPageFill(CFillAttributeClass *fill);
+    void toRepaint(int which);
+    void toAddOnUndo();
+    void toClearUnDoReDo();
+    void toCleanSelect();
+    void toEndTextEdit();
+    void toEndElasticLineDraw();
+    void toFreeVars();
+    // Re-reads the settings file into the live configuration (after the
+    // settings dialog was accepted).
+    void applyStoredSettings();
+    void toReSetVideoLan();
+    void toOnePlayBackEnd_Doing();
+
+    // Insertion at a point (drops onto a canvas).
+    void toInsertOneStrObj(const QString &text, const QPoint &at);
+    void toInsertFileObj(const QList<QUrl> &urls, const QPoint &at);
+    void toInsertOnePicObj(const QPixmap &pixmap, const QPoint &at);
+    bool isInPaintbox() const;
+
+    // Board pens.
+    QColor getBoardColor(int slot);
+    void setBoardPenColor(const QColor &colour);
+    void toSetColorFromBoard(const QColor &colour, bool flag);
+    void setDrawStyleFrmBoardMsg(int a, int b);
+
+    // Pointer queries.
+    int getMousePosIn();
+    bool isMainFrmMinOrHide();
+    void toSetFlashMaskPos(int code);
+
+    // Requests relayed to the windows.
+    void toClickPencil();
+    void toSetSecToolPos(int pos);
+    void sendChangPageUIMsg();
+    void toSetFrmVisibleWhenCatchScreen(bool show);
+    void toSetWindowMask(bool first, bool second);
+    void toShowOrHideWMMouseFrm(bool show);
+    void toSetWindowFocus();
+    void toViewAllPages();
+    void toPageViewNowPage();
+    void OpenDBPenFrm();
+    void toStartPlayBack();
+    void toSetMainToolFrmParent(QWidget *widget, int a, bool flag);
+    void toOpenWebLink(const QString &url);
+    void toChangeToEraserMode();
+    void toSetMainToolFrmTop();
+
+public slots:
+    bool NewFile_CallBack();
+    bool CloseFile_CallBack();
+    bool Open_CallBack();
+    void DeletePage_CallBack();
+    void Quit_CallBack();
+    void UnDo_CallBack();
+    void ReDo_CallBack();
+    void LimitClone_CallBack();
+    void OpenPageIndex_CallBack(int index);
+
+    void Select_CallBack();
+    void Pencil_CallBack(bool showBar = true);
+    void Pen_CallBack();
+    void BrushPen_CallBack();
+    void RowPen_CallBack();
+    void RowBrush_CallBack();
+
+    void Eraser_CallBack(bool withBar = true);
+    void WebSearch_CallBack(bool closing = false);
+    void AnnotationPage_CallBack() {}
+
+    void ClickOpen_CallBack();
+    void MouseLeft_CallBack();
+    void MouseRight_CallBack();
+    void FormulaEditor_CallBack() {}
+    void DoubleClick_CallBack() {}
+    void SaveAuto_CallBack() {}
+    void Print_CallBack() {}
+    void PrintCurrentPage_CallBack() {}
+    void PrintPreview_CallBack() {}
+    void PrintSetting_CallBack() {}
+    void SetEmail_CallBack() {}
+    void OpenHistory_CallBack(int) {}
+
+private:
+    QList<CMenuBasicCallBack *> commands();
+    QList<CMenuBasicCallBack *> commandsWithout(std::initializer_list<const CMenuBasicCallBack *> skip);
+    void sendUI(int target, int code, int a = 0, int b = 0);
+    void repaintBoard();
+    void insertCreated(FigureContainer *container);
+    void finishInsert();
+
+    TAcionCategory *m_mainActions = nullptr;
+    TAcionCategory *m_posActions = nullptr;
+    TAcionCategory *m_winActions = nullptr;
+    TAcionCategory *m_teaActions = nullptr;
+    TAcionCategory *m_stuActions = nullptr;
+    QPaintbox *m_mainPaintBox = nullptr;
+    QPaintbox *m_posPaintBox = nullptr;
+    QPaintbox *m_winPaintBox = nullptr;
+    QPaintbox *m_teaPaintBox = nullptr;
+    QPaintbox *m_stuPaintBox = nullptr;
+    TPageAttrList *m_pageList = nullptr;
+    TPageAttr *m_nowPage = nullptr;
+    TPageAttr *m_winPage = nullptr;
+    TPageAttr *m_stuPage = nullptr;
+    TkbNowSystemConfig *m_config = nullptr;
+    TkbNowSystemConfig *m_stuConfig = nullptr;
+    CUnDoReDo *m_unDoReDo = nullptr;
+
+    CFileMenuCallBack m_file;
+    CEditMenuCallBack m_edit;
+    CViewMenuCallBack m_view;
+    CInsertMenuCallBack m_insert;
+    CFormatMenuCallBack m_format;
+    CDrawMenuCallBack m_draw;
+    CToolMenuCallBack m_tool;
+    CVideoMeetingMenuCallBack m_meeting;
+    CPlayMenuCallBack m_play;
+    CHelpMenuCallBack m_help;
+    CPageMenuCallBack m_page;
+
+    QWidget *m_updateDialog = nullptr;
+    CUIManageBase *m_uiManage = nullptr;
+    QString m_startFile;
+    bool m_bAllUIIsCreate = false;
+    QColor m_boardColors[4];
+    int m_boardIndex = 0;
+};

@@ -1,0 +1,27 @@
+#pragma once
+
+#include "engine/commands/CMenuBasicCallBack.h"
+
+#include <QList>
+
+// Commands that change the set of objects on the current page as a whole.
+// Undo and redo are here; the figure clipboard is kept for cut, copy and
+// paste.
+class CEditMenuCallBack : public CMenuBasicCallBack
+{
+public:
+    CEditMenuCallBack();
+    ~CEditMenuCallBack() override;
+    void setPageList(TPageAttrList *pages) override { CMenuBasicCallBack::setPageList(pages); }
+
+    void toUnDo();
+    void toReDo();
+    void toLimitClone() { toEndTextEdit(); }
+    void toDeletePage();
+    int getCopyFigureListCount() const { return int(m_clipboard->size()); }
+
+private:
+    void restore(bool forward);
+
+    QList<FigureContainer *> *m_clipboard;
+};

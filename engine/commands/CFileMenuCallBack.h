@@ -1,0 +1,41 @@
+#pragma once
+
+#include "engine/commands/CMenuBasicCallBack.h"
+
+#include <QString>
+
+class CFileSave;
+class CFileOpen;
+
+// Document commands: new, open, the save question.
+class CFileMenuCallBack : public CMenuBasicCallBack
+{
+public:
+    CFileMenuCallBack();
+    ~CFileMenuCallBack() override;
+    void setPageList(TPageAttrList *pages) override;
+
+    // 0 continue (nothing to save, or saved), 2 continue without saving,
+    // 3 cancel.
+    int closeFileToSave();
+    bool NewFile_CallBack(bool ask);
+    bool CloseFile_CallBack() { return NewFile_CallBack(true); }
+    bool Open_CallBack();
+    bool Open_CallBack1(const QString &path);
+    void Quit_CallBack();
+    void ClickOpen_CallBack();
+    void MouseLeft_CallBack() { ClickOpen_CallBack(); }
+    void MouseRight_CallBack() {}
+    void DoubleClick_CallBack() {}
+    void SaveAuto_CallBack() {}
+    void Print_CallBack() {}
+    void PrintCurrentPage_CallBack() {}
+    void PrintPreview_CallBack() {}
+    void PrintSetting_CallBack() {}
+    void SetEmail_CallBack() {}
+    void OpenHistory_CallBack(int) {}
+
+private:
+    CFileSave *m_fileSave = nullptr;
+    CFileOpen *m_fileOpen = nullptr;
+};

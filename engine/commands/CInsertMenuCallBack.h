@@ -1,0 +1,9 @@
+#pragma once
+
+#include "engine/commands/CMenuBasicCallBack.h"
+
+class CInsertMenuCallBack : public CMenuBasicCallBack
+{
+public:
+    void setPageList(TPageAttrList *pages) override { CMenuBasicCallBack::setPageList(pages); }
+};

@@ -1,0 +1,9 @@
+#pragma once
+
+#include "engine/commands/CMenuBasicCallBack.h"
+
+class CVideoMeetingMenuCallBack : public CMenuBasicCallBack
+{
+public:
+    void setPageList(TPageAttrList *pages) override { CMenuBasicCallBack::setPageList(pages); }
+};

@@ -1,0 +1,516 @@
+#include "document/BrushPen.h"
+#include "document/Pen.h"
+#include "document/RowBrush.h"
+#include "document/RowPen.h"
+#include "document/TCustomMath.h"
+#include "tests/document/FigureTestUtil.h"
+
+#include <QPainterPath>
+#include <QtTest>
+
+using namespace FigureTestUtil;
+
+class TestFreehandPens : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void penRawWidth_data();
+    void penRawWidth();
+    void penSmoothingAndDuplicates();
+    void penSingleClickAndScaling();
+    void penRectAndAlpha();
+    void penDrawsSqueezedNib();
+    void penEraserRestartsSmoothing();
+    void penShortWidthListDrawsWithLastWidth();
+
+    void brushFirstStep();
+    void brushWidthTargets();
+    void brushSingleClickAndShortStroke();
+    void brushWidthScalingAndEraser();
+    void brushNibFrameMapsBack();
+
+    void rowPenClickAlphaAndBounds();
+    void rowPenNibThickness();
+    void rowPenEraserSplits();
+
+    void rowBrushStraightBands();
+    void rowBrushCorners();
+    void rowBrushClickAndAttributes();
+    void rowBrushEraserAndWindowMode();
+    void rowBrushDrawsBands();
+    void intersectTest();
+};
+
+void TestFreehandPens::penRawWidth_data()
+{
+    QTest::addColumn<float>("distance");
+    QTest::addColumn<float>("base");
+    QTest::addColumn<float>("expected");
+    QTest::newRow("slow draws base") << 1.0f << 18.0f << 18.0f;
+    QTest::newRow("two apart draws base") << 2.0f << 18.0f << 18.0f;
+    QTest::newRow("fast draws a ninth") << 26.0f << 36.0f << 4.0f;
+    QTest::newRow("fast but at least 3") << 40.0f << 18.0f << 3.0f;
+    QTest::newRow("14 apart with 18") << 14.0f << 18.0f << 10.0f;
+    QTest::newRow("thin base stays 3") << 1.0f << 3.0f << 3.0f;
+}
+
+void TestFreehandPens::penRawWidth()
+{
+    QFETCH(float, distance);
+    QFETCH(float, base);
+    QFETCH(float, expected);
+    Pen pen(Qt::black, int(base));
+    QCOMPARE(pen.SetWidth(distance, base), expected);
+}
+
+void TestFreehandPens::penSmoothingAndDuplicates()
+{
+    Pen pen(Qt::black, 18);
+    pen.toDraw_MouseDown(nullptr, QPointF(0, 0));
+    pen.toDraw_MouseMove(nullptr, QPointF(1, 0), nullptr);   // raw 18
+    const QRectF region = pen.getDrawRegion();
+    pen.toDraw_MouseMove(nullptr, QPointF(15, 0), nullptr);  // raw 10
+    QCOMPARE(pen.getSegmentWidths(), (QList<float>{18.0f, 14.0f}));
+    const QRectF second = pen.getDrawRegion();
+    QVERIFY(second != region);
+    // A move onto the last point adds nothing and leaves the region.
+    pen.toDraw_MouseMove(nullptr, QPointF(15, 0), nullptr);
+    QCOMPARE(pen.getCount(), 3);
+    QCOMPARE(pen.getSegmentWidths().size(), 2);
+    QCOMPARE(pen.getDrawRegion(), second);
+    // Region margin uses the base width: left = min x - 1.5 W.
+    QCOMPARE(second.left(), 1.0 - 27.0);
+    QCOMPARE(second.right(), 15.0 + 54.0);
+}
+
+void TestFreehandPens::penSingleClickAndScaling()
+{
+    Pen pen(Qt::black, 8);
+    pen.toDraw_MouseDown(nullptr, QPointF(10, 10));
+    pen.toDraw_MouseUp(nullptr, QPointF(10, 10));
+    QCOMPARE(pen.getCount(), 2);
+    QCOMPARE(pen.getPoint(1), QPointF(10.1, 10.1));
+    QCOMPARE(pen.getSegmentWidths(), QList<float>{8.0f});
+    QVERIFY(!pen.getEmpty());
+
+    pen.setPenWidth(4);
+    QCOMPARE(pen.getSegmentWidths(), QList<float>{4.0f});
+    pen.setPenWidth(6);
+    QCOMPARE(pen.getSegmentWidths(), QList<float>{6.0f});
+    QCOMPARE(pen.getPenWidth(), 6);
+}
+
+void TestFreehandPens::penRectAndAlpha()
+{
+    Pen pen(Qt::black, 4);
+    pen.AddPoint(QPointF(10, 20));
+    pen.AddPoint(QPointF(110, 40));
+    pen.AddPoint(QPointF(60, 70));
+    QCOMPARE(pen.getRectF(0), QRectF(10, 20, 100, 50));
+    QCOMPARE(pen.getRectF(1), QRectF(6, 16, 112, 62));
+    QCOMPARE(pen.getMoreMsgRect().rect, QRectF(10, 20, 100, 50));
+
+    pen.setPenAlpha(50);
+    QCOMPARE(pen.getPenColor().alpha(), 128);
+    QCOMPARE(pen.getPenAlpha(), 50);
+}
+
+void TestFreehandPens::penDrawsSqueezedNib()
+{
+    // Horizontal strokes come out half as thick as vertical ones.
+    Pen pen(Qt::red, 16);
+    pen.toDraw_MouseDown(nullptr, QPointF(20, 50));
+    for (int x = 21; x <= 180; ++x)
+        pen.toDraw_MouseMove(nullptr, QPointF(x, 50), nullptr);
+    for (int y = 51; y <= 180; ++y)
+        pen.toDraw_MouseMove(nullptr, QPointF(180, y), nullptr);
+    pen.toDraw_MouseUp(nullptr, QPointF(180, 180));
+    QImage img = whiteCanvas();
+    {
+        QPainter p(&img);
+        pen.toDraw(&p, nullptr);
+    }
+    QVERIFY(isColour(img, 100, 50, Qt::red));
+    QVERIFY(isColour(img, 100, 53, Qt::red));
+    QVERIFY(isWhite(img, 100, 58));   // 16 wide nib is 8 tall
+    QVERIFY(isColour(img, 186, 120, Qt::red));
+    QVERIFY(isWhite(img, 191, 120));
+    QVERIFY(isWhite(img, 100, 120));
+
+    // Progressive drawing paints the first points only.
+    QImage part = whiteCanvas();
+    {
+        QPainter p(&part);
+        pen.toSlowDraw(&p, 40);
+    }
+    QVERIFY(isColour(part, 40, 50, Qt::red));
+    QVERIFY(isWhite(part, 150, 50));
+}
+
+void TestFreehandPens::penEraserRestartsSmoothing()
+{
+    Pen pen(Qt::blue, 18);
+    const int xs[] = {0, 2, 6, 12, 20, 30, 42, 56, 72, 90, 110, 132, 156, 182};
+    pen.toDraw_MouseDown(nullptr, QPointF(xs[0], 50));
+    for (int x : xs)
+        pen.toDraw_MouseMove(nullptr, QPointF(x, 50), nullptr);
+    pen.toDraw_MouseUp(nullptr, QPointF(182, 50));
+    pen.setAntiColor(true);
+    pen.setPageBackColor(Qt::blue);
+
+    QPainterPath eraser;
+    eraser.addRect(QRectF(80, 30, 40, 40));
+    QList<BaseFigure*> pieces;
+    QVERIFY(pen.toEraserPath(&eraser, &pieces, false));
+    QCOMPARE(pieces.size(), 2);
+    for (BaseFigure* f : pieces) {
+        Pen* piece = dynamic_cast<Pen*>(f);
+        QVERIFY(piece);
+        QCOMPARE(piece->getSegmentWidths().size(), piece->getCount() - 1);
+        const float first = TCustomMath::getDistance(piece->getPoint(0), piece->getPoint(1));
+        QCOMPARE(piece->getSegmentWidths().first(), piece->SetWidth(first, 18));
+        QVERIFY(piece->getAntiColor());
+        QCOMPARE(piece->getPageBackColor(), QColor(Qt::blue));
+        QCOMPARE(piece->getPenWidth(), 18);
+    }
+    qDeleteAll(pieces);
+    pieces.clear();
+
+    QPainterPath away;
+    away.addRect(QRectF(0, 150, 10, 10));
+    QVERIFY(!pen.toEraserPath(&away, &pieces, false));
+    QVERIFY(pieces.isEmpty());
+}
+
+void TestFreehandPens::penShortWidthListDrawsWithLastWidth()
+{
+    // A record with fewer widths than segments: the missing ones take the last width.
+    Pen source(Qt::black, 10);
+    source.toDraw_MouseDown(nullptr, QPointF(10, 100));
+    source.toDraw_MouseMove(nullptr, QPointF(11, 100), nullptr);
+    source.toDraw_MouseUp(nullptr, QPointF(11, 100));
+    QByteArray bytes;
+    {
+        QDataStream out(&bytes, QIODevice::WriteOnly);
+        out.setVersion(QDataStream::Qt_4_6);
+        qint16 id = 2, zero = 0;
+        out << id << zero << qint32(3) << QPointF(10, 100) << QPointF(11, 100) << QPointF(190, 100) << false
+            << QColor() << QColor(Qt::black) << qint32(10) << qint32(1) << 10.0f;
+    }
+    QDataStream in(bytes);
+    in.setVersion(QDataStream::Qt_4_6);
+    qint16 id, zero;
+    in >> id >> zero;
+    Pen pen;
+    QVERIFY(pen.LoadFromStream(&in, 4.62f));
+    QImage img = whiteCanvas();
+    {
+        QPainter p(&img);
+        pen.toDraw(&p, nullptr);
+    }
+    QVERIFY(isColour(img, 150, 100, Qt::black));
+}
+
+void TestFreehandPens::brushFirstStep()
+{
+    BrushPen brush(Qt::black, 8);
+    brush.toDraw_MouseDown(nullptr, QPointF(100, 100));
+    QCOMPARE(brush.getCount(), 3);
+    brush.toDraw_MouseMove(nullptr, QPointF(110, 100), nullptr);
+    QCOMPARE(brush.getCount(), 4);
+    QVERIFY(qAbs(brush.getPoint(3).x() - 105.1) < 1e-9);
+    QVERIFY(qAbs(brush.getPoint(3).y() - 100.1) < 1e-9);
+    QCOMPARE(brush.getCurrentWidth(), 10.5f);
+    QCOMPARE(brush.getPieceWidths(), QList<float>{10.5f});
+}
+
+void TestFreehandPens::brushWidthTargets()
+{
+    // Far moves aim at width 3 in steps of 2.5.
+    BrushPen fast(Qt::black, 8);
+    fast.toDraw_MouseDown(nullptr, QPointF(0, 0));
+    fast.toDraw_MouseMove(nullptr, QPointF(100, 0), nullptr);
+    QCOMPARE(fast.getCurrentWidth(), 5.5f);
+    fast.toDraw_MouseMove(nullptr, QPointF(200, 0), nullptr);
+    QCOMPARE(fast.getCurrentWidth(), 3.0f);
+
+    // A new point on P1 (d = 0) aims at 20; duplicates still append a width.
+    BrushPen slow(Qt::black, 8);
+    slow.toDraw_MouseDown(nullptr, QPointF(0, 0));
+    slow.toDraw_MouseMove(nullptr, QPointF(0, 0), nullptr);  // P3 = (0.1, 0.1) = P1
+    QCOMPARE(slow.getCurrentWidth(), 10.5f);
+    QCOMPARE(slow.getCount(), 4);
+    const int before = slow.getCount();
+    slow.toDraw_MouseMove(nullptr, QPointF(0.1, 0.1), nullptr);  // midpoint equals last point
+    QCOMPARE(slow.getCount(), before);
+    QCOMPARE(slow.getPieceWidths().size(), 2);
+}
+
+void TestFreehandPens::brushSingleClickAndShortStroke()
+{
+    BrushPen three(Qt::black, 8);
+    three.toDraw_MouseDown(nullptr, QPointF(50, 50));
+    QImage none = whiteCanvas();
+    {
+        QPainter p(&none);
+        three.toDraw(&p, nullptr);
+    }
+    QCOMPARE(inkCount(none), 0);
+
+    BrushPen click(Qt::black, 8);
+    click.toDraw_MouseDown(nullptr, QPointF(50, 50));
+    click.toDraw_MouseUp(nullptr, QPointF(50, 50));
+    QCOMPARE(click.getCount(), 4);
+    QCOMPARE(click.getPieceWidths(), QList<float>{8.0f});
+    QImage dot = whiteCanvas();
+    {
+        QPainter p(&dot);
+        click.toDraw(&p, nullptr);
+    }
+    QVERIFY(!isWhite(dot, 50, 50));
+    QVERIFY(isWhite(dot, 70, 50));
+}
+
+void TestFreehandPens::brushWidthScalingAndEraser()
+{
+    BrushPen brush(Qt::black, 8);
+    brush.toDraw_MouseDown(nullptr, QPointF(20, 100));
+    for (int x = 30; x <= 180; x += 10)
+        brush.toDraw_MouseMove(nullptr, QPointF(x, 100), nullptr);
+    brush.toDraw_MouseUp(nullptr, QPointF(180, 100));
+    const QList<float> widths = brush.getPieceWidths();
+    brush.setPenWidth(4);
+    for (int i = 0; i < widths.size(); ++i)
+        QCOMPARE(brush.getPieceWidths().at(i), widths.at(i) / 2);
+    brush.setPenWidth(6);
+    for (int i = 0; i < widths.size(); ++i)
+        QCOMPARE(brush.getPieceWidths().at(i), widths.at(i) / 2 * 1.5f);
+
+    QPainterPath eraser;
+    eraser.addRect(QRectF(80, 80, 40, 40));
+    QList<BaseFigure*> pieces;
+    QVERIFY(!brush.toEraserPath(&eraser, &pieces, false));
+    QVERIFY(pieces.isEmpty());
+
+    QImage img = whiteCanvas();
+    {
+        QPainter p(&img);
+        brush.toDraw(&p, nullptr);
+    }
+    QVERIFY(!isWhite(img, 100, 100));
+    QVERIFY(isWhite(img, 100, 150));
+    const QRectF r = brush.getRectF(0);
+    QVERIFY(r.left() >= 19 && r.right() <= 181);
+}
+
+void TestFreehandPens::brushNibFrameMapsBack()
+{
+    const QPointF screen(37.5, -12.25);
+    const QPointF mapped = BrushPen::nibFrame().map(BrushPen::toNibFrame(screen));
+    QVERIFY(qAbs(mapped.x() - screen.x()) < 1e-4);
+    QVERIFY(qAbs(mapped.y() - screen.y()) < 1e-4);
+}
+
+void TestFreehandPens::rowPenClickAlphaAndBounds()
+{
+    RowPen pen(Qt::black, 10);
+    pen.toDraw_MouseDown(nullptr, QPointF(30, 40));
+    pen.toDraw_MouseUp(nullptr, QPointF(30, 40));
+    QCOMPARE(pen.getCount(), 2);
+    QCOMPARE(pen.getPoint(1), QPointF(30.1, 40.1));
+
+    RowPen flat(Qt::black, 10);
+    flat.toDraw_MouseDown(nullptr, QPointF(10, 40));
+    flat.toDraw_MouseMove(nullptr, QPointF(90, 40), nullptr);
+    QCOMPARE(flat.getDrawRegion(), QRectF(-5, 25, 125, 45));
+    QCOMPARE(flat.getRectF(0).height(), 1.0);
+    flat.setPenAlpha(50);
+    QCOMPARE(flat.getPenColor().alpha(), 128);
+    QCOMPARE(flat.getPenAlpha(), 50);
+}
+
+void TestFreehandPens::rowPenNibThickness()
+{
+    auto draw = [](QPointF a, QPointF b) {
+        RowPen pen(Qt::black, 20);
+        pen.toDraw_MouseDown(nullptr, a);
+        pen.toDraw_MouseMove(nullptr, b, nullptr);
+        pen.toDraw_MouseUp(nullptr, b);
+        QImage img = whiteCanvas();
+        QPainter p(&img);
+        pen.toDraw(&p, nullptr);
+        p.end();
+        return img;
+    };
+    // Horizontal: about 0.79 W = 15.8 thick.
+    const QImage h = draw(QPointF(40, 100), QPointF(160, 100));
+    QVERIFY(!isWhite(h, 100, 106));
+    QVERIFY(isWhite(h, 100, 110));
+    // Along (1, 1): W/2 thick; along (1, -1): W thick. Test 7 px off the line.
+    const QImage d1 = draw(QPointF(50, 50), QPointF(150, 150));
+    QVERIFY(isWhite(d1, 105, 95));
+    const QImage d2 = draw(QPointF(50, 150), QPointF(150, 50));
+    QVERIFY(!isWhite(d2, 105, 105));
+}
+
+void TestFreehandPens::rowPenEraserSplits()
+{
+    RowPen pen(QColor(10, 20, 30), 6);
+    pen.toDraw_MouseDown(nullptr, QPointF(0, 50));
+    for (int x = 10; x <= 200; x += 10)
+        pen.toDraw_MouseMove(nullptr, QPointF(x, 50), nullptr);
+    pen.toDraw_MouseUp(nullptr, QPointF(200, 50));
+    pen.setAntiColor(true);
+    pen.setPageBackColor(Qt::green);
+    QPainterPath eraser;
+    eraser.addRect(QRectF(85, 30, 30, 40));
+    QList<BaseFigure*> pieces;
+    QVERIFY(pen.toEraserPath(&eraser, &pieces, false));
+    QCOMPARE(pieces.size(), 2);
+    for (BaseFigure* f : pieces) {
+        RowPen* piece = dynamic_cast<RowPen*>(f);
+        QVERIFY(piece);
+        QCOMPARE(piece->getPenColor(), QColor(10, 20, 30));
+        QCOMPARE(piece->getPenWidth(), 6);
+        QVERIFY(piece->getAntiColor());
+        QCOMPARE(piece->getPageBackColor(), QColor(Qt::green));
+    }
+    qDeleteAll(pieces);
+}
+
+void TestFreehandPens::rowBrushStraightBands()
+{
+    RowBrush brush({Qt::red, Qt::green, Qt::blue}, 10);
+    brush.toDraw_MouseDown(nullptr, QPointF(0, 0));
+    brush.toDraw_MouseMove(nullptr, QPointF(50, 0), nullptr);
+    brush.toDraw_MouseMove(nullptr, QPointF(100, 0), nullptr);
+    brush.toDraw_MouseUp(nullptr, QPointF(100, 0));
+    QCOMPARE(brush.getBandCount(), 3);
+    for (int band = 0; band < 3; ++band) {
+        const QList<QPointF> pts = brush.getBandPoints(band);
+        QCOMPARE(pts.size(), 4);
+        for (const QPointF& p : pts)
+            QVERIFY(qAbs(p.y() - 10.0 * band) < 1e-4);
+        QVERIFY(qAbs(pts.first().x()) < 1e-4);
+        QVERIFY(qAbs(pts.last().x() - 100) < 1e-4);
+    }
+}
+
+void TestFreehandPens::rowBrushCorners()
+{
+    RowBrush right({Qt::red, Qt::green, Qt::blue}, 10);
+    right.AddPoint(QPointF(0, 0));
+    right.AddPoint(QPointF(100, 0));
+    right.AddPoint(QPointF(100, 100));
+    right.ReSetDrawPoints();
+    for (int band = 1; band < 3; ++band) {
+        const QPointF corner = right.getBandPoints(band).at(1);
+        const float d = TCustomMath::getDistance(corner, QPointF(100, 0));
+        QVERIFY2(qAbs(d - 10.0f * band * 1.41421356f) < 0.01f, qPrintable(QString::number(d)));
+        // On the inside of the right turn.
+        QVERIFY(corner.x() < 100 && corner.y() > 0);
+    }
+
+    RowBrush sharp({Qt::red, Qt::green}, 10);
+    sharp.AddPoint(QPointF(0, 0));
+    sharp.AddPoint(QPointF(100, 0));
+    sharp.AddPoint(QPointF(0, 20));
+    sharp.ReSetDrawPoints();
+    const float d = TCustomMath::getDistance(sharp.getBandPoints(1).at(1), QPointF(100, 0));
+    QVERIFY(qAbs(d - 20.0f) < 0.01f);
+}
+
+void TestFreehandPens::rowBrushClickAndAttributes()
+{
+    RowBrush brush({Qt::red, Qt::green}, 8);
+    brush.toDraw_MouseDown(nullptr, QPointF(10, 10));
+    brush.toDraw_MouseUp(nullptr, QPointF(10, 10));
+    QCOMPARE(brush.getCount(), 3);
+    QCOMPARE(brush.getPoint(1), QPointF(10.1, 10.1));
+    QCOMPARE(brush.getPoint(2), QPointF(10.2, 10.2));
+    QCOMPARE(brush.getBandPoints(0).size(), 4);
+    QCOMPARE(brush.getBandPoints(1).size(), 4);
+
+    RowBrush single({Qt::red}, 8);
+    single.AddPoint(QPointF(0, 0));
+    single.AddPoint(QPointF(40, 30));
+    single.ReSetDrawPoints();
+    QCOMPARE(single.getBandPoints(0), (QList<QPointF>{QPointF(0, 0), QPointF(40, 30)}));
+
+    brush.setPenAlpha(30);
+    for (const QColor& c : brush.getPenColor())
+        QCOMPARE(c.alpha(), 179);
+    QCOMPARE(brush.getPenAlpha(), 30);
+
+    RowBrush wide({Qt::red, Qt::green}, 10);
+    wide.AddPoint(QPointF(0, 0));
+    wide.AddPoint(QPointF(100, 0));
+    wide.ReSetDrawPoints();
+    wide.setPenColor({Qt::red, Qt::green, Qt::blue, Qt::black});
+    QCOMPARE(wide.getBandCount(), 4);
+    QVERIFY(qAbs(wide.getBandPoints(3).first().y() - 30) < 1e-4);
+    wide.setPenWidth(4);
+    QVERIFY(qAbs(wide.getBandPoints(3).first().y() - 12) < 1e-4);
+}
+
+void TestFreehandPens::rowBrushEraserAndWindowMode()
+{
+    RowBrush brush({Qt::red, Qt::green, Qt::blue}, 10);
+    brush.toDraw_MouseDown(nullptr, QPointF(0, 50));
+    for (int x = 10; x <= 200; x += 10)
+        brush.toDraw_MouseMove(nullptr, QPointF(x, 50), nullptr);
+    brush.toDraw_MouseUp(nullptr, QPointF(200, 50));
+    QPainterPath outer;
+    outer.addRect(QRectF(80, 64, 40, 10));  // only the third band
+    QList<BaseFigure*> pieces;
+    QVERIFY(!brush.toEraserPath(&outer, &pieces, false));
+    QPainterPath middle;
+    middle.addRect(QRectF(85, 30, 30, 40));
+    QVERIFY(brush.toEraserPath(&middle, &pieces, false));
+    QCOMPARE(pieces.size(), 2);
+    for (BaseFigure* f : pieces)
+        QCOMPARE(dynamic_cast<RowBrush*>(f)->getBandPoints(2).size(), 2 * (dynamic_cast<RowBrush*>(f)->getCount() - 1));
+    qDeleteAll(pieces);
+
+    RowBrush window({QColor(255, 0, 0, 100), QColor(0, 255, 0, 50)}, 10);
+    window.toSetWindowMode(true);
+    window.toDraw_MouseDown(nullptr, QPointF(0, 0));
+    window.toDraw_MouseMove(nullptr, QPointF(10, 0), nullptr);
+    for (const QColor& c : window.getPenColor())
+        QCOMPARE(c.alpha(), 255);
+}
+
+void TestFreehandPens::rowBrushDrawsBands()
+{
+    RowBrush brush({Qt::red, Qt::green, Qt::blue}, 10);
+    brush.toDraw_MouseDown(nullptr, QPointF(20, 50));
+    QImage live = whiteCanvas();
+    {
+        QPainter p(&live);
+        for (int x = 30; x <= 180; x += 10)
+            brush.toDraw_MouseMove(&p, QPointF(x, 50), nullptr);
+    }
+    brush.toDraw_MouseUp(nullptr, QPointF(180, 50));
+    QVERIFY(isColour(live, 100, 60, Qt::green));
+
+    QImage img = whiteCanvas();
+    {
+        QPainter p(&img);
+        brush.toDraw(&p, nullptr);
+    }
+    QVERIFY(isColour(img, 100, 50, Qt::red));
+    QVERIFY(isColour(img, 100, 60, Qt::green));
+    QVERIFY(isColour(img, 100, 70, Qt::blue));
+    QVERIFY(isWhite(img, 100, 80));
+    QVERIFY(isWhite(img, 100, 40));
+}
+
+void TestFreehandPens::intersectTest()
+{
+    QVERIFY(IntersectLineToLine(QPointF(0, 0), QPointF(10, 10), QPointF(0, 10), QPointF(10, 0)));
+    QVERIFY(!IntersectLineToLine(QPointF(0, 0), QPointF(10, 0), QPointF(0, 5), QPointF(10, 5)));
+}
+
+QTEST_MAIN(TestFreehandPens)
+#include "tst_freehandpens.moc"

@@ -1,0 +1,194 @@
+#include "document/CArrowCap.h"
+#include "document/CCommonUse.h"
+#include "document/StraightLine.h"
+#include "tests/document/FigureTestUtil.h"
+
+#include <QPainterPath>
+#include <QToolButton>
+#include <QtTest>
+
+using namespace FigureTestUtil;
+
+class TestStraightLine : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void pressWithoutMoveHasNoHeads();
+    void moveBuildsHeadsAndRegion();
+    void boundsWithAndWithoutHeads();
+    void antiColourInvertsLineAndHeads();
+    void transparency_data();
+    void transparency();
+    void erasing();
+    void loadRebuildsHeads();
+    void dashStyles_data();
+    void dashStyles();
+    void sampleIcon();
+};
+
+static StraightLine* dragged(int startArrow, int endArrow, QPointF a, QPointF b, int width = 4, int dash = 0)
+{
+    StraightLine* line = new StraightLine(Qt::black, width, startArrow, endArrow, "cm", 1, false, dash);
+    line->toDraw_MouseDown(nullptr, a);
+    line->toDraw_MouseMove(nullptr, b, nullptr);
+    line->toDraw_MouseUp(nullptr, b);
+    return line;
+}
+
+void TestStraightLine::pressWithoutMoveHasNoHeads()
+{
+    StraightLine line(Qt::black, 3, 1, 1, "cm", 1, false, 0);
+    line.toDraw_MouseDown(nullptr, QPointF(20, 30));
+    line.toDraw_MouseUp(nullptr, QPointF(20, 30));
+    QCOMPARE(line.getCount(), 2);
+    QCOMPARE(line.getPoint(1), QPointF(20.1, 30.1));
+    QVERIFY(!line.getArrowCap());
+    line.setPenWidth(4);
+    QVERIFY(line.getArrowCap());
+}
+
+void TestStraightLine::moveBuildsHeadsAndRegion()
+{
+    QScopedPointer<StraightLine> line(dragged(0, 1, QPointF(10, 50), QPointF(110, 50)));
+    QVERIFY(line->getArrowCap());
+    // Style 1 with width 4: the tip is 18 beyond the end.
+    const QRectF cap = line->getArrowCap()->getRectF();
+    QVERIFY(qAbs(cap.right() - 128) < 1e-3);
+    const QRectF region = line->getDrawRegion();
+    QVERIFY(qAbs(region.left() - 6) < 1e-3);
+    QVERIFY(qAbs(region.right() - (128 + 8)) < 1e-3);
+}
+
+void TestStraightLine::boundsWithAndWithoutHeads()
+{
+    QScopedPointer<StraightLine> plain(dragged(0, 0, QPointF(10, 20), QPointF(110, 70)));
+    QVERIFY(!plain->getArrowCap());
+    QCOMPARE(plain->getRectF(0), QRectF(10, 20, 100, 50));
+    QCOMPARE(plain->getRectF(1), QRectF(6, 16, 112, 62));
+    QCOMPARE(plain->getMoreMsgRect().rect, QRectF(10, 20, 100, 50));
+
+    QScopedPointer<StraightLine> arrow(dragged(1, 0, QPointF(10, 50), QPointF(110, 50)));
+    const QRectF r = arrow->getRectF(1);
+    QVERIFY(r.left() < 10 - 17);
+    QCOMPARE(arrow->getRectF(0), QRectF(10, 50, 100, 0));
+}
+
+void TestStraightLine::antiColourInvertsLineAndHeads()
+{
+    QScopedPointer<StraightLine> line(dragged(0, 1, QPointF(20, 100), QPointF(150, 100)));
+    line->setPenColor(Qt::white);
+    line->setPageBackColor(Qt::white);
+    line->setAntiColor(true);
+    QImage img = whiteCanvas();
+    {
+        QPainter p(&img);
+        line->toDraw(&p, nullptr);
+    }
+    QVERIFY(isColour(img, 80, 100, Qt::black));
+    QVERIFY(isColour(img, 158, 100, Qt::black));  // inside the head
+    QCOMPARE(line->getPenColor(), QColor(Qt::white));
+}
+
+void TestStraightLine::transparency_data()
+{
+    QTest::addColumn<int>("percent");
+    QTest::addColumn<int>("alpha");
+    QTest::newRow("half") << 50 << 128;
+    QTest::newRow("clear") << 100 << 0;
+    QTest::newRow("opaque") << 0 << 255;
+}
+
+void TestStraightLine::transparency()
+{
+    QFETCH(int, percent);
+    QFETCH(int, alpha);
+    QScopedPointer<StraightLine> line(dragged(1, 0, QPointF(0, 0), QPointF(50, 0)));
+    line->setPenAlpha(percent);
+    QCOMPARE(line->getPenColor().alpha(), alpha);
+    QCOMPARE(line->getPenAlpha(), percent);
+}
+
+void TestStraightLine::erasing()
+{
+    QScopedPointer<StraightLine> line(dragged(0, 0, QPointF(10, 10), QPointF(100, 10)));
+    QList<BaseFigure*> pieces;
+    QPainterPath oneEnd;
+    oneEnd.addRect(QRectF(0, 0, 20, 20));
+    QVERIFY(!line->toEraserPath(&oneEnd, &pieces, false));
+    QCOMPARE(line->getCount(), 2);
+    QPainterPath both;
+    both.addRect(QRectF(0, 0, 120, 20));
+    QVERIFY(!line->toEraserPath(&both, &pieces, true));
+    QCOMPARE(line->getCount(), 2);
+    QVERIFY(line->toEraserPath(&both, &pieces, false));
+    QVERIFY(pieces.isEmpty());
+    QVERIFY(line->getEmpty());
+}
+
+void TestStraightLine::loadRebuildsHeads()
+{
+    QScopedPointer<StraightLine> line(dragged(3, 6, QPointF(10, 10), QPointF(100, 60)));
+    QByteArray bytes;
+    {
+        QDataStream out(&bytes, QIODevice::WriteOnly);
+        out.setVersion(QDataStream::Qt_4_6);
+        line->SaveToStream(&out);
+    }
+    QDataStream in(bytes);
+    in.setVersion(QDataStream::Qt_4_6);
+    qint16 id = 0, zero = 0;
+    in >> id >> zero;
+    QCOMPARE(id, qint16(7));
+    StraightLine loaded;
+    QVERIFY(loaded.LoadFromStream(&in, 4.62f));
+    QVERIFY(loaded.getArrowCap());
+    QCOMPARE(loaded.getArrowCap()->getRectF(), line->getArrowCap()->getRectF());
+}
+
+void TestStraightLine::dashStyles_data()
+{
+    QTest::addColumn<int>("style");
+    QTest::addColumn<bool>("gaps");
+    for (int s = 0; s <= 7; ++s)
+        QTest::addRow("style %d", s) << s << (s >= 1 && s <= 6);
+}
+
+void TestStraightLine::dashStyles()
+{
+    QFETCH(int, style);
+    QFETCH(bool, gaps);
+    QCOMPARE(!StraightLine::dashPattern(style).isEmpty(), gaps);
+    StraightLine line(Qt::black, 4, 0, 0, "cm", 1, false, style);
+    line.toDraw_MouseDown(nullptr, QPointF(10, 50));
+    line.toDraw_MouseMove(nullptr, QPointF(190, 50), nullptr);
+    QImage img = whiteCanvas(200, 100);
+    {
+        QPainter p(&img);
+        line.toDraw(&p, nullptr);
+    }
+    int ink = 0, blank = 0;
+    for (int x = 20; x < 180; ++x)
+        (isWhite(img, x, 50) ? blank : ink) += 1;
+    QVERIFY(ink > 10);
+    QCOMPARE(blank > 0, gaps);
+}
+
+void TestStraightLine::sampleIcon()
+{
+    QToolButton button;
+    button.resize(48, 24);
+    CCommonUse::createBtnIcon(&button, 0, 1, 2);
+    QCOMPARE(button.iconSize(), QSize(48, 24));
+    const QImage icon = button.icon().pixmap(QSize(48, 24)).toImage().convertToFormat(QImage::Format_ARGB32);
+    QCOMPARE(icon.size(), QSize(48, 24));
+    QCOMPARE(qAlpha(icon.pixel(2, 2)), 0);
+    int ink = 0;
+    for (int x = 12; x < 36; ++x)
+        ink += qAlpha(icon.pixel(x, 12)) > 0 ? 1 : 0;
+    QVERIFY(ink > 0);
+    QVERIFY(qAlpha(icon.pixel(38, 12)) > 0);  // the end head beyond 3w/4
+}
+
+QTEST_MAIN(TestStraightLine)
+#include "tst_straightline.moc"

@@ -1,0 +1,46 @@
+#pragma once
+
+#include "shell/CUIManageBase.h"
+
+#include <QList>
+#include <QStringList>
+#include <functional>
+
+// Records every UI message the engine sends, with a caller-chosen snapshot of
+// state taken at the moment it arrives, so tests can check order.
+class FakeUIManage : public CUIManageBase
+{
+public:
+    std::function<QString()> stamp = [] { return QString(); };
+    QStringList log;
+    QList<RUIMSG> records;
+    std::function<void(RUIMSG &)> answer;
+    QPaintbox *main = nullptr;
+    QPaintbox *label = nullptr;
+    TPageAttr *page = nullptr;
+    TPageAttrList *pages = nullptr;
+
+    void setSManager(TGolbalManager *) override {}
+    QPaintbox *getPaintbox(int which) override { return which == 0 ? main : label; }
+    void setNowPageAttri(TPageAttr *p) override { page = p; }
+    void setPagesList(TPageAttrList *p) override { pages = p; }
+    void ReceiveMessage(int target, int code, int a, int b) override
+    {
+        log << QStringLiteral("msg %1,%2,%3,%4%5").arg(target).arg(code).arg(a).arg(b).arg(stamp());
+    }
+    void ReceiveMessage(RUIMSG &msg) override
+    {
+        if (answer)
+            answer(msg);
+        records << msg;
+        log << QStringLiteral("rec %1,%2%3").arg(msg.target).arg(msg.code).arg(stamp());
+    }
+    bool has(int target, int code) const
+    {
+        const QString head = QStringLiteral("msg %1,%2,").arg(target).arg(code);
+        for (const QString &l : log)
+            if (l.startsWith(head))
+                return true;
+        return false;
+    }
+};

@@ -1,0 +1,198 @@
+#include "FakeUIManage.h"
+
+#include "document/CWorkObject.h"
+#include "document/FigureContainer.h"
+#include "document/BrushPen.h"
+#include "document/Pen.h"
+#include "document/Pencil.h"
+#include "document/RowPen.h"
+#include "document/RowBrush.h"
+#include "document/TPageAttr.h"
+#include "engine/CUnDoReDo.h"
+#include "engine/QPaintbox.h"
+#include "engine/TAcionCategory.h"
+#include "engine/tools/TFreehandPenAction.h"
+#include "services/TkbNowSystemConfig.h"
+#include "tests/common/TestAppDir.h"
+
+#include <QApplication>
+#include <QMouseEvent>
+#include <QTest>
+
+// A canvas of one style wired the way the manager wires the board, with a
+// fake UI manager that notes every message together with the undo count and
+// the operation-log size at that moment.
+struct Board
+{
+    explicit Board(int style)
+        : page(Qt::white)
+        , canvas(nullptr, style)
+    {
+        config.LoadKindActionIndex(1);
+        canvas.resize(800, 600);
+        canvas.setPageAttri(&page);
+        TAcionCategory *actions = canvas.getAcionCategory();
+        actions->SetNowSystemConfig(&config);
+        actions->SetPageAttri(&page);
+        actions->SetUIManage(&ui);
+        actions->SetUnDoReDo(&undo);
+        ui.stamp = [this] { return state(); };
+        QObject::connect(&canvas, &QPaintbox::repaintRequested, &canvas,
+                         [this](int mode, const QRect &) {
+                             ui.log << QStringLiteral("repaint %1%2").arg(mode).arg(state());
+                         });
+    }
+    QString state()
+    {
+        return QStringLiteral(" u%1 w%2").arg(undo.getCount()).arg(page.getPlayWorkList()->size());
+    }
+    void mouse(QEvent::Type type, QPointF at, Qt::MouseButton button = Qt::LeftButton)
+    {
+        const Qt::MouseButtons held = type == QEvent::MouseButtonRelease ? Qt::NoButton
+                                                                         : Qt::MouseButtons(button);
+        QMouseEvent event(type, at, canvas.mapToGlobal(at), type == QEvent::MouseMove ? Qt::NoButton : button,
+                          held, Qt::NoModifier);
+        QCoreApplication::sendEvent(&canvas, &event);
+    }
+    void stroke(Qt::MouseButton button = Qt::LeftButton)
+    {
+        mouse(QEvent::MouseButtonPress, QPointF(100, 100), button);
+        for (int i = 1; i <= 10; ++i)
+            mouse(QEvent::MouseMove, QPointF(100 + 10 * i, 100 + 3 * i), button);
+        mouse(QEvent::MouseButtonRelease, QPointF(200, 130), button);
+    }
+
+    TestAppDir appDir;
+    TkbNowSystemConfig config;
+    TPageAttr page;
+    CUnDoReDo undo;
+    FakeUIManage ui;
+    QPaintbox canvas;
+};
+
+class TestFreehand : public QObject
+{
+    Q_OBJECT
+private slots:
+    void mainBoardStrokeSideEffectsInOrder()
+    {
+        Board board(0);
+        board.mouse(QEvent::MouseButtonPress, QPointF(100, 100));
+        // The object is on the page from the press on; nothing else yet.
+        QCOMPARE(board.page.getFCList()->size(), 1);
+        QCOMPARE(board.undo.getCount(), 0);
+        QCOMPARE(board.page.getPlayWorkList()->size(), 0);
+        QCOMPARE(board.ui.log, QStringList{QStringLiteral("msg 3,9,0,0 u0 w0")});
+
+        board.ui.log.clear();
+        board.mouse(QEvent::MouseMove, QPointF(150, 120));
+        QCOMPARE(board.ui.log.size(), 1);
+        QVERIFY(board.ui.log.first().startsWith(QLatin1String("repaint 2")));
+
+        board.ui.log.clear();
+        board.mouse(QEvent::MouseButtonRelease, QPointF(200, 130));
+        const QStringList expected{
+            QStringLiteral("repaint 0 u0 w0"),   // the finished stroke shown
+            QStringLiteral("msg 4,11,0,0 u1 w0"), // after one snapshot
+            QStringLiteral("msg 7,7,0,0 u1 w1"),  // after one record
+        };
+        QCOMPARE(board.ui.log, expected);
+        QCOMPARE(board.page.getFCList()->size(), 1);
+        auto *record = dynamic_cast<CWorkCreate *>(board.page.getPlayWorkList()->first());
+        QVERIFY(record);
+        QVERIFY(record->getFigure() != board.page.getFCList()->first());
+        // The snapshot includes the new object.
+        QCOMPARE(board.undo.getSnapshot(0)->size(), 1);
+    }
+
+    void sideEffectsByStyle_data()
+    {
+        QTest::addColumn<int>("style");
+        QTest::addColumn<bool>("label");
+        QTest::addColumn<int>("snapshots");
+        QTest::addColumn<int>("records");
+        QTest::addColumn<bool>("thumbnail");
+        QTest::newRow("main board") << 0 << false << 1 << 1 << true;
+        QTest::newRow("label layer") << 1 << true << 0 << 0 << false;
+        QTest::newRow("window mode") << 2 << false << 1 << 1 << false;
+        QTest::newRow("student board") << 5 << false << 0 << 0 << false;
+    }
+
+    void sideEffectsByStyle()
+    {
+        QFETCH(int, style);
+        QFETCH(bool, label);
+        QFETCH(int, snapshots);
+        QFETCH(int, records);
+        QFETCH(bool, thumbnail);
+        Board board(style);
+        board.stroke();
+        QList<FigureContainer *> *list = label ? board.page.getLabelFCList() : board.page.getFCList();
+        QList<FigureContainer *> *other = label ? board.page.getFCList() : board.page.getLabelFCList();
+        QCOMPARE(list->size(), 1);
+        QCOMPARE(other->size(), 0);
+        QCOMPARE(board.undo.getCount(), snapshots);
+        QCOMPARE(int(board.page.getPlayWorkList()->size()), records);
+        QCOMPARE(board.ui.has(4, 11), thumbnail);
+        if (snapshots == 0)
+            QVERIFY(board.ui.log.filter(QStringLiteral("msg")).isEmpty());
+        QVERIFY(board.ui.log.contains(QStringLiteral("repaint 0 u%1 w0").arg(0)));
+    }
+
+    void rightButtonIsIgnored()
+    {
+        Board board(0);
+        board.stroke(Qt::RightButton);
+        QVERIFY(board.page.getFCList()->isEmpty());
+        QCOMPARE(board.undo.getCount(), 0);
+        QVERIFY(board.ui.log.isEmpty());
+        // A right-button release in the middle of a stroke changes nothing.
+        board.mouse(QEvent::MouseButtonPress, QPointF(10, 10));
+        board.mouse(QEvent::MouseButtonRelease, QPointF(20, 20), Qt::RightButton);
+        QCOMPARE(board.undo.getCount(), 0);
+        board.mouse(QEvent::MouseButtonRelease, QPointF(30, 30));
+        QCOMPARE(board.undo.getCount(), 1);
+    }
+
+    void figureByKind_data()
+    {
+        QTest::addColumn<int>("kind");
+        QTest::addColumn<QByteArray>("className");
+        QTest::newRow("pencil") << 1 << QByteArray(typeid(Pencil).name());
+        QTest::newRow("pen") << 2 << QByteArray(typeid(Pen).name());
+        QTest::newRow("writing brush") << 3 << QByteArray(typeid(BrushPen).name());
+        QTest::newRow("row pen") << 4 << QByteArray(typeid(RowPen).name());
+        QTest::newRow("row brush") << 5 << QByteArray(typeid(RowBrush).name());
+    }
+
+    void figureByKind()
+    {
+        QFETCH(int, kind);
+        QFETCH(QByteArray, className);
+        Board board(0);
+        board.config.LoadKindActionIndex(kind);
+        QCOMPARE(board.canvas.getAcionCategory()->getAction(),
+                 board.canvas.getAcionCategory()->getFreehandPenAction());
+        board.stroke();
+        QCOMPARE(board.page.getFCList()->size(), 1);
+        BaseFigure *figure = board.page.getFCList()->first()->getBaseFigure(false);
+        QVERIFY(figure);
+        QCOMPARE(QByteArray(typeid(*figure).name()), className);
+        QCOMPARE(board.undo.getCount(), 1);
+    }
+
+    void strokePaintsIntoBackBuffer()
+    {
+        Board board(0);
+        board.config.LoadKindActionIndex(1);
+        const QImage before = board.canvas.getPaintImage()->toImage();
+        board.stroke();
+        const QImage after = board.canvas.getPaintImage()->toImage();
+        QVERIFY(before != after);
+        // Away from the stroke the page is untouched.
+        QCOMPARE(after.pixelColor(600, 500), before.pixelColor(600, 500));
+    }
+};
+
+QTEST_MAIN(TestFreehand)
+#include "tst_freehand.moc"
