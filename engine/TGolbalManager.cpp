@@ -418,17 +418,14 @@ void TGolbalManager::toEndElasticLineDraw()
 
 void TGolbalManager::toFreeVars()
 {
-    // The canvases outlive this call: they must not keep pointers into the
-    // freed document.
-    for (TAcionCategory *a : {m_mainActions, m_posActions}) {
-        if (a) {
-            a->SetPageAttri(nullptr);
-            a->SetUnDoReDo(nullptr);
-        }
-    }
-    for (QPaintbox *p : {m_mainPaintBox, m_posPaintBox}) {
-        if (p)
-            p->setPageAttri(nullptr);
+    // Canvases that outlive this call must not keep pointers into the freed
+    // document.
+    for (QPaintbox *p : {m_mainPaintBox.data(), m_posPaintBox.data()}) {
+        if (!p)
+            continue;
+        p->setPageAttri(nullptr);
+        p->getAcionCategory()->SetPageAttri(nullptr);
+        p->getAcionCategory()->SetUnDoReDo(nullptr);
     }
     delete m_config;
     m_config = nullptr;

@@ -5,9 +5,11 @@
 #include <QObject>
 #include <QPixmap>
 #include <QPoint>
+#include <QPointer>
 #include <QString>
 #include <QUrl>
 
+#include "engine/QPaintbox.h"
 #include "engine/commands/CDrawMenuCallBack.h"
 #include "engine/commands/CEditMenuCallBack.h"
 #include "engine/commands/CFileMenuCallBack.h"
@@ -313,8 +315,9 @@ private:
     TAcionCategory *m_winActions = nullptr;
     TAcionCategory *m_teaActions = nullptr;
     TAcionCategory *m_stuActions = nullptr;
-    QPaintbox *m_mainPaintBox = nullptr;
-    QPaintbox *m_posPaintBox = nullptr;
+    // The main window may delete its canvases before the manager.
+    QPointer<QPaintbox> m_mainPaintBox;
+    QPointer<QPaintbox> m_posPaintBox;
     QPaintbox *m_winPaintBox = nullptr;
     QPaintbox *m_teaPaintBox = nullptr;
     QPaintbox *m_stuPaintBox = nullptr;

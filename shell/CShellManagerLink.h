@@ -1,9 +1,12 @@
 #pragma once
 
+#include <QList>
 #include <QString>
 
+class FigureContainer;
 class TPageAttr;
 class TkbNowSystemConfig;
+class QWidget;
 
 // What the shell's windows ask of the global manager. The shell reaches the
 // manager only through this, so the windows can be driven in tests by a fake
@@ -56,4 +59,6 @@ public:
     virtual void toFreeVars() = 0;
     // Deletes the manager itself (the main window's last act).
     virtual void deleteManager() = 0;
+    // The selected objects of the current page; null when none are known.
+    virtual QList<FigureContainer *> *getSelFiguresList() { return nullptr; }
 };

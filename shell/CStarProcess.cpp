@@ -40,7 +40,7 @@ void CStarProcess::initPixmap()
 
 void CStarProcess::setTimer(int ms)
 {
-    timerId = startTimer(ms);
+    timerId = startTimer(ms, Qt::PreciseTimer);
 }
 
 void CStarProcess::timerEvent(QTimerEvent *event)

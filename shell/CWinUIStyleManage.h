@@ -2,6 +2,10 @@
 
 #include "shell/CUIManageBase.h"
 
+#include <QPoint>
+#include <QRect>
+#include <QSize>
+
 #include <functional>
 
 class CMainWindowLink;

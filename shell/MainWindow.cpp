@@ -1,7 +1,7 @@
 #include "shell/MainWindow.h"
 #include "ui_MainWindow.h"
 
-#include "shell/CanvasHooks.h"
+#include "engine/QPaintbox.h"
 #include "shell/CGolbalManagerLink.h"
 #include "shell/CShellManagerLink.h"
 #include "shell/MainWindowFactory.h"
@@ -13,11 +13,6 @@
 #include <QFrame>
 #include <QGridLayout>
 #include <QScrollArea>
-
-std::function<QPaintbox *(QWidget *, int)> CanvasHooks::create;
-std::function<QWidget *(QPaintbox *)> CanvasHooks::widget;
-std::function<void(QPaintbox *)> CanvasHooks::repaintAll;
-std::function<void(QPaintbox *, TGolbalManager *)> CanvasHooks::bind;
 
 CMainWindowLink *createMainWindow()
 {
@@ -74,12 +69,10 @@ MainWindow::~MainWindow()
     if (mainTool && mainTool->toolWidget())
         mainTool->toolWidget()->close();
 
-    delete mainCanvasWidget();
-    delete annotationCanvasWidget();
+    delete mainCanvas;
+    delete annotationCanvas;
     mainCanvas = nullptr;
     annotationCanvas = nullptr;
-    plainMainCanvas = nullptr;
-    plainAnnotationCanvas = nullptr;
     delete toolActionGroup;
     delete tableFrame;
     delete tableScrollArea;
@@ -104,12 +97,8 @@ void MainWindow::setManagerLink(CShellManagerLink *l)
 void MainWindow::SetGolbalManager(TGolbalManager *m)
 {
     manager = m;
-    if (CanvasHooks::bind) {
-        if (mainCanvas)
-            CanvasHooks::bind(mainCanvas, m);
-        if (annotationCanvas)
-            CanvasHooks::bind(annotationCanvas, m);
-    }
+    mainCanvas->setServicManager(m);
+    annotationCanvas->setServicManager(m);
     if (!link && m) {
         ownedLink = createGolbalManagerLink(m);
         link = ownedLink;

@@ -15,6 +15,7 @@ class QGridLayout;
 class QScrollArea;
 class CShellManagerLink;
 struct MenuEnableRules;
+class CAnmtAttri;
 
 // The board program's main window: menus, tool bars, the resource panel and
 // the two canvases in one splitter, and the receiver of target-1 UI messages.
@@ -73,9 +74,23 @@ public:
     void toShowOrHidePosPaintbox();
     void toSetShowHidePosPaintboxBtnPos();
     void toChangeFullScreen(int mode);
+    // Gives every selected object a copy of `record` as its only animation.
+    void toSetOneAnmt(CAnmtAttri *record);
+    // The animation effect code of the effect list's item (0 for none).
+    static int anmtEffectForItem(int index);
 
     // Widths of the splitter's panes in the current side's order.
     QList<int> splitterSizes() const;
+    // The width list last given to the splitter (it scales a list whose sum
+    // differs from its own width).
+    QList<int> lastSplitterList() const { return lastList; }
+    // The remembered widths: page view, symbols, templates, pictures, local
+    // files, main canvas, annotation canvas.
+    QList<int> rememberedWidths() const
+    {
+        return {pageViewWidth, symbolWidth, templateWidth, pictureWidth, localFileWidth,
+                mainCanvasWidth, annotationWidth};
+    }
     QWidget *mainCanvasWidget() const;
     QWidget *annotationCanvasWidget() const;
     bool isResourceOnLeft() const { return resourceOnLeft; }
@@ -101,6 +116,7 @@ public slots:
     void on_btnFullScreen_clicked();
     void on_BTN_ExitFull_clicked();
     void on_btnToolBarTopBottom_clicked();
+    void on_cbbAnmtEffect_activated(int index);
 
     // Menus and command actions (MainWindow_Menus.cpp, MainWindow_Actions.cpp).
 public:
@@ -257,6 +273,7 @@ private:
     void InitOther();
     void repaintMainCanvas();
     void setSplitterList(int panelWidth);
+    void setSplitterSizes(const QList<int> &sizes);
     void setLibraryFolders(bool atStart);
     QString langStr(const QString &section, const QString &key) const;
 
@@ -270,9 +287,6 @@ private:
 
     QPaintbox *mainCanvas = nullptr;
     QPaintbox *annotationCanvas = nullptr;
-    // Stand-ins while the engine provides no canvases.
-    QWidget *plainMainCanvas = nullptr;
-    QWidget *plainAnnotationCanvas = nullptr;
     CPreviewLink *previewManage = nullptr;
 
     QScrollArea *tableScrollArea = nullptr;
@@ -297,6 +311,7 @@ private:
     bool menuRebuildPending = false;
     Qt::WindowFlags savedWindowFlags;
 
+    QList<int> lastList;
     QString picturePath;
     QString multimediaPath;
     QString templatePath;

@@ -2,7 +2,7 @@
 #include "ui_MainWindow.h"
 
 #include "shell/CShellManagerLink.h"
-#include "shell/CanvasHooks.h"
+#include "engine/QPaintbox.h"
 #include "services/CMultiLanguage.h"
 #include "services/OSInfo.h"
 
@@ -51,62 +51,36 @@ void MainWindow::InitUI()
     grid->addWidget(split, 0, 0, 1, 1);
 }
 
-static QWidget *plainCanvas(QWidget *host, int style)
-{
-    auto *w = new QWidget(host);
-    w->setObjectName(style == 0 ? QStringLiteral("mainCanvas") : QStringLiteral("annotationCanvas"));
-    w->setAutoFillBackground(true);
-    QPalette pal = w->palette();
-    pal.setColor(QPalette::Window, Qt::white);
-    w->setPalette(pal);
-    return w;
-}
-
 void MainWindow::InitPaintBox()
 {
-    if (CanvasHooks::create) {
-        mainCanvas = CanvasHooks::create(ui->MainPaintBox, 0);
-        annotationCanvas = CanvasHooks::create(ui->PositionPaintbox, 1);
-    }
-    if (!mainCanvas)
-        plainMainCanvas = plainCanvas(ui->MainPaintBox, 0);
-    if (!annotationCanvas)
-        plainAnnotationCanvas = plainCanvas(ui->PositionPaintbox, 1);
-
-    QWidget *main = mainCanvasWidget();
-    main->setGeometry(0, 0, 500, 500);
+    mainCanvas = new QPaintbox(ui->MainPaintBox, 0);
+    mainCanvas->setGeometry(0, 0, 500, 500);
     auto *mainGrid = new QGridLayout(ui->MainPaintBox);
     mainGrid->setGeometry(QRect(0, 0, 400, 200));
     mainGrid->setContentsMargins(0, 0, 0, 0);
-    mainGrid->addWidget(main, 0, 0);
+    mainGrid->addWidget(mainCanvas, 0, 0);
 
-    QWidget *note = annotationCanvasWidget();
-    note->setGeometry(0, 0, 200, 500);
+    annotationCanvas = new QPaintbox(ui->PositionPaintbox, 1);
+    annotationCanvas->setGeometry(0, 0, 200, 500);
     auto *noteGrid = new QGridLayout(ui->PositionPaintbox);
     noteGrid->setContentsMargins(0, 0, 0, 0);
-    noteGrid->addWidget(note, 0, 0);
+    noteGrid->addWidget(annotationCanvas, 0, 0);
 }
 
 QWidget *MainWindow::mainCanvasWidget() const
 {
-    if (mainCanvas && CanvasHooks::widget)
-        return CanvasHooks::widget(mainCanvas);
-    return plainMainCanvas;
+    return mainCanvas;
 }
 
 QWidget *MainWindow::annotationCanvasWidget() const
 {
-    if (annotationCanvas && CanvasHooks::widget)
-        return CanvasHooks::widget(annotationCanvas);
-    return plainAnnotationCanvas;
+    return annotationCanvas;
 }
 
 void MainWindow::repaintMainCanvas()
 {
-    if (mainCanvas && CanvasHooks::repaintAll)
-        CanvasHooks::repaintAll(mainCanvas);
-    else if (QWidget *w = mainCanvasWidget())
-        w->update();
+    if (mainCanvas)
+        mainCanvas->PaintRegion1(0, 0, mainCanvas->getPaintBoxWidth(), mainCanvas->getPaintBoxHeight());
 }
 
 void MainWindow::InitPageViewManage()
@@ -133,7 +107,7 @@ void MainWindow::InitOther()
     localFileWidth = linux ? 230 : 200;
     ui->tabResource->setCurrentIndex(0);
     ui->tab_SourceLibSub->setCurrentIndex(0);
-    ui->FrameSplitter->setSizes({pageViewWidth, mainCanvasWidth, annotationWidth});
+    setSplitterSizes({pageViewWidth, mainCanvasWidth, annotationWidth});
     resourceOnLeft = true;
     resourceCollapsed = false;
     toolBarOnTop = true;
@@ -146,12 +120,18 @@ QList<int> MainWindow::splitterSizes() const
     return ui->FrameSplitter->sizes();
 }
 
+void MainWindow::setSplitterSizes(const QList<int> &sizes)
+{
+    lastList = sizes;
+    ui->FrameSplitter->setSizes(sizes);
+}
+
 void MainWindow::setSplitterList(int panelWidth)
 {
     if (resourceOnLeft)
-        ui->FrameSplitter->setSizes({panelWidth, mainCanvasWidth, annotationWidth});
+        setSplitterSizes({panelWidth, mainCanvasWidth, annotationWidth});
     else
-        ui->FrameSplitter->setSizes({mainCanvasWidth, annotationWidth, panelWidth});
+        setSplitterSizes({mainCanvasWidth, annotationWidth, panelWidth});
 }
 
 void MainWindow::toSetReSourcePaintboxSize()
@@ -169,9 +149,9 @@ void MainWindow::toSetReSourcePaintboxSize()
     else if (ui->tabWidget_View->currentWidget()->objectName() == QLatin1String("tab_PageView_Table"))
         setSplitterList(pageViewWidth);
     else if (resourceOnLeft)
-        ui->FrameSplitter->setSizes({500, 0, 0});
+        setSplitterSizes({500, 0, 0});
     else
-        ui->FrameSplitter->setSizes({0, 0, 500});
+        setSplitterSizes({0, 0, 500});
     toSetShowHidePosPaintboxBtnPos();
     resourceCollapsed = false;
 }
@@ -192,9 +172,9 @@ void MainWindow::on_tabWidget_View_currentChanged(int)
         }
     } else {
         if (resourceOnLeft)
-            ui->FrameSplitter->setSizes({500, 0, 0});
+            setSplitterSizes({500, 0, 0});
         else
-            ui->FrameSplitter->setSizes({0, 0, 500});
+            setSplitterSizes({0, 0, 500});
         tileFrame->setGeometry(QRect(QPoint(0, 0), tileScrollArea->size()));
         if (previewManage) {
             previewManage->SetParent(tileFrame);
@@ -244,9 +224,9 @@ void MainWindow::on_btnHideReSource_clicked()
         resourceCollapsed = true;
         const QList<int> s = ui->FrameSplitter->sizes();
         if (resourceOnLeft)
-            ui->FrameSplitter->setSizes({45, s[1], s[2]});
+            setSplitterSizes({45, s[1], s[2]});
         else
-            ui->FrameSplitter->setSizes({s[0], s[1], 45});
+            setSplitterSizes({s[0], s[1], 45});
     }
     toSetShowHidePosPaintboxBtnPos();
     repaintMainCanvas();

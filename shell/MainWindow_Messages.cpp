@@ -2,9 +2,11 @@
 #include "ui_MainWindow.h"
 
 #include "shell/CShellManagerLink.h"
-#include "shell/CanvasHooks.h"
+#include "engine/QPaintbox.h"
 #include "engine/Globals.h"
 #include "engine/UdpRece.h"
+#include "document/CAnmtAttri.h"
+#include "document/FigureContainer.h"
 #include "services/CMessageBox.h"
 #include "services/CMultiLanguage.h"
 
@@ -251,4 +253,40 @@ void MainWindow::closeEvent(QCloseEvent *event)
     socket->writeDatagram(QByteArrayLiteral("#KB@Close"), QHostAddress::LocalHost, 9999);
     socket->deleteLater();
     QCoreApplication::quit();
+}
+
+int MainWindow::anmtEffectForItem(int index)
+{
+    switch (index) {
+    case 0:
+        return 1; // blinds
+    case 1:
+        return 2; // eraser wipe
+    case 2:
+        return 5; // rectangle
+    default:
+        return 0;
+    }
+}
+
+void MainWindow::on_cbbAnmtEffect_activated(int)
+{
+    const int effect = anmtEffectForItem(ui->cbbAnmtEffect->currentIndex());
+    if (effect == 0)
+        return;
+    CAnmtAttri record;
+    record.setPlayEffect(effect);
+    record.setPlayEffectAttri(1);
+    record.setAllPlayTime(1000);
+    toSetOneAnmt(&record);
+}
+
+void MainWindow::toSetOneAnmt(CAnmtAttri *record)
+{
+    QList<FigureContainer *> *selected = link ? link->getSelFiguresList() : nullptr;
+    if (!selected || !record)
+        return;
+    for (FigureContainer *fc : *selected)
+        if (fc && fc->getAnmtAttriManage())
+            fc->getAnmtAttriManage()->toAddAnmtAttri(record);
 }

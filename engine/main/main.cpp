@@ -1,12 +1,49 @@
-#include <QApplication>
-#include <QMainWindow>
+#include "engine/BoardApplication.h"
+#include "engine/Globals.h"
+#include "engine/UdpRece.h"
+#include "services/OSInfo.h"
+
+#include <QDir>
+#include <QElapsedTimer>
+#include <QHostAddress>
+#include <QUdpSocket>
 
 int main(int argc, char *argv[])
 {
-    QApplication app(argc, argv);
-    QMainWindow window;
-    window.setWindowTitle(QStringLiteral("Lumenta"));
-    window.resize(1024, 700);
-    window.show();
+    OSInfo::toInit();
+    BoardApplication app(argc, argv);
+
+    QDir plugins(QCoreApplication::applicationDirPath());
+    plugins.cdUp();
+    plugins.cd(QStringLiteral("plugins"));
+    QCoreApplication::addLibraryPath(plugins.absolutePath());
+
+    // Only an explicit quit ends the program.
+    QApplication::setQuitOnLastWindowClosed(false);
+    // Qt 6 takes C strings, the locale and translations as UTF-8 already.
+
+    // One instance only: the board-service port is the lock.
+    {
+        QUdpSocket probe;
+        // Exclusive: with address reuse (Qt's default on Unix) two UDP
+        // sockets could share the port and the probe would always succeed.
+        if (!probe.bind(QHostAddress::LocalHost, UdpRece::ListenPort,
+                        QAbstractSocket::DontShareAddress))
+            return 0;
+    }
+
+    CreateGobalVal1();
+
+    // The desktop may hand over a document in the first moments after launch.
+    QElapsedTimer wait;
+    wait.start();
+    while (wait.elapsed() < 1000)
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
+
+    QString path = app.getFileOpenPath();
+    if (path.isEmpty())
+        path = BoardApplication::documentFromArguments(QCoreApplication::arguments());
+    CreateGobalVal2(path);
+
     return app.exec();
 }

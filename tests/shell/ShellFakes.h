@@ -201,6 +201,7 @@ public:
     void setFavoritesFolder(const QString &f) override { favorites = f; }
     void toFreeVars() override { log->add("link:toFreeVars"); }
     void deleteManager() override { log->add("link:deleteManager"); }
+    QList<FigureContainer *> *getSelFiguresList() override { return selected; }
 
     CallLog *log;
     bool windowMode = false;
@@ -213,4 +214,5 @@ public:
     int toolMode = 1;
     int pageCtlPosition = 0;
     QString favorites;
+    QList<FigureContainer *> *selected = nullptr;
 };

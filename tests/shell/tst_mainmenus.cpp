@@ -1,5 +1,3 @@
-#include "tests/engine/FakeUIManage.h"
-
 #include "document/FigureContainer.h"
 #include "document/Pencil.h"
 #include "document/TPageAttr.h"
@@ -11,11 +9,13 @@
 #include "services/CMultiLanguage.h"
 #include "services/TkbNowSystemConfig.h"
 #include "shell/CUIParameter.h"
+#include "shell/CWinUIStyleManage.h"
 #include "shell/MainWindow.h"
 #include "shell/MenuEnableRules.h"
 #include "tests/common/TestAppDir.h"
 
 #include <QMenu>
+#include <QPointer>
 #include <QTest>
 
 namespace {
@@ -134,31 +134,28 @@ namespace {
 
 struct Shell
 {
+    // Wired as start-up wires the windows to the real manager.
     Shell()
-        : main(nullptr, 0)
-        , label(nullptr, 1)
     {
         gLanguage = new CMultiLanguage;
-        main.resize(800, 600);
-        label.resize(800, 600);
-        ui.main = &main;
-        ui.label = &label;
-        manager = new TGolbalManager;
+        gLanguage->setLangID(1033);
+        gInterfaceMag = new TOtherInterfaceMag;
+        manager = new TGolbalManager(QString());
         gServiceManager = manager;
-        main.setServicManager(manager);
-        label.setServicManager(manager);
-        manager->SetUIManager(&ui);
-        window = new MainWindow;
-        window->SetGolbalManager(manager);
+        ui = new CWinUIStyleManage;
+        gUIManage = ui;
+        manager->SetUIManager(gUIManage);
+        gUIManage->setSManager(manager);
+        manager->setbAllUIIsCreate(true);
+        window = static_cast<MainWindow *>(ui->getMainWindow());
         window->setUIParam(&param);
     }
     ~Shell()
     {
-        // The window would free the manager with itself; keep them apart.
-        window->setManagerLink(nullptr);
-        delete window;
-        gServiceManager = nullptr;
-        delete manager;
+        // A forced close deletes the window and, with it, the manager.
+        QPointer<MainWindow> alive(window);
+        gUIManage->ReceiveMessage(1, 29, 1, 0);
+        QTRY_VERIFY(alive.isNull());
         delete gLanguage;
         gLanguage = nullptr;
     }
@@ -166,10 +163,8 @@ struct Shell
     QMenu *menu(const char *name) { return window->findChild<QMenu *>(QLatin1String(name)); }
 
     TestAppDir appDir;
-    FakeUIManage ui;
-    QPaintbox main;
-    QPaintbox label;
     TGolbalManager *manager = nullptr;
+    CWinUIStyleManage *ui = nullptr;
     MainWindow *window = nullptr;
     CUIParameter param;
 };

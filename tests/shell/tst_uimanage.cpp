@@ -1,9 +1,13 @@
 #include "ShellFakes.h"
 
 #include "shell/CUIParameter.h"
+#include "shell/CFrmAbout.h"
 #include "shell/CWinUIStyleManage.h"
+#include "tests/common/ModalScript.h"
 
 #include <QApplication>
+#include <QPointer>
+#include <QPushButton>
 #include <QtTest>
 
 namespace {
@@ -62,6 +66,7 @@ private slots:
     void setSManager_bindsShowsAndOpensStartDocument();
     void mainToolStartPosition();
     void getPaintbox_anyOtherValueIsLabelLayer();
+    void aboutBoxRunsModallyAndIsDeleted();
 };
 
 void TestUIManage::construction_wiresWindowsAndSharesLayoutRecord()
@@ -389,6 +394,23 @@ void TestUIManage::getPaintbox_anyOtherValueIsLabelLayer()
     QCOMPARE(rig.manager->getPaintbox(1), rig.main.getAnnotationCanvas());
     QCOMPARE(rig.manager->getPaintbox(2), rig.main.getAnnotationCanvas());
     QCOMPARE(rig.manager->getPaintbox(-5), rig.main.getAnnotationCanvas());
+}
+
+void TestUIManage::aboutBoxRunsModallyAndIsDeleted()
+{
+    Rig rig;
+    QPointer<CFrmAbout> seen;
+    ModalScript script;
+    script.on<CFrmAbout>([&seen](CFrmAbout *box) {
+        seen = box;
+        QVERIFY(box->isModal());
+        box->findChild<QPushButton *>("btnOK")->click();
+    });
+    script.start();
+    rig.manager->ReceiveMessage(12, 33, 0, 0);
+    QVERIFY2(script.isDone(), qPrintable(script.failure()));
+    QVERIFY(seen.isNull());
+    QVERIFY(rig.log.lines.isEmpty());
 }
 
 QTEST_MAIN(TestUIManage)

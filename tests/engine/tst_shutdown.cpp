@@ -1,0 +1,98 @@
+#include "engine/Globals.h"
+#include "engine/QPaintbox.h"
+#include "engine/TGolbalManager.h"
+#include "engine/UdpRece.h"
+#include "services/CMultiLanguage.h"
+#include "shell/CUIManageBase.h"
+#include "tests/common/TestAppDir.h"
+
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QHostAddress>
+#include <QNetworkDatagram>
+#include <QTest>
+#include <QUdpSocket>
+
+// The whole life of the program in one process: the two start-up steps with
+// their datagrams, the windows, and the close that frees the board-service
+// link and announces the end.
+class TestShutdown : public QObject
+{
+    Q_OBJECT
+
+    QUdpSocket service;
+
+    QStringList receive(int count, int waitMs)
+    {
+        QStringList texts;
+        QElapsedTimer t;
+        t.start();
+        while (t.elapsed() < waitMs && texts.size() < count) {
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+            service.waitForReadyRead(20);
+            while (service.hasPendingDatagrams())
+                texts << QString::fromUtf8(service.receiveDatagram().data());
+        }
+        return texts;
+    }
+
+    // Other programs on this machine may talk to the board-service port too;
+    // wait for the text expected and let others pass.
+    bool waitFor(const QString &text, int waitMs)
+    {
+        QElapsedTimer t;
+        t.start();
+        while (t.elapsed() < waitMs) {
+            for (const QString &got : receive(1, 50))
+                if (got == text)
+                    return true;
+        }
+        return false;
+    }
+
+private slots:
+    void startUpAndClose()
+    {
+        TestAppDir appDir;
+        if (!service.bind(QHostAddress::LocalHost, UdpRece::ServicePort))
+            QSKIP("127.0.0.1:9999 is held by another program");
+
+        CreateGobalVal1();
+        QVERIFY(gInterfaceMag);
+        QVERIFY(gLanguage);
+        QVERIFY(gRece);
+        QVERIFY(!gServiceManager);
+        if (!gRece->isListening())
+            QSKIP("127.0.0.1:10000 is held by another program");
+        QVERIFY(waitFor(QStringLiteral("#KB@Start"), 3000));
+
+        CreateGobalVal2(QString());
+        QVERIFY(gServiceManager);
+        QVERIFY(gUIManage);
+        QVERIFY(gServiceManager->getbAllUIIsCreate());
+        QVERIFY(waitFor(QStringLiteral("#KB@LANG@") + QString::number(gLanguage->getLangID()), 3000));
+
+        // The board is wired: one blank page shown on both canvases, no history.
+        QPaintbox *main = gUIManage->getPaintbox(0);
+        QVERIFY(main);
+        QCOMPARE(main->getStyle(), 0);
+        QCOMPARE(gUIManage->getPaintbox(1)->getStyle(), 1);
+        QCOMPARE(gServiceManager->getPageListCount(), 1);
+        QCOMPARE(main->getPageAttri(), gServiceManager->getBoardPageAttri());
+        QVERIFY(!gServiceManager->getCanUnDo());
+
+        // Quit: nothing to save, so the window closes at once.
+        gUIManage->ReceiveMessage(1, 29, 1, 0);
+        QVERIFY(waitFor(QStringLiteral("#KB@Close"), 3000));
+        QVERIFY(!gRece);
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        QTRY_VERIFY_WITH_TIMEOUT(!gServiceManager, 3000);
+        // The port is free again for the next start.
+        QUdpSocket probe;
+        QVERIFY(probe.bind(QHostAddress::LocalHost, UdpRece::ListenPort,
+                           QAbstractSocket::DontShareAddress));
+    }
+};
+
+QTEST_MAIN(TestShutdown)
+#include "tst_shutdown.moc"

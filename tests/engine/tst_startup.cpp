@@ -1,0 +1,85 @@
+#include "engine/UdpRece.h"
+#include "tests/common/TestAppDir.h"
+
+#include <QElapsedTimer>
+#include <QHostAddress>
+#include <QNetworkDatagram>
+#include <QProcess>
+#include <QRegularExpression>
+#include <QSettings>
+#include <QTest>
+#include <QUdpSocket>
+
+// The board program as a whole: it announces itself and its language to the
+// board service, and a second copy ends at once without a word.
+class TestStartup : public QObject
+{
+    Q_OBJECT
+
+    QUdpSocket service;
+    TestAppDir appDir;
+
+    QStringList receive(int count, int waitMs)
+    {
+        QStringList texts;
+        QElapsedTimer t;
+        t.start();
+        while (t.elapsed() < waitMs && texts.size() < count) {
+            service.waitForReadyRead(50);
+            while (service.hasPendingDatagrams())
+                texts << QString::fromUtf8(service.receiveDatagram().data());
+        }
+        return texts;
+    }
+
+    void startBoard(QProcess &process)
+    {
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+        env.insert(QStringLiteral("LUMENTA_APPDIR"), appDir.path());
+        process.setProcessEnvironment(env);
+        process.setProgram(TestAppDir::shippedDataPath() + QStringLiteral("/Lumenta_Software"));
+        process.start();
+    }
+
+private slots:
+    void initTestCase()
+    {
+        QVERIFY(appDir.isValid());
+        // The ports are machine-wide; another run on this machine may hold them.
+        if (!service.bind(QHostAddress::LocalHost, UdpRece::ServicePort))
+            QSKIP("127.0.0.1:9999 is held by another program");
+        QUdpSocket probe;
+        if (!probe.bind(QHostAddress::LocalHost, UdpRece::ListenPort, QAbstractSocket::DontShareAddress))
+            QSKIP("127.0.0.1:10000 is held by another program");
+    }
+
+    void announcesStartAndLanguage_secondCopyIsSilent()
+    {
+        QProcess first;
+        startBoard(first);
+        QVERIFY(first.waitForStarted());
+        const QStringList start = receive(1, 10000);
+        QCOMPARE(start, QStringList{QStringLiteral("#KB@Start")});
+
+        // The language follows once the windows exist (after the splash).
+        const QStringList language = receive(1, 15000);
+        QCOMPARE(language.size(), 1);
+        QVERIFY2(QRegularExpression(QStringLiteral("^#KB@LANG@(1028|1033|2052)$"))
+                     .match(language.first()).hasMatch(),
+                 qPrintable(language.first()));
+
+        QProcess second;
+        startBoard(second);
+        QVERIFY(second.waitForFinished(5000));
+        QCOMPARE(second.exitStatus(), QProcess::NormalExit);
+        QCOMPARE(second.exitCode(), 0);
+        QVERIFY(receive(1, 500).isEmpty());
+
+        first.kill();
+        first.waitForFinished(5000);
+    }
+};
+
+QTEST_GUILESS_MAIN(TestStartup)
+#include "tst_startup.moc"
