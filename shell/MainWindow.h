@@ -126,6 +126,14 @@ public:
     // triggers its command action, so a command runs the same from either.
     void bindMenuTwins();
 public slots:
+    // Page stepping, About and the tool-bar group tools, which the menus
+    // and tool bars reach too.
+    void on_action_PrePage_triggered();
+    void on_action_NextPage_triggered();
+    void on_action_About_triggered();
+    void on_action_Shape_triggered();
+    void on_action_Eraser_triggered();
+    void on_action_LabelTool_triggered();
     void on_action_AlignCenter_triggered();
     void on_action_AlignDown_triggered();
     void on_action_AlignLeft_triggered();

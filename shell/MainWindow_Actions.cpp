@@ -995,3 +995,47 @@ void MainWindow::on_action_VTurn_triggered()
         return;
     manager->VTurn_CallBack();
 }
+
+void MainWindow::on_action_PrePage_triggered()
+{
+    if (manager)
+        manager->PrePage_CallBack();
+}
+
+void MainWindow::on_action_NextPage_triggered()
+{
+    if (manager)
+        manager->NextPage_CallBack();
+}
+
+void MainWindow::on_action_About_triggered()
+{
+    if (manager)
+        manager->About_CallBack();
+}
+
+void MainWindow::on_action_Shape_triggered()
+{
+    if (!manager)
+        return;
+    toSetSecAttri();
+    manager->Shape_CallBack();
+}
+
+void MainWindow::on_action_Eraser_triggered()
+{
+    if (!manager)
+        return;
+    toSetSecAttri();
+    manager->Eraser_CallBack(true);
+    if (mainTool)
+        mainTool->setBtnDown();
+}
+
+void MainWindow::on_action_LabelTool_triggered()
+{
+    if (!manager)
+        return;
+    toSetSecAttri();
+    manager->LabelTool_CallBack();
+}

@@ -249,6 +249,8 @@ void TestMainMenus::actionsReachTheManager_data()
     QTest::newRow("fill") << "action_FillMenu" << 74 << -1 << -1;
     QTest::newRow("enlarge page") << "action_EnlargePageMenu" << 77 << -1 << -1;
     QTest::newRow("move page") << "action_MovePageMenu" << 76 << -1 << -1;
+    QTest::newRow("eraser twin") << "action_EraserMenu" << 73 << -1 << -1;
+    QTest::newRow("shape button") << "action_Shape" << 10 << -1 << -1;
 }
 
 void TestMainMenus::actionsReachTheManager()
