@@ -18,6 +18,10 @@
 #include <QDir>
 #include <QFile>
 #include <QFileDialog>
+#include <QLineEdit>
+#include <QPushButton>
+#include "document/CFileOpen.h"
+#include "engine/commands/CFileMenuCallBack.h"
 #include <QMessageBox>
 #include <QTemporaryDir>
 #include <QTest>
@@ -178,6 +182,9 @@ private slots:
     void saveQuestion();
     void exportInSaveQuestionKeepsDocumentUnsaved();
     void failedSaveIsReported();
+    void saveCurrentPageAndTemplates();
+    void protectSetsPasswordOnly_data();
+    void protectSetsPasswordOnly();
 
     void manualPath_data();
     void manualPath();
@@ -861,6 +868,96 @@ void TestMenuCommands::failedSaveIsReported()
     b.manager->Save_CallBack();
     QVERIFY2(again.isDone(), qPrintable(again.failure()));
     QVERIFY(b.pages()->getSaveed());
+}
+
+void TestMenuCommands::saveCurrentPageAndTemplates()
+{
+    Board b;
+    QTemporaryDir dir;
+    b.fill(2);
+    b.pages()->AddPage(new TPageAttr(Qt::white));
+    b.openPage(0);
+    b.pages()->setSaveed(true);
+    const QString single = dir.filePath(QStringLiteral("one.cdf"));
+    {
+        ModalScript script;
+        script.on<QFileDialog>(chooseFile(single));
+        script.start();
+        b.manager->SaveNowPage_CallBack();
+        QVERIFY2(script.isDone(), qPrintable(script.failure()));
+    }
+    // A document of the current page alone; the open document is untouched.
+    TPageAttrList read;
+    QVERIFY(CFileOpen::readDocument(single, &read, nullptr));
+    QCOMPARE(read.getCount(), 1);
+    QCOMPARE(read.getPageAttr(0)->getFCList()->size(), 2);
+    QVERIFY(b.pages()->getSaveFilePath().isEmpty());
+    QVERIFY(b.pages()->getSaveed());
+
+    // The template dialogs open in the user's template folder.
+    CFileMenuCallBack::setTemplateRootPath(dir.path());
+    QCOMPARE(CFileMenuCallBack::customTemplateFolder(), dir.path() + QStringLiteral("/My Templates"));
+    QVERIFY(QDir().mkpath(CFileMenuCallBack::customTemplateFolder()));
+    QString startFolder;
+    {
+        ModalScript script;
+        script.on<QFileDialog>([&](QFileDialog *d) {
+            startFolder = d->directory().absolutePath();
+            ModalScript::chooseFile(d, QStringLiteral("lesson"));
+        });
+        script.start();
+        b.manager->SaveAsTemplates_CallBack();
+        QVERIFY2(script.isDone(), qPrintable(script.failure()));
+    }
+    CFileMenuCallBack::setTemplateRootPath(QString());
+    QCOMPARE(startFolder, QDir(dir.filePath(QStringLiteral("My Templates"))).absolutePath());
+    const QString templ = dir.filePath(QStringLiteral("My Templates/lesson.cdf"));
+    QVERIFY(QFile::exists(templ));
+    // Saving as a template makes it the document's file.
+    QCOMPARE(b.pages()->getSaveFilePath(), templ);
+    QVERIFY(!b.pages()->getSaveed());
+}
+
+void TestMenuCommands::protectSetsPasswordOnly_data()
+{
+    QTest::addColumn<QString>("first");
+    QTest::addColumn<QString>("second");
+    QTest::addColumn<bool>("accept");
+    QTest::addColumn<bool>("protectedAfter");
+    QTest::newRow("agreeing") << "s3cret" << "s3cret" << true << true;
+    QTest::newRow("cancelled") << "s3cret" << "s3cret" << false << false;
+    QTest::newRow("empty") << "" << "" << true << false;
+}
+
+void TestMenuCommands::protectSetsPasswordOnly()
+{
+    QFETCH(QString, first);
+    QFETCH(QString, second);
+    QFETCH(bool, accept);
+    QFETCH(bool, protectedAfter);
+    Board b;
+    b.manager->toSetPageListNeedSave(false);
+    ModalScript script;
+    script.on<QDialog>([&](QDialog *d) {
+        d->findChild<QLineEdit *>(QStringLiteral("ledInputPassWord"))->setText(first);
+        d->findChild<QLineEdit *>(QStringLiteral("ledSurePassWord"))->setText(second);
+        if (accept && !first.isEmpty())
+            d->findChild<QPushButton *>(QStringLiteral("accept"))->click();
+        else if (accept)
+            d->accept();
+        else
+            d->findChild<QPushButton *>(QStringLiteral("cancel"))->click();
+    });
+    script.start();
+    b.manager->FileProtect_CallBack();
+    QVERIFY2(script.isDone(), qPrintable(script.failure()));
+    QCOMPARE(!b.pages()->getPassWord().isEmpty(), protectedAfter);
+    QCOMPARE(b.pages()->getSaveed(), protectedAfter);
+    if (protectedAfter) {
+        // Never kept in the clear.
+        QVERIFY(!b.pages()->getPassWord().contains(first));
+        QVERIFY(b.pages()->checkPassWord(first));
+    }
 }
 
 void TestMenuCommands::manualPath_data()

@@ -15,6 +15,9 @@
 #include "tests/common/TestAppDir.h"
 
 #include <QMenu>
+#include <QMessageBox>
+#include <QAbstractButton>
+#include "tests/common/ModalScript.h"
 #include <QPointer>
 #include <QTest>
 
@@ -80,6 +83,7 @@ private slots:
     void twinsRunTheirCommands();
     void actionsReachTheManager_data();
     void actionsReachTheManager();
+    void quitAsksTheSaveQuestion();
 };
 
 void TestMainMenus::rules_data()
@@ -154,6 +158,8 @@ struct Shell
     {
         // A forced close deletes the window and, with it, the manager.
         QPointer<MainWindow> alive(window);
+        if (alive)
+            manager->toSetPageListNeedSave(false);
         gUIManage->ReceiveMessage(1, 29, 1, 0);
         QTRY_VERIFY(alive.isNull());
         delete gLanguage;
@@ -269,6 +275,22 @@ void TestMainMenus::actionsReachTheManager()
         QCOMPARE(config->shapeStyle, shape);
     if (eraser >= 0)
         QCOMPARE(config->eraserKind, eraser);
+}
+
+void TestMainMenus::quitAsksTheSaveQuestion()
+{
+    Shell s;
+    s.manager->getBoardPageAttri()->getFCList()->append(make("plain"));
+    s.manager->toSetPageListNeedSave(true);
+    ModalScript script;
+    script.on<QMessageBox>([](QMessageBox *box) { box->button(QMessageBox::Cancel)->click(); });
+    script.start();
+    s.act("action_Quit")->trigger();
+    QVERIFY2(script.isDone(), qPrintable(script.failure()));
+    // Cancel keeps the program and the document.
+    QTest::qWait(50);
+    QVERIFY(s.window->isVisible());
+    QCOMPARE(s.manager->getBoardPageAttri()->getFCList()->size(), 1);
 }
 
 QTEST_MAIN(TestMainMenus)
