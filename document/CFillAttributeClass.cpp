@@ -12,6 +12,7 @@
 #include <QString>
 
 #include <algorithm>
+#include <cmath>
 
 namespace {
 
@@ -20,6 +21,23 @@ namespace {
 int usableSpacing(int spacing)
 {
     return std::max(1, spacing);
+}
+
+// The tile is one spacing wide and high; a damaged record must not make it
+// gigabytes large. Real hatches are far below this.
+constexpr int kMaxTileSide = 2048;
+
+int tileSide(int spacing)
+{
+    return std::min(usableSpacing(spacing), kMaxTileSide);
+}
+
+// A damaged record may hold a width that is no number at all.
+float usableWidth(float width)
+{
+    if (!std::isfinite(width) || width < 0.0f)
+        return 1.0f;
+    return std::min(width, float(kMaxTileSide));
 }
 
 Qt::PenStyle penStyleOf(int lineStyle)
@@ -238,7 +256,7 @@ void CFillAttributeClass::toFillHatchPageBack(QPainter *painter, const QPainterP
     if (W < 1 || H < 1)
         return;
 
-    QPen pen(hatchLineColor, lineWidth, Qt::SolidLine, Qt::SquareCap, Qt::BevelJoin);
+    QPen pen(hatchLineColor, usableWidth(lineWidth), Qt::SolidLine, Qt::SquareCap, Qt::BevelJoin);
     pen.setStyle(penStyleOf(hatchLineStyle));
 
     painter->fillRect(QRectF(viewport), hatchBackColor);
@@ -293,9 +311,9 @@ void CFillAttributeClass::toFillHatchPageBack(QPainter *painter, const QPainterP
 void CFillAttributeClass::toCreateCreateHatchFillBrush()
 {
     toDeleteHatchObj();
-    const int w = usableSpacing(spacing1);
-    const int h = usableSpacing(spacing2);
-    const float p = lineWidth;
+    const int w = tileSide(spacing1);
+    const int h = tileSide(spacing2);
+    const float p = usableWidth(lineWidth);
 
     // An image rather than a pixmap, so that records can be read without a
     // GUI application (conversion tools, tests).

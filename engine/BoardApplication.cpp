@@ -21,11 +21,15 @@ bool BoardApplication::event(QEvent *event)
 
 QString BoardApplication::documentFromArguments(const QStringList &arguments)
 {
+    // The first argument that names an existing file; option values such as
+    // the "xcb" of "-platform xcb" are not documents.
     for (int i = 1; i < arguments.size(); ++i) {
         const QString &arg = arguments.at(i);
         if (arg.startsWith(QLatin1Char('-')))
             continue;
-        return QFileInfo(arg).absoluteFilePath();
+        const QFileInfo info(arg);
+        if (info.isFile())
+            return info.absoluteFilePath();
     }
     return QString();
 }

@@ -1,6 +1,8 @@
 #include "engine/Globals.h"
 
 #include "document/CCommonUse.h"
+#include "engine/BoardActions.h"
+#include "engine/QPaintbox.h"
 #include "engine/TGolbalManager.h"
 #include "engine/UdpRece.h"
 #include "services/CMultiLanguage.h"
@@ -29,6 +31,8 @@ void CreateGobalVal2(const QString &path)
     gUIManage = new CWinUIStyleManage;
     gServiceManager->SetUIManager(gUIManage);
     gUIManage->setSManager(gServiceManager);
+    if (QPaintbox *board = gUIManage->getPaintbox(0))
+        wireBoardActions(board->window(), gServiceManager);
     gServiceManager->setbAllUIIsCreate(true);
 
     gRece->SendCommand(QStringLiteral("#KB@LANG@") + QString::number(gLanguage->getLangID()));

@@ -631,3 +631,17 @@ void TGolbalManager::toOnePlayBackEnd_Doing()
     // Only reached while a playback controller runs; playback is not part
     // of the program yet.
 }
+
+void TGolbalManager::toSetPosition(int position)
+{
+    if (m_config)
+        m_config->playBackPosition = position;
+    sendUI(0, 84);
+}
+
+void TGolbalManager::toSetPlayBackSpeed(int speed)
+{
+    // A running playback applies it here once playback exists.
+    if (m_config)
+        m_config->playBackSpeed = speed;
+}

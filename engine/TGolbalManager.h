@@ -142,6 +142,8 @@ public:
     void toOpenWebLink(const QString &url);
     void toChangeToEraserMode();
     void toSetMainToolFrmTop();
+    void toSetPosition(int position);
+    void toSetPlayBackSpeed(int speed);
 
 public slots:
     bool NewFile_CallBack();

@@ -96,9 +96,11 @@ public:
                                 // area, 9 rectangle area, 10 all objects
 
     // --- shared drawing attributes
-    QColor drawColor;           // pen colour with alpha of the transparency
+    QColor drawColor;           // what tools give new objects: penColor with
+                                // alpha (100 - penAlpha) * 255 / 100
     QColor penColor;            // the colour as chosen, opaque
-    int drawWidth = 1;          // derived from penWidth and lastDrawKind
+    int drawWidth = 1;          // what tools give new objects: 2 * penWidth for
+                                // kinds 1-6 (a width of 1 stays 1), else penWidth
     int penWidth = 1;           // the width as chosen
     int penAlpha = 0;           // transparency percent, 0 opaque
 

@@ -19,62 +19,71 @@ std::function<CUIWindowHost *(CWinUIStyleManage *)> CWinUIStyleManage::windowHos
 
 CWinUIStyleManage::CWinUIStyleManage()
 {
-    uiParam = new CUIParameter;
+    ownedParam = new CUIParameter;
+    uiParam = ownedParam;
     mainWindow = createMainWindow();
     if (mainToolFactory)
         mainTool = mainToolFactory();
     if (toolFrameFactory)
         toolFrame = toolFrameFactory();
     previewManage = mainWindow ? mainWindow->getPreview() : nullptr;
+    previewFromMain = true;
     host = windowHostFactory ? windowHostFactory(this) : nullptr;
     if (!host)
         host = new CUIWindowHost;
     ownsWindows = true;
+    guardWindows();
     wire();
 }
 
 CWinUIStyleManage::CWinUIStyleManage(const Windows &windows)
 {
-    uiParam = new CUIParameter;
+    ownedParam = new CUIParameter;
+    uiParam = ownedParam;
     mainWindow = windows.mainWindow;
     mainTool = windows.mainTool;
     toolFrame = windows.toolFrame;
     previewManage = windows.preview;
     host = windows.host;
     desktop = windows.desktop;
+    guardWindows();
     wire();
+}
+
+void CWinUIStyleManage::guardWindows()
+{
+    mainAlive = mainWindow ? mainWindow->windowWidget() : nullptr;
+    toolAlive = mainTool ? mainTool->toolWidget() : nullptr;
+    frameAlive = toolFrame ? toolFrame->frameWidget() : nullptr;
 }
 
 CWinUIStyleManage::~CWinUIStyleManage()
 {
     if (ownsWindows) {
-        if (mainWindow)
-            delete mainWindow->windowWidget();
-        if (mainTool)
-            delete mainTool->toolWidget();
-        if (toolFrame)
-            delete toolFrame->frameWidget();
+        delete mainAlive.data();
+        delete toolAlive.data();
+        delete frameAlive.data();
         delete host;
     }
-    delete uiParam;
+    delete ownedParam;
     delete ownedLink;
 }
 
 void CWinUIStyleManage::wire()
 {
-    if (mainWindow)
-        mainWindow->setMainToolForm(mainTool);
-    if (mainTool) {
-        mainTool->setMainForm(mainWindow ? mainWindow->windowWidget() : nullptr);
-        mainTool->setToolBarFrm(toolFrame);
+    if (main())
+        main()->setMainToolForm(tool());
+    if (tool()) {
+        tool()->setMainForm(main() ? main()->windowWidget() : nullptr);
+        tool()->setToolBarFrm(frame());
     }
-    if (mainWindow)
-        mainWindow->setUIParam(uiParam);
-    if (mainTool)
-        mainTool->setUIParam(uiParam);
-    if (toolFrame)
-        toolFrame->setUIParameter(uiParam);
-    uiParam->parentWidget = mainWindow ? mainWindow->windowWidget() : nullptr;
+    if (main())
+        main()->setUIParam(uiParam);
+    if (tool())
+        tool()->setUIParam(uiParam);
+    if (frame())
+        frame()->setUIParameter(uiParam);
+    uiParam->parentWidget = main() ? main()->windowWidget() : nullptr;
 }
 
 QRect CWinUIStyleManage::desktopRect() const
@@ -110,18 +119,18 @@ void CWinUIStyleManage::setSManager(TGolbalManager *m)
     }
     config = link ? link->getNowSystemConfig() : nullptr;
 
-    if (mainWindow)
-        mainWindow->SetGolbalManager(m);
-    if (mainTool)
-        mainTool->SetGolbalManager(m);
-    if (previewManage)
-        previewManage->SetGolbalManager(m);
-    if (mainWindow)
-        mainWindow->setNowSystemConfig(config);
-    if (mainTool)
-        mainTool->setNowSystemConfig(config);
-    if (toolFrame)
-        toolFrame->setNowSystemConfig(config);
+    if (main())
+        main()->SetGolbalManager(m);
+    if (tool())
+        tool()->SetGolbalManager(m);
+    if (preview())
+        preview()->SetGolbalManager(m);
+    if (main())
+        main()->setNowSystemConfig(config);
+    if (tool())
+        tool()->setNowSystemConfig(config);
+    if (frame())
+        frame()->setNowSystemConfig(config);
 
     ReceiveMessage(1, 1, 0, 0);
     ReceiveMessage(1, 21, 0, 0);
@@ -133,34 +142,34 @@ void CWinUIStyleManage::setSManager(TGolbalManager *m)
             link->toOpenCdfFile(path);
     }
 
-    if (mainTool && mainTool->toolWidget())
-        mainTool->toolWidget()->show();
-    if (mainWindow) {
-        mainWindow->toInitReSourceLibPath();
-        mainWindow->windowWidget()->showMaximized();
+    if (tool() && tool()->toolWidget())
+        tool()->toolWidget()->show();
+    if (main()) {
+        main()->toInitReSourceLibPath();
+        main()->windowWidget()->showMaximized();
     }
     toInitMainToolFrmPos();
 }
 
 QPaintbox *CWinUIStyleManage::getPaintbox(int which)
 {
-    if (!mainWindow)
+    if (!main())
         return nullptr;
-    return which == 0 ? mainWindow->getMainCanvas() : mainWindow->getAnnotationCanvas();
+    return which == 0 ? main()->getMainCanvas() : main()->getAnnotationCanvas();
 }
 
 void CWinUIStyleManage::setNowPageAttri(TPageAttr *page)
 {
     nowPage = page;
-    if (previewManage)
-        previewManage->SetNowPageAttri(page);
+    if (preview())
+        preview()->SetNowPageAttri(page);
 }
 
 void CWinUIStyleManage::setPagesList(TPageAttrList *pages)
 {
     pagesList = pages;
-    if (previewManage)
-        previewManage->SetPageList(pages);
+    if (preview())
+        preview()->SetPageList(pages);
 }
 
 QPoint CWinUIStyleManage::mainToolStartPos(const QRect &desk, const QSize &bar)
@@ -171,9 +180,9 @@ QPoint CWinUIStyleManage::mainToolStartPos(const QRect &desk, const QSize &bar)
 
 void CWinUIStyleManage::toInitMainToolFrmPos()
 {
-    if (!mainTool || !mainTool->toolWidget())
+    if (!tool() || !tool()->toolWidget())
         return;
-    QWidget *bar = mainTool->toolWidget();
+    QWidget *bar = tool()->toolWidget();
     bar->move(mainToolStartPos(desktopRect(), bar->size()));
 }
 
@@ -184,20 +193,20 @@ void CWinUIStyleManage::ReceiveMessage(int target, int code, int a, int b)
         toDoBroadcastMsg(code, a, b);
         break;
     case 1:
-        if (mainWindow)
-            mainWindow->ReceiveMessage(code, a, b);
+        if (main())
+            main()->ReceiveMessage(code, a, b);
         break;
     case 2:
-        if (mainTool)
-            mainTool->ReceiveMessage(code, a, b);
+        if (tool())
+            tool()->ReceiveMessage(code, a, b);
         break;
     case 3:
-        if (toolFrame)
-            toolFrame->ReceiveMessage(code, a, b);
+        if (frame())
+            frame()->ReceiveMessage(code, a, b);
         break;
     case 4:
-        if (previewManage)
-            previewManage->ReceiveMessage(code, a, b);
+        if (preview())
+            preview()->ReceiveMessage(code, a, b);
         break;
     case 5:
         toRunSettings(code, a, b);
@@ -216,10 +225,10 @@ void CWinUIStyleManage::ReceiveMessage(int target, int code, int a, int b)
             mainCode = 3;
             toolCode = 5;
         }
-        if (mainWindow)
-            mainWindow->ReceiveMessage(mainCode, a, b);
-        if (mainTool)
-            mainTool->ReceiveMessage(toolCode, a, b);
+        if (main())
+            main()->ReceiveMessage(mainCode, a, b);
+        if (tool())
+            tool()->ReceiveMessage(toolCode, a, b);
         break;
     }
     case 8:
@@ -227,12 +236,12 @@ void CWinUIStyleManage::ReceiveMessage(int target, int code, int a, int b)
             break;
         if (code == 23) {
             host->openWindowMode();
-            if (toolFrame)
-                toolFrame->ReceiveMessage(26, 0, 0);
+            if (frame())
+                frame()->ReceiveMessage(26, 0, 0);
         } else if (code == 24) {
             host->closeWindowMode(a == 0);
-            if (toolFrame)
-                toolFrame->ReceiveMessage(26, 0, 0);
+            if (frame())
+                frame()->ReceiveMessage(26, 0, 0);
         }
         break;
     case 9:
@@ -277,21 +286,21 @@ void CWinUIStyleManage::ReceiveMessage(RUIMSG &msg)
 {
     switch (msg.target) {
     case 1:
-        if (mainWindow)
-            mainWindow->ReceiveMessage(msg);
+        if (main())
+            main()->ReceiveMessage(msg);
         break;
     case 2:
-        if (mainTool)
-            mainTool->ReceiveMessage(msg);
+        if (tool())
+            tool()->ReceiveMessage(msg);
         break;
     case 3:
-        if (toolFrame)
-            toolFrame->ReceiveMessage(msg);
+        if (frame())
+            frame()->ReceiveMessage(msg);
         break;
     case 4:
-        if (previewManage) {
+        if (preview()) {
             RUIMSG copy = msg;
-            previewManage->ReceiveMessage(copy);
+            preview()->ReceiveMessage(copy);
         }
         break;
     case 8:
@@ -329,15 +338,15 @@ void CWinUIStyleManage::toDoBroadcastMsg(int code, int a, int b)
         OnePlayBackFinished();
         break;
     case 84:
-        if (mainWindow)
-            mainWindow->toSetPageCtlPos();
+        if (main())
+            main()->toSetPageCtlPos();
         if (host && host->isPlayBackOpen())
             host->placePlayBackCtl();
         break;
     case 86:
         toClosePlayBackFrm();
-        if (mainWindow)
-            mainWindow->toSetPageCtlPos();
+        if (main())
+            main()->toSetPageCtlPos();
         break;
     case 89:
         toOpenDBDrawFrm();
@@ -355,16 +364,16 @@ void CWinUIStyleManage::toOpenPlayBackFrm()
     if (!host || host->isPlayBackOpen())
         return;
     host->openPlayBack();
-    if (!OSInfo::isCompositeRun() && mainTool && mainTool->toolWidget())
-        mainTool->toolWidget()->activateWindow();
+    if (!OSInfo::isCompositeRun() && tool() && tool()->toolWidget())
+        tool()->toolWidget()->activateWindow();
 }
 
 void CWinUIStyleManage::toClosePlayBackFrm()
 {
     if (host && host->isPlayBackOpen())
         host->closePlayBack();
-    if (mainTool && mainTool->toolWidget())
-        mainTool->toolWidget()->show();
+    if (tool() && tool()->toolWidget())
+        tool()->toolWidget()->show();
 }
 
 void CWinUIStyleManage::OnePlayBackFinished()
@@ -378,8 +387,8 @@ void CWinUIStyleManage::toOpenDBDrawFrm()
     if (!host || host->isDualPenOpen())
         return;
     host->openDualPen();
-    if (mainTool && mainTool->toolWidget()) {
-        QWidget *bar = mainTool->toolWidget();
+    if (tool() && tool()->toolWidget()) {
+        QWidget *bar = tool()->toolWidget();
         bar->move(0, bar->y());
     }
 }
@@ -392,8 +401,8 @@ void CWinUIStyleManage::toCloseDBDrawFrm()
 
 void CWinUIStyleManage::toRunSettings(int code, int a, int b)
 {
-    if (toolFrame)
-        toolFrame->ReceiveMessage(9, 1, 0);
+    if (frame())
+        frame()->ReceiveMessage(9, 1, 0);
     if (!host)
         return;
     bool languageChanged = false;
@@ -417,8 +426,8 @@ void CWinUIStyleManage::toRunFigureAttri()
     if (host->runFigureAttri(page) == 1) {
         link->toAddOnUndo();
         link->toRepaint(windowMode ? 2 : 0);
-        if (previewManage)
-            previewManage->toViewPage();
+        if (preview())
+            preview()->toViewPage();
     }
 }
 
@@ -429,15 +438,15 @@ void CWinUIStyleManage::toSetHlinkFrm()
     TPageAttr *page = link->getNowPageAttri();
     if (host->runLinkSet(page) == 1) {
         link->toRepaint(link->getIsWindowMode() ? 2 : 0);
-        if (previewManage)
-            previewManage->toViewPage();
+        if (preview())
+            preview()->toViewPage();
     }
 }
 
 void CWinUIStyleManage::toSetToolWindowsVisible(bool visible)
 {
-    QWidget *bar = mainTool ? mainTool->toolWidget() : nullptr;
-    QWidget *frame = toolFrame ? toolFrame->frameWidget() : nullptr;
+    QWidget *bar = tool() ? tool()->toolWidget() : nullptr;
+    QWidget *frameWidget = frame() ? frame()->frameWidget() : nullptr;
     if (visible) {
         if (bar && !bar->isVisible())
             bar->show();
@@ -448,44 +457,44 @@ void CWinUIStyleManage::toSetToolWindowsVisible(bool visible)
             bar->hide();
         if (host)
             host->setAnnotationVisible(false);
-        if (frame && frame->isVisible())
-            frame->hide();
+        if (frameWidget && frameWidget->isVisible())
+            frameWidget->hide();
     }
 }
 
 void CWinUIStyleManage::toSetSecToolPos(int kind)
 {
-    QWidget *bar = mainTool ? mainTool->toolWidget() : nullptr;
-    QWidget *main = mainWindow ? mainWindow->windowWidget() : nullptr;
+    QWidget *bar = tool() ? tool()->toolWidget() : nullptr;
+    QWidget *mainWidget = main() ? main()->windowWidget() : nullptr;
     bool toBar;
     if (uiParam && uiParam->followMainTool)
         toBar = isUsable(bar);
     else
-        toBar = !isUsable(main);
+        toBar = !isUsable(mainWidget);
     if (toBar) {
-        if (mainTool)
-            mainTool->toSetSecAttri(kind, true);
-    } else if (mainWindow) {
-        mainWindow->toSetSecAttri();
+        if (tool())
+            tool()->toSetSecAttri(kind, true);
+    } else if (main()) {
+        main()->toSetSecAttri();
     }
 }
 
 void CWinUIStyleManage::toUpdateLanguage()
 {
-    if (toolFrame && toolFrame->frameWidget())
-        toolFrame->frameWidget()->setParent(nullptr);
-    if (mainWindow)
-        mainWindow->reloadLanguage();
-    if (mainTool)
-        mainTool->reloadLanguage();
-    if (toolFrame)
-        toolFrame->LoadLanguage();
-    if (mainWindow)
-        mainWindow->ReceiveMessage(49, 0, 0);
+    if (frame() && frame()->frameWidget())
+        frame()->frameWidget()->setParent(nullptr);
+    if (main())
+        main()->reloadLanguage();
+    if (tool())
+        tool()->reloadLanguage();
+    if (frame())
+        frame()->LoadLanguage();
+    if (main())
+        main()->ReceiveMessage(49, 0, 0);
     if (host)
         host->reloadSymbolLanguage();
-    if (mainWindow)
-        mainWindow->toResetReSourceLibPath();
+    if (main())
+        main()->toResetReSourceLibPath();
     if (host)
         host->reloadLibraryLanguage();
     if (link)

@@ -3,6 +3,7 @@
 #include "shell/CUIManageBase.h"
 
 #include <QPoint>
+#include <QPointer>
 #include <QRect>
 #include <QSize>
 
@@ -79,10 +80,17 @@ public:
     // Start position of the floating main tool bar on `desktop`.
     static QPoint mainToolStartPos(const QRect &desktop, const QSize &bar);
 
-    CMainWindowLink *getMainWindow() const { return mainWindow; }
+    // Null once the window is gone (the main window deletes itself when closed).
+    CMainWindowLink *getMainWindow() const { return mainAlive ? mainWindow : nullptr; }
 
 private:
     void wire();
+    void guardWindows();
+    CMainWindowLink *main() const { return mainAlive ? mainWindow : nullptr; }
+    CMainToolLink *tool() const { return toolAlive ? mainTool : nullptr; }
+    CToolFrameLink *frame() const { return frameAlive ? toolFrame : nullptr; }
+    // The main window's own thumbnail panel goes with it.
+    CPreviewLink *preview() const { return previewFromMain && !mainAlive ? nullptr : previewManage; }
     void toRunSettings(int code, int a, int b);
     void toRunFigureAttri();
     void toSetToolWindowsVisible(bool visible);
@@ -101,6 +109,12 @@ private:
     CPreviewLink *previewManage = nullptr;
     CUIWindowHost *host = nullptr;
     CUIParameter *uiParam = nullptr;
+    CUIParameter *ownedParam = nullptr;
     std::function<QRect()> desktop;
     bool ownsWindows = false;
+    bool previewFromMain = false;
+    // Late messages must not reach a window that has deleted itself.
+    QPointer<QWidget> mainAlive;
+    QPointer<QWidget> toolAlive;
+    QPointer<QWidget> frameAlive;
 };

@@ -76,6 +76,10 @@ public:
     void toChangeFullScreen(int mode);
     // Gives every selected object a copy of `record` as its only animation.
     void toSetOneAnmt(CAnmtAttri *record);
+    // Sets on the action of the live configuration's current tool.
+    void setBtnDown();
+    // Object name of the tool action for a (mode, kind) pair; "" for none.
+    static QString toolActionName(int mode, int kind);
     // The animation effect code of the effect list's item (0 for none).
     static int anmtEffectForItem(int index);
 

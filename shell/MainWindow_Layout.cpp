@@ -313,7 +313,7 @@ void MainWindow::toSetShowHidePosPaintboxBtnPos()
     } else {
         btn->setIcon(QIcon(QStringLiteral(":/MainFormMenuToolBar/imgLabel2.png")));
         ui->action_AnnotationPage->setChecked(false);
-        x = ui->MainPaintBox->geometry().right() + 1 - w + 1;
+        x = ui->MainPaintBox->geometry().right() - w + 1;
     }
     btn->setGeometry(x, y, w, h);
 }

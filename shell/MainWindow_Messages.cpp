@@ -9,6 +9,7 @@
 #include "document/FigureContainer.h"
 #include "services/CMessageBox.h"
 #include "services/CMultiLanguage.h"
+#include "services/TkbNowSystemConfig.h"
 
 #include <QCloseEvent>
 #include <QCoreApplication>
@@ -82,6 +83,9 @@ int MainWindow::ReceiveMessage(int code, int a, int b)
             link->toSetMouseCurosr();
         break;
     }
+    case 51:
+        setBtnDown();
+        break;
     case 61:
         if (mainTool)
             mainTool->setBtnDown();
@@ -289,4 +293,49 @@ void MainWindow::toSetOneAnmt(CAnmtAttri *record)
     for (FigureContainer *fc : *selected)
         if (fc && fc->getAnmtAttriManage())
             fc->getAnmtAttriManage()->toAddAnmtAttri(record);
+}
+
+QString MainWindow::toolActionName(int mode, int kind)
+{
+    switch (mode) {
+    case 2:
+        return QStringLiteral("action_Select");
+    case 3:
+        return QStringLiteral("action_Eraser");
+    case 4:
+        return QStringLiteral("action_Text");
+    case 5:
+        return QStringLiteral("action_Fill");
+    case 1:
+        break;
+    default:
+        return QString();
+    }
+    switch (kind) {
+    case 1: return QStringLiteral("action_Pencil");
+    case 2: return QStringLiteral("action_Pen");
+    case 3: return QStringLiteral("action_BrushPen");
+    case 4: return QStringLiteral("action_RowPen");
+    case 5: return QStringLiteral("action_RowBrushPen");
+    case 7: return QStringLiteral("action_Line");
+    case 10: return QStringLiteral("action_Shape");
+    case 11: return QStringLiteral("action_Function");
+    case 12: return QStringLiteral("action_LinesCurve");
+    case 13: return QStringLiteral("action_Pie");
+    case 14: return QStringLiteral("action_Bar");
+    case 15: return QStringLiteral("action_Table");
+    case 19: return QStringLiteral("action_LabelTool");
+    default: return QString();
+    }
+}
+
+void MainWindow::setBtnDown()
+{
+    if (!nowConfig)
+        return;
+    const QString name = toolActionName(nowConfig->nowMode, nowConfig->nowKind);
+    if (name.isEmpty())
+        return;
+    if (QAction *action = findChild<QAction *>(name, Qt::FindDirectChildrenOnly))
+        action->setChecked(true);
 }

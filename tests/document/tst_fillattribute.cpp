@@ -271,6 +271,10 @@ void TestFillAttribute::nonPositiveSpacingIsClampedWhenPainting_data()
         QTest::addRow("style %d spacing 0", style) << style << 0;
         QTest::addRow("style %d spacing -7", style) << style << -7;
     }
+    // A damaged record with an absurd spacing must neither allocate a huge
+    // tile nor loop long.
+    QTest::newRow("style 3 spacing huge") << 3 << 0x7fffffff;
+    QTest::newRow("style 6 spacing huge") << 6 << 0x7fffffff;
 }
 
 void TestFillAttribute::nonPositiveSpacingIsClampedWhenPainting()
@@ -307,7 +311,8 @@ void TestFillAttribute::nonPositiveSpacingIsClampedWhenPainting()
         path.addRect(0, 0, 4, 4);
         plain.toFill(&p, path);
     }
-    QCOMPARE(qAlpha(img2.pixel(2, 2)), 255);
+    if (spacing <= 0)
+        QCOMPARE(qAlpha(img2.pixel(2, 2)), 255);
 }
 
 void TestFillAttribute::newFillPaintsWhite()

@@ -105,6 +105,50 @@ private slots:
         QCOMPARE(board.undo.getSnapshot(0)->size(), 1);
     }
 
+    void recognisedShapeReplacesThePencilStroke()
+    {
+        Board board(0);
+        board.config.LoadKindActionIndex(1);
+        board.config.penCilAmend = true;
+        // A long, straight pencil stroke is recognised as a line.
+        board.mouse(QEvent::MouseButtonPress, QPointF(100, 300));
+        for (int i = 1; i <= 60; ++i)
+            board.mouse(QEvent::MouseMove, QPointF(100 + 8 * i, 300));
+        board.ui.log.clear();
+        board.mouse(QEvent::MouseButtonRelease, QPointF(580, 300));
+        QCOMPARE(board.page.getFCList()->size(), 1);
+        BaseFigure *figure = board.page.getFCList()->first()->getBaseFigure(false);
+        QVERIFY(figure);
+        QVERIFY2(typeid(*figure) != typeid(Pencil), "the stroke was not recognised");
+        // Thumbnail first, then a rebuild of the page, the snapshot, the record.
+        const QStringList expected{
+            QStringLiteral("msg 4,11,0,0 u0 w0"),
+            QStringLiteral("repaint 1 u0 w0"),
+            QStringLiteral("msg 7,7,0,0 u1 w1"),
+        };
+        QCOMPARE(board.ui.log, expected);
+        // Snapshot and record hold the recognised shape, not the pencil stroke.
+        BaseFigure *snap = board.undo.getSnapshot(0)->first()->getBaseFigure(false);
+        QCOMPARE(QByteArray(typeid(*snap).name()), QByteArray(typeid(*figure).name()));
+        auto *record = dynamic_cast<CWorkCreate *>(board.page.getPlayWorkList()->first());
+        QVERIFY(record);
+        BaseFigure *logged = record->getFigure()->getBaseFigure(false);
+        QCOMPARE(QByteArray(typeid(*logged).name()), QByteArray(typeid(*figure).name()));
+    }
+
+    void autoAmendOnlyForPencil()
+    {
+        Board board(0);
+        board.config.LoadKindActionIndex(2);
+        board.config.penCilAmend = true;
+        board.mouse(QEvent::MouseButtonPress, QPointF(100, 300));
+        for (int i = 1; i <= 60; ++i)
+            board.mouse(QEvent::MouseMove, QPointF(100 + 8 * i, 300));
+        board.mouse(QEvent::MouseButtonRelease, QPointF(580, 300));
+        BaseFigure *figure = board.page.getFCList()->first()->getBaseFigure(false);
+        QCOMPARE(QByteArray(typeid(*figure).name()), QByteArray(typeid(Pen).name()));
+    }
+
     void sideEffectsByStyle_data()
     {
         QTest::addColumn<int>("style");

@@ -1,3 +1,8 @@
+#include "document/CFileSave.h"
+#include "document/FigureContainer.h"
+#include "document/Pencil.h"
+#include "document/TPageAttr.h"
+#include "document/TPageAttrList.h"
 #include "engine/Globals.h"
 #include "engine/QPaintbox.h"
 #include "engine/TGolbalManager.h"
@@ -10,6 +15,8 @@
 #include <QElapsedTimer>
 #include <QHostAddress>
 #include <QNetworkDatagram>
+#include <QPainter>
+#include <QPixmap>
 #include <QTest>
 #include <QUdpSocket>
 
@@ -66,20 +73,42 @@ private slots:
             QSKIP("127.0.0.1:10000 is held by another program");
         QVERIFY(waitFor(QStringLiteral("#KB@Start"), 3000));
 
-        CreateGobalVal2(QString());
+        // A lesson handed over at start (as a file manager would) is open
+        // when the windows appear, and counts as saved.
+        const QString lesson = appDir.filePath(QStringLiteral("lesson.cdf"));
+        {
+            TPageAttrList pages;
+            auto *page = new TPageAttr(Qt::white);
+            auto *stroke = new FigureContainer(new Pencil(4, Qt::red, 0, 0));
+            QPixmap scratch(1, 1);
+            QPainter p(&scratch);
+            stroke->toDraw_MouseDown(&p, QPointF(10, 10));
+            stroke->toDraw_MouseMove(&p, QPointF(60, 40), nullptr);
+            stroke->toDraw_MouseUp(&p, QPointF(60, 40));
+            stroke->setRect();
+            page->getFCList()->append(stroke);
+            pages.AddPage(page);
+            pages.AddPage(new TPageAttr(Qt::white));
+            CFileSave save;
+            save.toSetPageList(&pages);
+            QVERIFY(save.SaveToFile(lesson));
+        }
+        CreateGobalVal2(lesson);
         QVERIFY(gServiceManager);
         QVERIFY(gUIManage);
         QVERIFY(gServiceManager->getbAllUIIsCreate());
         QVERIFY(waitFor(QStringLiteral("#KB@LANG@") + QString::number(gLanguage->getLangID()), 3000));
 
-        // The board is wired: one blank page shown on both canvases, no history.
+        // The board is wired: the lesson's first page on both canvases.
         QPaintbox *main = gUIManage->getPaintbox(0);
         QVERIFY(main);
         QCOMPARE(main->getStyle(), 0);
         QCOMPARE(gUIManage->getPaintbox(1)->getStyle(), 1);
-        QCOMPARE(gServiceManager->getPageListCount(), 1);
+        QCOMPARE(gServiceManager->getPageListCount(), 2);
+        QCOMPARE(gServiceManager->getPagesList()->getCurrent(), 0);
         QCOMPARE(main->getPageAttri(), gServiceManager->getBoardPageAttri());
-        QVERIFY(!gServiceManager->getCanUnDo());
+        QCOMPARE(gServiceManager->getBoardPageAttri()->getFCList()->size(), 1);
+        QVERIFY(!gServiceManager->getPagesList()->getSaveed());
 
         // Quit: nothing to save, so the window closes at once.
         gUIManage->ReceiveMessage(1, 29, 1, 0);

@@ -26,8 +26,13 @@ class TestStartup : public QObject
         t.start();
         while (t.elapsed() < waitMs && texts.size() < count) {
             service.waitForReadyRead(50);
-            while (service.hasPendingDatagrams())
-                texts << QString::fromUtf8(service.receiveDatagram().data());
+            while (service.hasPendingDatagrams()) {
+                const QString text = QString::fromUtf8(service.receiveDatagram().data());
+                // Another run on this machine closing its board program; nothing
+                // in this test sends it.
+                if (text != QLatin1String("#KB@Close"))
+                    texts << text;
+            }
         }
         return texts;
     }

@@ -62,7 +62,8 @@ private slots:
     void sendCommandReachesService()
     {
         ServiceEnd service;
-        QVERIFY(service.bound);
+        if (!service.bound)
+            QSKIP("127.0.0.1:9999 is held by another program");
         UdpRece link;
         REQUIRE_PORT(link)
         link.SendCommand(QStringLiteral("#KB@LANG@1033"));
@@ -72,7 +73,8 @@ private slots:
     void isStartIsAnswered()
     {
         ServiceEnd service;
-        QVERIFY(service.bound);
+        if (!service.bound)
+            QSKIP("127.0.0.1:9999 is held by another program");
         UdpRece link;
         REQUIRE_PORT(link)
         QUdpSocket board;

@@ -6,6 +6,7 @@
 #include "document/CAnmtAttri.h"
 #include "document/FigureContainer.h"
 #include "services/CMultiLanguage.h"
+#include "services/TkbNowSystemConfig.h"
 #include "tests/common/FormLanguageCheck.h"
 #include "tests/common/TestAppDir.h"
 
@@ -98,6 +99,8 @@ private slots:
     void libraryFolders();
     void insLib_falseOutsidePictureLibrary();
     void teardown_freesManagerLastAndDeletesTemp();
+    void currentToolButton_data();
+    void currentToolButton();
     void animationEffect_data();
     void animationEffect();
 
@@ -478,7 +481,7 @@ void TestMainWindow::layout_startState()
     QCOMPARE(win.w->splitterSizes().at(2), 0);
     QVERIFY(!ui->action_AnnotationPage->isChecked());
     const QRect btn = ui->btn_ShowHidePosPaintbox->geometry();
-    QCOMPARE(btn.right(), ui->MainPaintBox->geometry().right() + 1);
+    QCOMPARE(btn.right(), ui->MainPaintBox->geometry().right());
     QCOMPARE(ui->fram_ReSourceCtl->x(), 5);
     QCOMPARE(ui->fram_ReSourceCtl->geometry().bottom(), ui->centralWidget->height() - 1);
     QCOMPARE(ui->FrameSplitter->geometry(), ui->centralWidget->rect());
@@ -677,6 +680,35 @@ void TestMainWindow::teardown_freesManagerLastAndDeletesTemp()
     QCOMPARE(log.lines.first(), QStringLiteral("link:toFreeVars"));
     QCOMPARE(log.lines.last(), QStringLiteral("link:deleteManager"));
     QVERIFY(!QDir(appDir->filePath("Temp/sub")).exists());
+}
+
+void TestMainWindow::currentToolButton_data()
+{
+    QTest::addColumn<int>("kind");
+    QTest::addColumn<QString>("checked");
+    QTest::newRow("select") << 71 << "action_Select";
+    QTest::newRow("eraser") << 73 << "action_Eraser";
+    QTest::newRow("text") << 16 << "action_Text";
+    QTest::newRow("fill") << 74 << "action_Fill";
+    QTest::newRow("pen") << 2 << "action_Pen";
+    QTest::newRow("shape") << 10 << "action_Shape";
+    QTest::newRow("instrument") << 19 << "action_LabelTool";
+    // A tool without a button leaves the marks alone.
+    QTest::newRow("symbol") << 25 << "action_Line";
+}
+
+void TestMainWindow::currentToolButton()
+{
+    QFETCH(int, kind);
+    QFETCH(QString, checked);
+    Window win;
+    TkbNowSystemConfig config;
+    win.w->setNowSystemConfig(&config);
+    win.ui()->action_Line->setChecked(true);
+    config.LoadKindActionIndex(kind);
+    win.w->ReceiveMessage(51, 0, 0);
+    QAction *on = win.w->findChild<QAction *>(checked);
+    QVERIFY(on && on->isChecked());
 }
 
 void TestMainWindow::animationEffect_data()

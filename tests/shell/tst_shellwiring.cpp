@@ -64,6 +64,14 @@ void TestShellWiring::startUpThenClose()
     QTRY_VERIFY(alive.isNull());
     QVERIFY(!gServiceManager);
     QVERIFY(!QDir(appDir.filePath("Temp")).exists());
+    // Late messages find no window and do nothing.
+    QVERIFY(!ui->getMainWindow());
+    QVERIFY(!gUIManage->getPaintbox(0));
+    gUIManage->ReceiveMessage(1, 21, 0, 0);
+    gUIManage->ReceiveMessage(7, 7, 0, 0);
+    RUIMSG late(1, 36);
+    gUIManage->ReceiveMessage(late);
+    QVERIFY(!late.flag);
     delete gLanguage;
     gLanguage = nullptr;
 }

@@ -1,0 +1,217 @@
+#include "document/CCommonUse.h"
+
+#include <QFile>
+#include <QGuiApplication>
+#include <QPaintEngine>
+#include <QPainter>
+#include <QScreen>
+#include <QTemporaryDir>
+#include <QtTest>
+
+namespace {
+// A paint device that only records the texts drawn on it and where.
+class TextRecorder : public QPaintDevice
+{
+public:
+    struct Item
+    {
+        QString text;
+        QPointF pos;
+    };
+    class Engine : public QPaintEngine
+    {
+    public:
+        explicit Engine(TextRecorder *owner) : QPaintEngine(AllFeatures), m_owner(owner) {}
+        bool begin(QPaintDevice *) override { return true; }
+        bool end() override { return true; }
+        void updateState(const QPaintEngineState &) override {}
+        void drawPixmap(const QRectF &, const QPixmap &, const QRectF &) override {}
+        void drawTextItem(const QPointF &p, const QTextItem &item) override
+        {
+            m_owner->items.append({item.text(), p});
+        }
+        Type type() const override { return User; }
+
+    private:
+        TextRecorder *m_owner;
+    };
+
+    TextRecorder() : m_engine(this) {}
+    QPaintEngine *paintEngine() const override { return const_cast<Engine *>(&m_engine); }
+    QList<Item> items;
+
+protected:
+    int metric(PaintDeviceMetric m) const override
+    {
+        switch (m) {
+        case PdmWidth: case PdmHeight: return 1000;
+        case PdmDpiX: case PdmDpiY: case PdmPhysicalDpiX: case PdmPhysicalDpiY: return 96;
+        case PdmDepth: return 32;
+        case PdmDevicePixelRatio: return 1;
+        case PdmDevicePixelRatioScaled: return int(devicePixelRatioFScale());
+        default: return 1000;
+        }
+    }
+
+private:
+    Engine m_engine;
+};
+} // namespace
+
+class TestCommonUse : public QObject
+{
+    Q_OBJECT
+private slots:
+    void screenSize();
+    void styleSheet();
+    void reverseColour();
+    void imageDrawSize();
+    void fileNames_data();
+    void fileNames();
+    void linkStyle();
+    void rulerInCentimetres();
+    void rulerUnits_data();
+    void rulerUnits();
+};
+
+void TestCommonUse::screenSize()
+{
+    QCOMPARE(CCommonUse::getScreenWidth(), 1400);
+    QCOMPARE(CCommonUse::getScreenHeight(), 900);
+    CCommonUse::toInitScreenWidthHeightVars();
+    const QRect desk = QGuiApplication::primaryScreen()->virtualGeometry();
+    QCOMPARE(CCommonUse::getScreenWidth(), desk.width() - 1);
+    QCOMPARE(CCommonUse::getScreenHeight(), desk.height() - 1);
+}
+
+void TestCommonUse::styleSheet()
+{
+    QCOMPARE(CCommonUse::getStyleSheet(QColor(1, 2, 3), 0, false),
+             QString("QPushButton{background-color: rgb(1, 2, 3);}"));
+    QCOMPARE(CCommonUse::getStyleSheet(QColor(255, 0, 10), 0, true),
+             QString("QPushButton{border: 1px solid rgb(204, 204, 204);background-color: rgb(255, 0, 10);}"));
+    QCOMPARE(CCommonUse::getStyleSheet(QColor(1, 2, 3), 1, true), QString());
+}
+
+void TestCommonUse::reverseColour()
+{
+    QCOMPARE(CCommonUse::getReverseColor(QColor(255, 255, 255, 100), Qt::white), QColor(0, 0, 0, 100));
+    QCOMPARE(CCommonUse::getReverseColor(Qt::red, Qt::white), QColor(Qt::red));
+    QCOMPARE(CCommonUse::getReverseColor(QColor(10, 20, 30), QColor(10, 20, 30, 5)), QColor(245, 235, 225));
+}
+
+void TestCommonUse::imageDrawSize()
+{
+    QImage img(50, 40, QImage::Format_ARGB32);
+    img.fill(Qt::white);
+    QCOMPARE(CCommonUse::getImageDrawSize(img), QSize(11, 11));
+    img.setPixel(30, 12, qRgb(0, 0, 0));
+    img.setPixel(5, 25, qRgb(0, 0, 0));
+    QCOMPARE(CCommonUse::getImageDrawSize(img), QSize(40, 35));
+}
+
+void TestCommonUse::fileNames_data()
+{
+    QTest::addColumn<QString>("path");
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QString>("ext");
+    QTest::newRow("plain") << "/home/t/lesson.cdf" << "lesson.cdf" << "cdf";
+    QTest::newRow("blanks and capitals") << "  /pics/Photo.JPG  " << "Photo.JPG" << "jpg";
+    QTest::newRow("point in folder only") << "/a.b/c" << "c" << "b/c";
+    QTest::newRow("lone slash") << "/" << "" << "";
+    QTest::newRow("no slash") << "name.txt" << "" << "txt";
+    QTest::newRow("trailing slash") << "/a/b/" << "" << "";
+    QTest::newRow("hidden name") << "/a/.profile" << ".profile" << "profile";
+    QTest::newRow("starts with point") << ".bashrc" << "" << "";
+    QTest::newRow("empty") << "" << "" << "";
+}
+
+void TestCommonUse::fileNames()
+{
+    QFETCH(QString, path);
+    QFETCH(QString, name);
+    QFETCH(QString, ext);
+    QCOMPARE(CCommonUse::getFileName_User(path), name);
+    QCOMPARE(CCommonUse::getFileExt(path), ext);
+}
+
+void TestCommonUse::linkStyle()
+{
+    QTemporaryDir dir;
+    auto touch = [&](const QString &name) {
+        QFile f(dir.filePath(name));
+        f.open(QIODevice::WriteOnly);
+        f.write("x");
+        return f.fileName();
+    };
+    QCOMPARE(CCommonUse::getLinkStyle(dir.filePath("missing.mpg")), 3);
+    QCOMPARE(CCommonUse::getLinkStyle(dir.filePath("missing.png")), 5);
+    QCOMPARE(CCommonUse::getLinkStyle(touch("there.png")), 4);
+    QCOMPARE(CCommonUse::getLinkStyle(dir.filePath("Movie.SWF")), 2);
+    QCOMPARE(CCommonUse::getLinkStyle(touch("notes.txt")), 1);
+    QCOMPARE(CCommonUse::getLinkStyle("www.example.org"), 5);
+    QCOMPARE(CCommonUse::getLinkStyle(""), 5);
+}
+
+void TestCommonUse::rulerInCentimetres()
+{
+    TextRecorder dev;
+    QPainterPath ticks;
+    QFont font("DejaVu Sans", 9);
+    {
+        QPainter p(&dev);
+        p.setFont(font);
+        CCommonUse::drawUnitDigit(&p, 420, 8, 8, "cm", font, ticks, true, false, true, true);
+    }
+    // Ticks at 8, 28, ..., 408: 21 lines of two elements each.
+    QCOMPARE(ticks.elementCount(), 42);
+    QCOMPARE(QPointF(ticks.elementAt(0)), QPointF(8, 0));
+    QCOMPARE(QPointF(ticks.elementAt(1)), QPointF(8, 15));
+    QCOMPARE(QPointF(ticks.elementAt(3)), QPointF(28, 10));
+    QCOMPARE(QPointF(ticks.elementAt(40)), QPointF(408, 0));
+    QStringList texts;
+    for (const auto &item : dev.items)
+        texts << item.text;
+    QCOMPARE(texts, QStringList({"0", "cm", "1", "2", "3", "4", "5", "6", "7", "8", "9", "10"}));
+    // The unit sits right of the zero tick, below its end.
+    QCOMPARE(dev.items.at(1).pos, QPointF(12, 30));
+    QCOMPARE(dev.items.at(0).pos.y(), 30.0);
+}
+
+void TestCommonUse::rulerUnits_data()
+{
+    QTest::addColumn<QString>("unit");
+    QTest::addColumn<float>("length");
+    QTest::addColumn<int>("tickCount");
+    QTest::addColumn<QString>("lastLabel");
+    // One centimetre is 40 px in every metric unit; an inch is 101.6 px.
+    QTest::newRow("mm") << "mm" << 81.0f << 21 << "2";
+    QTest::newRow("pix") << "pix" << 101.0f << 21 << "100";
+    QTest::newRow("inch") << "inch" << 102.0f << 17 << "1";
+    QTest::newRow("unknown as mm") << "pt" << 81.0f << 21 << "2";
+}
+
+void TestCommonUse::rulerUnits()
+{
+    QFETCH(QString, unit);
+    QFETCH(float, length);
+    QFETCH(int, tickCount);
+    QFETCH(QString, lastLabel);
+    TextRecorder dev;
+    QPainterPath ticks;
+    QFont font("DejaVu Sans", 9);
+    {
+        QPainter p(&dev);
+        // Flipped, unit at the end, no zero.
+        CCommonUse::drawUnitDigit(&p, length, 0, 0, unit, font, ticks, true, true, false, false);
+    }
+    QCOMPARE(ticks.elementCount(), 2 * (tickCount - 1));
+    QVERIFY(ticks.elementAt(1).y < 0); // flipped ticks point up
+    QVERIFY(dev.items.size() >= 2);
+    QCOMPARE(dev.items.at(dev.items.size() - 2).text, lastLabel);
+    QCOMPARE(dev.items.last().text, unit);
+    QCOMPARE(dev.items.at(0).pos.y(), -20.0);
+}
+
+QTEST_MAIN(TestCommonUse)
+#include "tst_commonuse.moc"

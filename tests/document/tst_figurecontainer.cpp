@@ -1,0 +1,270 @@
+#include "DocTestFigures.h"
+
+#include "document/BaseFigure.h"
+#include "document/TCustomMath.h"
+
+#include <QtTest>
+#include <cmath>
+#include <memory>
+
+using namespace DocTest;
+
+class TestFigureContainer : public QObject
+{
+    Q_OBJECT
+private slots:
+    void newContainerDefaults();
+    void frameAroundAPencilStroke();
+    void chartFrameHasNoMargin();
+    void hitTestCodes_data();
+    void hitTestCodes();
+    void popIconBeatsRotateHandle();
+    void lockedAndBackground();
+    void moveAndLockedMove();
+    void rotateWrapsTheAngle();
+    void rotateKeepsCentreAndTurnsHandles();
+    void scaleSingleFigure();
+    void scaleGroupKeepsProportion();
+    void collapsingScaleOnATurnedFrameEnds();
+    void selection();
+    void repaintRectangle();
+};
+
+static std::unique_ptr<FigureContainer> strokeContainer()
+{
+    // Bounds (100, 100, 100, 50).
+    return std::unique_ptr<FigureContainer>(
+        container(pencil({{100, 100}, {150, 120}, {200, 150}})));
+}
+
+void TestFigureContainer::newContainerDefaults()
+{
+    FigureContainer c;
+    QCOMPARE(c.getLinkStyle(), 0);
+    QCOMPARE(c.getLinkFileWebPath(), QString(" "));
+    QCOMPARE(c.getLinkMsgInfo(), QString(" "));
+    QVERIFY(c.getLinkSoundPath().isEmpty());
+    QCOMPARE(c.getAngle(), 0.0f);
+    QVERIFY(!c.getSelected() && !c.getLocked() && !c.getBackground() && !c.getShowCenterPoint());
+    QVERIFY(c.getAnmtAttriManage());
+    QCOMPARE(c.getCirclePoint(2), QPointF(0, 0));
+    c.setRect(); // no figures: nothing changes
+    QCOMPARE(c.getMySizeRect1(), QRectF(0, 0, 0, 0));
+}
+
+void TestFigureContainer::frameAroundAPencilStroke()
+{
+    auto c = strokeContainer();
+    QCOMPARE(c->getMySizeRect1(), QRectF(100, 100, 100, 50));
+    QCOMPARE(c->getCirclePoint(0), QPointF(96, 96));
+    QCOMPARE(c->getCirclePoint(1), QPointF(96, 154));
+    QCOMPARE(c->getCirclePoint(2), QPointF(204, 154));
+    QCOMPARE(c->getCirclePoint(3), QPointF(204, 96));
+    QCOMPARE(c->getRoatePoint(), QPointF(150, 75));
+    QCOMPARE(c->getExtendPoint(), QPointF(220, 170));
+    QCOMPARE(c->getCenterPoint(), QPointF(150, 125));
+    QCOMPARE(c->getScale(), 2.0f);
+    // Painted bounds of the stroke, pen width 4.
+    QCOMPARE(c->getMySizeRect2(), QRectF(96, 96, 112, 62));
+}
+
+void TestFigureContainer::chartFrameHasNoMargin()
+{
+    FigureContainer *c = container(new FakeFigure(FigureType::PieBar, QRectF(10, 20, 100, 60)));
+    std::unique_ptr<FigureContainer> guard(c);
+    QVERIFY(c->isPieBar());
+    QCOMPARE(c->getCirclePoint(0), QPointF(10, 20));
+    QCOMPARE(c->getCirclePoint(2), QPointF(110, 80));
+}
+
+void TestFigureContainer::hitTestCodes_data()
+{
+    QTest::addColumn<QPointF>("point");
+    QTest::addColumn<bool>("showCentre");
+    QTest::addColumn<int>("linkKind");
+    QTest::addColumn<int>("code");
+    QTest::newRow("outside") << QPointF(300, 300) << false << 0 << 0;
+    QTest::newRow("in the frame") << QPointF(120, 110) << false << 0 << 1;
+    QTest::newRow("scale handle") << QPointF(226, 175) << false << 0 << 2;
+    QTest::newRow("rotate handle") << QPointF(155, 70) << false << 0 << 3;
+    QTest::newRow("pop-up icon") << QPointF(210, 100) << false << 0 << 5;
+    QTest::newRow("near centre, shown") << QPointF(153, 127) << true << 0 << 6;
+    QTest::newRow("near centre, hidden") << QPointF(153, 127) << false << 0 << 1;
+    QTest::newRow("link icon") << QPointF(110, 140) << false << 1 << 4;
+    QTest::newRow("link corner without link") << QPointF(110, 140) << false << 0 << 1;
+    QTest::newRow("link kind but outside frame") << QPointF(90, 150) << false << 1 << 0;
+}
+
+void TestFigureContainer::hitTestCodes()
+{
+    QFETCH(QPointF, point);
+    QFETCH(bool, showCentre);
+    QFETCH(int, linkKind);
+    QFETCH(int, code);
+    auto c = strokeContainer();
+    c->setShowCenterPoint(showCentre);
+    c->setLinkAttri(linkKind, "", 0, "");
+    QCOMPARE(c->getDragType(point.x(), point.y()), code);
+}
+
+void TestFigureContainer::popIconBeatsRotateHandle()
+{
+    // A narrow frame turned so that the rotate handle reaches into the
+    // axis-parallel square of corner 3.
+    std::unique_ptr<FigureContainer> c(container(pencil({{100, 100}, {100, 200}})));
+    c->toRotate(0.95f);
+    const QPointF c3 = c->getCirclePoint(3);
+    const QPointF h = c->getRoatePoint();
+    int overlap = 0;
+    for (double x = c3.x() - 9.5; x <= c3.x() + 9.5; x += 0.5) {
+        for (double y = c3.y() - 9.5; y <= c3.y() + 9.5; y += 0.5) {
+            if (TCustomMath::getDistance(QPointF(x, y), h) < 9.5) {
+                ++overlap;
+                QCOMPARE(c->getDragType(x, y), 5);
+            }
+        }
+    }
+    QVERIFY(overlap > 0);
+}
+
+void TestFigureContainer::lockedAndBackground()
+{
+    auto c = strokeContainer();
+    c->setLinkAttri(2, "", 3, "");
+    c->setLocked(true);
+    QCOMPARE(c->getDragType(120, 110), 0);
+    QCOMPARE(c->getDragType(155, 70), 0);
+    QCOMPARE(c->getDragType(210, 100), 5);
+    QCOMPARE(c->getDragType(110, 140), 4);
+    c->setLocked(false);
+    c->setBackground(true);
+    for (const QPointF &p : {QPointF(120, 110), QPointF(210, 100), QPointF(110, 140), QPointF(155, 70)})
+        QCOMPARE(c->getDragType(p.x(), p.y()), 0);
+    c->toSurround(QRectF(0, 0, 1000, 1000));
+    QVERIFY(!c->getSelected());
+    c->toSelect(120, 110);
+    QVERIFY(!c->getSelected());
+}
+
+void TestFigureContainer::moveAndLockedMove()
+{
+    auto c = strokeContainer();
+    c->toMove(10, -5);
+    QCOMPARE(c->getMySizeRect1(), QRectF(110, 95, 100, 50));
+    QCOMPARE(c->getCirclePoint(0), QPointF(106, 91));
+    QCOMPARE(c->getRoatePoint(), QPointF(160, 70));
+    QCOMPARE(c->getCenterPoint(), QPointF(160, 120));
+    auto *p = static_cast<Pencil *>(c->getBaseFigure(false));
+    QCOMPARE(p->getPoint(0), QPointF(110, 95));
+    c->setLocked(true);
+    c->toMove(50, 50);
+    QCOMPARE(c->getMySizeRect1(), QRectF(110, 95, 100, 50));
+    QCOMPARE(p->getPoint(0), QPointF(110, 95));
+}
+
+void TestFigureContainer::rotateWrapsTheAngle()
+{
+    auto c = strokeContainer();
+    c->toRotate(3);
+    c->toRotate(1);
+    QVERIFY(std::fabs(c->getAngle() - float(4 - 2 * M_PI)) < 1e-5);
+    auto d = strokeContainer();
+    d->toRotate(float(M_PI / 2));
+    d->toRotate(float(M_PI / 2));
+    QVERIFY(std::fabs(d->getAngle() + float(M_PI)) < 1e-5);
+    QVERIFY(d->getAngle() < 0);
+}
+
+void TestFigureContainer::rotateKeepsCentreAndTurnsHandles()
+{
+    auto c = strokeContainer();
+    const QPointF centre = c->getCenterPoint();
+    c->toRotate(float(M_PI / 2));
+    QCOMPARE(c->getCenterPoint(), centre);
+    // Rotate handle (150, 75) is 50 above the centre; a quarter turn clockwise
+    // puts it 50 to the right.
+    QVERIFY(std::fabs(c->getRoatePoint().x() - 200) < 1e-3);
+    QVERIFY(std::fabs(c->getRoatePoint().y() - 125) < 1e-3);
+    // Corner 0 (96, 96) goes to (179, 71).
+    QVERIFY(std::fabs(c->getCirclePoint(0).x() - 179) < 1e-3);
+    QVERIFY(std::fabs(c->getCirclePoint(0).y() - 71) < 1e-3);
+    // The stroke turned with it.
+    auto *p = static_cast<Pencil *>(c->getBaseFigure(false));
+    QVERIFY(std::fabs(p->getPoint(0).x() - 175) < 1e-3);
+    QVERIFY(std::fabs(p->getPoint(0).y() - 75) < 1e-3);
+}
+
+void TestFigureContainer::scaleSingleFigure()
+{
+    auto c = strokeContainer();
+    c->toExtend(30, 0);
+    QCOMPARE(c->getMySizeRect1(), QRectF(100, 100, 130, 50));
+    QCOMPARE(c->getExtendPoint(), QPointF(250, 170));
+    QCOMPARE(c->getCenterPoint(), QPointF(165, 125));
+    auto *p = static_cast<Pencil *>(c->getBaseFigure(false));
+    QVERIFY(std::fabs(p->getPoint(2).x() - 230) < 1e-3);
+}
+
+void TestFigureContainer::scaleGroupKeepsProportion()
+{
+    std::unique_ptr<FigureContainer> a(container(pencil({{100, 100}, {150, 125}})));
+    std::unique_ptr<FigureContainer> b(container(pencil({{150, 125}, {200, 150}})));
+    a->toCombination(b.get());
+    QCOMPARE(a->getFigureCount(), 2);
+    QCOMPARE(a->getMySizeRect1(), QRectF(100, 100, 100, 50));
+    QCOMPARE(a->getScale(), 2.0f);
+    a->toExtend(30, 0);
+    // The sum follows the drag (180), the shares keep width : height at 2 : 1.
+    QVERIFY(std::fabs(a->getMySizeRect1().width() - 120) < 1e-3);
+    QVERIFY(std::fabs(a->getMySizeRect1().height() - 60) < 1e-3);
+    a->toExtend(-10, 25);
+    const QRectF r = a->getMySizeRect1();
+    QVERIFY(std::fabs(r.width() / r.height() - 2) < 1e-4);
+    QVERIFY(std::fabs(r.width() + r.height() - 195) < 1e-3);
+}
+
+void TestFigureContainer::collapsingScaleOnATurnedFrameEnds()
+{
+    auto c = strokeContainer();
+    c->toRotate(float(M_PI / 2));
+    // Drag that would shrink the turned frame's width to nothing.
+    c->toExtend(0, -100);
+    const QRectF r = c->getMySizeRect1();
+    QVERIFY(std::isfinite(r.width()) && std::isfinite(r.height()));
+}
+
+void TestFigureContainer::selection()
+{
+    auto c = strokeContainer();
+    c->toSelect(120, 110);
+    QVERIFY(c->getSelected());
+    c->toSelect(300, 300);
+    QVERIFY(!c->getSelected());
+    // Corners (96,96) (96,154) (204,154) (204,96).
+    c->toSurround(QRectF(90, 90, 20, 70)); // corners 0 and 1
+    QVERIFY(c->getSelected());
+    c->toSurround(QRectF(90, 90, 20, 20)); // corner 0 only
+    QVERIFY(!c->getSelected());
+    c->toContain(QRectF(110, 110, 10, 10), QPointF(500, 500));
+    QVERIFY(c->getSelected());
+    c->toContain(QRectF(0, 0, 10, 10), QPointF(500, 500));
+    QVERIFY(!c->getSelected());
+    c->toContain(QRectF(0, 0, 10, 10), QPointF(120, 120));
+    QVERIFY(c->getSelected());
+}
+
+void TestFigureContainer::repaintRectangle()
+{
+    auto c = strokeContainer();
+    QCOMPARE(c->getOnDrawSizeRect(), QRectF(85, 85, 134, 84));
+    c->setSelected(true);
+    const QRectF r = c->getOnDrawSizeRect();
+    // Handles and their 30 x 30 squares, plus 11 around.
+    QCOMPARE(r.top(), 75.0 - 15 - 11);
+    QCOMPARE(r.right(), 220.0 + 15 + 11);
+    QCOMPARE(r.bottom(), 170.0 + 15 + 11);
+    QCOMPARE(r.left(), 85.0);
+}
+
+QTEST_MAIN(TestFigureContainer)
+#include "tst_figurecontainer.moc"
