@@ -162,6 +162,7 @@ private slots:
     void alignAndLogReplay();
     void groupSkipsLockedAndUngroupAppendsOnTop();
     void backgroundAndLock();
+    void mirrorStaysInItsFrame();
     void cutCopyPaste();
     void cloneAndDelete();
     void selectAllSkipsBackground();
@@ -331,6 +332,33 @@ void TestMenuCommands::backgroundAndLock()
     b.manager->CancelHinkURL_CallBack();
     QCOMPARE(made.at(0)->getLinkStyle(), 0);
     QCOMPARE(made.at(0)->getLinkSoundPath(), QStringLiteral("/tmp/ding.wav"));
+}
+
+void TestMenuCommands::mirrorStaysInItsFrame()
+{
+    Board b;
+    FigureContainer *slope = DocTest::makeStroke({QPointF(100, 100), QPointF(150, 120), QPointF(200, 200)});
+    b.figures()->append(slope);
+    const QRectF frame = slope->getMySizeRect1();
+    b.select({slope});
+    const int undoBefore = b.manager->getUnDoReDo()->getCount();
+    b.manager->HTurn_CallBack();
+    // The frame is mirrored onto itself (its width turns negative).
+    QVERIFY(near(slope->getMySizeRect1().normalized().topLeft(), frame.topLeft()));
+    QVERIFY(near(slope->getMySizeRect1().normalized().bottomRight(), frame.bottomRight()));
+    QVERIFY(slope->getMySizeRect1().width() < 0);
+    QCOMPARE(b.manager->getUnDoReDo()->getCount(), undoBefore + 1);
+    b.manager->VTurn_CallBack();
+    QVERIFY(near(slope->getMySizeRect1().normalized().topLeft(), frame.topLeft()));
+    const QList<CBasicWork *> &log = *b.manager->getBoardPageAttri()->getPlayWorkList();
+    QCOMPARE(countOf(log, CBasicWork::WorkTurnHV), 2);
+
+    // The centre mark takes a snapshot but leaves no record.
+    const int logSize = int(log.size());
+    b.manager->ShowCenterPoint_CallBack();
+    QVERIFY(slope->getShowCenterPoint());
+    QCOMPARE(int(log.size()), logSize);
+    QCOMPARE(b.manager->getUnDoReDo()->getCount(), undoBefore + 3);
 }
 
 void TestMenuCommands::cutCopyPaste()
