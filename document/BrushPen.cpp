@@ -42,8 +42,13 @@ QPointF BrushPen::toNibFrame(QPointF screen)
 
 void BrushPen::setPenWidth(int w)
 {
+    // A record with base width 0 gives no ratio to scale by.
+    if (FPenWidth <= 0) {
+        FPenWidth = w;
+        return;
+    }
     const float ratio = float(double(w) / double(FPenWidth));
-    for (float& v : FWidthList)
+    for (float &v : FWidthList)
         v *= ratio;
     FPenWidth = w;
 }
@@ -65,7 +70,7 @@ float BrushPen::widthAt(int piece) const
     return FWidthList.at(piece);
 }
 
-void BrushPen::paintPiece(QPainter* painter, const QColor& colour, float width) const
+void BrushPen::paintPiece(QPainter *painter, const QColor &colour, float width) const
 {
     painter->setPen(QPen(QBrush(colour), width, Qt::SolidLine, Qt::RoundCap, Qt::BevelJoin));
     painter->setBrush(Qt::NoBrush);
@@ -77,15 +82,15 @@ void BrushPen::paintPiece(QPainter* painter, const QColor& colour, float width) 
     painter->setTransform(saved);
 }
 
-BaseFigure* BrushPen::Clone()
+BaseFigure *BrushPen::Clone()
 {
-    BrushPen* b = new BrushPen(FPenColor, FPenWidth);
+    BrushPen *b = new BrushPen(FPenColor, FPenWidth);
     b->FWidthList = FWidthList;
     b->Copy(this);
     return b;
 }
 
-void BrushPen::toDraw(QPainter* painter, QBrush*)
+void BrushPen::toDraw(QPainter *painter, QBrush *)
 {
     const int n = getCount();
     if (!painter || n < 4)
@@ -105,7 +110,7 @@ void BrushPen::toDraw(QPainter* painter, QBrush*)
     painter->setTransform(saved);
 }
 
-void BrushPen::toSlowDraw(QPainter*, int)
+void BrushPen::toSlowDraw(QPainter *, int)
 {
 }
 
@@ -158,7 +163,7 @@ bool BrushPen::DeleteArea(QRectF, QPointF)
     return false;
 }
 
-void BrushPen::SaveToStream(QDataStream* stream)
+void BrushPen::SaveToStream(QDataStream *stream)
 {
     *stream << qint16(3) << qint16(0);
     FreehandPen::SaveToStream(stream);
@@ -167,7 +172,7 @@ void BrushPen::SaveToStream(QDataStream* stream)
         *stream << w;
 }
 
-bool BrushPen::LoadFromStream(QDataStream* stream, float version)
+bool BrushPen::LoadFromStream(QDataStream *stream, float version)
 {
     if (!FreehandPen::LoadFromStream(stream, version))
         return false;
@@ -187,7 +192,7 @@ bool BrushPen::LoadFromStream(QDataStream* stream, float version)
     return DocStream::ok(stream);
 }
 
-void BrushPen::toDraw_MouseDown(QPainter*, QPointF p)
+void BrushPen::toDraw_MouseDown(QPainter *, QPointF p)
 {
     FP0 = p;
     FP1 = p + QPointF(0.1, 0.1);
@@ -201,7 +206,7 @@ void BrushPen::toDraw_MouseDown(QPainter*, QPointF p)
     AddPoint(FP2);
 }
 
-void BrushPen::toDraw_MouseMove(QPainter* painter, QPointF p, QBrush*)
+void BrushPen::toDraw_MouseMove(QPainter *painter, QPointF p, QBrush *)
 {
     FP3 = (FP2 + p) / 2.0;
     AddPoint(FP3);
@@ -232,7 +237,7 @@ void BrushPen::toDraw_MouseMove(QPainter* painter, QPointF p, QBrush*)
     FP2 = FP3;
 }
 
-void BrushPen::toDraw_MouseUp(QPainter* painter, QPointF p)
+void BrushPen::toDraw_MouseUp(QPainter *painter, QPointF p)
 {
     FP3 = p;
     AddPoint(FP3);

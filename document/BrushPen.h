@@ -29,10 +29,10 @@ public:
     static QTransform nibFrame();
     static QPointF toNibFrame(QPointF screen);
 
-    BaseFigure* Clone() override;
+    BaseFigure *Clone() override;
     int getFigureType() const override { return FigureType::BrushPen; }
-    void toDraw(QPainter* painter, QBrush* brush) override;
-    void toSlowDraw(QPainter* painter, int n) override;
+    void toDraw(QPainter *painter, QBrush *brush) override;
+    void toSlowDraw(QPainter *painter, int n) override;
     void toMove(float dx, float dy) override;
     void toExtend(float sx, float sy, QPointF centre) override;
     void toRotate(float angle, QPointF centre) override;
@@ -40,17 +40,17 @@ public:
     RDefineRectStruct getMoreMsgRect() override;
     bool getEmpty() override;
     bool DeleteArea(QRectF rect, QPointF point) override;
-    void SaveToStream(QDataStream* stream) override;
-    bool LoadFromStream(QDataStream* stream, float version) override;
-    void toDraw_MouseDown(QPainter* painter, QPointF p) override;
-    void toDraw_MouseMove(QPainter* painter, QPointF p, QBrush* brush) override;
-    void toDraw_MouseUp(QPainter* painter, QPointF p) override;
+    void SaveToStream(QDataStream *stream) override;
+    bool LoadFromStream(QDataStream *stream, float version) override;
+    void toDraw_MouseDown(QPainter *painter, QPointF p) override;
+    void toDraw_MouseMove(QPainter *painter, QPointF p, QBrush *brush) override;
+    void toDraw_MouseUp(QPainter *painter, QPointF p) override;
     QRectF getDrawRegion() override { return FDrawRegion; }
 
 private:
     QColor drawingColor() const;
     float widthAt(int piece) const;
-    void paintPiece(QPainter* painter, const QColor& colour, float width) const;
+    void paintPiece(QPainter *painter, const QColor &colour, float width) const;
 
     QColor FPenColor;
     int FPenWidth = 1;

@@ -7,6 +7,7 @@
 #include "document/DocumentLog.h"
 #include "document/DocumentPassword.h"
 #include "document/FigureContainer.h"
+#include "document/FileReadDevice.h"
 #include "document/TPageAttr.h"
 #include "document/TPageAttrList.h"
 #include "document/TPageNumAttr.h"
@@ -29,8 +30,10 @@ constexpr qint64 kMinPageBytes = 64;
 // An open document file positioned after its password.
 struct DocumentHead
 {
-    QFile file;
+    FileReadDevice file;
     QDataStream stream;
+
+    explicit DocumentHead(const QString &path = QString()) : file(path) {}
     float version = 0.0f;
     QString password;
 
@@ -38,10 +41,14 @@ struct DocumentHead
     {
         if (CCommonUse::getFileExt(path) != QLatin1String("cdf"))
             return false;
-        file.setFileName(path);
         if (!file.open(QIODevice::ReadOnly))
             return false;
-        stream.setDevice(&file);
+        return read(&file);
+    }
+
+    bool read(QIODevice *device)
+    {
+        stream.setDevice(device);
         DocStream::prepare(stream);
         QString magic;
         stream >> magic;
@@ -168,7 +175,7 @@ bool CFileOpen::LoadFormStream(QDataStream *stream, float version, QImage *image
 
 bool CFileOpen::readDocument(const QString &path, TPageAttrList *into, QString *storedPassword)
 {
-    DocumentHead head;
+    DocumentHead head(path);
     if (!into || !head.open(path))
         return false;
     CFileOpen reader;
@@ -182,9 +189,24 @@ bool CFileOpen::readDocument(const QString &path, TPageAttrList *into, QString *
     return true;
 }
 
-bool CFileOpen::OpenCdfFile(QString path)
+bool CFileOpen::readDocument(QIODevice *device, TPageAttrList *into, QString *storedPassword)
 {
     DocumentHead head;
+    if (!into || !device || !head.read(device))
+        return false;
+    CFileOpen reader;
+    reader.toSetPageList(into);
+    if (!reader.LoadFormStream(&head.stream, head.version))
+        return false;
+    into->setPassWord(head.password);
+    if (storedPassword)
+        *storedPassword = head.password;
+    return true;
+}
+
+bool CFileOpen::OpenCdfFile(QString path)
+{
+    DocumentHead head(path);
     if (!pageList || !head.open(path))
         return false;
     if (!CheckPassword(head.password))
@@ -200,7 +222,7 @@ bool CFileOpen::OpenCdfFile(QString path)
 
 bool CFileOpen::InsertCdfFile(QString path)
 {
-    DocumentHead head;
+    DocumentHead head(path);
     if (!pageList || !head.open(path))
         return false;
     if (!CheckPassword(head.password))
@@ -214,7 +236,7 @@ bool CFileOpen::InsertCdfFile(QString path)
 
 bool CFileOpen::OpenCdfFile(QString path, QImage *image)
 {
-    DocumentHead head;
+    DocumentHead head(path);
     if (!head.open(path))
         return false;
     return LoadFormStream(&head.stream, head.version, image);

@@ -5,6 +5,7 @@
 
 class QDataStream;
 class QImage;
+class QIODevice;
 class FigureContainer;
 class TPageAttr;
 class TPageAttrList;
@@ -35,6 +36,7 @@ public:
     // Reads a whole document file into the given document without asking
     // for the password; for tools and tests that handle the password themselves.
     static bool readDocument(const QString &path, TPageAttrList *into, QString *storedPassword);
+    static bool readDocument(QIODevice *device, TPageAttrList *into, QString *storedPassword);
 
     // The animation object lives in the media library, which registers here
     // how a loaded animation is made invisible (Animation::setVisible(false)).

@@ -64,7 +64,13 @@ void CFileSave::toSaveCDFHead(QDataStream *stream)
     QDataStream &out = *stream;
     out << kMagic;
     out << double(DocStream::FormatVersion);
-    out << (pageList ? pageList->getPassWord() : QString());
+    // An unprotected document writes the empty text (count 0), never the
+    // null text.
+    const QString password = pageList ? pageList->getPassWord() : QString();
+    if (password.isEmpty())
+        out << quint32(0);
+    else
+        out << password;
     if (pageList && pageList->getPageNumAttr()) {
         pageList->getPageNumAttr()->SaveToStream(stream);
     } else {
@@ -73,26 +79,33 @@ void CFileSave::toSaveCDFHead(QDataStream *stream)
     }
 }
 
+bool CFileSave::writeDocument(QIODevice *device, int onlyIndex)
+{
+    if (!pageList || !device)
+        return false;
+    if (onlyIndex >= 0 && onlyIndex >= pageList->getCount())
+        return false;
+    QDataStream out(device);
+    DocStream::prepare(out);
+    toSaveCDFHead(&out);
+    if (onlyIndex >= 0) {
+        out << qint32(1);
+        pageList->getPageAttr(onlyIndex)->SaveToStream(&out);
+    } else {
+        out << qint32(pageList->getCount());
+        for (int i = 0; i < pageList->getCount(); ++i)
+            pageList->getPageAttr(i)->SaveToStream(&out);
+    }
+    return out.status() == QDataStream::Ok;
+}
+
 bool CFileSave::writeCdf(const QString &path, int onlyIndex)
 {
     if (!pageList)
         return false;
     if (onlyIndex >= 0 && onlyIndex >= pageList->getCount())
         return false;
-    return writeAtomically(path, [&](QSaveFile &file) {
-        QDataStream out(&file);
-        DocStream::prepare(out);
-        toSaveCDFHead(&out);
-        if (onlyIndex >= 0) {
-            out << qint32(1);
-            pageList->getPageAttr(onlyIndex)->SaveToStream(&out);
-        } else {
-            out << qint32(pageList->getCount());
-            for (int i = 0; i < pageList->getCount(); ++i)
-                pageList->getPageAttr(i)->SaveToStream(&out);
-        }
-        return out.status() == QDataStream::Ok;
-    });
+    return writeAtomically(path, [&](QSaveFile &file) { return writeDocument(&file, onlyIndex); });
 }
 
 bool CFileSave::toSaveCDF(QString path)

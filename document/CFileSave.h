@@ -6,6 +6,7 @@
 #include <QStringList>
 
 class QDataStream;
+class QIODevice;
 class FigureContainer;
 class TPageAttr;
 class TPageAttrList;
@@ -30,6 +31,9 @@ public:
     bool SaveAsToTemplate(QString path);
     bool SaveAsToTemplateIndex(QString path, int index);
     bool SaveToEDF(QString path, FigureContainer *object);
+    // The document file's bytes onto a device (all pages, or one when
+    // onlyIndex is a page index); answers whether all of it was written.
+    bool writeDocument(QIODevice *device, int onlyIndex = -1);
 
     // Exports
     QPixmap toDrawBufferedImage();

@@ -73,9 +73,9 @@ void ElasticLine::toFinishMouseDraw()
         FIsClose = true;
 }
 
-BaseFigure* ElasticLine::Clone()
+BaseFigure *ElasticLine::Clone()
 {
-    ElasticLine* e = new ElasticLine(FPenColor, FPenWidth, FStyle);
+    ElasticLine *e = new ElasticLine(FPenColor, FPenWidth, FStyle);
     e->FIsClose = FIsClose;
     e->FGrabbed = FGrabbed;
     e->FSelected = FSelected;
@@ -83,7 +83,7 @@ BaseFigure* ElasticLine::Clone()
     return e;
 }
 
-void ElasticLine::toDraw(QPainter* painter, QBrush*)
+void ElasticLine::toDraw(QPainter *painter, QBrush *)
 {
     if (!painter || getCount() == 0)
         return;
@@ -112,7 +112,7 @@ void ElasticLine::toDraw(QPainter* painter, QBrush*)
     }
 }
 
-void ElasticLine::toSlowDraw(QPainter*, int)
+void ElasticLine::toSlowDraw(QPainter *, int)
 {
 }
 
@@ -153,7 +153,7 @@ bool ElasticLine::DeleteArea(QRectF, QPointF)
     return false;
 }
 
-bool ElasticLine::toEraserPath(QPainterPath* eraser, QList<BaseFigure*>*, bool flag)
+bool ElasticLine::toEraserPath(QPainterPath *eraser, QList<BaseFigure *>*, bool flag)
 {
     if (flag || !eraser)
         return false;
@@ -163,14 +163,14 @@ bool ElasticLine::toEraserPath(QPainterPath* eraser, QList<BaseFigure*>*, bool f
     return true;
 }
 
-void ElasticLine::SaveToStream(QDataStream* stream)
+void ElasticLine::SaveToStream(QDataStream *stream)
 {
     *stream << qint16(12) << qint16(0);
     TrackLine::SaveToStream(stream);
     *stream << FPenColor << qint32(FPenWidth) << qint32(FStyle) << FIsClose;
 }
 
-bool ElasticLine::LoadFromStream(QDataStream* stream, float version)
+bool ElasticLine::LoadFromStream(QDataStream *stream, float version)
 {
     if (!TrackLine::LoadFromStream(stream, version))
         return false;
@@ -183,7 +183,7 @@ bool ElasticLine::LoadFromStream(QDataStream* stream, float version)
     return DocStream::ok(stream);
 }
 
-void ElasticLine::toDraw_MouseDown(QPainter*, QPointF p)
+void ElasticLine::toDraw_MouseDown(QPainter *, QPointF p)
 {
     FLastPress = p;
     if (getCount() == 0) {
@@ -211,7 +211,7 @@ void ElasticLine::toDraw_MouseDown(QPainter*, QPointF p)
     FTrailing = false;
 }
 
-void ElasticLine::toDraw_MouseMove(QPainter*, QPointF q, QBrush*)
+void ElasticLine::toDraw_MouseMove(QPainter *, QPointF q, QBrush *)
 {
     if (FFinished || getCount() == 0)
         return;
@@ -231,6 +231,6 @@ void ElasticLine::toDraw_MouseMove(QPainter*, QPointF q, QBrush*)
     FPrevRect = FCurRect;
 }
 
-void ElasticLine::toDraw_MouseUp(QPainter*, QPointF)
+void ElasticLine::toDraw_MouseUp(QPainter *, QPointF)
 {
 }

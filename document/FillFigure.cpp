@@ -8,7 +8,7 @@
 
 FillFigure::FillFigure() = default;
 
-FillFigure::FillFigure(QPainterPath region, CFillAttributeClass* fill)
+FillFigure::FillFigure(QPainterPath region, CFillAttributeClass *fill)
 {
     setCount(0);
     for (int i = 0; i < region.elementCount(); ++i) {
@@ -32,7 +32,7 @@ FillFigure::~FillFigure()
     delete FFill;
 }
 
-void FillFigure::setFillAttriObj(CFillAttributeClass* fill)
+void FillFigure::setFillAttriObj(CFillAttributeClass *fill)
 {
     delete FFill;
     FFill = fill ? fill->Clone() : nullptr;
@@ -57,16 +57,16 @@ QPainterPath FillFigure::regionPath() const
     return path;
 }
 
-BaseFigure* FillFigure::Clone()
+BaseFigure *FillFigure::Clone()
 {
-    FillFigure* f = new FillFigure();
+    FillFigure *f = new FillFigure();
     f->Copy(this);
     f->FStarts = FStarts;
     f->FFill = FFill ? FFill->Clone() : nullptr;
     return f;
 }
 
-void FillFigure::toDraw(QPainter* painter, QBrush*)
+void FillFigure::toDraw(QPainter *painter, QBrush *)
 {
     if (!painter || !FFill)
         return;
@@ -74,7 +74,7 @@ void FillFigure::toDraw(QPainter* painter, QBrush*)
     FFill->toFill(painter, regionPath());
 }
 
-void FillFigure::toSlowDraw(QPainter*, int)
+void FillFigure::toSlowDraw(QPainter *, int)
 {
 }
 
@@ -113,7 +113,7 @@ bool FillFigure::DeleteArea(QRectF, QPointF)
     return false;
 }
 
-bool FillFigure::toEraserPath(QPainterPath* eraser, QList<BaseFigure*>*, bool flag)
+bool FillFigure::toEraserPath(QPainterPath *eraser, QList<BaseFigure *>*, bool flag)
 {
     if (flag || !eraser)
         return false;
@@ -123,7 +123,7 @@ bool FillFigure::toEraserPath(QPainterPath* eraser, QList<BaseFigure*>*, bool fl
     return true;
 }
 
-void FillFigure::SaveToStream(QDataStream* stream)
+void FillFigure::SaveToStream(QDataStream *stream)
 {
     *stream << qint16(17) << qint16(0);
     TrackLine::SaveToStream(stream);
@@ -140,7 +140,7 @@ void FillFigure::SaveToStream(QDataStream* stream)
     }
 }
 
-bool FillFigure::LoadFromStream(QDataStream* stream, float version)
+bool FillFigure::LoadFromStream(QDataStream *stream, float version)
 {
     if (!TrackLine::LoadFromStream(stream, version))
         return false;
@@ -158,19 +158,18 @@ bool FillFigure::LoadFromStream(QDataStream* stream, float version)
     }
     delete FFill;
     FFill = new CFillAttributeClass(false);
-    FFill->LoadFromStream(stream, version);
-    return DocStream::ok(stream);
+    return FFill->LoadFromStream(stream, version) && DocStream::ok(stream);
 }
 
-void FillFigure::toDraw_MouseDown(QPainter*, QPointF)
+void FillFigure::toDraw_MouseDown(QPainter *, QPointF)
 {
 }
 
-void FillFigure::toDraw_MouseMove(QPainter*, QPointF, QBrush*)
+void FillFigure::toDraw_MouseMove(QPainter *, QPointF, QBrush *)
 {
 }
 
-void FillFigure::toDraw_MouseUp(QPainter*, QPointF)
+void FillFigure::toDraw_MouseUp(QPainter *, QPointF)
 {
 }
 

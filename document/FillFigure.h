@@ -13,18 +13,18 @@ class FillFigure : public TrackLine
 {
 public:
     FillFigure();
-    FillFigure(QPainterPath region, CFillAttributeClass* fill);
+    FillFigure(QPainterPath region, CFillAttributeClass *fill);
     ~FillFigure() override;
 
-    void setFillAttriObj(CFillAttributeClass* fill);
-    CFillAttributeClass* getFillAttriObj() const { return FFill; }
+    void setFillAttriObj(CFillAttributeClass *fill);
+    CFillAttributeClass *getFillAttriObj() const { return FFill; }
     QList<int> getSubpathStarts() const { return FStarts; }
     QPainterPath regionPath() const;
 
-    BaseFigure* Clone() override;
+    BaseFigure *Clone() override;
     int getFigureType() const override { return FigureType::FillFigure; }
-    void toDraw(QPainter* painter, QBrush* brush) override;
-    void toSlowDraw(QPainter* painter, int n) override;
+    void toDraw(QPainter *painter, QBrush *brush) override;
+    void toSlowDraw(QPainter *painter, int n) override;
     void toMove(float dx, float dy) override;
     void toExtend(float sx, float sy, QPointF centre) override;
     void toRotate(float angle, QPointF centre) override;
@@ -32,15 +32,15 @@ public:
     RDefineRectStruct getMoreMsgRect() override;
     bool getEmpty() override;
     bool DeleteArea(QRectF rect, QPointF point) override;
-    bool toEraserPath(QPainterPath* eraser, QList<BaseFigure*>* pieces, bool flag) override;
-    void SaveToStream(QDataStream* stream) override;
-    bool LoadFromStream(QDataStream* stream, float version) override;
-    void toDraw_MouseDown(QPainter* painter, QPointF p) override;
-    void toDraw_MouseMove(QPainter* painter, QPointF p, QBrush* brush) override;
-    void toDraw_MouseUp(QPainter* painter, QPointF p) override;
+    bool toEraserPath(QPainterPath *eraser, QList<BaseFigure *> *pieces, bool flag) override;
+    void SaveToStream(QDataStream *stream) override;
+    bool LoadFromStream(QDataStream *stream, float version) override;
+    void toDraw_MouseDown(QPainter *painter, QPointF p) override;
+    void toDraw_MouseMove(QPainter *painter, QPointF p, QBrush *brush) override;
+    void toDraw_MouseUp(QPainter *painter, QPointF p) override;
     QRectF getDrawRegion() override;
 
 private:
     QList<int> FStarts;
-    CFillAttributeClass* FFill = nullptr;
+    CFillAttributeClass *FFill = nullptr;
 };

@@ -47,7 +47,7 @@ QRectF FramedFigure::cornersBounds() const
     return QPolygonF(frameCorners().toVector()).boundingRect();
 }
 
-void FramedFigure::toSlowDraw(QPainter*, int)
+void FramedFigure::toSlowDraw(QPainter *, int)
 {
 }
 
@@ -93,11 +93,11 @@ bool FramedFigure::DeleteArea(QRectF, QPointF)
     return false;
 }
 
-bool FramedFigure::toEraserPath(QPainterPath* eraser, QList<BaseFigure*>*, bool flag)
+bool FramedFigure::toEraserPath(QPainterPath *eraser, QList<BaseFigure *>*, bool flag)
 {
     if (flag || !eraser)
         return false;
-    for (const QPointF& p : frameCorners())
+    for (const QPointF &p : frameCorners())
         if (!eraser->contains(p))
             return false;
     return true;
@@ -106,16 +106,16 @@ bool FramedFigure::toEraserPath(QPainterPath* eraser, QList<BaseFigure*>*, bool 
 void FramedFigure::setPageBackColor(QColor) {}
 void FramedFigure::setAntiColor(bool) {}
 void FramedFigure::toSetWindowMode(bool) {}
-void FramedFigure::toDraw_MouseDown(QPainter*, QPointF) {}
-void FramedFigure::toDraw_MouseMove(QPainter*, QPointF, QBrush*) {}
-void FramedFigure::toDraw_MouseUp(QPainter*, QPointF) {}
+void FramedFigure::toDraw_MouseDown(QPainter *, QPointF) {}
+void FramedFigure::toDraw_MouseMove(QPainter *, QPointF, QBrush *) {}
+void FramedFigure::toDraw_MouseUp(QPainter *, QPointF) {}
 
 QRectF FramedFigure::getDrawRegion()
 {
     return QRectF(0, 0, 1, 1);
 }
 
-void FramedFigure::copyFrame(const FramedFigure* o)
+void FramedFigure::copyFrame(const FramedFigure *o)
 {
     FX = o->FX;
     FY = o->FY;
@@ -126,12 +126,12 @@ void FramedFigure::copyFrame(const FramedFigure* o)
     FYScale = o->FYScale;
 }
 
-void FramedFigure::writeFrame(QDataStream* s) const
+void FramedFigure::writeFrame(QDataStream *s) const
 {
     *s << FX << FY << FWidth << FHeight << FAngle << FXScale << FYScale;
 }
 
-void FramedFigure::readFrame(QDataStream* s)
+void FramedFigure::readFrame(QDataStream *s)
 {
     *s >> FX >> FY >> FWidth >> FHeight >> FAngle >> FXScale >> FYScale;
 }

@@ -2,6 +2,7 @@
 
 #include "document/BaseFigure.h"
 
+#include <QPainter>
 #include <QPointF>
 #include <QRectF>
 #include <QTransform>
@@ -28,28 +29,28 @@ public:
     QList<QPointF> frameCorners() const;
     QRectF cornersBounds() const;
 
-    void toSlowDraw(QPainter* painter, int n) override;
+    void toSlowDraw(QPainter *painter, int n) override;
     void toMove(float dx, float dy) override;
     void toExtend(float fx, float fy, QPointF centre) override;
     void toRotate(float angle, QPointF centre) override;
     RDefineRectStruct getMoreMsgRect() override;
     bool DeleteArea(QRectF rect, QPointF point) override;
-    bool toEraserPath(QPainterPath* eraser, QList<BaseFigure*>* pieces, bool flag) override;
+    bool toEraserPath(QPainterPath *eraser, QList<BaseFigure *> *pieces, bool flag) override;
     void setPageBackColor(QColor colour) override;
     void setAntiColor(bool on) override;
     void toSetWindowMode(bool on) override;
-    void toDraw_MouseDown(QPainter* painter, QPointF p) override;
-    void toDraw_MouseMove(QPainter* painter, QPointF p, QBrush* brush) override;
-    void toDraw_MouseUp(QPainter* painter, QPointF p) override;
+    void toDraw_MouseDown(QPainter *painter, QPointF p) override;
+    void toDraw_MouseMove(QPainter *painter, QPointF p, QBrush *brush) override;
+    void toDraw_MouseUp(QPainter *painter, QPointF p) override;
     QRectF getDrawRegion() override;
 
 protected:
-    void copyFrame(const FramedFigure* other);
-    void writeFrame(QDataStream* stream) const;
-    void readFrame(QDataStream* stream);
+    void copyFrame(const FramedFigure *other);
+    void writeFrame(QDataStream *stream) const;
+    void readFrame(QDataStream *stream);
     // Runs `paint` with the painter's transform combined with the local frame.
     template <typename F>
-    void inLocalFrame(QPainter* painter, F paint) const;
+    void inLocalFrame(QPainter *painter, F paint) const;
 
     float FX = 0.0f;
     float FY = 0.0f;
@@ -61,7 +62,7 @@ protected:
 };
 
 template <typename F>
-void FramedFigure::inLocalFrame(QPainter* painter, F paint) const
+void FramedFigure::inLocalFrame(QPainter *painter, F paint) const
 {
     const QTransform saved = painter->transform();
     painter->setTransform(localFrame(), true);

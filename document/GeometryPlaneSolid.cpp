@@ -16,9 +16,9 @@ const double kPi = 3.141592653589793;
 // Smallest size of a stored fill record: fixed fields with no picture and no stops.
 const qint64 kMinFillRecordBytes = 77;
 
-CFillAttributeClass* newEmptyFill()
+CFillAttributeClass *newEmptyFill()
 {
-    CFillAttributeClass* f = new CFillAttributeClass(false);
+    CFillAttributeClass *f = new CFillAttributeClass(false);
     f->setFillStyle(0);
     return f;
 }
@@ -69,7 +69,7 @@ QPointF GeometryPlaneSolid::getIndexPoint(int i) const
     return getPoint(qBound(0, i, n - 1));
 }
 
-void GeometryPlaneSolid::set2DFillAttri(CFillAttributeClass* fill)
+void GeometryPlaneSolid::set2DFillAttri(CFillAttributeClass *fill)
 {
     if (!fill)
         return;
@@ -105,19 +105,19 @@ void GeometryPlaneSolid::getDrawPointsAndScanf()
     FLocal[3] = l3;
 }
 
-void GeometryPlaneSolid::P_FillPath(QPainter* painter, QPainterPath path, CFillAttributeClass* fill)
+void GeometryPlaneSolid::P_FillPath(QPainter *painter, QPainterPath path, CFillAttributeClass *fill)
 {
     if (painter && fill)
         fill->toFill(painter, path);
 }
 
-void GeometryPlaneSolid::fillAndStroke(QPainter* painter, const QPainterPath& path)
+void GeometryPlaneSolid::fillAndStroke(QPainter *painter, const QPainterPath &path)
 {
     P_FillPath(painter, path, getFillAttri());
     painter->drawPath(path);
 }
 
-QPainterPath GeometryPlaneSolid::polygonPath(const QList<QPointF>& v) const
+QPainterPath GeometryPlaneSolid::polygonPath(const QList<QPointF> &v) const
 {
     QPainterPath path;
     if (v.isEmpty())
@@ -139,10 +139,10 @@ QRectF GeometryPlaneSolid::ellipseRect() const
 
 QPainterPath GeometryPlaneSolid::outlinePath(int style) const
 {
-    const QPointF& L0 = FLocal[0];
-    const QPointF& L1 = FLocal[1];
-    const QPointF& L2 = FLocal[2];
-    const QPointF& L3 = FLocal[3];
+    const QPointF &L0 = FLocal[0];
+    const QPointF &L1 = FLocal[1];
+    const QPointF &L2 = FLocal[2];
+    const QPointF &L3 = FLocal[3];
     auto mid = [](QPointF a, QPointF b) { return (a + b) / 2.0; };
     const double k = 0.381966;
     const double k2 = 0.190983;
@@ -226,12 +226,12 @@ QPainterPath GeometryPlaneSolid::outlinePath(int style) const
     }
 }
 
-bool GeometryPlaneSolid::arcGeometry(QRect* rect, int* startAngle, int* spanAngle) const
+bool GeometryPlaneSolid::arcGeometry(QRect *rect, int *startAngle, int *spanAngle) const
 {
-    const QPointF& L0 = FLocal[0];
-    const QPointF& L1 = FLocal[1];
-    const QPointF& L2 = FLocal[2];
-    const QPointF& L3 = FLocal[3];
+    const QPointF &L0 = FLocal[0];
+    const QPointF &L1 = FLocal[1];
+    const QPointF &L2 = FLocal[2];
+    const QPointF &L3 = FLocal[3];
     const float W = float(L3.x() - L0.x());
     const float H = float(L1.y() - L0.y());
     const float half = W / 2;
@@ -252,7 +252,7 @@ bool GeometryPlaneSolid::arcGeometry(QRect* rect, int* startAngle, int* spanAngl
     return true;
 }
 
-void GeometryPlaneSolid::P_DrawEllipse(QPainter* painter)
+void GeometryPlaneSolid::P_DrawEllipse(QPainter *painter)
 {
     QPainterPath path;
     path.addEllipse(ellipseRect());
@@ -260,7 +260,7 @@ void GeometryPlaneSolid::P_DrawEllipse(QPainter* painter)
     painter->drawEllipse(ellipseRect());
 }
 
-void GeometryPlaneSolid::P_DrawRadiusCircle(QPainter* painter)
+void GeometryPlaneSolid::P_DrawRadiusCircle(QPainter *painter)
 {
     fillAndStroke(painter, outlinePath(32));
     // The centre dot keeps the stored colour even under the anti-colour rule.
@@ -270,20 +270,20 @@ void GeometryPlaneSolid::P_DrawRadiusCircle(QPainter* painter)
     painter->fillPath(dot, QBrush(FPenColor));
 }
 
-void GeometryPlaneSolid::P_DrawRegularTriangle(QPainter* painter) { fillAndStroke(painter, outlinePath(33)); }
-void GeometryPlaneSolid::P_RightAngledTriangle(QPainter* painter) { fillAndStroke(painter, outlinePath(34)); }
-void GeometryPlaneSolid::P_DrawParallelogram(QPainter* painter) { fillAndStroke(painter, outlinePath(35)); }
-void GeometryPlaneSolid::P_DrawDiamond(QPainter* painter) { fillAndStroke(painter, outlinePath(36)); }
-void GeometryPlaneSolid::P_DrawRectangle(QPainter* painter) { fillAndStroke(painter, outlinePath(37)); }
-void GeometryPlaneSolid::P_DrawTrapezoid(QPainter* painter) { fillAndStroke(painter, outlinePath(38)); }
-void GeometryPlaneSolid::P_DrawRightAngledTrapezoid(QPainter* painter) { fillAndStroke(painter, outlinePath(39)); }
-void GeometryPlaneSolid::P_DrawPentagon(QPainter* painter) { fillAndStroke(painter, outlinePath(40)); }
-void GeometryPlaneSolid::P_DrawHexagon(QPainter* painter) { fillAndStroke(painter, outlinePath(41)); }
-void GeometryPlaneSolid::P_DrawFivePointedStar01(QPainter* painter) { fillAndStroke(painter, outlinePath(42)); }
-void GeometryPlaneSolid::P_DrawFan(QPainter* painter) { fillAndStroke(painter, outlinePath(44)); }
-void GeometryPlaneSolid::P_DrawDrawCustomPolygon(QPainter* painter) { fillAndStroke(painter, outlinePath(45)); }
+void GeometryPlaneSolid::P_DrawRegularTriangle(QPainter *painter) { fillAndStroke(painter, outlinePath(33)); }
+void GeometryPlaneSolid::P_RightAngledTriangle(QPainter *painter) { fillAndStroke(painter, outlinePath(34)); }
+void GeometryPlaneSolid::P_DrawParallelogram(QPainter *painter) { fillAndStroke(painter, outlinePath(35)); }
+void GeometryPlaneSolid::P_DrawDiamond(QPainter *painter) { fillAndStroke(painter, outlinePath(36)); }
+void GeometryPlaneSolid::P_DrawRectangle(QPainter *painter) { fillAndStroke(painter, outlinePath(37)); }
+void GeometryPlaneSolid::P_DrawTrapezoid(QPainter *painter) { fillAndStroke(painter, outlinePath(38)); }
+void GeometryPlaneSolid::P_DrawRightAngledTrapezoid(QPainter *painter) { fillAndStroke(painter, outlinePath(39)); }
+void GeometryPlaneSolid::P_DrawPentagon(QPainter *painter) { fillAndStroke(painter, outlinePath(40)); }
+void GeometryPlaneSolid::P_DrawHexagon(QPainter *painter) { fillAndStroke(painter, outlinePath(41)); }
+void GeometryPlaneSolid::P_DrawFivePointedStar01(QPainter *painter) { fillAndStroke(painter, outlinePath(42)); }
+void GeometryPlaneSolid::P_DrawFan(QPainter *painter) { fillAndStroke(painter, outlinePath(44)); }
+void GeometryPlaneSolid::P_DrawDrawCustomPolygon(QPainter *painter) { fillAndStroke(painter, outlinePath(45)); }
 
-void GeometryPlaneSolid::P_DrawArc(QPainter* painter)
+void GeometryPlaneSolid::P_DrawArc(QPainter *painter)
 {
     QRect rect;
     int start = 0;
@@ -292,9 +292,9 @@ void GeometryPlaneSolid::P_DrawArc(QPainter* painter)
         painter->drawArc(rect, start, span);
 }
 
-BaseFigure* GeometryPlaneSolid::Clone()
+BaseFigure *GeometryPlaneSolid::Clone()
 {
-    GeometryPlaneSolid* g = new GeometryPlaneSolid(FPenColor, FPenWidth, FShapeStyle, FIsRightShow, FSideCount,
+    GeometryPlaneSolid *g = new GeometryPlaneSolid(FPenColor, FPenWidth, FShapeStyle, FIsRightShow, FSideCount,
                                                    FUnit, FDigit, FShowUnitAndDigit);
     g->FAngle = FAngle;
     for (int i = 0; i < 4; ++i)
@@ -303,13 +303,13 @@ BaseFigure* GeometryPlaneSolid::Clone()
     g->FYScale = FYScale;
     qDeleteAll(g->FFillList);
     g->FFillList.clear();
-    for (CFillAttributeClass* f : FFillList)
+    for (CFillAttributeClass *f : FFillList)
         g->FFillList.append(f->Clone());
     g->Copy(this);
     return g;
 }
 
-void GeometryPlaneSolid::toDraw(QPainter* painter, QBrush*)
+void GeometryPlaneSolid::toDraw(QPainter *painter, QBrush *)
 {
     // Only a damaged record gives fewer than the four frame corners.
     if (!painter || getCount() < 4)
@@ -350,7 +350,7 @@ void GeometryPlaneSolid::toDraw(QPainter* painter, QBrush*)
     painter->setTransform(saved);
 }
 
-void GeometryPlaneSolid::toSlowDraw(QPainter*, int)
+void GeometryPlaneSolid::toSlowDraw(QPainter *, int)
 {
 }
 
@@ -403,7 +403,7 @@ bool GeometryPlaneSolid::DeleteArea(QRectF, QPointF)
     return false;
 }
 
-bool GeometryPlaneSolid::toEraserPath(QPainterPath* eraser, QList<BaseFigure*>*, bool flag)
+bool GeometryPlaneSolid::toEraserPath(QPainterPath *eraser, QList<BaseFigure *>*, bool flag)
 {
     if (flag || !eraser || getCount() < 4)
         return false;
@@ -413,17 +413,17 @@ bool GeometryPlaneSolid::toEraserPath(QPainterPath* eraser, QList<BaseFigure*>*,
     return true;
 }
 
-void GeometryPlaneSolid::SaveToStream(QDataStream* stream)
+void GeometryPlaneSolid::SaveToStream(QDataStream *stream)
 {
     *stream << qint16(10) << qint16(0);
     TrackLine::SaveToStream(stream);
     *stream << FPenColor << qint32(FPenWidth) << qint32(FShapeStyle) << FIsRightShow << qint32(FSideCount) << FUnit
             << qint32(FDigit) << FShowUnitAndDigit << FAngle << qint32(FFillList.size());
-    for (CFillAttributeClass* f : FFillList)
+    for (CFillAttributeClass *f : FFillList)
         f->SaveToStream(stream);
 }
 
-bool GeometryPlaneSolid::LoadFromStream(QDataStream* stream, float version)
+bool GeometryPlaneSolid::LoadFromStream(QDataStream *stream, float version)
 {
     if (!TrackLine::LoadFromStream(stream, version))
         return false;
@@ -439,9 +439,8 @@ bool GeometryPlaneSolid::LoadFromStream(QDataStream* stream, float version)
     qDeleteAll(FFillList);
     FFillList.clear();
     for (qint32 i = 0; i < fills; ++i) {
-        CFillAttributeClass* f = new CFillAttributeClass(false);
-        f->LoadFromStream(stream, version);
-        if (!DocStream::ok(stream)) {
+        CFillAttributeClass *f = new CFillAttributeClass(false);
+        if (!f->LoadFromStream(stream, version) || !DocStream::ok(stream)) {
             delete f;
             return false;
         }
@@ -450,7 +449,7 @@ bool GeometryPlaneSolid::LoadFromStream(QDataStream* stream, float version)
     return true;
 }
 
-void GeometryPlaneSolid::toDraw_MouseDown(QPainter*, QPointF p)
+void GeometryPlaneSolid::toDraw_MouseDown(QPainter *, QPointF p)
 {
     FAngle = 0.0f;
     setCount(0);
@@ -466,7 +465,7 @@ void GeometryPlaneSolid::toDraw_MouseDown(QPainter*, QPointF p)
     FPrevRect = QRectF(p.x() - w, p.y() - w, 3 * w + 0.1, 3 * w + 0.1);
 }
 
-void GeometryPlaneSolid::toDraw_MouseMove(QPainter*, QPointF q, QBrush*)
+void GeometryPlaneSolid::toDraw_MouseMove(QPainter *, QPointF q, QBrush *)
 {
     if (getCount() < 4)
         return;
@@ -486,6 +485,6 @@ void GeometryPlaneSolid::toDraw_MouseMove(QPainter*, QPointF q, QBrush*)
     FPrevRect = FCurRect;
 }
 
-void GeometryPlaneSolid::toDraw_MouseUp(QPainter*, QPointF)
+void GeometryPlaneSolid::toDraw_MouseUp(QPainter *, QPointF)
 {
 }

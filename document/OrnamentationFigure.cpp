@@ -22,7 +22,7 @@ float wrapAngle(float a)
     return a;
 }
 
-QString repeated(const QString& text, int n)
+QString repeated(const QString &text, int n)
 {
     return n > 0 ? text.repeated(n) : QString();
 }
@@ -98,7 +98,7 @@ int OrnamentationFigure::runHeight() const
     return int(1.2 * size);
 }
 
-void OrnamentationFigure::toSlowDraw(QPainter*, int)
+void OrnamentationFigure::toSlowDraw(QPainter *, int)
 {
 }
 
@@ -134,7 +134,7 @@ QRectF OrnamentationFigure::getRectF(int flag)
 {
     const QPointF pts[4] = {cornerS(), cornerA(), cornerB(), cornerF()};
     qreal minX = pts[0].x(), maxX = pts[0].x(), minY = pts[0].y(), maxY = pts[0].y();
-    for (const QPointF& p : pts) {
+    for (const QPointF &p : pts) {
         minX = qMin(minX, p.x());
         maxX = qMax(maxX, p.x());
         minY = qMin(minY, p.y());
@@ -171,13 +171,13 @@ void OrnamentationFigure::setPageBackColor(QColor) {}
 void OrnamentationFigure::setAntiColor(bool) {}
 void OrnamentationFigure::toSetWindowMode(bool) {}
 
-void OrnamentationFigure::toDraw_MouseDown(QPainter*, QPointF p)
+void OrnamentationFigure::toDraw_MouseDown(QPainter *, QPointF p)
 {
     FX = float(p.x());
     FY = float(p.y());
 }
 
-void OrnamentationFigure::toDraw_MouseMove(QPainter*, QPointF q, QBrush*)
+void OrnamentationFigure::toDraw_MouseMove(QPainter *, QPointF q, QBrush *)
 {
     const float dx = float(q.x() - FX);
     if (qAbs(dx) > 1e-6f) {
@@ -191,7 +191,7 @@ void OrnamentationFigure::toDraw_MouseMove(QPainter*, QPointF q, QBrush*)
     }
 }
 
-void OrnamentationFigure::toDraw_MouseUp(QPainter*, QPointF)
+void OrnamentationFigure::toDraw_MouseUp(QPainter *, QPointF)
 {
 }
 
@@ -200,7 +200,7 @@ QRectF OrnamentationFigure::getDrawRegion()
     return getRectF(1);
 }
 
-void OrnamentationFigure::copyFrom(const OrnamentationFigure* o)
+void OrnamentationFigure::copyFrom(const OrnamentationFigure *o)
 {
     FText = o->FText;
     FFont = o->FFont;
@@ -216,20 +216,20 @@ void OrnamentationFigure::copyFrom(const OrnamentationFigure* o)
     FGlyphHeight = o->FGlyphHeight;
 }
 
-void OrnamentationFigure::writeBody(QDataStream* s) const
+void OrnamentationFigure::writeBody(QDataStream *s) const
 {
     *s << FText << FFont << FColor << FX << FY << FWidth << FHeight << FAngle << FXScale << FYScale << FGlyphWidth
        << FGlyphHeight;
 }
 
-bool OrnamentationFigure::readBody(QDataStream* s)
+bool OrnamentationFigure::readBody(QDataStream *s)
 {
     *s >> FText >> FFont >> FColor >> FX >> FY >> FWidth >> FHeight >> FAngle >> FXScale >> FYScale >> FGlyphWidth
         >> FGlyphHeight;
     return DocStream::ok(s);
 }
 
-void OrnamentationFigure::setUpPainter(QPainter* painter) const
+void OrnamentationFigure::setUpPainter(QPainter *painter) const
 {
     painter->setRenderHint(QPainter::Antialiasing, true);
     painter->setPen(QPen(QBrush(FColor), 1, Qt::SolidLine, Qt::RoundCap, Qt::BevelJoin));
@@ -262,14 +262,14 @@ QString OrnamentationLine::runText() const
     return repeated(FText, int(m / FGlyphWidth - 2));
 }
 
-BaseFigure* OrnamentationLine::Clone()
+BaseFigure *OrnamentationLine::Clone()
 {
-    OrnamentationLine* l = new OrnamentationLine();
+    OrnamentationLine *l = new OrnamentationLine();
     l->copyFrom(this);
     return l;
 }
 
-void OrnamentationLine::toDraw(QPainter* painter, QBrush*)
+void OrnamentationLine::toDraw(QPainter *painter, QBrush *)
 {
     if (!painter)
         return;
@@ -283,20 +283,20 @@ void OrnamentationLine::toDraw(QPainter* painter, QBrush*)
     painter->setTransform(saved);
 }
 
-bool OrnamentationLine::toEraserPath(QPainterPath* eraser, QList<BaseFigure*>*, bool flag)
+bool OrnamentationLine::toEraserPath(QPainterPath *eraser, QList<BaseFigure *>*, bool flag)
 {
     if (flag || !eraser)
         return false;
     return eraser->contains(cornerS()) && eraser->contains(cornerF());
 }
 
-void OrnamentationLine::SaveToStream(QDataStream* stream)
+void OrnamentationLine::SaveToStream(QDataStream *stream)
 {
     *stream << qint16(8) << qint16(0);
     writeBody(stream);
 }
 
-bool OrnamentationLine::LoadFromStream(QDataStream* stream, float)
+bool OrnamentationLine::LoadFromStream(QDataStream *stream, float)
 {
     return readBody(stream);
 }
@@ -310,7 +310,7 @@ OrnamentationRectangle::OrnamentationRectangle(QString text, QColor colour, QFon
 {
 }
 
-void OrnamentationRectangle::sideEnds(int side, QPointF* from, QPointF* to) const
+void OrnamentationRectangle::sideEnds(int side, QPointF *from, QPointF *to) const
 {
     const QPointF corners[4] = {cornerS(), cornerA(), cornerF(), cornerB()};
     *from = corners[side & 3];
@@ -344,14 +344,14 @@ QString OrnamentationRectangle::sideText(int side) const
     return repeated(FText, int(usableLength(side) / FGlyphWidth));
 }
 
-BaseFigure* OrnamentationRectangle::Clone()
+BaseFigure *OrnamentationRectangle::Clone()
 {
-    OrnamentationRectangle* r = new OrnamentationRectangle();
+    OrnamentationRectangle *r = new OrnamentationRectangle();
     r->copyFrom(this);
     return r;
 }
 
-void OrnamentationRectangle::toDraw(QPainter* painter, QBrush*)
+void OrnamentationRectangle::toDraw(QPainter *painter, QBrush *)
 {
     if (!painter)
         return;
@@ -369,7 +369,7 @@ void OrnamentationRectangle::toDraw(QPainter* painter, QBrush*)
     }
 }
 
-bool OrnamentationRectangle::toEraserPath(QPainterPath* eraser, QList<BaseFigure*>*, bool flag)
+bool OrnamentationRectangle::toEraserPath(QPainterPath *eraser, QList<BaseFigure *>*, bool flag)
 {
     if (flag || !eraser)
         return false;
@@ -377,13 +377,13 @@ bool OrnamentationRectangle::toEraserPath(QPainterPath* eraser, QList<BaseFigure
         && eraser->contains(cornerB());
 }
 
-void OrnamentationRectangle::SaveToStream(QDataStream* stream)
+void OrnamentationRectangle::SaveToStream(QDataStream *stream)
 {
     *stream << qint16(9) << qint16(0);
     writeBody(stream);
 }
 
-bool OrnamentationRectangle::LoadFromStream(QDataStream* stream, float)
+bool OrnamentationRectangle::LoadFromStream(QDataStream *stream, float)
 {
     return readBody(stream);
 }

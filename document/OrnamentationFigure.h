@@ -40,7 +40,7 @@ public:
     // The integer text height of one run: 1.2 times the font's point size.
     int runHeight() const;
 
-    void toSlowDraw(QPainter* painter, int n) override;
+    void toSlowDraw(QPainter *painter, int n) override;
     void toMove(float dx, float dy) override;
     void toExtend(float a, float b, QPointF centre) override;
     void toRotate(float angle, QPointF centre) override;
@@ -51,16 +51,16 @@ public:
     void setPageBackColor(QColor colour) override;
     void setAntiColor(bool on) override;
     void toSetWindowMode(bool on) override;
-    void toDraw_MouseDown(QPainter* painter, QPointF p) override;
-    void toDraw_MouseMove(QPainter* painter, QPointF p, QBrush* brush) override;
-    void toDraw_MouseUp(QPainter* painter, QPointF p) override;
+    void toDraw_MouseDown(QPainter *painter, QPointF p) override;
+    void toDraw_MouseMove(QPainter *painter, QPointF p, QBrush *brush) override;
+    void toDraw_MouseUp(QPainter *painter, QPointF p) override;
     QRectF getDrawRegion() override;
 
 protected:
-    void copyFrom(const OrnamentationFigure* other);
-    void writeBody(QDataStream* stream) const;
-    bool readBody(QDataStream* stream);
-    void setUpPainter(QPainter* painter) const;
+    void copyFrom(const OrnamentationFigure *other);
+    void writeBody(QDataStream *stream) const;
+    bool readBody(QDataStream *stream);
+    void setUpPainter(QPainter *painter) const;
     QPointF turned(QPointF p) const;
 
     QString FText;
@@ -87,12 +87,12 @@ public:
     QRect runRect() const;
     QString runText() const;
 
-    BaseFigure* Clone() override;
+    BaseFigure *Clone() override;
     int getFigureType() const override { return FigureType::OrnamentationLine; }
-    void toDraw(QPainter* painter, QBrush* brush) override;
-    bool toEraserPath(QPainterPath* eraser, QList<BaseFigure*>* pieces, bool flag) override;
-    void SaveToStream(QDataStream* stream) override;
-    bool LoadFromStream(QDataStream* stream, float version) override;
+    void toDraw(QPainter *painter, QBrush *brush) override;
+    bool toEraserPath(QPainterPath *eraser, QList<BaseFigure *> *pieces, bool flag) override;
+    void SaveToStream(QDataStream *stream) override;
+    bool LoadFromStream(QDataStream *stream, float version) override;
 };
 
 class OrnamentationRectangle : public OrnamentationFigure
@@ -106,14 +106,14 @@ public:
     QRect sideRect(int side) const;
     QString sideText(int side) const;
 
-    BaseFigure* Clone() override;
+    BaseFigure *Clone() override;
     int getFigureType() const override { return FigureType::OrnamentationRectangle; }
-    void toDraw(QPainter* painter, QBrush* brush) override;
-    bool toEraserPath(QPainterPath* eraser, QList<BaseFigure*>* pieces, bool flag) override;
-    void SaveToStream(QDataStream* stream) override;
-    bool LoadFromStream(QDataStream* stream, float version) override;
+    void toDraw(QPainter *painter, QBrush *brush) override;
+    bool toEraserPath(QPainterPath *eraser, QList<BaseFigure *> *pieces, bool flag) override;
+    void SaveToStream(QDataStream *stream) override;
+    bool LoadFromStream(QDataStream *stream, float version) override;
 
 private:
     float usableLength(int side) const;
-    void sideEnds(int side, QPointF* from, QPointF* to) const;
+    void sideEnds(int side, QPointF *from, QPointF *to) const;
 };

@@ -26,8 +26,13 @@ Pen::~Pen() = default;
 
 void Pen::setPenWidth(int w)
 {
+    // A record with base width 0 gives no ratio to scale by.
+    if (FPenWidth <= 0) {
+        FPenWidth = w;
+        return;
+    }
     const float ratio = float(double(w) / double(FPenWidth));
-    for (float& v : FWidthList)
+    for (float &v : FWidthList)
         v *= ratio;
     FPenWidth = w;
 }
@@ -94,15 +99,15 @@ void Pen::ReCalPenWidth()
         FWidthList.append(nextSmoothedWidth(TCustomMath::getDistance(getPoint(i - 1), getPoint(i))));
 }
 
-BaseFigure* Pen::Clone()
+BaseFigure *Pen::Clone()
 {
-    Pen* p = new Pen(FPenColor, FPenWidth);
+    Pen *p = new Pen(FPenColor, FPenWidth);
     p->FWidthList = FWidthList;
     p->Copy(this);
     return p;
 }
 
-void Pen::DrawGraphics(QPainter* painter, int n)
+void Pen::DrawGraphics(QPainter *painter, int n)
 {
     if (!painter)
         return;
@@ -123,12 +128,12 @@ void Pen::DrawGraphics(QPainter* painter, int n)
     painter->setTransform(saved);
 }
 
-void Pen::toDraw(QPainter* painter, QBrush*)
+void Pen::toDraw(QPainter *painter, QBrush *)
 {
     DrawGraphics(painter, getCount());
 }
 
-void Pen::toSlowDraw(QPainter* painter, int n)
+void Pen::toSlowDraw(QPainter *painter, int n)
 {
     DrawGraphics(painter, n);
 }
@@ -176,20 +181,20 @@ bool Pen::DeleteArea(QRectF, QPointF)
     return false;
 }
 
-bool Pen::toEraserPath(QPainterPath* eraser, QList<BaseFigure*>* pieces, bool)
+bool Pen::toEraserPath(QPainterPath *eraser, QList<BaseFigure *> *pieces, bool)
 {
     QList<QPointF> points;
     for (int i = 0; i < getCount(); ++i)
         points.append(getPoint(i));
-    QList<QList<QPointF>*> runs;
+    QList<QList<QPointF> *> runs;
     const bool changed = CCommonUse::toEraserPathAGT(points, &runs, eraser);
     if (!changed) {
         qDeleteAll(runs);
         return false;
     }
-    for (QList<QPointF>* run : runs) {
-        Pen* piece = new Pen(FPenColor, FPenWidth);
-        for (const QPointF& p : *run)
+    for (QList<QPointF> *run : runs) {
+        Pen *piece = new Pen(FPenColor, FPenWidth);
+        for (const QPointF &p : *run)
             piece->AddPoint(p);
         if (piece->getCount() < 2) {
             delete piece;
@@ -206,7 +211,7 @@ bool Pen::toEraserPath(QPainterPath* eraser, QList<BaseFigure*>* pieces, bool)
     return true;
 }
 
-void Pen::SaveToStream(QDataStream* stream)
+void Pen::SaveToStream(QDataStream *stream)
 {
     *stream << qint16(2) << qint16(0);
     FreehandPen::SaveToStream(stream);
@@ -215,7 +220,7 @@ void Pen::SaveToStream(QDataStream* stream)
         *stream << w;
 }
 
-bool Pen::LoadFromStream(QDataStream* stream, float version)
+bool Pen::LoadFromStream(QDataStream *stream, float version)
 {
     if (!FreehandPen::LoadFromStream(stream, version))
         return false;
@@ -235,7 +240,7 @@ bool Pen::LoadFromStream(QDataStream* stream, float version)
     return DocStream::ok(stream);
 }
 
-void Pen::toDraw_MouseDown(QPainter*, QPointF p)
+void Pen::toDraw_MouseDown(QPainter *, QPointF p)
 {
     FLastPoint = p;
     FCurPoint = p;
@@ -245,7 +250,7 @@ void Pen::toDraw_MouseDown(QPainter*, QPointF p)
     AddPoint(p);
 }
 
-void Pen::toDraw_MouseMove(QPainter* painter, QPointF p, QBrush*)
+void Pen::toDraw_MouseMove(QPainter *painter, QPointF p, QBrush *)
 {
     const int before = getCount();
     AddPoint(p);
@@ -274,7 +279,7 @@ void Pen::toDraw_MouseMove(QPainter* painter, QPointF p, QBrush*)
     FLastPoint = p;
 }
 
-void Pen::toDraw_MouseUp(QPainter*, QPointF)
+void Pen::toDraw_MouseUp(QPainter *, QPointF)
 {
     while (getCount() > 0 && getCount() < 2) {
         FWidthList.append(float(FPenWidth));

@@ -24,10 +24,10 @@ public:
     void setPenAlpha(int percent);
     QList<float> getSegmentWidths() const { return FWidthList; }
 
-    BaseFigure* Clone() override;
+    BaseFigure *Clone() override;
     int getFigureType() const override { return FigureType::Pen; }
-    void toDraw(QPainter* painter, QBrush* brush) override;
-    void toSlowDraw(QPainter* painter, int n) override;
+    void toDraw(QPainter *painter, QBrush *brush) override;
+    void toSlowDraw(QPainter *painter, int n) override;
     void toMove(float dx, float dy) override;
     void toExtend(float sx, float sy, QPointF centre) override;
     void toRotate(float angle, QPointF centre) override;
@@ -35,15 +35,15 @@ public:
     RDefineRectStruct getMoreMsgRect() override;
     bool getEmpty() override;
     bool DeleteArea(QRectF rect, QPointF point) override;
-    bool toEraserPath(QPainterPath* eraser, QList<BaseFigure*>* pieces, bool flag) override;
-    void SaveToStream(QDataStream* stream) override;
-    bool LoadFromStream(QDataStream* stream, float version) override;
-    void toDraw_MouseDown(QPainter* painter, QPointF p) override;
-    void toDraw_MouseMove(QPainter* painter, QPointF p, QBrush* brush) override;
-    void toDraw_MouseUp(QPainter* painter, QPointF p) override;
+    bool toEraserPath(QPainterPath *eraser, QList<BaseFigure *> *pieces, bool flag) override;
+    void SaveToStream(QDataStream *stream) override;
+    bool LoadFromStream(QDataStream *stream, float version) override;
+    void toDraw_MouseDown(QPainter *painter, QPointF p) override;
+    void toDraw_MouseMove(QPainter *painter, QPointF p, QBrush *brush) override;
+    void toDraw_MouseUp(QPainter *painter, QPointF p) override;
     QRectF getDrawRegion() override { return FDrawRegion; }
 
-    void DrawGraphics(QPainter* painter, int n);
+    void DrawGraphics(QPainter *painter, int n);
     void ReCalPenWidth();
     float SetWidth(float distance, float baseWidth);
 

@@ -59,6 +59,8 @@ void Pencil::toReSetdrawPath(QPainterPath &path, int n)
     path = QPainterPath();
     const int m = qMin(n, usedCount());
     if (m > 0) {
+        // Sized once: a read lesson rebuilds millions of these paths.
+        path.reserve(m);
         path.moveTo(FiPointList.at(0));
         for (int i = 1; i < m; ++i)
             path.lineTo(FiPointList.at(i));

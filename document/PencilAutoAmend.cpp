@@ -14,13 +14,13 @@ namespace {
 const double kPi = 3.141592653589793;
 }
 
-PencilAutoAmend::PencilAutoAmend(FigureContainer* container)
+PencilAutoAmend::PencilAutoAmend(FigureContainer *container)
     : FContainer(container)
 {
     if (!container)
         return;
-    const QList<BaseFigure*> figures = container->getABFList();
-    Pencil* pencil = figures.isEmpty() ? nullptr : dynamic_cast<Pencil*>(figures.first());
+    const QList<BaseFigure *> figures = container->getABFList();
+    Pencil *pencil = figures.isEmpty() ? nullptr : dynamic_cast<Pencil *>(figures.first());
     if (!pencil)
         return;
     FWidth = pencil->getPenWidth();
@@ -143,11 +143,11 @@ bool PencilAutoAmend::isRoundArc()
     return n >= 4 && FArcHeight >= 20.0f;
 }
 
-FigureContainer* PencilAutoAmend::getAutoAmendObject(bool& recognised)
+FigureContainer *PencilAutoAmend::getAutoAmendObject(bool &recognised)
 {
     setCornerPoints();
     setFiStyle();
-    FigureContainer* result = nullptr;
+    FigureContainer *result = nullptr;
     switch (FShapeKind) {
     case 1: result = Create_Line(); break;
     case 2: result = Create_Elliptic(); break;
@@ -167,9 +167,9 @@ FigureContainer* PencilAutoAmend::getAutoAmendObject(bool& recognised)
     return result;
 }
 
-FigureContainer* PencilAutoAmend::Create_Line()
+FigureContainer *PencilAutoAmend::Create_Line()
 {
-    StraightLine* line = new StraightLine(FColor, FWidth, FStartArrow, FEndArrow, QStringLiteral("cm"), 1, false, 0);
+    StraightLine *line = new StraightLine(FColor, FWidth, FStartArrow, FEndArrow, QStringLiteral("cm"), 1, false, 0);
     line->setPageBackColor(FPageColor);
     line->setAntiColor(FAntiColor);
     line->AddPoint(FPoints.first());
@@ -177,13 +177,13 @@ FigureContainer* PencilAutoAmend::Create_Line()
     return new FigureContainer(line);
 }
 
-FigureContainer* PencilAutoAmend::wrapPlaneShape(int style)
+FigureContainer *PencilAutoAmend::wrapPlaneShape(int style)
 {
     QPolygonF poly;
-    for (const QPointF& p : FPoints)
+    for (const QPointF &p : FPoints)
         poly << p;
     const QRectF r = poly.boundingRect();
-    GeometryPlaneSolid* shape = new GeometryPlaneSolid(FColor, FWidth, style, false, 7, QStringLiteral("cm"), 3, false);
+    GeometryPlaneSolid *shape = new GeometryPlaneSolid(FColor, FWidth, style, false, 7, QStringLiteral("cm"), 3, false);
     shape->setPageBackColor(FPageColor);
     shape->setAntiColor(FAntiColor);
     shape->AddPoint(QPointF(r.x(), r.y()));
@@ -193,19 +193,19 @@ FigureContainer* PencilAutoAmend::wrapPlaneShape(int style)
     return new FigureContainer(shape);
 }
 
-FigureContainer* PencilAutoAmend::Create_Elliptic()
+FigureContainer *PencilAutoAmend::Create_Elliptic()
 {
     return wrapPlaneShape(31);
 }
 
-FigureContainer* PencilAutoAmend::Create_Rectangular()
+FigureContainer *PencilAutoAmend::Create_Rectangular()
 {
     return wrapPlaneShape(37);
 }
 
-FigureContainer* PencilAutoAmend::Create_Triangle()
+FigureContainer *PencilAutoAmend::Create_Triangle()
 {
-    ElasticLine* line = new ElasticLine(FColor, FWidth, 0);
+    ElasticLine *line = new ElasticLine(FColor, FWidth, 0);
     line->setPageBackColor(FPageColor);
     line->setAntiColor(FAntiColor);
     const int c45 = FCorner45.size();
@@ -216,9 +216,9 @@ FigureContainer* PencilAutoAmend::Create_Triangle()
     return new FigureContainer(line);
 }
 
-FigureContainer* PencilAutoAmend::Create_PolygonOrLines()
+FigureContainer *PencilAutoAmend::Create_PolygonOrLines()
 {
-    ElasticLine* line = new ElasticLine(FColor, FWidth, 0);
+    ElasticLine *line = new ElasticLine(FColor, FWidth, 0);
     line->setPageBackColor(FPageColor);
     line->setAntiColor(FAntiColor);
     for (int i = 0; i <= FCorner45.size() - 2; ++i)
@@ -232,7 +232,7 @@ FigureContainer* PencilAutoAmend::Create_PolygonOrLines()
     return new FigureContainer(line);
 }
 
-FigureContainer* PencilAutoAmend::Create_Arc()
+FigureContainer *PencilAutoAmend::Create_Arc()
 {
     const QPointF s = FPoints.first();
     const QPointF e = FPoints.last();
@@ -271,7 +271,7 @@ FigureContainer* PencilAutoAmend::Create_Arc()
     const QPointF q3 = TCustomMath::getPointRotate(k3, m, theta);
     const QPointF q4 = TCustomMath::getPointRotate(k4, m, theta);
 
-    GeometryPlaneSolid* shape = new GeometryPlaneSolid(FColor, FWidth, 43, false, 7, QStringLiteral("cm"), 3, false);
+    GeometryPlaneSolid *shape = new GeometryPlaneSolid(FColor, FWidth, 43, false, 7, QStringLiteral("cm"), 3, false);
     shape->setPageBackColor(FPageColor);
     shape->setAntiColor(FAntiColor);
     shape->AddPoint(q1);
@@ -280,7 +280,7 @@ FigureContainer* PencilAutoAmend::Create_Arc()
     shape->AddPoint(q4);
     shape->setAngle(shapeAngle);
 
-    FigureContainer* container = new FigureContainer(shape);
+    FigureContainer *container = new FigureContainer(shape);
     container->setRect();
     if (side > 0) {
         const float ex = float(2.0 * (q2.x() - q1.x()));

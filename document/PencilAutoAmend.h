@@ -11,21 +11,21 @@ class FigureContainer;
 class PencilAutoAmend
 {
 public:
-    explicit PencilAutoAmend(FigureContainer* container);
+    explicit PencilAutoAmend(FigureContainer *container);
     ~PencilAutoAmend();
 
-    FigureContainer* getAutoAmendObject(bool& recognised);
+    FigureContainer *getAutoAmendObject(bool &recognised);
 
     void setCornerPoints();
     void setFiStyle();
     bool isRoundArc();
 
-    FigureContainer* Create_Line();
-    FigureContainer* Create_Elliptic();
-    FigureContainer* Create_Rectangular();
-    FigureContainer* Create_Triangle();
-    FigureContainer* Create_PolygonOrLines();
-    FigureContainer* Create_Arc();
+    FigureContainer *Create_Line();
+    FigureContainer *Create_Elliptic();
+    FigureContainer *Create_Rectangular();
+    FigureContainer *Create_Triangle();
+    FigureContainer *Create_PolygonOrLines();
+    FigureContainer *Create_Arc();
 
     int getShapeKind() const { return FShapeKind; }
     // Entry counts of the 45, 22.5, 18, 11.25 and 120 degree corner lists.
@@ -34,10 +34,10 @@ public:
     QPointF getArcApex() const { return FArcApex; }
 
 private:
-    FigureContainer* wrapPlaneShape(int style);
+    FigureContainer *wrapPlaneShape(int style);
     float closingDistance() const;
 
-    FigureContainer* FContainer = nullptr;
+    FigureContainer *FContainer = nullptr;
     int FWidth = 0;
     QColor FColor;
     int FStartArrow = 0;

@@ -52,15 +52,15 @@ void Photograph::setHeight(float h)
     FYScale = (FYScale / qAbs(FYScale)) * h / FHeight;
 }
 
-BaseFigure* Photograph::Clone()
+BaseFigure *Photograph::Clone()
 {
-    Photograph* p = new Photograph();
+    Photograph *p = new Photograph();
     p->FImage = FImage.copy();
     p->copyFrame(this);
     return p;
 }
 
-void Photograph::toDraw(QPainter* painter, QBrush*)
+void Photograph::toDraw(QPainter *painter, QBrush *)
 {
     if (!painter || FImage.isNull())
         return;
@@ -80,13 +80,13 @@ bool Photograph::getEmpty()
     return FImage.isNull();
 }
 
-void Photograph::SaveToStream(QDataStream* stream)
+void Photograph::SaveToStream(QDataStream *stream)
 {
     *stream << qint16(24) << qint16(0) << FImage;
     writeFrame(stream);
 }
 
-bool Photograph::LoadFromStream(QDataStream* stream, float version)
+bool Photograph::LoadFromStream(QDataStream *stream, float version)
 {
     const int v = qRound(version * 10000.0f);
     if (v > 46199) {

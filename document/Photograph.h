@@ -21,13 +21,13 @@ public:
     void setWidth(float w);
     void setHeight(float h);
 
-    BaseFigure* Clone() override;
+    BaseFigure *Clone() override;
     int getFigureType() const override { return FigureType::Photograph; }
-    void toDraw(QPainter* painter, QBrush* brush) override;
+    void toDraw(QPainter *painter, QBrush *brush) override;
     QRectF getRectF(int flag) override;
     bool getEmpty() override;
-    void SaveToStream(QDataStream* stream) override;
-    bool LoadFromStream(QDataStream* stream, float version) override;
+    void SaveToStream(QDataStream *stream) override;
+    bool LoadFromStream(QDataStream *stream, float version) override;
 
 private:
     QImage FImage;

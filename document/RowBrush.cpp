@@ -84,11 +84,11 @@ int RowBrush::getPenAlpha() const
 void RowBrush::setPenAlpha(int percent)
 {
     const int alpha = FigureAlpha::alphaFromPercent(percent);
-    for (QColor& c : FColors)
+    for (QColor &c : FColors)
         c.setAlpha(alpha);
 }
 
-void RowBrush::startPoints(const QPointF& c0, const QPointF& c1, QList<QPointF>& a) const
+void RowBrush::startPoints(const QPointF &c0, const QPointF &c1, QList<QPointF> &a) const
 {
     const int K = FColors.size();
     a = QList<QPointF>(K, c0);
@@ -99,7 +99,7 @@ void RowBrush::startPoints(const QPointF& c0, const QPointF& c1, QList<QPointF>&
     }
 }
 
-void RowBrush::endPoints(const QPointF& prev, const QPointF& cur, const QList<QPointF>& a, QList<QPointF>& b) const
+void RowBrush::endPoints(const QPointF &prev, const QPointF &cur, const QList<QPointF> &a, QList<QPointF> &b) const
 {
     const int K = FColors.size();
     b = QList<QPointF>(K, cur);
@@ -116,8 +116,8 @@ void RowBrush::endPoints(const QPointF& prev, const QPointF& cur, const QList<QP
     }
 }
 
-void RowBrush::middlePoints(const QPointF& prev, const QPointF& cur, const QPointF& next,
-                            const QList<QPointF>& a, QList<QPointF>& b) const
+void RowBrush::middlePoints(const QPointF &prev, const QPointF &cur, const QPointF &next,
+                            const QList<QPointF> &a, QList<QPointF> &b) const
 {
     const int K = FColors.size();
     b = QList<QPointF>(K, cur);
@@ -167,17 +167,17 @@ void RowBrush::ReSetDrawPoints()
     }
 }
 
-BaseFigure* RowBrush::Clone()
+BaseFigure *RowBrush::Clone()
 {
-    RowBrush* r = new RowBrush(FColors, FPenWidth);
+    RowBrush *r = new RowBrush(FColors, FPenWidth);
     r->Copy(this);
     r->ReSetDrawPoints();
     return r;
 }
 
-void RowBrush::drawBandPath(QPainter* painter, int band, int count) const
+void RowBrush::drawBandPath(QPainter *painter, int band, int count) const
 {
-    const QList<QPointF>& pts = *FBands.at(band);
+    const QList<QPointF> &pts = *FBands.at(band);
     count = qMin(count, int(pts.size()));
     if (count <= 0)
         return;
@@ -189,7 +189,7 @@ void RowBrush::drawBandPath(QPainter* painter, int band, int count) const
     painter->drawPath(path);
 }
 
-void RowBrush::toDraw(QPainter* painter, QBrush*)
+void RowBrush::toDraw(QPainter *painter, QBrush *)
 {
     if (!painter)
         return;
@@ -200,7 +200,7 @@ void RowBrush::toDraw(QPainter* painter, QBrush*)
         drawBandPath(painter, k, FBands.at(k)->size());
 }
 
-void RowBrush::toSlowDraw(QPainter* painter, int n)
+void RowBrush::toSlowDraw(QPainter *painter, int n)
 {
     if (!painter || getCount() <= 0 || FBands.isEmpty())
         return;
@@ -214,8 +214,8 @@ void RowBrush::toSlowDraw(QPainter* painter, int n)
 void RowBrush::toMove(float dx, float dy)
 {
     TrackLine::toMove(dx, dy);
-    for (QList<QPointF>* band : FBands)
-        for (QPointF& p : *band)
+    for (QList<QPointF> *band : FBands)
+        for (QPointF &p : *band)
             p += QPointF(dx, dy);
 }
 
@@ -228,15 +228,15 @@ void RowBrush::toExtend(float sx, float sy, QPointF centre)
 void RowBrush::toRotate(float angle, QPointF centre)
 {
     TrackLine::toRotate(angle, centre);
-    for (QList<QPointF>* band : FBands)
-        for (QPointF& p : *band)
+    for (QList<QPointF> *band : FBands)
+        for (QPointF &p : *band)
             p = TCustomMath::getPointRotate(p, centre, angle);
 }
 
 QRectF RowBrush::getRectF(int flag)
 {
     QPainterPath path;
-    for (const QList<QPointF>* band : FBands) {
+    for (const QList<QPointF> *band : FBands) {
         if (band->size() < 3)
             continue;
         path.moveTo(band->first());
@@ -270,19 +270,19 @@ bool RowBrush::DeleteArea(QRectF, QPointF)
     return false;
 }
 
-bool RowBrush::toEraserPath(QPainterPath* eraser, QList<BaseFigure*>* pieces, bool)
+bool RowBrush::toEraserPath(QPainterPath *eraser, QList<BaseFigure *> *pieces, bool)
 {
     QList<QPointF> points;
     for (int i = 0; i < getCount(); ++i)
         points.append(getPoint(i));
-    QList<QList<QPointF>*> runs;
+    QList<QList<QPointF> *> runs;
     if (!CCommonUse::toEraserPathAGT(points, &runs, eraser)) {
         qDeleteAll(runs);
         return false;
     }
-    for (QList<QPointF>* run : runs) {
-        RowBrush* piece = new RowBrush(FColors, FPenWidth);
-        for (const QPointF& p : *run)
+    for (QList<QPointF> *run : runs) {
+        RowBrush *piece = new RowBrush(FColors, FPenWidth);
+        for (const QPointF &p : *run)
             piece->AddPoint(p);
         if (piece->getCount() < 2 || !pieces) {
             delete piece;
@@ -295,24 +295,23 @@ bool RowBrush::toEraserPath(QPainterPath* eraser, QList<BaseFigure*>* pieces, bo
     return true;
 }
 
-void RowBrush::SaveToStream(QDataStream* stream)
+void RowBrush::SaveToStream(QDataStream *stream)
 {
     *stream << qint16(5) << qint16(0);
     FreehandPen::SaveToStream(stream);
     *stream << qint32(FPenWidth) << qint32(FColors.size());
-    for (const QColor& c : FColors)
+    for (const QColor &c : FColors)
         *stream << c;
 }
 
-bool RowBrush::LoadFromStream(QDataStream* stream, float version)
+bool RowBrush::LoadFromStream(QDataStream *stream, float version)
 {
     if (!FreehandPen::LoadFromStream(stream, version))
         return false;
     qint32 width = 0;
     qint32 k = 0;
     *stream >> width >> k;
-    // A colour record takes 11 bytes.
-    if (!DocStream::ok(stream) || !DocStream::countFits(stream, k, 11))
+    if (!DocStream::ok(stream) || !DocStream::countFits(stream, k, DocStream::ColorBytes))
         return false;
     FPenWidth = width;
     FColors.clear();
@@ -327,7 +326,7 @@ bool RowBrush::LoadFromStream(QDataStream* stream, float version)
     return true;
 }
 
-void RowBrush::toDraw_MouseDown(QPainter*, QPointF p)
+void RowBrush::toDraw_MouseDown(QPainter *, QPointF p)
 {
     FP0 = FP1 = FP2 = p;
     FStarted = false;
@@ -335,20 +334,20 @@ void RowBrush::toDraw_MouseDown(QPainter*, QPointF p)
     AddPoint(p);
 }
 
-void RowBrush::toDraw_MouseMove(QPainter* painter, QPointF p, QBrush*)
+void RowBrush::toDraw_MouseMove(QPainter *painter, QPointF p, QBrush *)
 {
     if (painter && !getWindowMode())
         painter->setRenderHint(QPainter::Antialiasing, true);
     FP2 = p;
     AddPoint(p);
     if (getWindowMode())
-        for (QColor& c : FColors)
+        for (QColor &c : FColors)
             c.setAlpha(255);
 
     const int K = FColors.size();
     // QRectF::united ignores empty rectangles, so the extremes are kept by hand.
     qreal minX = FP0.x(), maxX = FP0.x(), minY = FP0.y(), maxY = FP0.y();
-    auto include = [&](const QPointF& q) {
+    auto include = [&](const QPointF &q) {
         minX = qMin(minX, q.x());
         maxX = qMax(maxX, q.x());
         minY = qMin(minY, q.y());
@@ -383,7 +382,7 @@ void RowBrush::toDraw_MouseMove(QPainter* painter, QPointF p, QBrush*)
     FP1 = FP2;
 }
 
-void RowBrush::toDraw_MouseUp(QPainter*, QPointF)
+void RowBrush::toDraw_MouseUp(QPainter *, QPointF)
 {
     while (getCount() > 0 && getCount() < 3)
         AddPoint(getPoint(getCount() - 1) + QPointF(0.1, 0.1));

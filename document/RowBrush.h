@@ -32,10 +32,10 @@ public:
     QList<QPointF> getBandPoints(int band) const;
     int getBandCount() const { return FBands.size(); }
 
-    BaseFigure* Clone() override;
+    BaseFigure *Clone() override;
     int getFigureType() const override { return FigureType::RowBrush; }
-    void toDraw(QPainter* painter, QBrush* brush) override;
-    void toSlowDraw(QPainter* painter, int n) override;
+    void toDraw(QPainter *painter, QBrush *brush) override;
+    void toSlowDraw(QPainter *painter, int n) override;
     void toMove(float dx, float dy) override;
     void toExtend(float sx, float sy, QPointF centre) override;
     void toRotate(float angle, QPointF centre) override;
@@ -43,25 +43,25 @@ public:
     RDefineRectStruct getMoreMsgRect() override;
     bool getEmpty() override;
     bool DeleteArea(QRectF rect, QPointF point) override;
-    bool toEraserPath(QPainterPath* eraser, QList<BaseFigure*>* pieces, bool flag) override;
-    void SaveToStream(QDataStream* stream) override;
-    bool LoadFromStream(QDataStream* stream, float version) override;
-    void toDraw_MouseDown(QPainter* painter, QPointF p) override;
-    void toDraw_MouseMove(QPainter* painter, QPointF p, QBrush* brush) override;
-    void toDraw_MouseUp(QPainter* painter, QPointF p) override;
+    bool toEraserPath(QPainterPath *eraser, QList<BaseFigure *> *pieces, bool flag) override;
+    void SaveToStream(QDataStream *stream) override;
+    bool LoadFromStream(QDataStream *stream, float version) override;
+    void toDraw_MouseDown(QPainter *painter, QPointF p) override;
+    void toDraw_MouseMove(QPainter *painter, QPointF p, QBrush *brush) override;
+    void toDraw_MouseUp(QPainter *painter, QPointF p) override;
     QRectF getDrawRegion() override { return FDrawRegion; }
 
 private:
     void clearBands();
-    void startPoints(const QPointF& c0, const QPointF& c1, QList<QPointF>& a) const;
-    void endPoints(const QPointF& prev, const QPointF& cur, const QList<QPointF>& a, QList<QPointF>& b) const;
-    void middlePoints(const QPointF& prev, const QPointF& cur, const QPointF& next,
-                      const QList<QPointF>& a, QList<QPointF>& b) const;
-    void drawBandPath(QPainter* painter, int band, int count) const;
+    void startPoints(const QPointF &c0, const QPointF &c1, QList<QPointF> &a) const;
+    void endPoints(const QPointF &prev, const QPointF &cur, const QList<QPointF> &a, QList<QPointF> &b) const;
+    void middlePoints(const QPointF &prev, const QPointF &cur, const QPointF &next,
+                      const QList<QPointF> &a, QList<QPointF> &b) const;
+    void drawBandPath(QPainter *painter, int band, int count) const;
 
     QList<QColor> FColors;
     int FPenWidth = 1;
-    QList<QList<QPointF>*> FBands;
+    QList<QList<QPointF> *> FBands;
     QPointF FP0, FP1, FP2;
     QRectF FDrawRegion;
     bool FStarted = false;

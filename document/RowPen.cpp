@@ -35,14 +35,14 @@ QColor RowPen::drawingColor() const
     return FPenColor;
 }
 
-BaseFigure* RowPen::Clone()
+BaseFigure *RowPen::Clone()
 {
-    RowPen* r = new RowPen(FPenColor, FPenWidth);
+    RowPen *r = new RowPen(FPenColor, FPenWidth);
     r->Copy(this);
     return r;
 }
 
-void RowPen::DrawGraphics(QPainter* painter, int n)
+void RowPen::DrawGraphics(QPainter *painter, int n)
 {
     n = qMin(n, getCount());
     if (!painter || n <= 0)
@@ -60,12 +60,12 @@ void RowPen::DrawGraphics(QPainter* painter, int n)
     painter->setTransform(saved);
 }
 
-void RowPen::toDraw(QPainter* painter, QBrush*)
+void RowPen::toDraw(QPainter *painter, QBrush *)
 {
     DrawGraphics(painter, getCount());
 }
 
-void RowPen::toSlowDraw(QPainter* painter, int n)
+void RowPen::toSlowDraw(QPainter *painter, int n)
 {
     DrawGraphics(painter, n);
 }
@@ -117,19 +117,19 @@ bool RowPen::DeleteArea(QRectF, QPointF)
     return false;
 }
 
-bool RowPen::toEraserPath(QPainterPath* eraser, QList<BaseFigure*>* pieces, bool)
+bool RowPen::toEraserPath(QPainterPath *eraser, QList<BaseFigure *> *pieces, bool)
 {
     QList<QPointF> points;
     for (int i = 0; i < getCount(); ++i)
         points.append(getPoint(i));
-    QList<QList<QPointF>*> runs;
+    QList<QList<QPointF> *> runs;
     if (!CCommonUse::toEraserPathAGT(points, &runs, eraser)) {
         qDeleteAll(runs);
         return false;
     }
-    for (QList<QPointF>* run : runs) {
-        RowPen* piece = new RowPen(FPenColor, FPenWidth);
-        for (const QPointF& p : *run)
+    for (QList<QPointF> *run : runs) {
+        RowPen *piece = new RowPen(FPenColor, FPenWidth);
+        for (const QPointF &p : *run)
             piece->AddPoint(p);
         if (piece->getCount() < 2 || !pieces) {
             delete piece;
@@ -142,14 +142,14 @@ bool RowPen::toEraserPath(QPainterPath* eraser, QList<BaseFigure*>* pieces, bool
     return true;
 }
 
-void RowPen::SaveToStream(QDataStream* stream)
+void RowPen::SaveToStream(QDataStream *stream)
 {
     *stream << qint16(4) << qint16(0);
     FreehandPen::SaveToStream(stream);
     *stream << FPenColor << qint32(FPenWidth);
 }
 
-bool RowPen::LoadFromStream(QDataStream* stream, float version)
+bool RowPen::LoadFromStream(QDataStream *stream, float version)
 {
     if (!FreehandPen::LoadFromStream(stream, version))
         return false;
@@ -159,14 +159,14 @@ bool RowPen::LoadFromStream(QDataStream* stream, float version)
     return DocStream::ok(stream);
 }
 
-void RowPen::toDraw_MouseDown(QPainter*, QPointF p)
+void RowPen::toDraw_MouseDown(QPainter *, QPointF p)
 {
     FLastPoint = FCurPoint = p;
     setCount(0);
     AddPoint(p);
 }
 
-void RowPen::toDraw_MouseMove(QPainter* painter, QPointF p, QBrush*)
+void RowPen::toDraw_MouseMove(QPainter *painter, QPointF p, QBrush *)
 {
     FCurPoint = p;
     if (painter) {
@@ -188,7 +188,7 @@ void RowPen::toDraw_MouseMove(QPainter* painter, QPointF p, QBrush*)
     FLastPoint = p;
 }
 
-void RowPen::toDraw_MouseUp(QPainter*, QPointF)
+void RowPen::toDraw_MouseUp(QPainter *, QPointF)
 {
     while (getCount() > 0 && getCount() < 2)
         AddPoint(getPoint(getCount() - 1) + QPointF(0.1, 0.1));

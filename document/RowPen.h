@@ -21,10 +21,10 @@ public:
     int getPenAlpha() const;
     void setPenAlpha(int percent);
 
-    BaseFigure* Clone() override;
+    BaseFigure *Clone() override;
     int getFigureType() const override { return FigureType::RowPen; }
-    void toDraw(QPainter* painter, QBrush* brush) override;
-    void toSlowDraw(QPainter* painter, int n) override;
+    void toDraw(QPainter *painter, QBrush *brush) override;
+    void toSlowDraw(QPainter *painter, int n) override;
     void toMove(float dx, float dy) override;
     void toExtend(float sx, float sy, QPointF centre) override;
     void toRotate(float angle, QPointF centre) override;
@@ -32,15 +32,15 @@ public:
     RDefineRectStruct getMoreMsgRect() override;
     bool getEmpty() override;
     bool DeleteArea(QRectF rect, QPointF point) override;
-    bool toEraserPath(QPainterPath* eraser, QList<BaseFigure*>* pieces, bool flag) override;
-    void SaveToStream(QDataStream* stream) override;
-    bool LoadFromStream(QDataStream* stream, float version) override;
-    void toDraw_MouseDown(QPainter* painter, QPointF p) override;
-    void toDraw_MouseMove(QPainter* painter, QPointF p, QBrush* brush) override;
-    void toDraw_MouseUp(QPainter* painter, QPointF p) override;
+    bool toEraserPath(QPainterPath *eraser, QList<BaseFigure *> *pieces, bool flag) override;
+    void SaveToStream(QDataStream *stream) override;
+    bool LoadFromStream(QDataStream *stream, float version) override;
+    void toDraw_MouseDown(QPainter *painter, QPointF p) override;
+    void toDraw_MouseMove(QPainter *painter, QPointF p, QBrush *brush) override;
+    void toDraw_MouseUp(QPainter *painter, QPointF p) override;
     QRectF getDrawRegion() override { return FDrawRegion; }
 
-    void DrawGraphics(QPainter* painter, int n);
+    void DrawGraphics(QPainter *painter, int n);
 
 private:
     QColor drawingColor() const;

@@ -84,16 +84,16 @@ QList<qreal> StraightLine::dashPattern(int style)
     }
 }
 
-BaseFigure* StraightLine::Clone()
+BaseFigure *StraightLine::Clone()
 {
-    StraightLine* l = new StraightLine(FPenColor, FPenWidth, FStartArrow, FEndArrow, FUnit, FDigit,
+    StraightLine *l = new StraightLine(FPenColor, FPenWidth, FStartArrow, FEndArrow, FUnit, FDigit,
                                        FShowUnitAndDigit, FLineDash);
     l->FArrowCap = FArrowCap ? FArrowCap->Clone() : nullptr;
     l->Copy(this);
     return l;
 }
 
-void StraightLine::toDraw(QPainter* painter, QBrush* brush)
+void StraightLine::toDraw(QPainter *painter, QBrush *brush)
 {
     if (!painter || getCount() < 2)
         return;
@@ -114,7 +114,7 @@ void StraightLine::toDraw(QPainter* painter, QBrush* brush)
     }
 }
 
-void StraightLine::toSlowDraw(QPainter*, int)
+void StraightLine::toSlowDraw(QPainter *, int)
 {
 }
 
@@ -173,7 +173,7 @@ bool StraightLine::DeleteArea(QRectF, QPointF)
     return false;
 }
 
-bool StraightLine::toEraserPath(QPainterPath* eraser, QList<BaseFigure*>*, bool flag)
+bool StraightLine::toEraserPath(QPainterPath *eraser, QList<BaseFigure *>*, bool flag)
 {
     if (flag || !eraser || getCount() < 2)
         return false;
@@ -184,7 +184,7 @@ bool StraightLine::toEraserPath(QPainterPath* eraser, QList<BaseFigure*>*, bool 
     return false;
 }
 
-void StraightLine::SaveToStream(QDataStream* stream)
+void StraightLine::SaveToStream(QDataStream *stream)
 {
     *stream << qint16(7) << qint16(0);
     TrackLine::SaveToStream(stream);
@@ -192,7 +192,7 @@ void StraightLine::SaveToStream(QDataStream* stream)
             << qint32(FDigit) << FShowUnitAndDigit << qint32(FLineDash);
 }
 
-bool StraightLine::LoadFromStream(QDataStream* stream, float version)
+bool StraightLine::LoadFromStream(QDataStream *stream, float version)
 {
     if (!TrackLine::LoadFromStream(stream, version))
         return false;
@@ -209,14 +209,14 @@ bool StraightLine::LoadFromStream(QDataStream* stream, float version)
     return true;
 }
 
-void StraightLine::toDraw_MouseDown(QPainter*, QPointF p)
+void StraightLine::toDraw_MouseDown(QPainter *, QPointF p)
 {
     setCount(0);
     AddPoint(p);
     AddPoint(p + QPointF(0.1, 0.1));
 }
 
-void StraightLine::toDraw_MouseMove(QPainter*, QPointF p, QBrush*)
+void StraightLine::toDraw_MouseMove(QPainter *, QPointF p, QBrush *)
 {
     SetPoint(1, p);
     setArrow();
@@ -227,6 +227,6 @@ void StraightLine::toDraw_MouseMove(QPainter*, QPointF p, QBrush*)
     FDrawRegion = QRectF(r.x() - w, r.y() - w, r.width() + 3 * w, r.height() + 3 * w);
 }
 
-void StraightLine::toDraw_MouseUp(QPainter*, QPointF)
+void StraightLine::toDraw_MouseUp(QPainter *, QPointF)
 {
 }

@@ -36,15 +36,15 @@ public:
     bool getShowUnitAndDigit() const { return FShowUnitAndDigit; }
     void setShowUnitAndDigit(bool show) { FShowUnitAndDigit = show; }
     void setArrow();
-    CArrowCap* getArrowCap() const { return FArrowCap; }
+    CArrowCap *getArrowCap() const { return FArrowCap; }
 
     // Dash pattern of a dash style; empty for a solid line.
     static QList<qreal> dashPattern(int style);
 
-    BaseFigure* Clone() override;
+    BaseFigure *Clone() override;
     int getFigureType() const override { return FigureType::StraightLine; }
-    void toDraw(QPainter* painter, QBrush* brush) override;
-    void toSlowDraw(QPainter* painter, int n) override;
+    void toDraw(QPainter *painter, QBrush *brush) override;
+    void toSlowDraw(QPainter *painter, int n) override;
     void toMove(float dx, float dy) override;
     void toExtend(float sx, float sy, QPointF centre) override;
     void toRotate(float angle, QPointF centre) override;
@@ -52,12 +52,12 @@ public:
     RDefineRectStruct getMoreMsgRect() override;
     bool getEmpty() override;
     bool DeleteArea(QRectF rect, QPointF point) override;
-    bool toEraserPath(QPainterPath* eraser, QList<BaseFigure*>* pieces, bool flag) override;
-    void SaveToStream(QDataStream* stream) override;
-    bool LoadFromStream(QDataStream* stream, float version) override;
-    void toDraw_MouseDown(QPainter* painter, QPointF p) override;
-    void toDraw_MouseMove(QPainter* painter, QPointF p, QBrush* brush) override;
-    void toDraw_MouseUp(QPainter* painter, QPointF p) override;
+    bool toEraserPath(QPainterPath *eraser, QList<BaseFigure *> *pieces, bool flag) override;
+    void SaveToStream(QDataStream *stream) override;
+    bool LoadFromStream(QDataStream *stream, float version) override;
+    void toDraw_MouseDown(QPainter *painter, QPointF p) override;
+    void toDraw_MouseMove(QPainter *painter, QPointF p, QBrush *brush) override;
+    void toDraw_MouseUp(QPainter *painter, QPointF p) override;
     QRectF getDrawRegion() override { return FDrawRegion; }
 
 private:
@@ -71,6 +71,6 @@ private:
     int FDigit = 0;
     bool FShowUnitAndDigit = false;
     int FLineDash = 0;
-    CArrowCap* FArrowCap = nullptr;
+    CArrowCap *FArrowCap = nullptr;
     QRectF FDrawRegion;
 };

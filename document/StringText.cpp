@@ -8,7 +8,7 @@
 
 StringText::StringText() = default;
 
-StringText::StringText(QString html, QPicture* picture, float x, float y, QSize editFrame)
+StringText::StringText(QString html, QPicture *picture, float x, float y, QSize editFrame)
     : FHtml(html), FPicture(picture), FEditFrame(editFrame)
 {
     FX = x;
@@ -27,7 +27,7 @@ void StringText::takePictureSize()
     FHeight = FPicture ? float(FPicture->height()) : 0.0f;
 }
 
-void StringText::setPicAndHtmlStr(QPicture* picture, QString html)
+void StringText::setPicAndHtmlStr(QPicture *picture, QString html)
 {
     if (picture != FPicture)
         delete FPicture;
@@ -36,9 +36,9 @@ void StringText::setPicAndHtmlStr(QPicture* picture, QString html)
     FHtml = html;
 }
 
-BaseFigure* StringText::Clone()
+BaseFigure *StringText::Clone()
 {
-    StringText* t = new StringText();
+    StringText *t = new StringText();
     t->FHtml = FHtml;
     t->FPicture = FPicture ? new QPicture(*FPicture) : nullptr;
     t->copyFrame(this);
@@ -46,7 +46,7 @@ BaseFigure* StringText::Clone()
     return t;
 }
 
-void StringText::toDraw(QPainter* painter, QBrush*)
+void StringText::toDraw(QPainter *painter, QBrush *)
 {
     if (!painter || !FPicture)
         return;
@@ -67,7 +67,7 @@ bool StringText::getEmpty()
     return FHtml.isEmpty();
 }
 
-void StringText::SaveToStream(QDataStream* stream)
+void StringText::SaveToStream(QDataStream *stream)
 {
     *stream << qint16(16) << qint16(0) << FHtml;
     if (FPicture)
@@ -78,7 +78,7 @@ void StringText::SaveToStream(QDataStream* stream)
     *stream << FEditFrame;
 }
 
-bool StringText::LoadFromStream(QDataStream* stream, float)
+bool StringText::LoadFromStream(QDataStream *stream, float)
 {
     *stream >> FHtml;
     // The picture is read by hand so that its stored length is checked against

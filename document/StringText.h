@@ -13,28 +13,28 @@ class StringText : public FramedFigure
 {
 public:
     StringText();
-    StringText(QString html, QPicture* picture, float x, float y, QSize editFrame);
+    StringText(QString html, QPicture *picture, float x, float y, QSize editFrame);
     ~StringText() override;
 
     QString getHtmlStr() const { return FHtml; }
     void setHtmlStr(QString html) { FHtml = html; }
-    void setPicAndHtmlStr(QPicture* picture, QString html);
+    void setPicAndHtmlStr(QPicture *picture, QString html);
     QSize getSizeEditFrm() const { return FEditFrame; }
     void setSizeEditFrm(QSize size) { FEditFrame = size; }
-    const QPicture* getPicture() const { return FPicture; }
+    const QPicture *getPicture() const { return FPicture; }
 
-    BaseFigure* Clone() override;
+    BaseFigure *Clone() override;
     int getFigureType() const override { return FigureType::StringText; }
-    void toDraw(QPainter* painter, QBrush* brush) override;
+    void toDraw(QPainter *painter, QBrush *brush) override;
     QRectF getRectF(int flag) override;
     bool getEmpty() override;
-    void SaveToStream(QDataStream* stream) override;
-    bool LoadFromStream(QDataStream* stream, float version) override;
+    void SaveToStream(QDataStream *stream) override;
+    bool LoadFromStream(QDataStream *stream, float version) override;
 
 private:
     void takePictureSize();
 
     QString FHtml;
-    QPicture* FPicture = nullptr;
+    QPicture *FPicture = nullptr;
     QSize FEditFrame = QSize(-1, -1);
 };

@@ -62,7 +62,7 @@ void Symbol::getInitSize()
         }
         bool found = false;
         for (int yy = 0; yy < h; ++yy) {
-            const QRgb* line = reinterpret_cast<const QRgb*>(image.constScanLine(yy));
+            const QRgb *line = reinterpret_cast<const QRgb *>(image.constScanLine(yy));
             for (int xx = 0; xx < w; ++xx) {
                 const QRgb px = line[xx];
                 if (qRed(px) == 255 && qGreen(px) == 255 && qBlue(px) == 255)
@@ -86,9 +86,14 @@ void Symbol::getInitSize()
     FBottom = ty - maxY;
 }
 
-BaseFigure* Symbol::Clone()
+qreal Symbol::getOutlineWidth() const
 {
-    Symbol* s = new Symbol();
+    return qMax(0.2, 1.5 / std::sqrt(double(FXScale) * FXScale + double(FYScale) * FYScale));
+}
+
+BaseFigure *Symbol::Clone()
+{
+    Symbol *s = new Symbol();
     s->FText = FText;
     s->FFont = FFont;
     s->FPenColor = FPenColor;
@@ -101,13 +106,13 @@ BaseFigure* Symbol::Clone()
     return s;
 }
 
-void Symbol::toDraw(QPainter* painter, QBrush*)
+void Symbol::toDraw(QPainter *painter, QBrush *)
 {
     if (!painter)
         return;
     inLocalFrame(painter, [&]() {
         painter->setRenderHint(QPainter::Antialiasing, true);
-        const qreal width = qMax(0.2, 1.5 / std::sqrt(double(FXScale) * FXScale + double(FYScale) * FYScale));
+        const qreal width = getOutlineWidth();
         painter->setFont(FFont);
         QPainterPath path;
         path.addText(QPointF(FLeft, FHeight + FBottom), FFont, FText);
@@ -122,7 +127,7 @@ QRectF Symbol::getRectF(int)
                               QPointF(FLeft, FTop), QPointF(FLeft, FHeight + FBottom),
                               QPointF(FWidth + FRight, FHeight + FBottom), QPointF(FWidth + FRight, FTop)};
     QPolygonF poly;
-    for (const QPointF& p : local) {
+    for (const QPointF &p : local) {
         const QPointF scaled(p.x() * FXScale, p.y() * FYScale);
         poly << TCustomMath::getPointRotate(scaled, QPointF(0, 0), FAngle) + QPointF(FX, FY);
     }
@@ -134,13 +139,13 @@ bool Symbol::getEmpty()
     return FText.isEmpty();
 }
 
-void Symbol::SaveToStream(QDataStream* stream)
+void Symbol::SaveToStream(QDataStream *stream)
 {
     *stream << qint16(25) << qint16(0) << FText << FFont << FPenColor;
     writeFrame(stream);
 }
 
-bool Symbol::LoadFromStream(QDataStream* stream, float)
+bool Symbol::LoadFromStream(QDataStream *stream, float)
 {
     *stream >> FText >> FFont >> FPenColor;
     readFrame(stream);

@@ -24,18 +24,20 @@ public:
     int getPenAlpha() const;
     void setPenAlpha(int percent);
     void getInitSize();
+    // Outline pen width in the symbol's own units: thinner as the symbol grows.
+    qreal getOutlineWidth() const;
     float getLeftOffset() const { return FLeft; }
     float getRightOffset() const { return FRight; }
     float getTopOffset() const { return FTop; }
     float getBottomOffset() const { return FBottom; }
 
-    BaseFigure* Clone() override;
+    BaseFigure *Clone() override;
     int getFigureType() const override { return FigureType::Symbol; }
-    void toDraw(QPainter* painter, QBrush* brush) override;
+    void toDraw(QPainter *painter, QBrush *brush) override;
     QRectF getRectF(int flag) override;
     bool getEmpty() override;
-    void SaveToStream(QDataStream* stream) override;
-    bool LoadFromStream(QDataStream* stream, float version) override;
+    void SaveToStream(QDataStream *stream) override;
+    bool LoadFromStream(QDataStream *stream, float version) override;
 
 private:
     QString FText;

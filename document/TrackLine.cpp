@@ -3,7 +3,21 @@
 #include "document/DocStream.h"
 
 #include <QDataStream>
+#include <QtEndian>
 #include <cmath>
+#include <cstring>
+
+namespace {
+
+double qbswap_double(const char *bigEndian)
+{
+    const quint64 bits = qFromBigEndian<quint64>(bigEndian);
+    double value;
+    std::memcpy(&value, &bits, sizeof value);
+    return value;
+}
+
+} // namespace
 
 void TrackLine::toDraw(QPainter *, QBrush *) {}
 void TrackLine::toSlowDraw(QPainter *, int) {}
@@ -95,10 +109,32 @@ bool TrackLine::LoadFromStream(QDataStream *stream, float)
         return false;
     if (n > 0)
         FiPointList.reserve(n);
-    for (qint32 i = 0; i < n; ++i) {
-        QPointF p;
-        *stream >> p;
-        FiPointList.append(p);
+    if (stream->byteOrder() == QDataStream::BigEndian
+        && stream->floatingPointPrecision() == QDataStream::DoublePrecision) {
+        // The same bytes as reading point by point, taken in blocks: a lesson
+        // holds millions of points and a call per coordinate dominated opening.
+        constexpr qint32 kBlockPoints = 4096;
+        char raw[kBlockPoints * 16];
+        for (qint32 done = 0; done < n && stream->status() == QDataStream::Ok;) {
+            const qint32 take = qMin(kBlockPoints, n - done);
+            const int bytes = take * 16;
+            if (stream->readRawData(raw, bytes) != bytes) {
+                stream->setStatus(QDataStream::ReadPastEnd);
+                break;
+            }
+            for (qint32 k = 0; k < take; ++k) {
+                const double x = qbswap_double(raw + 16 * k);
+                const double y = qbswap_double(raw + 16 * k + 8);
+                FiPointList.append(QPointF(x, y));
+            }
+            done += take;
+        }
+    } else {
+        for (qint32 i = 0; i < n; ++i) {
+            QPointF p;
+            *stream >> p;
+            FiPointList.append(p);
+        }
     }
     *stream >> FbAntiColor >> FPageBackColor;
     if (!DocStream::ok(stream)) {

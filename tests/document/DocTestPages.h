@@ -130,6 +130,7 @@ inline void replay(const QList<CBasicWork *> &log, TPageAttr *page)
 // rebuilds a page of its own (it begins with one creation record).
 inline TPageAttr *makeLessonPage(int strokes = 6)
 {
+    strokes = qMax(strokes, 4);
     TPageAttr *page = new TPageAttr(Qt::white);
     page->SetPageName(QStringLiteral("2026-01-02 03:04:05"));
     QList<CBasicWork *> *log = page->getPlayWorkList();

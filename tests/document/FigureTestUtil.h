@@ -16,21 +16,21 @@ inline QImage whiteCanvas(int w = 200, int h = 200)
     return img;
 }
 
-inline bool isWhite(const QImage& img, int x, int y)
+inline bool isWhite(const QImage &img, int x, int y)
 {
     const QColor c = img.pixelColor(x, y);
     return c.red() > 245 && c.green() > 245 && c.blue() > 245;
 }
 
 // True when the pixel is close to the given opaque colour.
-inline bool isColour(const QImage& img, int x, int y, const QColor& want, int tolerance = 40)
+inline bool isColour(const QImage &img, int x, int y, const QColor &want, int tolerance = 40)
 {
     const QColor c = img.pixelColor(x, y);
     return qAbs(c.red() - want.red()) <= tolerance && qAbs(c.green() - want.green()) <= tolerance
         && qAbs(c.blue() - want.blue()) <= tolerance;
 }
 
-inline int inkCount(const QImage& img)
+inline int inkCount(const QImage &img)
 {
     int n = 0;
     for (int y = 0; y < img.height(); ++y)

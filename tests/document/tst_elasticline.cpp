@@ -1,4 +1,5 @@
 #include "document/ElasticLine.h"
+#include "document/FigureContainer.h"
 #include "tests/document/FigureTestUtil.h"
 
 #include <QPainterPath>
@@ -20,11 +21,12 @@ private slots:
     void dragTypeAndVertexMove();
     void boundsByStyle();
     void erasingAndLoading();
+    void containerPassesVertexHits();
 };
 
 namespace {
 // Drives the line as the elastic-line tool does.
-void press(ElasticLine& line, QPointF p)
+void press(ElasticLine &line, QPointF p)
 {
     line.toDraw_MouseDown(nullptr, p);
     if (!line.isFinish() && line.getCount() > 1)
@@ -166,7 +168,7 @@ void TestElasticLine::erasingAndLoading()
     line.AddPoint(QPointF(10, 10));
     line.AddPoint(QPointF(50, 10));
     line.AddPoint(QPointF(50, 50));
-    QList<BaseFigure*> pieces;
+    QList<BaseFigure *> pieces;
     QPainterPath part;
     part.addRect(QRectF(0, 0, 60, 20));
     QPainterPath all;
@@ -194,6 +196,25 @@ void TestElasticLine::erasingAndLoading()
     QCOMPARE(loaded.getGrabbedIndex(), -1);
     QVERIFY(!loaded.getSelected());
     QCOMPARE(loaded.getCount(), 3);
+}
+
+void TestElasticLine::containerPassesVertexHits()
+{
+    ElasticLine *line = new ElasticLine(Qt::black, 2, 0);
+    line->AddPoint(QPointF(20, 20));
+    line->AddPoint(QPointF(120, 40));
+    line->AddPoint(QPointF(60, 110));
+    FigureContainer container(line);
+    container.setRect();
+    QCOMPARE(container.getDragType(120, 41), 16);
+    QCOMPARE(line->getGrabbedIndex(), 1);
+    container.toMoveElasticLinePoint(10, -5);
+    QCOMPARE(line->getPoint(1), QPointF(130, 35));
+    QCOMPARE(container.getDragType(60, 60), 1);
+    container.setSelected(true);
+    QVERIFY(line->getSelected());
+    container.setSelected(false);
+    QVERIFY(!line->getSelected());
 }
 
 QTEST_MAIN(TestElasticLine)

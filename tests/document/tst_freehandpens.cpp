@@ -40,6 +40,9 @@ private slots:
     void rowBrushEraserAndWindowMode();
     void rowBrushDrawsBands();
     void intersectTest();
+    void strokesFollowTheirContainer_data();
+    void strokesFollowTheirContainer();
+    void rowBrushBandsTurnWithThePath();
 };
 
 void TestFreehandPens::penRawWidth_data()
@@ -161,11 +164,11 @@ void TestFreehandPens::penEraserRestartsSmoothing()
 
     QPainterPath eraser;
     eraser.addRect(QRectF(80, 30, 40, 40));
-    QList<BaseFigure*> pieces;
+    QList<BaseFigure *> pieces;
     QVERIFY(pen.toEraserPath(&eraser, &pieces, false));
     QCOMPARE(pieces.size(), 2);
-    for (BaseFigure* f : pieces) {
-        Pen* piece = dynamic_cast<Pen*>(f);
+    for (BaseFigure *f : pieces) {
+        Pen *piece = dynamic_cast<Pen *>(f);
         QVERIFY(piece);
         QCOMPARE(piece->getSegmentWidths().size(), piece->getCount() - 1);
         const float first = TCustomMath::getDistance(piece->getPoint(0), piece->getPoint(1));
@@ -289,7 +292,7 @@ void TestFreehandPens::brushWidthScalingAndEraser()
 
     QPainterPath eraser;
     eraser.addRect(QRectF(80, 80, 40, 40));
-    QList<BaseFigure*> pieces;
+    QList<BaseFigure *> pieces;
     QVERIFY(!brush.toEraserPath(&eraser, &pieces, false));
     QVERIFY(pieces.isEmpty());
 
@@ -365,11 +368,11 @@ void TestFreehandPens::rowPenEraserSplits()
     pen.setPageBackColor(Qt::green);
     QPainterPath eraser;
     eraser.addRect(QRectF(85, 30, 30, 40));
-    QList<BaseFigure*> pieces;
+    QList<BaseFigure *> pieces;
     QVERIFY(pen.toEraserPath(&eraser, &pieces, false));
     QCOMPARE(pieces.size(), 2);
-    for (BaseFigure* f : pieces) {
-        RowPen* piece = dynamic_cast<RowPen*>(f);
+    for (BaseFigure *f : pieces) {
+        RowPen *piece = dynamic_cast<RowPen *>(f);
         QVERIFY(piece);
         QCOMPARE(piece->getPenColor(), QColor(10, 20, 30));
         QCOMPARE(piece->getPenWidth(), 6);
@@ -390,7 +393,7 @@ void TestFreehandPens::rowBrushStraightBands()
     for (int band = 0; band < 3; ++band) {
         const QList<QPointF> pts = brush.getBandPoints(band);
         QCOMPARE(pts.size(), 4);
-        for (const QPointF& p : pts)
+        for (const QPointF &p : pts)
             QVERIFY(qAbs(p.y() - 10.0 * band) < 1e-4);
         QVERIFY(qAbs(pts.first().x()) < 1e-4);
         QVERIFY(qAbs(pts.last().x() - 100) < 1e-4);
@@ -439,7 +442,7 @@ void TestFreehandPens::rowBrushClickAndAttributes()
     QCOMPARE(single.getBandPoints(0), (QList<QPointF>{QPointF(0, 0), QPointF(40, 30)}));
 
     brush.setPenAlpha(30);
-    for (const QColor& c : brush.getPenColor())
+    for (const QColor &c : brush.getPenColor())
         QCOMPARE(c.alpha(), 179);
     QCOMPARE(brush.getPenAlpha(), 30);
 
@@ -463,21 +466,21 @@ void TestFreehandPens::rowBrushEraserAndWindowMode()
     brush.toDraw_MouseUp(nullptr, QPointF(200, 50));
     QPainterPath outer;
     outer.addRect(QRectF(80, 64, 40, 10));  // only the third band
-    QList<BaseFigure*> pieces;
+    QList<BaseFigure *> pieces;
     QVERIFY(!brush.toEraserPath(&outer, &pieces, false));
     QPainterPath middle;
     middle.addRect(QRectF(85, 30, 30, 40));
     QVERIFY(brush.toEraserPath(&middle, &pieces, false));
     QCOMPARE(pieces.size(), 2);
-    for (BaseFigure* f : pieces)
-        QCOMPARE(dynamic_cast<RowBrush*>(f)->getBandPoints(2).size(), 2 * (dynamic_cast<RowBrush*>(f)->getCount() - 1));
+    for (BaseFigure *f : pieces)
+        QCOMPARE(dynamic_cast<RowBrush *>(f)->getBandPoints(2).size(), 2 * (dynamic_cast<RowBrush *>(f)->getCount() - 1));
     qDeleteAll(pieces);
 
     RowBrush window({QColor(255, 0, 0, 100), QColor(0, 255, 0, 50)}, 10);
     window.toSetWindowMode(true);
     window.toDraw_MouseDown(nullptr, QPointF(0, 0));
     window.toDraw_MouseMove(nullptr, QPointF(10, 0), nullptr);
-    for (const QColor& c : window.getPenColor())
+    for (const QColor &c : window.getPenColor())
         QCOMPARE(c.alpha(), 255);
 }
 
@@ -510,6 +513,67 @@ void TestFreehandPens::intersectTest()
 {
     QVERIFY(IntersectLineToLine(QPointF(0, 0), QPointF(10, 10), QPointF(0, 10), QPointF(10, 0)));
     QVERIFY(!IntersectLineToLine(QPointF(0, 0), QPointF(10, 0), QPointF(0, 5), QPointF(10, 5)));
+}
+
+namespace {
+FreehandPen *strokeOfKind(int kind)
+{
+    FreehandPen *f = nullptr;
+    switch (kind) {
+    case 2: f = new Pen(Qt::black, 6); break;
+    case 3: f = new BrushPen(Qt::black, 6); break;
+    case 4: f = new RowPen(Qt::black, 6); break;
+    default: f = new RowBrush({Qt::black, Qt::red}, 6); break;
+    }
+    f->toDraw_MouseDown(nullptr, QPointF(20, 30));
+    for (int i = 1; i <= 10; ++i)
+        f->toDraw_MouseMove(nullptr, QPointF(20 + 8 * i, 30 + (i % 3) * 6), nullptr);
+    f->toDraw_MouseUp(nullptr, QPointF(100, 30));
+    return f;
+}
+} // namespace
+
+void TestFreehandPens::strokesFollowTheirContainer_data()
+{
+    QTest::addColumn<int>("kind");
+    for (int k = 2; k <= 5; ++k)
+        QTest::addRow("type %d", k) << k;
+}
+
+void TestFreehandPens::strokesFollowTheirContainer()
+{
+    QFETCH(int, kind);
+    QScopedPointer<FreehandPen> f(strokeOfKind(kind));
+    const QRectF before = f->getRectF(0);
+    QCOMPARE(f->getMoreMsgRect().rect, before);
+    f->toMove(10, 5);
+    const QRectF moved = f->getRectF(0);
+    QVERIFY(qAbs(moved.left() - before.left() - 10) < 1e-3 && qAbs(moved.top() - before.top() - 5) < 1e-3);
+    // The row brush's bands keep their width when the path is scaled.
+    const double slack = 0.05 * moved.width() + (kind == 5 ? 12 : 0);
+    f->toExtend(2, 2, moved.topLeft());
+    QVERIFY(qAbs(f->getRectF(0).width() - 2 * moved.width()) < slack);
+    f->toRotate(float(M_PI / 2), moved.topLeft());
+    const QRectF turned = f->getRectF(0);
+    QVERIFY(qAbs(turned.width() - 2 * moved.height()) < slack + 1);
+}
+
+void TestFreehandPens::rowBrushBandsTurnWithThePath()
+{
+    RowBrush brush({Qt::red, Qt::green, Qt::blue}, 10);
+    brush.AddPoint(QPointF(0, 0));
+    brush.AddPoint(QPointF(60, 0));
+    brush.AddPoint(QPointF(90, 50));
+    brush.ReSetDrawPoints();
+    brush.toRotate(0.8f, QPointF(30, 30));
+    QScopedPointer<BaseFigure> rebuilt(brush.Clone());  // bands rebuilt from the turned path
+    for (int band = 0; band < 3; ++band) {
+        const QList<QPointF> turned = brush.getBandPoints(band);
+        const QList<QPointF> fresh = static_cast<RowBrush *>(rebuilt.data())->getBandPoints(band);
+        QCOMPARE(turned.size(), fresh.size());
+        for (int i = 0; i < turned.size(); ++i)
+            QVERIFY(TCustomMath::getDistance(turned.at(i), fresh.at(i)) < 0.01f);
+    }
 }
 
 QTEST_MAIN(TestFreehandPens)

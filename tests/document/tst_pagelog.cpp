@@ -5,7 +5,10 @@
 #include "document/CWorkPage.h"
 #include "document/TPageAttr.h"
 
+#include "document/CCommonUse.h"
+
 #include <QRegularExpression>
+#include <QTemporaryDir>
 #include <QtTest>
 
 using namespace DocTest;
@@ -60,6 +63,8 @@ class TestPageLog : public QObject
     Q_OBJECT
 private slots:
     void newPage();
+    void pictureBackgroundFromFile();
+    void playbackListsKeptOrDropped();
     void zoomLabels_data();
     void zoomLabels();
     void zoomBackToScale();
@@ -98,6 +103,41 @@ void TestPageLog::newPage()
     QVERIFY(page.getImageBKBmp() == nullptr);
     QCOMPARE(page.getFillAttri()->getFillStyle(), 1);
     QCOMPARE(page.getFillAttri()->getColorFillColor(), QColor(Qt::white));
+}
+
+void TestPageLog::pictureBackgroundFromFile()
+{
+    QTemporaryDir dir;
+    QImage picture(40, 30, QImage::Format_ARGB32);
+    picture.fill(Qt::darkBlue);
+    QVERIFY(picture.save(dir.filePath("bg.png")));
+    TPageAttr page(Qt::white, dir.filePath("bg.png"));
+    QVERIFY(page.getImageBKBmp() != nullptr);
+    QCOMPARE(page.getImageBKBmp(), page.getFillAttri()->getPicFillImage());
+    QCOMPARE(page.getFillAttri()->getFillStyle(), 1);
+    QCOMPARE(page.getBKPosition(), QPoint((CCommonUse::getScreenWidth() - 40) / 2,
+                                          (CCommonUse::getScreenHeight() - 30) / 2));
+    TPageAttr missing(Qt::white, dir.filePath("none.png"));
+    QVERIFY(missing.getImageBKBmp() == nullptr);
+}
+
+void TestPageLog::playbackListsKeptOrDropped()
+{
+    TPageAttr page(Qt::white);
+    FigureContainer *drawn = makeLine(10, 10);
+    page.getPlayBackLabelFCList()->append(drawn);
+    page.getPlayAnmtLabelFCList()->append(makeLine(10, 60));
+    page.toSavePlayLabelFCList();
+    QVERIFY(page.getPlayBackLabelFCList()->isEmpty());
+    QCOMPARE(page.getFCList()->size(), 1);
+    QCOMPARE(page.getFCList()->at(0), drawn);
+    QCOMPARE(page.getPlayWorkList()->size(), 1);
+    QCOMPARE(page.getPlayWorkList()->at(0)->getWorkId(), qint16(CBasicWork::WorkCreate));
+    QCOMPARE(bytesOf(static_cast<CWorkCreate *>(page.getPlayWorkList()->at(0))->getFigure()),
+             bytesOf(drawn));
+    page.toClearAnmtLabelFCList();
+    QVERIFY(page.getPlayAnmtLabelFCList()->isEmpty());
+    QCOMPARE(page.getFCList()->size(), 1);
 }
 
 void TestPageLog::zoomLabels_data()

@@ -14,18 +14,18 @@ using namespace FigureTestUtil;
 namespace {
 const QColor kInk(10, 120, 200, 200);
 
-FigureContainer* stroke(const QList<QPointF>& points, int startArrow = 0, int endArrow = 0)
+FigureContainer *stroke(const QList<QPointF> &points, int startArrow = 0, int endArrow = 0)
 {
-    Pencil* pencil = new Pencil(3, kInk, startArrow, endArrow);
+    Pencil *pencil = new Pencil(3, kInk, startArrow, endArrow);
     pencil->setPageBackColor(Qt::yellow);
     pencil->setAntiColor(true);
-    for (const QPointF& p : points)
+    for (const QPointF &p : points)
         pencil->AddPoint(p);
     return new FigureContainer(pencil);
 }
 
 // Points every `step` along a polyline through the given corners.
-QList<QPointF> along(const QList<QPointF>& corners, double step)
+QList<QPointF> along(const QList<QPointF> &corners, double step)
 {
     QList<QPointF> pts{corners.first()};
     for (int i = 1; i < corners.size(); ++i) {
@@ -47,7 +47,7 @@ QList<QPointF> bow(double height)
     return pts;
 }
 
-BaseFigure* onlyFigure(FigureContainer* c)
+BaseFigure *onlyFigure(FigureContainer *c)
 {
     return c->getABFList().size() == 1 ? c->getABFList().first() : nullptr;
 }
@@ -71,14 +71,14 @@ private slots:
 
 void TestPencilAutoAmend::straightStroke()
 {
-    FigureContainer* c = stroke(along({{10, 50}, {190, 60}}, 5), 2, 5);
+    FigureContainer *c = stroke(along({{10, 50}, {190, 60}}, 5), 2, 5);
     PencilAutoAmend amend(c);
     bool recognised = false;
     QScopedPointer<FigureContainer> result(amend.getAutoAmendObject(recognised));
     QVERIFY(recognised);
     QCOMPARE(amend.getCornerCounts().first(), 2);
     QCOMPARE(amend.getShapeKind(), 1);
-    StraightLine* line = dynamic_cast<StraightLine*>(onlyFigure(result.data()));
+    StraightLine *line = dynamic_cast<StraightLine *>(onlyFigure(result.data()));
     QVERIFY(line);
     QCOMPARE(line->getPoint(0), QPointF(10, 50));
     QCOMPARE(line->getPoint(1), QPointF(190, 60));
@@ -110,10 +110,10 @@ void TestPencilAutoAmend::bowBecomesArcOrLine()
     QVERIFY(recognised);
     QCOMPARE(amend.getShapeKind(), kind);
     if (kind != 6) {
-        QVERIFY(dynamic_cast<StraightLine*>(onlyFigure(result.data())));
+        QVERIFY(dynamic_cast<StraightLine *>(onlyFigure(result.data())));
         return;
     }
-    GeometryPlaneSolid* arc = dynamic_cast<GeometryPlaneSolid*>(onlyFigure(result.data()));
+    GeometryPlaneSolid *arc = dynamic_cast<GeometryPlaneSolid *>(onlyFigure(result.data()));
     QVERIFY(arc);
     QCOMPARE(arc->getShapeStyle(), 43);
     QCOMPARE(arc->getCount(), 4);
@@ -141,10 +141,10 @@ void TestPencilAutoAmend::unrecognisedStrokes_data()
 void TestPencilAutoAmend::unrecognisedStrokes()
 {
     QFETCH(QList<QPointF>, points);
-    FigureContainer* c = stroke(points);
+    FigureContainer *c = stroke(points);
     PencilAutoAmend amend(c);
     bool recognised = true;
-    FigureContainer* result = amend.getAutoAmendObject(recognised);
+    FigureContainer *result = amend.getAutoAmendObject(recognised);
     QVERIFY(!recognised);
     QCOMPARE(result, c);
     QCOMPARE(amend.getShapeKind(), 0);
@@ -165,7 +165,7 @@ void TestPencilAutoAmend::rectangle()
     QCOMPARE(counts.at(0), 5);
     QVERIFY2(counts.at(1) == 6 || counts.at(1) == 7, qPrintable(QString("%1 %2 %3 %4 %5").arg(counts[0]).arg(counts[1]).arg(counts[2]).arg(counts[3]).arg(counts[4])));
     QCOMPARE(amend.getShapeKind(), 3);
-    GeometryPlaneSolid* rect = dynamic_cast<GeometryPlaneSolid*>(onlyFigure(result.data()));
+    GeometryPlaneSolid *rect = dynamic_cast<GeometryPlaneSolid *>(onlyFigure(result.data()));
     QVERIFY(rect);
     QCOMPARE(rect->getShapeStyle(), 37);
     QCOMPARE(rect->getPoint(0), QPointF(0, -11.547));
@@ -184,7 +184,7 @@ void TestPencilAutoAmend::triangle()
     QVERIFY(recognised);
     QCOMPARE(amend.getCornerCounts().mid(0, 3), (QList<int>{4, 4, 4}));
     QCOMPARE(amend.getShapeKind(), 4);
-    ElasticLine* tri = dynamic_cast<ElasticLine*>(onlyFigure(result.data()));
+    ElasticLine *tri = dynamic_cast<ElasticLine *>(onlyFigure(result.data()));
     QVERIFY(tri);
     QVERIFY(tri->getIsClose());
     QCOMPARE(tri->getCount(), 3);
@@ -202,7 +202,7 @@ void TestPencilAutoAmend::openPolyline()
     QScopedPointer<FigureContainer> result(amend.getAutoAmendObject(recognised));
     QVERIFY(recognised);
     QCOMPARE(amend.getShapeKind(), 5);
-    ElasticLine* line = dynamic_cast<ElasticLine*>(onlyFigure(result.data()));
+    ElasticLine *line = dynamic_cast<ElasticLine *>(onlyFigure(result.data()));
     QVERIFY(line);
     QVERIFY(!line->getIsClose());
     // First point, five corner entries, then the stroke's own end.
@@ -223,7 +223,7 @@ void TestPencilAutoAmend::ellipse()
     QVERIFY(recognised);
     const QList<int> counts = amend.getCornerCounts();
     QVERIFY2(amend.getShapeKind() == 2, qPrintable(QString("%1 %2 %3 %4 %5").arg(counts[0]).arg(counts[1]).arg(counts[2]).arg(counts[3]).arg(counts[4])));
-    GeometryPlaneSolid* e = dynamic_cast<GeometryPlaneSolid*>(onlyFigure(result.data()));
+    GeometryPlaneSolid *e = dynamic_cast<GeometryPlaneSolid *>(onlyFigure(result.data()));
     QVERIFY(e);
     QCOMPARE(e->getShapeStyle(), 31);
     QVERIFY(qAbs(e->getPoint(0).x() - 30) < 1e-6);

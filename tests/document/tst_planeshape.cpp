@@ -8,9 +8,9 @@
 using namespace FigureTestUtil;
 
 namespace {
-GeometryPlaneSolid* framed(int style, QPointF from, QPointF to, int sides = 5, int width = 2)
+GeometryPlaneSolid *framed(int style, QPointF from, QPointF to, int sides = 5, int width = 2)
 {
-    GeometryPlaneSolid* g = new GeometryPlaneSolid(Qt::black, width, style, false, sides, "cm", 3, false);
+    GeometryPlaneSolid *g = new GeometryPlaneSolid(Qt::black, width, style, false, sides, "cm", 3, false);
     g->toDraw_MouseDown(nullptr, from);
     g->toDraw_MouseMove(nullptr, to, nullptr);
     g->toDraw_MouseUp(nullptr, to);
@@ -18,7 +18,7 @@ GeometryPlaneSolid* framed(int style, QPointF from, QPointF to, int sides = 5, i
     return g;
 }
 
-QList<QPointF> pathPoints(const QPainterPath& path)
+QList<QPointF> pathPoints(const QPainterPath &path)
 {
     QList<QPointF> pts;
     for (int i = 0; i < path.elementCount(); ++i)
@@ -31,9 +31,9 @@ bool near(QPointF a, QPointF b, double eps = 1e-3)
     return qAbs(a.x() - b.x()) < eps && qAbs(a.y() - b.y()) < eps;
 }
 
-CFillAttributeClass* solidFill(QColor c)
+CFillAttributeClass *solidFill(QColor c)
 {
-    CFillAttributeClass* f = new CFillAttributeClass(false);
+    CFillAttributeClass *f = new CFillAttributeClass(false);
     f->setFillStyle(1);
     f->setColorFillColor(c);
     return f;
@@ -57,6 +57,8 @@ private slots:
     void radiusCircleDiscKeepsColour();
     void emptyFillLeavesInside();
     void ownFrame();
+    void everyStyleDrawsInsideItsFrame_data();
+    void everyStyleDrawsInsideItsFrame();
 };
 
 void TestPlaneShape::pressWithoutMove()
@@ -131,7 +133,7 @@ void TestPlaneShape::regularFlagAndFill()
 void TestPlaneShape::erasing()
 {
     QScopedPointer<GeometryPlaneSolid> g(framed(37, QPointF(10, 10), QPointF(60, 60)));
-    QList<BaseFigure*> pieces;
+    QList<BaseFigure *> pieces;
     QPainterPath three;
     three.addPolygon(QPolygonF({QPointF(0, 0), QPointF(70, 0), QPointF(70, 55), QPointF(0, 70)}));
     three.closeSubpath();
@@ -271,6 +273,37 @@ void TestPlaneShape::ownFrame()
     QCOMPARE(r.yscale, 1.0f);
     QCOMPARE(g->getRectF(0), QRectF(40, 100, 60, 60));
     QCOMPARE(g->getRectF(1), QRectF(38, 98, 66, 66));
+}
+
+void TestPlaneShape::everyStyleDrawsInsideItsFrame_data()
+{
+    QTest::addColumn<int>("style");
+    QTest::addColumn<QPointF>("to");
+    for (int style = 31; style <= 45; ++style) {
+        QTest::addRow("%d down right", style) << style << QPointF(170, 140);
+        QTest::addRow("%d up left", style) << style << QPointF(30, 40);
+    }
+}
+
+void TestPlaneShape::everyStyleDrawsInsideItsFrame()
+{
+    QFETCH(int, style);
+    QFETCH(QPointF, to);
+    QScopedPointer<GeometryPlaneSolid> g(framed(style, QPointF(100, 90), to, 6, 3));
+    QScopedPointer<CFillAttributeClass> red(solidFill(Qt::red));
+    g->set2DFillAttri(red.data());
+    g->toRotate(0.3f, QPointF(100, 90));
+    QImage img = whiteCanvas();
+    {
+        QPainter p(&img);
+        g->toDraw(&p, nullptr);
+    }
+    QVERIFY(inkCount(img) > 50);
+    const QRectF bounds = g->getRectF(1).adjusted(-1, -1, 1, 1);
+    for (int y = 0; y < img.height(); ++y)
+        for (int x = 0; x < img.width(); ++x)
+            if (!isWhite(img, x, y))
+                QVERIFY2(bounds.contains(x, y), qPrintable(QString("%1,%2").arg(x).arg(y)));
 }
 
 QTEST_MAIN(TestPlaneShape)

@@ -27,9 +27,9 @@ private slots:
     void sampleIcon();
 };
 
-static StraightLine* dragged(int startArrow, int endArrow, QPointF a, QPointF b, int width = 4, int dash = 0)
+static StraightLine *dragged(int startArrow, int endArrow, QPointF a, QPointF b, int width = 4, int dash = 0)
 {
-    StraightLine* line = new StraightLine(Qt::black, width, startArrow, endArrow, "cm", 1, false, dash);
+    StraightLine *line = new StraightLine(Qt::black, width, startArrow, endArrow, "cm", 1, false, dash);
     line->toDraw_MouseDown(nullptr, a);
     line->toDraw_MouseMove(nullptr, b, nullptr);
     line->toDraw_MouseUp(nullptr, b);
@@ -112,7 +112,7 @@ void TestStraightLine::transparency()
 void TestStraightLine::erasing()
 {
     QScopedPointer<StraightLine> line(dragged(0, 0, QPointF(10, 10), QPointF(100, 10)));
-    QList<BaseFigure*> pieces;
+    QList<BaseFigure *> pieces;
     QPainterPath oneEnd;
     oneEnd.addRect(QRectF(0, 0, 20, 20));
     QVERIFY(!line->toEraserPath(&oneEnd, &pieces, false));

@@ -9,11 +9,14 @@
 #include "engine/UdpRece.h"
 #include "services/CMultiLanguage.h"
 #include "shell/CUIManageBase.h"
+#include "tests/common/ModalScript.h"
 #include "tests/common/TestAppDir.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QHostAddress>
+#include <QMessageBox>
+#include <QPushButton>
 #include <QNetworkDatagram>
 #include <QPainter>
 #include <QPixmap>
@@ -110,8 +113,26 @@ private slots:
         QCOMPARE(gServiceManager->getBoardPageAttri()->getFCList()->size(), 1);
         QVERIFY(!gServiceManager->getPagesList()->getSaveed());
 
-        // Quit: nothing to save, so the window closes at once.
-        gUIManage->ReceiveMessage(1, 29, 1, 0);
+        // With unsaved changes, cancelling the save question keeps the
+        // program running with its board-service link.
+        gServiceManager->toSetPageListNeedSave(true);
+        {
+            ModalScript script;
+            script.on<QMessageBox>([](QMessageBox *box) { box->button(QMessageBox::Cancel)->click(); });
+            script.start();
+            gUIManage->ReceiveMessage(1, 29, 0, 0);
+            QVERIFY2(script.isDone(), qPrintable(script.failure()));
+        }
+        QVERIFY(gRece);
+        QVERIFY(gServiceManager);
+        QVERIFY(main->window()->isVisible());
+
+        // Quit without saving: the window closes.
+        ModalScript script;
+        script.on<QMessageBox>([](QMessageBox *box) { box->button(QMessageBox::Discard)->click(); });
+        script.start();
+        gUIManage->ReceiveMessage(1, 29, 0, 0);
+        QVERIFY2(script.isDone(), qPrintable(script.failure()));
         QVERIFY(waitFor(QStringLiteral("#KB@Close"), 3000));
         QVERIFY(!gRece);
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);

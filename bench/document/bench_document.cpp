@@ -1,0 +1,163 @@
+// Save and open speed of a large lesson: by default 200 pages of 500 pencil
+// strokes of 100 points each (10 million points). Prints the time and the
+// points per second of each direction, the file size and the peak resident
+// memory of each phase.
+
+#include "document/CFileOpen.h"
+#include "document/CFileSave.h"
+#include "document/FigureContainer.h"
+#include "document/Pencil.h"
+#include "document/TPageAttr.h"
+#include "document/TPageAttrList.h"
+
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QFileInfo>
+#include <QTemporaryDir>
+#include <QTextStream>
+
+#include <QProcess>
+
+namespace {
+
+// Peak resident memory (VmHWM) in MiB; resetPeak() starts a new phase.
+double peakMiB()
+{
+    QFile status(QStringLiteral("/proc/self/status"));
+    if (!status.open(QIODevice::ReadOnly))
+        return -1;
+    for (const QByteArray &line : status.readAll().split('\n'))
+        if (line.startsWith("VmHWM:"))
+            return line.mid(6).trimmed().split(' ').first().toDouble() / 1024.0;
+    return -1;
+}
+
+double currentMiB()
+{
+    QFile status(QStringLiteral("/proc/self/status"));
+    if (!status.open(QIODevice::ReadOnly))
+        return -1;
+    for (const QByteArray &line : status.readAll().split('\n'))
+        if (line.startsWith("VmRSS:"))
+            return line.mid(6).trimmed().split(' ').first().toDouble() / 1024.0;
+    return -1;
+}
+
+void resetPeak()
+{
+    QFile clear(QStringLiteral("/proc/self/clear_refs"));
+    if (clear.open(QIODevice::WriteOnly))
+        clear.write("5");
+}
+
+void buildLesson(TPageAttrList &doc, int pages, int strokes, int points)
+{
+    quint32 seed = 12345;
+    auto next = [&seed] {
+        seed = seed * 1664525u + 1013904223u;
+        return double(seed >> 8) / double(1 << 24);
+    };
+    for (int p = 0; p < pages; ++p) {
+        TPageAttr *page = new TPageAttr(Qt::white);
+        page->getFCList()->reserve(strokes);
+        for (int s = 0; s < strokes; ++s) {
+            auto *pencil = new Pencil(4, QColor(0, 0, 255), 0, 0);
+            double x = 50 + 1200 * next(), y = 50 + 700 * next();
+            for (int i = 0; i < points; ++i) {
+                x += 4 * next() - 1.5;
+                y += 4 * next() - 2.0;
+                pencil->MustAddPoint(QPointF(x, y));
+            }
+            auto *fc = new FigureContainer(pencil);
+            fc->setRect();
+            page->getFCList()->append(fc);
+        }
+        doc.AddPage(page);
+    }
+}
+
+} // namespace
+
+int openPhase(const QString &path, double totalPoints);
+
+int main(int argc, char **argv)
+{
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    const QStringList args = app.arguments();
+    if (args.size() > 3 && args.at(1) == QLatin1String("--open"))
+        return openPhase(args.at(2), args.at(3).toDouble());
+    const int pages = args.size() > 1 ? args.at(1).toInt() : 200;
+    const int strokes = args.size() > 2 ? args.at(2).toInt() : 500;
+    const int points = args.size() > 3 ? args.at(3).toInt() : 100;
+    const double totalPoints = double(pages) * strokes * points;
+    QTextStream out(stdout);
+
+    QTemporaryDir dir;
+    // LUMENTA_BENCH_FILE keeps the lesson file for profiling the open phase:
+    //   bench_document --open <file> <points>
+    const QString kept = qEnvironmentVariable("LUMENTA_BENCH_FILE");
+    const QString path = kept.isEmpty() ? dir.filePath(QStringLiteral("bench.cdf")) : kept;
+    {
+        TPageAttrList doc;
+        QElapsedTimer build;
+        build.start();
+        buildLesson(doc, pages, strokes, points);
+        out << "lesson: " << pages << " pages x " << strokes << " strokes x " << points
+            << " points = " << qint64(totalPoints) << " points, built in " << build.elapsed()
+            << " ms, resident " << currentMiB() << " MiB\n";
+
+        // The machine may be shared: each direction runs three times and the
+        // best run counts.
+        resetPeak();
+        CFileSave saver;
+        saver.toSetPageList(&doc);
+        double best = 1e30;
+        for (int run = 0; run < 3; ++run) {
+            QElapsedTimer timer;
+            timer.start();
+            const bool saved = saver.toSaveCDF(path);
+            const double seconds = timer.nsecsElapsed() / 1e9;
+            if (!saved) {
+                out << "save: FAILED\n";
+                return 1;
+            }
+            best = qMin(best, seconds);
+            out << "save run " << run + 1 << ": " << seconds << " s\n";
+        }
+        out << "save: best " << best << " s, " << totalPoints / best / 1e6
+            << " million points/s, file " << QFileInfo(path).size() / (1024.0 * 1024.0)
+            << " MiB, peak resident " << peakMiB() << " MiB\n";
+    }
+
+    out.flush();
+    // Open in a fresh program, as a teacher does: the allocator then starts
+    // clean instead of carrying the freed lesson of the save phase.
+    for (int run = 0; run < 3; ++run) {
+        QProcess opener;
+        opener.setProcessChannelMode(QProcess::ForwardedChannels);
+        opener.start(app.applicationFilePath(),
+                     {QStringLiteral("--open"), path, QString::number(qint64(totalPoints))});
+        opener.waitForFinished(-1);
+        if (opener.exitCode() != 0)
+            return opener.exitCode();
+    }
+    return 0;
+}
+
+int openPhase(const QString &path, double totalPoints)
+{
+    QTextStream out(stdout);
+    const double baseline = currentMiB();
+    resetPeak();
+    TPageAttrList read;
+    QElapsedTimer timer;
+    timer.start();
+    const bool opened = CFileOpen::readDocument(path, &read, nullptr);
+    const double seconds = timer.nsecsElapsed() / 1e9;
+    out << "open: " << (opened ? "ok" : "FAILED") << ", " << seconds << " s, "
+        << totalPoints / seconds / 1e6 << " million points/s, " << read.getCount()
+        << " pages, peak resident " << peakMiB() << " MiB (" << baseline << " MiB before)\n";
+    return opened ? 0 : 1;
+}

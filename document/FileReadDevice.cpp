@@ -1,0 +1,79 @@
+#include "document/FileReadDevice.h"
+
+#include <cstring>
+
+namespace {
+constexpr qint64 kBlock = 1 << 20;
+}
+
+FileReadDevice::FileReadDevice(const QString &path)
+    : m_file(path)
+{
+}
+
+FileReadDevice::~FileReadDevice()
+{
+    close();
+}
+
+bool FileReadDevice::open(OpenMode mode)
+{
+    if ((mode & WriteOnly) || !m_file.open(QIODevice::ReadOnly | QIODevice::Unbuffered))
+        return false;
+    m_size = m_file.size();
+    m_pos = 0;
+    m_blockStart = 0;
+    m_blockSize = 0;
+    m_block.resize(kBlock);
+    return QIODevice::open(QIODevice::ReadOnly | QIODevice::Unbuffered);
+}
+
+void FileReadDevice::close()
+{
+    if (!isOpen())
+        return;
+    QIODevice::close();
+    m_file.close();
+    m_block = QByteArray();
+    m_blockSize = 0;
+}
+
+bool FileReadDevice::seek(qint64 pos)
+{
+    if (pos < 0 || pos > m_size)
+        return false;
+    m_pos = pos;
+    return QIODevice::seek(pos);
+}
+
+bool FileReadDevice::fill()
+{
+    if (!m_file.seek(m_pos))
+        return false;
+    const qint64 got = m_file.read(m_block.data(), kBlock);
+    if (got <= 0) {
+        m_blockSize = 0;
+        return false;
+    }
+    m_blockStart = m_pos;
+    m_blockSize = got;
+    return true;
+}
+
+qint64 FileReadDevice::readData(char *data, qint64 maxSize)
+{
+    qint64 done = 0;
+    while (done < maxSize && m_pos < m_size) {
+        const qint64 offset = m_pos - m_blockStart;
+        if (offset < 0 || offset >= m_blockSize) {
+            if (!fill())
+                break;
+            continue;
+        }
+        const qint64 n = qMin(maxSize - done, m_blockSize - offset);
+        std::memcpy(data + done, m_block.constData() + offset, size_t(n));
+        done += n;
+        m_pos += n;
+    }
+    return done;
+}

@@ -1,0 +1,196 @@
+#include "DocTestPages.h"
+
+#include "document/CCommonUse.h"
+#include "document/CFileOpen.h"
+#include "document/CFileSave.h"
+#include "document/FillFigure.h"
+#include "document/Photograph.h"
+#include "document/TPageAttrList.h"
+
+#include <QtTest>
+
+using namespace DocTest;
+
+namespace {
+
+QImage canvasWithBox()
+{
+    // A closed black square outline from (20, 20) to (60, 60) on white.
+    QImage image(100, 100, QImage::Format_RGB32);
+    image.fill(Qt::white);
+    QPainter painter(&image);
+    painter.setPen(QPen(Qt::black, 1));
+    painter.drawRect(20, 20, 40, 40);
+    return image;
+}
+
+} // namespace
+
+class TestSeedFill : public QObject
+{
+    Q_OBJECT
+private slots:
+    void fillsInsideAClosedShape();
+    void failsAtTheBorder_data();
+    void failsAtTheBorder();
+    void narrowGapIsNotEntered();
+    void regionBecomesAFillFigure();
+    void cleanUpAfterErasing();
+    void lockedGroupIsJoinedAgain();
+};
+
+void TestSeedFill::fillsInsideAClosedShape()
+{
+    QImage image = canvasWithBox();
+    QVector<QPoint> seeds{QPoint(40, 40)};
+    QPainterPath *region = new QPainterPath();
+    CCommonUse::seedFill(seeds, region, image, Qt::blue, Qt::white);
+    QVERIFY(region != nullptr);
+    QVERIFY(seeds.isEmpty());
+    QCOMPARE(region->boundingRect(), QRectF(21, 21, 39, 39));
+    QVERIFY(region->contains(QPointF(40.5, 40.5)));
+    QVERIFY(!region->contains(QPointF(70.5, 40.5)));
+    QCOMPARE(image.pixelColor(40, 40), QColor(Qt::blue));
+    QCOMPARE(image.pixelColor(21, 21), QColor(Qt::blue));
+    QCOMPARE(image.pixelColor(20, 40), QColor(Qt::black));
+    QCOMPARE(image.pixelColor(70, 40), QColor(Qt::white));
+    QCOMPARE(image.pixelColor(0, 0), QColor(Qt::white));
+    delete region;
+}
+
+void TestSeedFill::failsAtTheBorder_data()
+{
+    QTest::addColumn<QPoint>("seed");
+    QTest::newRow("open page") << QPoint(80, 80);
+    QTest::newRow("row 1") << QPoint(40, 1);
+    QTest::newRow("last column") << QPoint(99, 40);
+}
+
+void TestSeedFill::failsAtTheBorder()
+{
+    QFETCH(QPoint, seed);
+    QImage image = canvasWithBox();
+    QVector<QPoint> seeds{seed};
+    QPainterPath *region = new QPainterPath();
+    CCommonUse::seedFill(seeds, region, image, Qt::blue, Qt::white);
+    QVERIFY(region == nullptr);
+}
+
+void TestSeedFill::narrowGapIsNotEntered()
+{
+    // Two vertical lines with a one-pixel gap between them, inside the box.
+    QImage image = canvasWithBox();
+    for (int y = 21; y < 60; ++y) {
+        image.setPixelColor(39, y, Qt::black);
+        image.setPixelColor(41, y, Qt::black);
+    }
+    QVector<QPoint> seeds{QPoint(30, 40)};
+    QPainterPath *region = new QPainterPath();
+    CCommonUse::seedFill(seeds, region, image, Qt::red, Qt::white);
+    QVERIFY(region);
+    QCOMPARE(image.pixelColor(40, 40), QColor(Qt::white));
+    QCOMPARE(image.pixelColor(50, 40), QColor(Qt::white));
+    QCOMPARE(image.pixelColor(30, 40), QColor(Qt::red));
+    delete region;
+
+    // A seed in the gap itself: a span of one pixel is dropped.
+    QVector<QPoint> gap{QPoint(40, 40)};
+    region = new QPainterPath();
+    CCommonUse::seedFill(gap, region, image, Qt::red, Qt::white);
+    QVERIFY(region && region->isEmpty());
+    delete region;
+}
+
+void TestSeedFill::regionBecomesAFillFigure()
+{
+    // Two separate closed boxes filled in one go give two subpaths.
+    QImage image(120, 100, QImage::Format_RGB32);
+    image.fill(Qt::white);
+    {
+        QPainter painter(&image);
+        painter.setPen(QPen(Qt::black, 1));
+        painter.drawRect(10, 10, 30, 30);
+        painter.drawRect(60, 20, 40, 50);
+    }
+    QVector<QPoint> seeds{QPoint(20, 20), QPoint(80, 40)};
+    QPainterPath *region = new QPainterPath();
+    CCommonUse::seedFill(seeds, region, image, Qt::blue, Qt::white);
+    QVERIFY(region);
+    CFillAttributeClass fill(false);
+    fill.setColorFillColor(Qt::green);
+    auto *figure = new FillFigure(*region, &fill);
+    delete region;
+    QCOMPARE(figure->getSubpathStarts().size(), 2);
+    for (int start : figure->getSubpathStarts())
+        QVERIFY(start >= 0 && start < figure->getCount());
+
+    // The filled region, saved with a picture on a page, reads back the same.
+    TPageAttrList doc;
+    TPageAttr *page = new TPageAttr(Qt::white);
+    auto *fc = new FigureContainer(figure);
+    fc->setRect();
+    page->getFCList()->append(fc);
+    QPixmap pixmap(6, 4);
+    pixmap.fill(Qt::red);
+    auto *photo = new FigureContainer(new Photograph(pixmap, 200, 100));
+    photo->setRect();
+    page->getFCList()->append(photo);
+    page->getPlayWorkList()->append(new CWorkCreate(fc));
+    doc.AddPage(page);
+    CFileSave saver;
+    saver.toSetPageList(&doc);
+    QBuffer buffer;
+    buffer.open(QIODevice::WriteOnly);
+    QVERIFY(saver.writeDocument(&buffer));
+    buffer.close();
+    buffer.open(QIODevice::ReadOnly);
+    TPageAttrList read;
+    QVERIFY(CFileOpen::readDocument(&buffer, &read, nullptr));
+    QCOMPARE(listBytes(*read.getPageAttr(0)->getFCList()), listBytes(*page->getFCList()));
+    auto *readFigure = static_cast<FillFigure *>(read.getPageAttr(0)->getFCList()->at(0)->getABFList().first());
+    QCOMPARE(readFigure->getSubpathStarts(), figure->getSubpathStarts());
+}
+
+void TestSeedFill::cleanUpAfterErasing()
+{
+    FigureContainer *emptied = new FigureContainer();
+    FigureContainer *keep = makeLine(0, 0);
+    FigureContainer *group = makeLine(0, 50);
+    FigureContainer *other = makeLine(0, 90);
+    group->toCombination(other);
+    delete other;
+    group->setSelected(true);
+    QList<FigureContainer *> list{emptied, keep, group};
+    CCommonUse::toUnCombinationDo(&list);
+    // The empty container is gone, the selected group split in place.
+    QCOMPARE(list.size(), 3);
+    QCOMPARE(list[0], keep);
+    QCOMPARE(list[1]->getFigureCount(), 1);
+    QCOMPARE(list[2]->getFigureCount(), 1);
+    qDeleteAll(list);
+    CCommonUse::toUnCombinationDo(nullptr);
+}
+
+void TestSeedFill::lockedGroupIsJoinedAgain()
+{
+    FigureContainer *group = makeLine(0, 50);
+    FigureContainer *other = makeLine(0, 90);
+    group->toCombination(other);
+    delete other;
+    group->setLocked(true);
+    group->setSelected(true);
+    FigureContainer *top = makeLine(0, 0);
+    QList<FigureContainer *> list{group, top};
+    CCommonUse::toUnCombinationDo(&list);
+    QCOMPARE(list.size(), 2);
+    QCOMPARE(list[0], top);
+    QVERIFY(list[1]->getLocked());
+    QCOMPARE(list[1]->getFigureCount(), 2);
+    qDeleteAll(list);
+
+    QList<FigureContainer *> none;
+    QVERIFY(CCommonUse::toEraserLockCombination(none) == nullptr);
+}
+
+QTEST_MAIN(TestSeedFill)
+#include "tst_seedfill.moc"
