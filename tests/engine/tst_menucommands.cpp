@@ -1034,6 +1034,21 @@ void TestMenuCommands::emptyCommandsSendNothing()
     QCOMPARE(m->getUnDoReDo()->getCount(), undo);
     m->About_CallBack();
     QCOMPARE(b.ui.log, QStringList{QStringLiteral("msg 12,33,0,0")});
+
+    // The recording bar leaves the tool in use.
+    m->Pen_CallBack();
+    b.ui.log.clear();
+    m->Record_CallBack();
+    QCOMPARE(m->getNowSystemConfig()->lastDrawKind, 2);
+    QCOMPARE(m->getNowSystemConfig()->nowMode, 1);
+    QCOMPARE(b.ui.log, QStringList{QStringLiteral("msg 3,8,79,0")});
+    b.ui.log.clear();
+    m->ScreenCapture_CallBack();
+    m->SpecialTools_CallBack();
+    QCOMPARE(b.ui.log, (QStringList{QStringLiteral("msg 3,8,75,0"), QStringLiteral("msg 3,8,80,0")}));
+    m->LabelTool_CallBack();
+    QCOMPARE(m->getNowSystemConfig()->nowKind, 19);
+    QVERIFY(b.ui.log.contains(QStringLiteral("msg 3,8,19,0")));
 }
 
 QTEST_MAIN(TestMenuCommands)
