@@ -241,6 +241,7 @@ bool TGolbalManager::toOpenCdfFile(const QString &path)
 {
     if (!m_file.Open_CallBack1(path))
         return false;
+    m_page.toClearPageClipboard();
     m_nowPage = m_file.getNowPageAttri();
     SetMenuCallBackConfig();
     sendUI(4, 31);
@@ -256,6 +257,7 @@ bool TGolbalManager::Open_CallBack()
     const bool opened = m_file.Open_CallBack();
     if (!opened)
         return false;
+    m_page.toClearPageClipboard();
     m_nowPage = m_file.getNowPageAttri();
     SetMenuCallBackConfig();
     sendUI(4, 31);
@@ -270,6 +272,7 @@ bool TGolbalManager::NewFile_CallBack()
 {
     if (!m_file.NewFile_CallBack(true))
         return false;
+    m_page.toClearPageClipboard();
     toInit();
     m_file.toDoChangeEnd(true, true, true, false);
     toSetPageListNeedSave(false);
@@ -291,6 +294,7 @@ void TGolbalManager::DeletePage_CallBack()
         return;
     m_edit.toCleanSelect();
     if (m_pageList->getCount() > 1 || m_pageList->getCurrent() != 0) {
+        m_page.toForgetPage(m_pageList->getCurrentPageAttr());
         m_edit.toDeletePage();
         m_nowPage = m_edit.getNowPageAttri();
         SetMenuCallBackConfig();
@@ -298,6 +302,7 @@ void TGolbalManager::DeletePage_CallBack()
         sendUI(7, 2);
         repaintBoard();
     } else if (m_file.NewFile_CallBack(false)) {
+        m_page.toClearPageClipboard();
         toInit();
     }
 }
@@ -571,9 +576,7 @@ void TGolbalManager::LimitClone_CallBack() { m_edit.toLimitClone(); }
 
 void TGolbalManager::OpenPageIndex_CallBack(int index)
 {
-    // Page turning belongs to the view commands; until they exist the
-    // thumbnail panel is asked to open the page.
-    sendUI(4, 78, index);
+    m_view.OpenPageIndex_CallBack(index);
 }
 
 void TGolbalManager::Select_CallBack() { m_draw.Select_CallBack(); }

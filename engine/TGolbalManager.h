@@ -180,6 +180,130 @@ public slots:
     void SetEmail_CallBack() {}
     void OpenHistory_CallBack(int) {}
 
+    // Command slots that forward to the menu-command objects or act in the
+    // manager (TGolbalManager_Commands.cpp).
+    void Save_CallBack();
+    void SaveAs_CallBack();
+    void SaveNowPage_CallBack();
+    void SaveAsTemplates_CallBack();
+    void SaveNowPageAsTemplates_CallBack();
+    void FileProtect_CallBack();
+    void Cut_CallBack();
+    void Copy_CallBack();
+    void Paste_CallBack();
+    void Clone_CallBack();
+    void DelObj_CallBack();
+    void SelAll_CallBack();
+    void ClearPage_CallBack();
+    void FirstPage_CallBack();
+    void PrePage_CallBack();
+    void NextPage_CallBack();
+    void LastPage_CallBack();
+    void ReturnPage_CallBack();
+    void MovePage_CallBack();
+    void ResourcePanel_CallBack();
+    void AnmtRuPanel_CallBack();
+    void CommonToolBar_CallBack();
+    void AssisToolBar_CallBack();
+    void DrawTool_CallBack();
+    void EnlargePage_CallBack();
+    void NarrowPage_CallBack();
+    void RestorePage_CallBack();
+    void ScalePage_CallBack(int scale);
+    void ForPage_CallBack();
+    void FullScreenShow_CallBack();
+    void cut_PageCallBack();
+    void copy_PageCallBack();
+    void paste_PageCallBack();
+    void SendToFront_CallBack();
+    void SendToBack_CallBack();
+    void UpOneLevel_CallBack();
+    void DownOneLevel_CallBack();
+    void AlignUp_CallBack();
+    void AlignDown_CallBack();
+    void AlignLeft_CallBack();
+    void AlignRight_CallBack();
+    void AlignCenter_CallBack();
+    void AutoLayout_CallBack();
+    void SpecifyLayout_CallBack();
+    void HTurn_CallBack();
+    void VTurn_CallBack();
+    void Lock_CallBack();
+    void UnLock_CallBack();
+    void Combination_CallBack();
+    void UnCombination_CallBack();
+    void ShowCenterPoint_CallBack();
+    void HideCenterPoint_CallBack();
+    void SetObjToBackGround_CallBack();
+    void SetHinkURL_CallBack();
+    void CancelHinkURL_CallBack();
+    void OneRightClick_CallBack();
+    void Line_CallBack();
+    void Function_CallBack();
+    void LinesCurve_CallBack();
+    void Pie_CallBack();
+    void Bar_CallBack();
+    void Table_CallBack();
+    void Text_CallBack();
+    void Fill_CallBack();
+    void Shape_CallBack();
+    void Arrow_CallBack();
+    void Ellipse_CallBack();
+    void RadiusCirle_CallBack();
+    void RegularTriangle_CallBack();
+    void RightAngledTriangle_CallBack();
+    void Parallelogram_CallBack();
+    void Dimond_CallBack();
+    void Rectangle_CallBack();
+    void Trapezoid_CallBack();
+    void RightAngledTrapezoid_CallBack();
+    void Pentagon_CallBack();
+    void Hexagon_CallBack();
+    void FivePointedStar_CallBack();
+    void Arc_CallBack();
+    void Fan_CallBack();
+    void CustomPolygon_CallBack();
+    void Cuboid_CallBack();
+    void Tetrahedron_CallBack();
+    void Cylindrical_CallBack();
+    void Ellipsoid_CallBack();
+    void TriangleCylinder_CallBack();
+    void ConeTriangle_CallBack();
+    void Lengtai_CallBack();
+    void Dihedral_CallBack();
+    void SmallRoundEraser_CallBack();
+    void MiddleRoundEraser_CallBack();
+    void LargeRoundEraser_CallBack();
+    void SmallSquareEraser_CallBack();
+    void MiddleSquareEraser_CallBack();
+    void LargeSquareEraser_CallBack();
+    void ObjectEraser_CallBack();
+    void CircleEraser_CallBack();
+    void RectEraser_CallBack();
+    void EraserAll_CallBack();
+    void ScreenCapture_CallBack();
+    void SpecialTools_CallBack();
+    void Record_CallBack();
+    void LabelTool_CallBack();
+    void OnePlayBackFinished_CallBack();
+    void About_CallBack();
+    void Help_CallBack();
+    void PlayAnmt_CallBack();
+    void PlayCurrentAnmt_CallBack();
+    void AnmtPlaySetting_CallBack();
+    void CreateMeeting_CallBack();
+    void ParticipateMeeting_CallBack();
+    void ExitMeeting_CallBack();
+public:
+    // The command objects, for the windows' enabling rules and for tests.
+    CFileMenuCallBack *fileCommands() { return &m_file; }
+    CEditMenuCallBack *editCommands() { return &m_edit; }
+    CViewMenuCallBack *viewCommands() { return &m_view; }
+    CPageMenuCallBack *pageCommands() { return &m_page; }
+    CFormatMenuCallBack *formatCommands() { return &m_format; }
+    CDrawMenuCallBack *drawCommands() { return &m_draw; }
+public slots:
+
 private:
     QList<CMenuBasicCallBack *> commands();
     QList<CMenuBasicCallBack *> commandsWithout(std::initializer_list<const CMenuBasicCallBack *> skip);

@@ -137,6 +137,7 @@ void MainWindow::setUiActionGroup()
     for (QAction *a : tools)
         toolActionGroup->addAction(a);
     ui->action_Pencil->setChecked(true);
+    bindMenuTwins();
 }
 
 void MainWindow::toSetNotVisibled()
@@ -180,13 +181,6 @@ void MainWindow::toSetPreNexPageEnabled()
     ui->BTN_Pre->setEnabled(pre);
     ui->action_NextPage->setEnabled(next);
     ui->BTN_Next->setEnabled(next);
-}
-
-void MainWindow::toSetFigureMenuItemsEnabled()
-{
-    // The selection analysis that drives these entries belongs to the
-    // engine's context menus; until it is part of the build the entries keep
-    // the state the form gave them.
 }
 
 void MainWindow::toSetSecAttri()

@@ -33,24 +33,30 @@ void CFileMenuCallBack::setPageList(TPageAttrList *pages)
 
 int CFileMenuCallBack::closeFileToSave()
 {
-    if (!m_pageList || !m_pageList->getSaveed())
+    if (!m_pageList)
+        return 0;
+    // Text still open in the editor belongs to the document being saved.
+    toEndTextEdit();
+    if (!m_pageList->getSaveed())
         return 0;
     CMessageBox box(nullptr);
     const int answer = box.saveMessageBox();
-    if (answer == 54) {
-        QString path = m_pageList->getSaveFilePath();
-        if (path.trimmed().isEmpty()) {
-            CFileSaveOpenDialog dialog;
-            path = dialog.getSaveFileName(QString(), 5);
-            if (path.isEmpty())
-                return 3;
-        }
-        m_fileSave->SaveToFile(path);
-        return 0;
-    }
-    if (answer == 57)
+    if (answer == CMessageBox::SaveAnswerDiscard)
         return 2;
-    return 3;
+    if (answer != CMessageBox::SaveAnswerSave)
+        return 3;
+    QString path = m_pageList->getSaveFilePath();
+    if (path.trimmed().isEmpty()) {
+        CFileSaveOpenDialog dialog;
+        path = dialog.getSaveFileName(QString(), 5);
+        if (path.isEmpty())
+            return 3;
+    }
+    // Only the document file itself keeps the work: an export or a failed
+    // write leaves the document unsaved, so the command must not go on.
+    if (!writeDocument(path) || m_pageList->getSaveed())
+        return 3;
+    return 0;
 }
 
 bool CFileMenuCallBack::NewFile_CallBack(bool ask)

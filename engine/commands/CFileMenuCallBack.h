@@ -35,6 +35,26 @@ public:
     void SetEmail_CallBack() {}
     void OpenHistory_CallBack(int) {}
 
+    // Saving and protecting (CFileMenuCallBack_Save.cpp).
+    void Save_CallBack();
+    void SaveAs_CallBack();
+    void SaveNowPage_CallBack();
+    void SaveAsTemplates_CallBack();
+    void SaveNowPageAsTemplates_CallBack();
+    void FileProtect_CallBack();
+    // The folder the template save dialogs open in.
+    static QString customTemplateFolder();
+    // Where the template library's root lies; set by the template library.
+    static void setTemplateRootPath(const QString &path);
+
+private:
+    // Writes the document (or an export) by the path's extension and shows
+    // a message when the file could not be written.
+    bool writeDocument(const QString &path);
+    static void showSaveFailed(const QString &path);
+    static QString s_templateRootPath;
+public:
+
 private:
     CFileSave *m_fileSave = nullptr;
     CFileOpen *m_fileOpen = nullptr;

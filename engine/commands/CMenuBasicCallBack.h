@@ -65,6 +65,14 @@ public:
     void toDoChangeStart(bool endText, bool endElastic, bool clearSel, bool closeLink);
     void toDoChangeEnd(bool cursor, bool buttons, bool editState, bool tracking);
 
+    // Shared steps of the object-changing commands (CMenuBasicCallBack_Work.cpp).
+    // A snapshot of the list when it is the board page's or the window-mode
+    // page's list; figures of a label layer never enter the page's undo.
+    void toAddUnDoSnapshot(QList<FigureContainer *> *list);
+    // Appends the record to the page's operation log when the command works
+    // on the page's own list; otherwise the record is freed.
+    void toAddPlayWork(CBasicWork *work);
+
 protected:
     bool isWindowMode() const;
     void sendUI(int target, int code, int a = 0, int b = 0);

@@ -1,0 +1,171 @@
+#include "engine/commands/CFileMenuCallBack.h"
+
+#include "document/CCommonUse.h"
+#include "document/CFileSave.h"
+#include "document/CInputPassWord.h"
+#include "document/TPageAttrList.h"
+#include "services/CFileSaveOpenDialog.h"
+#include "services/CMessageBox.h"
+#include "services/CMultiLanguage.h"
+#include "services/TkbNowSystemConfig.h"
+#include "shell/CUIManageBase.h"
+#include "shell/RUIMSG.h"
+
+#include <QDir>
+#include <QFileInfo>
+
+QString CFileMenuCallBack::s_templateRootPath;
+
+namespace {
+
+QString lowerSuffix(const QString &path)
+{
+    return QFileInfo(path).suffix().toLower();
+}
+
+QString commandText(const QString &key, const QString &fallback)
+{
+    return gLanguage ? gLanguage->getLangStr(QStringLiteral("MenuCommands"), key, fallback)
+                     : fallback;
+}
+
+} // namespace
+
+void CFileMenuCallBack::setTemplateRootPath(const QString &path)
+{
+    s_templateRootPath = path;
+}
+
+QString CFileMenuCallBack::customTemplateFolder()
+{
+    QString root = s_templateRootPath;
+    if (root.isEmpty()) {
+        // Before the template library has named its root, derive it the way
+        // the library does: the templates of the current language.
+        QString base = gLanguage ? gLanguage->appDirPath : QString();
+        base += QStringLiteral("/Template Resourse/");
+        const int lang = gLanguage ? gLanguage->getLangID() : 1033;
+        root = base + (lang == 2052   ? QStringLiteral("Simplified")
+                       : lang == 1028 ? QStringLiteral("Traditional")
+                                      : QStringLiteral("English"));
+    }
+    const QString folder = gLanguage
+        ? gLanguage->getLangStr(QStringLiteral("TemplateTree"), QStringLiteral("customTemplate"),
+                                QStringLiteral("???"))
+        : QString();
+    return root + QLatin1Char('/') + folder;
+}
+
+void CFileMenuCallBack::showSaveFailed(const QString &path)
+{
+    CMessageBox box(nullptr);
+    box.warningMessageBox(commandText(QStringLiteral("saveFailedTitle"), QStringLiteral("???")),
+                          commandText(QStringLiteral("saveFailed"), QStringLiteral("???"))
+                              .arg(QDir::toNativeSeparators(path)));
+}
+
+bool CFileMenuCallBack::writeDocument(const QString &path)
+{
+    if (m_fileSave->SaveToFile(path))
+        return true;
+    // The writer leaves the old file and the modified flag alone; the user
+    // must hear that nothing was written.
+    showSaveFailed(path);
+    return false;
+}
+
+void CFileMenuCallBack::Save_CallBack()
+{
+    toEndTextEdit();
+    if (!m_pageList)
+        return;
+    QString path = m_pageList->getSaveFilePath();
+    if (path.isEmpty()) {
+        CFileSaveOpenDialog dialog;
+        path = dialog.getSaveFileName(QString(), 5);
+        if (path.isEmpty())
+            return;
+    }
+    if (!writeDocument(path))
+        return;
+    if (lowerSuffix(path) == QLatin1String("cdf") && m_uiManage) {
+        RUIMSG title(1, 47);
+        title.text = CCommonUse::getFileName_User(path);
+        m_uiManage->ReceiveMessage(title);
+    }
+}
+
+void CFileMenuCallBack::SaveAs_CallBack()
+{
+    toEndTextEdit();
+    if (!m_pageList)
+        return;
+    CFileSaveOpenDialog dialog;
+    const QString path = dialog.getSaveFileName(QString(), 5);
+    if (!path.isEmpty())
+        writeDocument(path);
+}
+
+void CFileMenuCallBack::SaveNowPage_CallBack()
+{
+    if (!m_pageList || m_pageList->getCount() == 0)
+        return;
+    CFileSaveOpenDialog dialog;
+    const QString path = dialog.getSaveFileName(QString(), 5);
+    if (path.isEmpty())
+        return;
+    const int index = m_pageList->getCurrent();
+    const QString ext = lowerSuffix(path);
+    bool written = true;
+    if (ext == QLatin1String("cdf"))
+        written = m_fileSave->SaveToFileIndex(path, index);
+    else if (ext == QLatin1String("pdf"))
+        written = m_fileSave->toSaveToPDFIndex(path, index);
+    else if (ext == QLatin1String("html"))
+        written = m_fileSave->toSaveToHtmlIndex(path, index);
+    else {
+        writeDocument(path);
+        return;
+    }
+    if (!written)
+        showSaveFailed(path);
+}
+
+void CFileMenuCallBack::SaveAsTemplates_CallBack()
+{
+    toEndTextEdit();
+    if (!m_pageList)
+        return;
+    CFileSaveOpenDialog dialog;
+    const QString path = dialog.getSaveFileName(customTemplateFolder(), 1);
+    if (!path.isEmpty())
+        writeDocument(path);
+}
+
+void CFileMenuCallBack::SaveNowPageAsTemplates_CallBack()
+{
+    toEndTextEdit();
+    if (!m_pageList || m_pageList->getCount() == 0)
+        return;
+    CFileSaveOpenDialog dialog;
+    const QString path = dialog.getSaveFileName(customTemplateFolder(), 1);
+    if (path.isEmpty())
+        return;
+    if (!m_fileSave->SaveAsToTemplateIndex(path, m_pageList->getCurrent()))
+        showSaveFailed(path);
+}
+
+void CFileMenuCallBack::FileProtect_CallBack()
+{
+    if (!m_pageList)
+        return;
+    auto *dialog = new CInputPassWord(nullptr);
+    if (dialog->exec() == QDialog::Accepted) {
+        const QString password = dialog->getPassWord();
+        if (!password.isEmpty()) {
+            m_pageList->setSaveed(true);
+            m_pageList->setPassWord(password);
+        }
+    }
+    delete dialog;
+}
