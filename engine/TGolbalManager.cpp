@@ -30,6 +30,12 @@ TGolbalManager::TGolbalManager(const QString &startFile)
     m_boardColors[1] = Qt::red;
     m_boardColors[2] = Qt::blue;
     m_boardColors[3] = Qt::green;
+    // A page the Tool object inserts (a capture into a new page) becomes the
+    // current page, and every command object follows it.
+    m_tool.setPageInsertedHandler([this](TPageAttr *page) {
+        m_nowPage = page;
+        SetMenuCallBackConfig();
+    });
 }
 
 TGolbalManager::~TGolbalManager()
@@ -609,10 +615,9 @@ void TGolbalManager::Eraser_CallBack(bool withBar)
     m_tool.toDoChangeEnd(true, true, true, false);
 }
 
-void TGolbalManager::WebSearch_CallBack(bool)
+void TGolbalManager::WebSearch_CallBack(bool closing)
 {
-    // The web-search helper is started by the tool commands; until they
-    // exist it never runs, so there is nothing to start or stop here.
+    m_tool.WebSearch_CallBack(closing);
 }
 
 void TGolbalManager::applyStoredSettings()

@@ -294,6 +294,51 @@ public slots:
     void CreateMeeting_CallBack();
     void ParticipateMeeting_CallBack();
     void ExitMeeting_CallBack();
+
+    // Insert commands (TGolbalManager_Commands.cpp).
+    void InsertPicture_CallBack();
+    void InsertFlash_CallBack();
+    void InsertVideo_CallBack();
+    void InsertBackground_CallBack();
+    void CancelBackground_CallBack();
+    void InsertClipboard_CallBack();
+    void ObjectAttribute_CallBack();
+    void PageNumber_CallBack();
+    void BlankPage_CallBack();
+    void NewPage_CallBack();
+
+    // Teaching tools (TGolbalManager_Commands.cpp).
+    void ScreenKeyBoard_CallBack();
+    void Calculator_CallBack();
+    void DefineTool_CallBack();
+    void CaptureInsertNowPage_CallBack();
+    void CaptureInsertNextPage_CallBack();
+    void Dimension_CallBack();
+    void AngleDimension_CallBack();
+    void Compass_CallBack();
+    void Ruler_CallBack();
+    void Protractor_CallBack();
+    void RightTriangle45_CallBack();
+    void RihgtTriangle30_CallBack();
+    void Clock_CallBack();
+    void Subtitles_CallBack();
+    void NetMeeting_CallBack();
+    void ConversionTool_CallBack();
+    void Handwriting_CallBack();
+    void HandWrite_CallBack();
+    void Magnifier_CallBack();
+    void RandomNumberTool_CallBack();
+    void CurtainLeftRight_CallBack();
+    void CurtainUpDown_CallBack();
+    void CurtainSides_CallBack();
+    void SystemSettings_CallBack();
+    void FullCapture_CallBack();
+    void RectCapture_CallBack();
+    void CustomCapture_CallBack();
+    void ScrenArrow_CallBack();
+    void BlackScreen_CallBack();
+    void Highlights_CallBack();
+    void Spotlight_CallBack();
 public:
     // The command objects, for the windows' enabling rules and for tests.
     CFileMenuCallBack *fileCommands() { return &m_file; }
@@ -302,6 +347,8 @@ public:
     CPageMenuCallBack *pageCommands() { return &m_page; }
     CFormatMenuCallBack *formatCommands() { return &m_format; }
     CDrawMenuCallBack *drawCommands() { return &m_draw; }
+    CInsertMenuCallBack *insertCommands() { return &m_insert; }
+    CToolMenuCallBack *toolCommands() { return &m_tool; }
 public slots:
 
 private:

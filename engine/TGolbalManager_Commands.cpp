@@ -177,3 +177,65 @@ void TGolbalManager::OnePlayBackFinished_CallBack()
 {
     sendUI(0, 83);
 }
+
+void TGolbalManager::InsertPicture_CallBack() { m_insert.InsertPicture_CallBack(); }
+void TGolbalManager::InsertFlash_CallBack() { m_insert.InsertFlash_CallBack(); }
+void TGolbalManager::InsertVideo_CallBack() { m_insert.InsertVideo_CallBack(); }
+void TGolbalManager::InsertBackground_CallBack() { m_insert.InsertBackground_CallBack(); }
+void TGolbalManager::CancelBackground_CallBack() { m_insert.CancelBackground_CallBack(); }
+void TGolbalManager::InsertClipboard_CallBack() { m_insert.InsertClipboard_CallBack(); }
+void TGolbalManager::ObjectAttribute_CallBack() { m_insert.ObjectAttribute_CallBack(); }
+void TGolbalManager::PageNumber_CallBack() { m_insert.PageNumber_CallBack(); }
+
+void TGolbalManager::NewPage_CallBack()
+{
+    // Only the page itself, without the re-wiring of BlankPage_CallBack.
+    m_insert.BlankPage_CallBack();
+}
+
+void TGolbalManager::BlankPage_CallBack()
+{
+    TPageAttr *before = m_nowPage;
+    m_insert.BlankPage_CallBack();
+    m_nowPage = m_insert.getNowPageAttri();
+    SetMenuCallBackConfig();
+    // The players and animations of a page left behind are hidden by the
+    // media objects once they are part of the board.
+    Q_UNUSED(before);
+    if (getIsWindowMode() && m_winPaintBox)
+        m_winPaintBox->PaintRegion1(0, 0, m_winPaintBox->width(), m_winPaintBox->height());
+    else
+        repaintBoard();
+}
+
+void TGolbalManager::ScreenKeyBoard_CallBack() { m_tool.ScreenKeyBoard_CallBack(); }
+void TGolbalManager::Calculator_CallBack() { m_tool.Calculator_CallBack(); }
+void TGolbalManager::DefineTool_CallBack() { m_tool.DefineTool_CallBack(); }
+void TGolbalManager::CaptureInsertNowPage_CallBack() { m_tool.CaptureInsertNowPage_CallBack(); }
+void TGolbalManager::CaptureInsertNextPage_CallBack() { m_tool.CaptureInsertNextPage_CallBack(); }
+void TGolbalManager::Dimension_CallBack() { m_tool.Dimension_CallBack(); }
+void TGolbalManager::AngleDimension_CallBack() { m_tool.AngleDimension_CallBack(); }
+void TGolbalManager::Compass_CallBack() { m_tool.Compass_CallBack(); }
+void TGolbalManager::Ruler_CallBack() { m_tool.Ruler_CallBack(); }
+void TGolbalManager::Protractor_CallBack() { m_tool.Protractor_CallBack(); }
+void TGolbalManager::RightTriangle45_CallBack() { m_tool.RightTriangle45_CallBack(); }
+void TGolbalManager::RihgtTriangle30_CallBack() { m_tool.RihgtTriangle30_CallBack(); }
+void TGolbalManager::Clock_CallBack() { m_tool.Clock_CallBack(); }
+void TGolbalManager::Subtitles_CallBack() { m_tool.Subtitles_CallBack(); }
+void TGolbalManager::NetMeeting_CallBack() { m_tool.NetMeeting_CallBack(); }
+void TGolbalManager::ConversionTool_CallBack() { m_tool.ConversionTool_CallBack(); }
+void TGolbalManager::Handwriting_CallBack() { m_tool.Handwriting_CallBack(); }
+void TGolbalManager::HandWrite_CallBack() { m_tool.Handwriting_CallBack(); }
+void TGolbalManager::Magnifier_CallBack() { m_tool.showPixelTool(); }
+void TGolbalManager::RandomNumberTool_CallBack() { m_tool.showRandom(); }
+void TGolbalManager::CurtainLeftRight_CallBack() { m_tool.showHPullScreen(); }
+void TGolbalManager::CurtainUpDown_CallBack() { m_tool.showVPullScreen(); }
+void TGolbalManager::CurtainSides_CallBack() { m_tool.showAPullScreen(); }
+void TGolbalManager::SystemSettings_CallBack() { m_tool.showsystem(); }
+void TGolbalManager::FullCapture_CallBack() { m_tool.fullCapture(); }
+void TGolbalManager::RectCapture_CallBack() { m_tool.rectCapture(); }
+void TGolbalManager::CustomCapture_CallBack() { m_tool.customCapture(); }
+void TGolbalManager::ScrenArrow_CallBack() { m_tool.showArrow(); }
+void TGolbalManager::BlackScreen_CallBack() { m_tool.showBlank(); }
+void TGolbalManager::Highlights_CallBack() { m_tool.showOutScreen(); }
+void TGolbalManager::Spotlight_CallBack() { m_tool.showSpotLight(); }

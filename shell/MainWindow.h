@@ -272,6 +272,52 @@ public slots:
     void on_action_UnLock_triggered();
     void on_action_UpOneLevel_triggered();
     void on_action_VTurn_triggered();
+    // Insert and Tool commands (MainWindow_ToolActions.cpp).
+    void on_action_AngleDimensions_triggered();
+    void on_action_BlackScreen_triggered();
+    void on_action_Calculator_triggered();
+    void on_action_CancelBackground_triggered();
+    void on_action_Clock_triggered();
+    void on_action_Compass_triggered();
+    void on_action_CurtainLeftRight_triggered();
+    void on_action_CurtainSides_triggered();
+    void on_action_CurtainUpDown_triggered();
+    void on_action_DefineTool_triggered();
+    void on_action_Dimension_triggered();
+    void on_action_Handwriting_triggered();
+    void on_action_Highlights_triggered();
+    void on_action_InsertBackground_triggered();
+    void on_action_InsertClipboard_triggered();
+    void on_action_InsertFlash_triggered();
+    void on_action_InsertPicture_triggered();
+    void on_action_InsertVideo_triggered();
+    void on_action_Magnifier_triggered();
+    void on_action_NetMeeting_triggered();
+    void on_action_ObjectAttribute_triggered();
+    void on_action_PageNumber_triggered();
+    void on_action_Protractor_triggered();
+    void on_action_RandomNumberTool_triggered();
+    void on_action_RightTriangle30_triggered();
+    void on_action_RightTriangle45_triggered();
+    void on_action_Ruler_triggered();
+    void on_action_ScreenArrow_triggered();
+    void on_action_ScreenKeyBoard_triggered();
+    void on_action_Spotlight_triggered();
+    void on_action_Subtitles_triggered();
+    void on_action_SystemSettings_triggered();
+    // New page and screen capture.
+    void on_action_BlankPage_triggered();
+    void on_action_NewPage_triggered();
+    void on_action_FullCapture_triggered();
+    void on_action_RectCapture_triggered();
+    void on_action_CustomCapture_triggered();
+    void on_action_CaptureInsertNowPage_triggered();
+    void on_action_CaptureInsertNextPage_triggered();
+
+public:
+    // Not a slot: the object of that name is the conversion submenu, which
+    // has no triggered() signal to bind it to.
+    void on_action_ConversionTool_triggered();
 
 protected:
     bool eventFilter(QObject *obj, QEvent *event) override;

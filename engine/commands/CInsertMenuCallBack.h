@@ -2,8 +2,36 @@
 
 #include "engine/commands/CMenuBasicCallBack.h"
 
+#include <QString>
+
+class FigureContainer;
+
+// Puts new things on the board: pictures chosen in a file dialog, a blank
+// page after the current one, the page background or its removal, and the
+// properties of the selection.
 class CInsertMenuCallBack : public CMenuBasicCallBack
 {
 public:
     void setPageList(TPageAttrList *pages) override { CMenuBasicCallBack::setPageList(pages); }
+
+    void InsertPicture_CallBack();
+    void InsertFlash_CallBack();
+    void InsertVideo_CallBack();
+    void BlankPage_CallBack();
+    void InsertBackground_CallBack();
+    void CancelBackground_CallBack();
+    void ObjectAttribute_CallBack();
+    // Entries of the old insert menu that have no effect.
+    void PageNumber_CallBack() {}
+    void InsertClipboard_CallBack() {}
+
+    // The picture file at `path` as a page object at (0, 0): a still picture
+    // (one frame) becomes a picture figure in a plain container. Null for a
+    // file with several frames or none, which is an animated picture.
+    static FigureContainer *makePictureObject(const QString &path);
+
+private:
+    QString chooseFile(short kind);
+    void insertObject(FigureContainer *container);
+    void reportNotAvailable(const QString &path);
 };

@@ -1,4 +1,5 @@
 #include "document/FigureContainer.h"
+#include "document/CFillAttributeClass.h"
 #include "document/Pencil.h"
 #include "document/TPageAttr.h"
 #include "document/TPageAttrList.h"
@@ -84,6 +85,9 @@ private slots:
     void actionsReachTheManager_data();
     void actionsReachTheManager();
     void quitAsksTheSaveQuestion();
+    void toolActionsReachTheManager_data();
+    void toolActionsReachTheManager();
+    void insertAndCaptureActions();
 };
 
 void TestMainMenus::rules_data()
@@ -291,6 +295,79 @@ void TestMainMenus::quitAsksTheSaveQuestion()
     QTest::qWait(50);
     QVERIFY(s.window->isVisible());
     QCOMPARE(s.manager->getBoardPageAttri()->getFCList()->size(), 1);
+}
+
+void TestMainMenus::toolActionsReachTheManager_data()
+{
+    QTest::addColumn<QString>("action");
+    QTest::addColumn<int>("instrument");
+    QTest::newRow("length label") << "action_DimensionMenu" << 60;
+    QTest::newRow("angle label") << "action_AngleDimensions" << 61;
+    QTest::newRow("compasses") << "action_CompassMenu" << 62;
+    QTest::newRow("ruler") << "action_Ruler" << 63;
+    QTest::newRow("protractor") << "action_Protractor" << 64;
+    QTest::newRow("45-degree set square") << "action_RightTriangle45Menu" << 65;
+    QTest::newRow("30-degree set square") << "action_RightTriangle30" << 66;
+}
+
+void TestMainMenus::toolActionsReachTheManager()
+{
+    QFETCH(QString, action);
+    QFETCH(int, instrument);
+    Shell s;
+    TkbNowSystemConfig *config = s.manager->getNowSystemConfig();
+    s.param.followMainTool = true;
+    s.param.parentWidget = nullptr;
+    QAction *a = s.window->findChild<QAction *>(action);
+    QVERIFY2(a, qPrintable(action));
+    a->trigger();
+    QCOMPARE(config->nowKind, 19);
+    QCOMPARE(config->instrumentKind, instrument);
+    // The instrument bar opens in this window.
+    QCOMPARE(s.param.parentWidget, s.window);
+    QVERIFY(!s.param.followMainTool);
+}
+
+void TestMainMenus::insertAndCaptureActions()
+{
+    Shell s;
+    TkbNowSystemConfig *config = s.manager->getNowSystemConfig();
+    TPageAttrList *pages = s.manager->getPagesList();
+
+    s.act("action_BlankPage")->trigger();
+    QCOMPARE(pages->getCount(), 2);
+    QCOMPARE(s.manager->getBoardPageAttri(), pages->getPageAttr(1));
+    s.act("action_NewPage")->trigger();
+    QCOMPARE(pages->getCount(), 3);
+    QCOMPARE(s.manager->getBoardPageAttri(), pages->getPageAttr(2));
+
+    // The background bar opens in this window.
+    s.param.followMainTool = true;
+    s.act("action_InsertBackgroundMenu")->trigger();
+    QVERIFY(!s.param.followMainTool);
+    QCOMPARE(s.param.parentWidget, s.window);
+
+    // Removing the background restores a white page.
+    TPageAttr *page = s.manager->getBoardPageAttri();
+    page->getFillAttri()->setColorFillColor(Qt::yellow);
+    s.act("action_CancelBackground")->trigger();
+    QCOMPARE(page->getFillAttri()->getColorFillColor(), QColor(Qt::white));
+
+    // The two capture targets exclude each other.
+    QAction *now = s.act("action_CaptureInsertNowPage");
+    QAction *next = s.act("action_CaptureInsertNextPage");
+    now->setChecked(true);
+    next->trigger();
+    QCOMPARE(config->captureTarget, 2);
+    QVERIFY(!now->isChecked());
+    now->trigger();
+    QCOMPARE(config->captureTarget, 1);
+    QVERIFY(!next->isChecked());
+
+    // The custom-programs bar opens in this window.
+    s.param.followMainTool = true;
+    s.act("action_DefineToolMenu")->trigger();
+    QVERIFY(!s.param.followMainTool);
 }
 
 QTEST_MAIN(TestMainMenus)

@@ -1,0 +1,182 @@
+#include "engine/commands/CInsertMenuCallBack.h"
+
+#include "document/CWorkObject.h"
+#include "document/FigureContainer.h"
+#include "document/Photograph.h"
+#include "document/TPageAttr.h"
+#include "document/TPageAttrList.h"
+#include "engine/CUnDoReDo.h"
+#include "engine/EngineLog.h"
+#include "engine/Globals.h"
+#include "engine/QPaintbox.h"
+#include "services/CFileSaveOpenDialog.h"
+#include "services/CMessageBox.h"
+#include "services/CMultiLanguage.h"
+#include "services/TkbNowSystemConfig.h"
+#include "shell/CUIManageBase.h"
+#include "shell/RUIMSG.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QMovie>
+
+namespace {
+
+QString insertText(const QString &key, const QString &fallback)
+{
+    return gLanguage ? gLanguage->getLangStr(QStringLiteral("MenuCommands"), key, fallback)
+                     : fallback;
+}
+
+} // namespace
+
+QString CInsertMenuCallBack::chooseFile(short kind)
+{
+    CFileSaveOpenDialog dialog;
+    return dialog.getOpenFileName(QString(), kind);
+}
+
+FigureContainer *CInsertMenuCallBack::makePictureObject(const QString &path)
+{
+    QMovie movie(path);
+    if (movie.frameCount() != 1)
+        return nullptr;
+    return new FigureContainer(new Photograph(path, 0, 0));
+}
+
+void CInsertMenuCallBack::reportNotAvailable(const QString &path)
+{
+    // Animated pictures, Flash movies and audio/video players are page
+    // objects of their own that this build cannot place yet; saying so beats
+    // a dialog that seems to have done nothing.
+    qCDebug(lcEngine) << "no page object for" << path;
+    CMessageBox box(nullptr);
+    box.promptMessageBox(insertText(QStringLiteral("insertTitle"), QStringLiteral("???")),
+                         insertText(QStringLiteral("insertNotAvailable"), QStringLiteral("???"))
+                             .arg(QDir::toNativeSeparators(QFileInfo(path).fileName())));
+}
+
+void CInsertMenuCallBack::insertObject(FigureContainer *container)
+{
+    QList<FigureContainer *> *figures = getAllFiguresList();
+    if (!figures) {
+        delete container;
+        return;
+    }
+    container->setRect();
+    figures->append(container);
+    toAddPlayWork(new CWorkCreate(container));
+    toAddUnDoSnapshot(figures);
+    RePaint1();
+    sendUI(7, 7);
+    sendUI(4, 11);
+}
+
+void CInsertMenuCallBack::InsertPicture_CallBack()
+{
+    toDoChangeStart(true, true, true, true);
+    const QString path = chooseFile(2);
+    if (path.isEmpty())
+        return;
+    if (FigureContainer *picture = makePictureObject(path)) {
+        insertObject(picture);
+        return;
+    }
+    // An animated picture (or a file the movie reader cannot count) is an
+    // animation object, which comes with the animation subsystem.
+    reportNotAvailable(path);
+}
+
+void CInsertMenuCallBack::InsertFlash_CallBack()
+{
+    toDoChangeStart(true, true, true, true);
+    const QString path = chooseFile(4);
+    if (path.isEmpty() || !QFileInfo(path).isFile())
+        return;
+    // The Flash page object comes with the media subsystem.
+    reportNotAvailable(path);
+}
+
+void CInsertMenuCallBack::InsertVideo_CallBack()
+{
+    toDoChangeStart(true, true, true, true);
+    const QString path = chooseFile(6);
+    if (path.isEmpty() || !QFileInfo(path).isFile())
+        return;
+    // The audio/video page object comes with the media subsystem.
+    reportNotAvailable(path);
+}
+
+void CInsertMenuCallBack::BlankPage_CallBack()
+{
+    if (!m_pageList)
+        return;
+    toEndAnmtViewPlay();
+    toCleanSelect();
+    SetMouseCurosr();
+
+    const QColor colour = m_config ? m_config->getPageAttriBackColor() : QColor(Qt::white);
+    const QString picture = m_config ? m_config->getPageAttriBackPicPath() : QString();
+    auto *page = new TPageAttr(colour, picture);
+    setNowPageAttri(page);
+    m_pageList->InsertPage(m_pageList->getCurrent() + 1, page);
+    if (m_uiManage) {
+        RUIMSG add(4, 10, 1, 0, page);
+        m_uiManage->ReceiveMessage(add);
+    }
+
+    RePaint1();
+    if (m_posPaintBox)
+        m_posPaintBox->PaintRegion1(0, 0, m_posPaintBox->width(), m_posPaintBox->height());
+    if (m_unDoReDo) {
+        m_unDoReDo->ClearAllUnDoReDo();
+        m_unDoReDo->toAddOneUnDoReDo(page->getFCList());
+    }
+    sendUI(1, 19);
+    sendUI(7, 19);
+}
+
+void CInsertMenuCallBack::InsertBackground_CallBack()
+{
+    toDoChangeStart(true, true, false, true);
+    // The fill bar sets the page fill through the manager.
+    sendUI(3, 8, 16);
+    sendUI(4, 11);
+}
+
+void CInsertMenuCallBack::CancelBackground_CallBack()
+{
+    toDoChangeStart(true, true, false, true);
+    if (m_nowPage)
+        m_nowPage->toCancelBK();
+    toCleanSelect();
+    bool removed = false;
+    if (QList<FigureContainer *> *figures = getAllFiguresList()) {
+        for (qsizetype i = figures->size() - 1; i >= 0; --i) {
+            FigureContainer *c = figures->at(i);
+            if (!c->getBackground())
+                continue;
+            figures->removeAt(i);
+            delete c;
+            removed = true;
+        }
+        if (removed)
+            toAddUnDoSnapshot(figures);
+    }
+    RePaint1();
+    sendUI(4, 12);
+}
+
+void CInsertMenuCallBack::ObjectAttribute_CallBack()
+{
+    toEndAnmtViewPlay();
+    QList<FigureContainer *> *selected = getSelFiguresList();
+    if (selected && selected->size() == 1 && selected->first()->isTextString()) {
+        QPaintbox *canvas = isWindowMode() && m_winPaintBox ? m_winPaintBox : m_paintBox;
+        if (canvas)
+            canvas->toEditTextString(selected->first());
+        return;
+    }
+    // The properties dialog records its own changes.
+    sendUI(6, 14);
+}

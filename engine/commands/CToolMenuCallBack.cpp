@@ -1,0 +1,166 @@
+#include "engine/commands/CToolMenuCallBack.h"
+
+#include "document/CWorkObject.h"
+#include "document/FigureContainer.h"
+#include "document/Photograph.h"
+#include "document/TPageAttr.h"
+#include "document/TPageAttrList.h"
+#include "engine/CUnDoReDo.h"
+#include "engine/QPaintbox.h"
+#include "services/TkbNowSystemConfig.h"
+#include "shell/CUIManageBase.h"
+#include "shell/RUIMSG.h"
+
+#include <QProcess>
+#include <cmath>
+
+CToolMenuCallBack::CToolMenuCallBack()
+    : m_spareProcess(new QProcess)
+    , m_keyboardProcess(new QProcess)
+    , m_handwritingProcess(new QProcess)
+    , m_webSearchProcess(new QProcess)
+    , m_calculatorProcess(new QProcess)
+{
+    // Stand-ins on Linux for the desktop's calculator and on-screen keyboard:
+    // the first one installed is used.
+    m_calculatorProgram.candidates = {QStringLiteral("gnome-calculator"), QStringLiteral("kcalc"),
+                                      QStringLiteral("mate-calc"), QStringLiteral("galculator"),
+                                      QStringLiteral("qalculate-gtk"), QStringLiteral("xcalc")};
+    m_keyboardProgram.candidates = {QStringLiteral("onboard"), QStringLiteral("florence"),
+                                    QStringLiteral("matchbox-keyboard"), QStringLiteral("xvkbd")};
+    m_handwritingProgram.candidates = {QStringLiteral("/usr/bin/cellwriter")};
+    m_handwritingProgram.arguments = {
+        QStringLiteral("--show-window"), QStringLiteral("--read-only"),
+        QStringLiteral("--profile=/usr/share/Lumenta_Software/HandWriteData")};
+}
+
+CToolMenuCallBack::~CToolMenuCallBack()
+{
+    // The calculator is stopped by its handle: only what this object started.
+    stopProcess(m_calculatorProcess);
+    // The helper programs end with the board.
+    for (QProcess *p : {m_webSearchProcess, m_handwritingProcess, m_keyboardProcess, m_spareProcess})
+        stopProcess(p);
+    delete m_webSearchProcess;
+    delete m_handwritingProcess;
+    delete m_keyboardProcess;
+    delete m_spareProcess;
+    delete m_calculatorProcess;
+}
+
+void CToolMenuCallBack::chooseInstrument(int instrument)
+{
+    toDoChangeStart(true, true, true, true);
+    if (m_config)
+        m_config->instrumentKind = instrument;
+    LoadSystemConfig(19);
+    toDoChangeEnd(true, true, true, false);
+    sendUI(3, 59);
+    sendUI(3, 8, 19);
+}
+
+void CToolMenuCallBack::CaptureInsertNowPage_CallBack()
+{
+    if (m_config)
+        m_config->captureTarget = 1;
+}
+
+void CToolMenuCallBack::CaptureInsertNextPage_CallBack()
+{
+    if (m_config)
+        m_config->captureTarget = 2;
+}
+
+// The grabs themselves (whole screen, dragged rectangle, free-form outline)
+// are the capture facade's, which comes with the classroom screen tools;
+// until then these commands grab nothing. What they grab goes through
+// insertCaptured.
+void CToolMenuCallBack::fullCapture() {}
+void CToolMenuCallBack::rectCapture() {}
+void CToolMenuCallBack::customCapture() {}
+
+void CToolMenuCallBack::insertCaptured(const QPixmap &picture)
+{
+    const int target = m_config ? m_config->captureTarget : 1;
+    if (target == 1)
+        insertCurrentPage(picture);
+    else if (target == 2)
+        insertNextPage(picture);
+}
+
+namespace {
+
+// Steps shared by both capture targets once the right page is current.
+void placePicture(CToolMenuCallBack *self, const QPixmap &picture, QList<FigureContainer *> *figures,
+                  QPaintbox *canvas, CUIManageBase *ui)
+{
+    if (!figures)
+        return;
+    auto *container = new FigureContainer(new Photograph(picture, 0, 0));
+    container->setRect();
+    figures->append(container);
+    self->toAddPlayWork(new CWorkCreate(container));
+    self->toAddUnDoSnapshot(figures);
+    if (canvas) {
+        const QRectF drawn = container->getOnDrawSizeRect();
+        canvas->PaintRegion1(0, 0, int(std::ceil(drawn.width())), int(std::ceil(drawn.height())));
+    }
+    if (ui) {
+        ui->ReceiveMessage(4, 11, 0, 0);
+        ui->ReceiveMessage(7, 7, 0, 0);
+    }
+}
+
+} // namespace
+
+void CToolMenuCallBack::insertCurrentPage(const QPixmap &picture)
+{
+    sendUI(7, 66);
+    placePicture(this, picture, getAllFiguresList(), m_paintBox, m_uiManage);
+}
+
+void CToolMenuCallBack::insertNextPage(const QPixmap &picture)
+{
+    sendUI(7, 66);
+    toInsertOnePageNextNowPage();
+    placePicture(this, picture, getAllFiguresList(), m_paintBox, m_uiManage);
+}
+
+void CToolMenuCallBack::toInsertOnePageNextNowPage()
+{
+    if (!m_pageList)
+        return;
+    toDoChangeStart(true, true, true, true);
+    // A captured page is always white, whatever the default page colour.
+    auto *page = new TPageAttr(QColor(Qt::white));
+    setNowPageAttri(page);
+    m_pageList->InsertPage(m_pageList->getCurrent() + 1, page);
+    if (m_uiManage) {
+        RUIMSG add(4, 58, m_pageList->getCurrent(), 0, page);
+        m_uiManage->ReceiveMessage(add);
+    }
+    if (m_pageInserted)
+        m_pageInserted(page);
+    toDoChangeEnd(true, true, true, false);
+    RePaint1();
+    if (m_posPaintBox)
+        m_posPaintBox->PaintRegion1(0, 0, m_posPaintBox->width(), m_posPaintBox->height());
+    if (m_unDoReDo) {
+        m_unDoReDo->ClearAllUnDoReDo();
+        m_unDoReDo->toAddOneUnDoReDo(page->getFCList());
+    }
+}
+
+// The classroom screen tools (spotlight, curtain, highlight, black screen,
+// random picker, magnifier, screen arrow) are windows of their own
+// subsystem; the commands reach here and open them once it is part of the
+// program.
+void CToolMenuCallBack::showSpotLight() {}
+void CToolMenuCallBack::showHPullScreen() {}
+void CToolMenuCallBack::showVPullScreen() {}
+void CToolMenuCallBack::showAPullScreen() {}
+void CToolMenuCallBack::showOutScreen() {}
+void CToolMenuCallBack::showRandom() {}
+void CToolMenuCallBack::showPixelTool() {}
+void CToolMenuCallBack::showBlank() {}
+void CToolMenuCallBack::showArrow() {}

@@ -1,0 +1,115 @@
+// The outside helper programs of the tool commands. Each runs in a process
+// object of its own, started with a program and an argument list, and is
+// stopped only through that handle: a program of the same name that the
+// user started elsewhere is left alone.
+#include "engine/commands/CToolMenuCallBack.h"
+
+#include "engine/EngineLog.h"
+#include "services/CMultiLanguage.h"
+#include "services/OSInfo.h"
+
+#include <QFileInfo>
+#include <QProcess>
+#include <QSettings>
+#include <QStandardPaths>
+
+namespace {
+
+constexpr int StartWaitMs = 30000;
+constexpr int StopWaitMs = 3000;
+
+QString findProgram(const QStringList &candidates)
+{
+    for (const QString &name : candidates) {
+        if (QFileInfo(name).isAbsolute()) {
+            if (QFileInfo(name).isExecutable())
+                return name;
+            continue;
+        }
+        const QString found = QStandardPaths::findExecutable(name);
+        if (!found.isEmpty())
+            return found;
+    }
+    return QString();
+}
+
+} // namespace
+
+bool CToolMenuCallBack::startProgram(QProcess *process, const Program &program)
+{
+    const QString path = findProgram(program.candidates);
+    if (path.isEmpty()) {
+        qCDebug(lcEngine) << "none of" << program.candidates << "is installed";
+        return false;
+    }
+    process->start(path, program.arguments, QIODevice::ReadWrite);
+    return process->waitForStarted(StartWaitMs);
+}
+
+void CToolMenuCallBack::stopProcess(QProcess *process)
+{
+    if (!process || process->state() == QProcess::NotRunning)
+        return;
+    process->terminate();
+    if (!process->waitForFinished(StopWaitMs)) {
+        process->kill();
+        process->waitForFinished(StopWaitMs);
+    }
+}
+
+void CToolMenuCallBack::Calculator_CallBack()
+{
+    // A toggle: the calculator this command started is closed again.
+    if (m_calculatorProcess->state() != QProcess::NotRunning) {
+        stopProcess(m_calculatorProcess);
+        return;
+    }
+    startProgram(m_calculatorProcess, m_calculatorProgram);
+}
+
+void CToolMenuCallBack::ScreenKeyBoard_CallBack()
+{
+    // Always leaves a freshly started keyboard.
+    stopProcess(m_keyboardProcess);
+    startProgram(m_keyboardProcess, m_keyboardProgram);
+}
+
+void CToolMenuCallBack::Handwriting_CallBack()
+{
+    stopProcess(m_handwritingProcess);
+    stopProcess(m_keyboardProcess);
+    // Where the pad is not installed nothing starts, without a message.
+    startProgram(m_handwritingProcess, m_handwritingProgram);
+}
+
+QString CToolMenuCallBack::webSearchScript(const QString &appDir)
+{
+    if (OSInfo::isMac())
+        return appDir + QStringLiteral("/StartWebSearch_Mac.sh");
+    if (OSInfo::isLinux())
+        return appDir + QStringLiteral("/StartWebSearch_Linux.sh");
+    return appDir + QStringLiteral("/StartWebSearch_Win.sh");
+}
+
+void CToolMenuCallBack::WebSearch_CallBack(bool close)
+{
+    if (close) {
+        // Leaving the program: the web search it started goes with it.
+        if (OSInfo::isLinkat())
+            stopProcess(m_webSearchProcess);
+        return;
+    }
+    const QString appDir = CMultiLanguage::applicationFolder();
+    QSettings settings(appDir + QStringLiteral("/WebInfo.ini"), QSettings::IniFormat);
+    const QString key = QStringLiteral("WebSearch/Style");
+    if (settings.value(key, QStringLiteral("isClose")).toString() == QLatin1String("isOpen")) {
+        settings.setValue(key, QStringLiteral("isClose"));
+        settings.sync();
+        stopProcess(m_webSearchProcess);
+        return;
+    }
+    settings.setValue(key, QStringLiteral("isOpen"));
+    settings.sync();
+    stopProcess(m_webSearchProcess);
+    m_webSearchProcess->start(QStringLiteral("sh"), {webSearchScript(appDir)}, QIODevice::ReadWrite);
+}

@@ -1,0 +1,598 @@
+#include "FakeUIManage.h"
+
+#include "document/CFillAttributeClass.h"
+#include "document/CWorkObject.h"
+#include "document/FigureContainer.h"
+#include "document/GifWriter.h"
+#include "document/TPageAttr.h"
+#include "document/TPageAttrList.h"
+#include "engine/CUnDoReDo.h"
+#include "engine/Globals.h"
+#include "engine/QPaintbox.h"
+#include "engine/TGolbalManager.h"
+#include "engine/commands/CInsertMenuCallBack.h"
+#include "engine/commands/CToolMenuCallBack.h"
+#include "services/CMultiLanguage.h"
+#include "services/TkbNowSystemConfig.h"
+#include "shell/RUIMSG.h"
+#include "tests/common/ModalScript.h"
+#include "tests/common/TestAppDir.h"
+#include "tests/document/DocTestPages.h"
+
+#include <QFile>
+#include <QFileDialog>
+#include <QImage>
+#include <QMessageBox>
+#include <QMetaMethod>
+#include <QProcess>
+#include <QSettings>
+#include <QTemporaryDir>
+#include <QTest>
+
+namespace {
+
+// The manager on two real canvases and a fake UI manager, as start-up wires it.
+struct Board
+{
+    Board()
+        : main(nullptr, 0)
+        , label(nullptr, 1)
+    {
+        gLanguage = new CMultiLanguage;
+        main.resize(800, 600);
+        label.resize(800, 600);
+        ui.main = &main;
+        ui.label = &label;
+        manager = new TGolbalManager;
+        gServiceManager = manager;
+        main.setServicManager(manager);
+        label.setServicManager(manager);
+        manager->SetUIManager(&ui);
+        // Harmless stand-ins for the desktop's helper programs.
+        CToolMenuCallBack *tool = manager->toolCommands();
+        tool->setCalculatorProgram({{QStringLiteral("sleep")}, {QStringLiteral("30")}});
+        tool->setKeyboardProgram({{QStringLiteral("sleep")}, {QStringLiteral("31")}});
+        tool->setHandwritingProgram({{QStringLiteral("sleep")}, {QStringLiteral("32")}});
+    }
+    ~Board()
+    {
+        gServiceManager = nullptr;
+        delete manager;
+        delete gLanguage;
+        gLanguage = nullptr;
+    }
+    QList<FigureContainer *> *figures() { return manager->getBoardPageAttri()->getFCList(); }
+    QList<CBasicWork *> *log() { return manager->getBoardPageAttri()->getPlayWorkList(); }
+    TPageAttrList *pages() { return manager->getPagesList(); }
+    int undoCount() { return manager->getUnDoReDo()->getCount(); }
+    TkbNowSystemConfig *config() { return manager->getNowSystemConfig(); }
+    void addPages(int total, int current)
+    {
+        while (pages()->getCount() < total)
+            pages()->AddPage(new TPageAttr(QColor(Qt::white)));
+        pages()->setCurrent(current);
+        manager->SetNowPageAttri(pages()->getPageAttr(current));
+    }
+
+    TestAppDir appDir;
+    FakeUIManage ui;
+    QPaintbox main;
+    QPaintbox label;
+    TGolbalManager *manager = nullptr;
+};
+
+int countOf(const QList<CBasicWork *> &log, int id)
+{
+    int n = 0;
+    for (CBasicWork *w : log)
+        n += w->getWorkId() == id ? 1 : 0;
+    return n;
+}
+
+// A GIF of two 1 x 1 frames, written out by hand (Qt writes no GIF).
+QByteArray twoFrameGif()
+{
+    const QByteArray frame = QByteArray::fromHex("21f904000a0000002c00000000010001000002024401" "00");
+    return QByteArray::fromHex("4749463839610100010080000000000000ffffff")
+           + QByteArray::fromHex("21ff0b4e45545343415045322e300301000000") + frame + frame
+           + QByteArray(";");
+}
+
+QString writeFixture(const QTemporaryDir &dir, const QString &kind)
+{
+    const QString path = dir.filePath(kind);
+    QImage image(40, 30, QImage::Format_RGB32);
+    image.fill(Qt::red);
+    if (kind.endsWith(QLatin1String(".png"))) {
+        image.save(path, "PNG");
+    } else if (kind == QLatin1String("still.gif")) {
+        QFile f(path);
+        f.open(QIODevice::WriteOnly);
+        GifWriter::write(image, &f);
+    } else {
+        QFile f(path);
+        f.open(QIODevice::WriteOnly);
+        f.write(kind == QLatin1String("animated.gif") ? twoFrameGif() : QByteArray("not a picture"));
+    }
+    return path;
+}
+
+// What the board sent after the opening bracket's (1, 80).
+QStringList afterBracket(const QStringList &log)
+{
+    const qsizetype at = log.indexOf(QStringLiteral("msg 1,80,0,0"));
+    return at < 0 ? QStringList{QStringLiteral("no bracket")} : log.mid(at + 1);
+}
+
+} // namespace
+
+class TestInsertCommands : public QObject
+{
+    Q_OBJECT
+private slots:
+    void insertPicture_data();
+    void insertPicture();
+    void pictureOnLabelLayerStaysOutOfLogAndUndo();
+    void cancelledDialogsInsertNothing_data();
+    void cancelledDialogsInsertNothing();
+    void blankPageAfterCurrent();
+    void newPageLeavesManagerWiring();
+    void pageBackground();
+    void objectAttribute();
+
+    void instruments_data();
+    void instruments();
+    void captureTargets();
+    void helperPrograms();
+    void webSearchAlternates();
+
+    void everyCommandSlotExists();
+    void routedSlotsReachTheirObject_data();
+    void routedSlotsReachTheirObject();
+};
+
+void TestInsertCommands::insertPicture_data()
+{
+    QTest::addColumn<QString>("file");
+    QTest::addColumn<bool>("placed");
+    QTest::newRow("png") << "picture.png" << true;
+    QTest::newRow("single-frame gif") << "still.gif" << true;
+    QTest::newRow("animated gif") << "animated.gif" << false;
+    QTest::newRow("unreadable") << "broken.bmp" << false;
+}
+
+void TestInsertCommands::insertPicture()
+{
+    QFETCH(QString, file);
+    QFETCH(bool, placed);
+    QTemporaryDir dir;
+    const QString path = writeFixture(dir, file);
+    Board b;
+    b.figures()->append(DocTest::makeLine(300, 300));
+    const int undo = b.undoCount();
+    b.ui.log.clear();
+
+    ModalScript script;
+    script.on<QFileDialog>([path](QFileDialog *d) { ModalScript::chooseFile(d, path); });
+    QString told;
+    if (!placed)
+        script.on<QMessageBox>([&told](QMessageBox *box) {
+            told = box->text();
+            box->accept();
+        });
+    script.start();
+    b.manager->InsertPicture_CallBack();
+    QVERIFY2(script.isDone(), qPrintable(script.failure()));
+
+    if (!placed) {
+        // Said plainly, and the page is untouched.
+        QVERIFY(told.contains(QFileInfo(path).fileName()));
+        QVERIFY(!told.contains(QLatin1String("???")));
+        QCOMPARE(b.figures()->size(), 1);
+        QCOMPARE(b.undoCount(), undo);
+        QCOMPARE(countOf(*b.log(), CWorkCreate().getWorkId()), 0);
+        return;
+    }
+    QCOMPARE(b.figures()->size(), 2);
+    FigureContainer *c = b.figures()->last();
+    QCOMPARE(c->getFigureCount(), 1);
+    QCOMPARE(c->getABFList().first()->getFigureType(), FigureType::Photograph);
+    QCOMPARE(c->getMySizeRect1().topLeft(), QPointF(0, 0));
+    QCOMPARE(c->getMySizeRect1().size(), QSizeF(40, 30));
+    QCOMPARE(countOf(*b.log(), CWorkCreate().getWorkId()), 1);
+    QCOMPARE(b.undoCount(), undo + 1);
+    // Inside the change bracket: the bracket first, then the refreshes.
+    QCOMPARE(afterBracket(b.ui.log), (QStringList{QStringLiteral("msg 7,7,0,0"), QStringLiteral("msg 4,11,0,0")}));
+}
+
+void TestInsertCommands::pictureOnLabelLayerStaysOutOfLogAndUndo()
+{
+    QTemporaryDir dir;
+    const QString path = writeFixture(dir, QStringLiteral("picture.png"));
+    Board b;
+    TPageAttr *page = b.manager->getBoardPageAttri();
+    b.manager->setFigureList(page->getLabelFCList(), new QList<FigureContainer *>);
+    const int undo = b.undoCount();
+    ModalScript script;
+    script.on<QFileDialog>([path](QFileDialog *d) { ModalScript::chooseFile(d, path); });
+    script.start();
+    b.manager->InsertPicture_CallBack();
+    QVERIFY2(script.isDone(), qPrintable(script.failure()));
+    QCOMPARE(page->getLabelFCList()->size(), 1);
+    QVERIFY(b.figures()->isEmpty());
+    QVERIFY(b.log()->isEmpty());
+    QCOMPARE(b.undoCount(), undo);
+}
+
+void TestInsertCommands::cancelledDialogsInsertNothing_data()
+{
+    QTest::addColumn<QString>("slot");
+    QTest::newRow("picture") << "InsertPicture_CallBack";
+    QTest::newRow("flash") << "InsertFlash_CallBack";
+    QTest::newRow("video") << "InsertVideo_CallBack";
+}
+
+void TestInsertCommands::cancelledDialogsInsertNothing()
+{
+    QFETCH(QString, slot);
+    Board b;
+    b.ui.log.clear();
+    QStringList filters;
+    ModalScript script;
+    script.on<QFileDialog>([&filters](QFileDialog *d) {
+        filters = d->nameFilters();
+        d->reject();
+    });
+    script.start();
+    QVERIFY(QMetaObject::invokeMethod(b.manager, slot.toLatin1().constData(), Qt::DirectConnection));
+    QVERIFY2(script.isDone(), qPrintable(script.failure()));
+    QVERIFY(!filters.isEmpty());
+    QVERIFY(b.figures()->isEmpty());
+    QCOMPARE(b.ui.log, QStringList{QStringLiteral("msg 1,80,0,0")});
+}
+
+void TestInsertCommands::blankPageAfterCurrent()
+{
+    Board b;
+    b.config()->systemConfig.BKColor = QStringLiteral("#203040");
+    b.addPages(5, 2);
+    b.figures()->append(DocTest::makeLine(10, 10));
+    b.manager->toAddOnUndo();
+    QVERIFY(b.manager->getCanUnDo());
+    b.ui.records.clear();
+
+    b.manager->BlankPage_CallBack();
+    QCOMPARE(b.pages()->getCount(), 6);
+    QCOMPARE(b.pages()->getCurrent(), 3);
+    TPageAttr *made = b.pages()->getPageAttr(3);
+    QCOMPARE(b.manager->getBoardPageAttri(), made);
+    QCOMPARE(made->getFillAttri()->getColorFillColor(), QColor(0x20, 0x30, 0x40));
+    // The new page starts its own history, and commands act on it.
+    QCOMPARE(b.undoCount(), 1);
+    QCOMPARE(b.manager->getAllFiguresList(), made->getFCList());
+    QCOMPARE(b.manager->insertCommands()->getNowPageAttri(), made);
+    QCOMPARE(b.manager->toolCommands()->getNowPageAttri(), made);
+    bool thumbnail = false;
+    for (const RUIMSG &m : b.ui.records)
+        thumbnail |= m.target == 4 && m.code == 10 && m.param1 == 1 && m.param3 == made;
+    QVERIFY(thumbnail);
+    QVERIFY(b.ui.has(1, 19));
+    QVERIFY(b.ui.has(7, 19));
+}
+
+void TestInsertCommands::newPageLeavesManagerWiring()
+{
+    Board b;
+    TPageAttr *before = b.manager->getBoardPageAttri();
+    b.manager->NewPage_CallBack();
+    QCOMPARE(b.pages()->getCount(), 2);
+    QCOMPARE(b.pages()->getCurrent(), 1);
+    // Only the Insert object moved on; the manager keeps its page.
+    QCOMPARE(b.manager->getBoardPageAttri(), before);
+    QVERIFY(b.manager->insertCommands()->getNowPageAttri() != before);
+}
+
+void TestInsertCommands::pageBackground()
+{
+    Board b;
+    b.ui.log.clear();
+    b.manager->InsertBackground_CallBack();
+    QCOMPARE(afterBracket(b.ui.log), (QStringList{QStringLiteral("msg 3,8,16,0"), QStringLiteral("msg 4,11,0,0")}));
+
+    // Removal: a coloured page with two background objects and one other.
+    TPageAttr *page = b.manager->getBoardPageAttri();
+    page->getFillAttri()->setFillStyle(2);
+    page->getFillAttri()->setColorFillColor(Qt::yellow);
+    FigureContainer *keep = DocTest::makeLine(200, 200);
+    for (int i = 0; i < 2; ++i) {
+        FigureContainer *bg = DocTest::makeLine(10 + 50 * i, 10);
+        bg->setBackground(true);
+        b.figures()->append(bg);
+    }
+    b.figures()->insert(1, keep);
+    const int undo = b.undoCount();
+    const qsizetype logged = b.log()->size();
+    b.manager->CancelBackground_CallBack();
+    QCOMPARE(*b.figures(), QList<FigureContainer *>{keep});
+    QCOMPARE(page->getFillAttri()->getFillStyle(), 1);
+    QCOMPARE(page->getFillAttri()->getColorFillColor(), QColor(Qt::white));
+    QCOMPARE(b.undoCount(), undo + 1);
+    QCOMPARE(b.log()->size(), logged);
+
+    // Nothing to remove: no new undo state.
+    b.manager->CancelBackground_CallBack();
+    QCOMPARE(b.undoCount(), undo + 1);
+    QCOMPARE(b.figures()->size(), 1);
+}
+
+void TestInsertCommands::objectAttribute()
+{
+    Board b;
+    FigureContainer *line = DocTest::makeLine(10, 10);
+    FigureContainer *other = DocTest::makeLine(100, 10);
+    b.figures()->append(line);
+    b.figures()->append(other);
+    QList<FigureContainer *> *sel = b.manager->getSelFiguresList();
+    line->setSelected(true);
+    sel->append(line);
+    b.ui.log.clear();
+    b.manager->ObjectAttribute_CallBack();
+    QCOMPARE(b.ui.log, (QStringList{QStringLiteral("msg 1,80,0,0"), QStringLiteral("msg 6,14,0,0")}));
+}
+
+void TestInsertCommands::instruments_data()
+{
+    QTest::addColumn<QString>("slot");
+    QTest::addColumn<int>("instrument");
+    QTest::newRow("length label") << "Dimension_CallBack" << 60;
+    QTest::newRow("angle label") << "AngleDimension_CallBack" << 61;
+    QTest::newRow("compasses") << "Compass_CallBack" << 62;
+    QTest::newRow("ruler") << "Ruler_CallBack" << 63;
+    QTest::newRow("protractor") << "Protractor_CallBack" << 64;
+    QTest::newRow("45-degree set square") << "RightTriangle45_CallBack" << 65;
+    QTest::newRow("30-degree set square") << "RihgtTriangle30_CallBack" << 66;
+}
+
+void TestInsertCommands::instruments()
+{
+    QFETCH(QString, slot);
+    QFETCH(int, instrument);
+    Board b;
+    b.manager->Pen_CallBack();
+    b.ui.log.clear();
+    QVERIFY(QMetaObject::invokeMethod(b.manager, slot.toLatin1().constData(), Qt::DirectConnection));
+    QCOMPARE(b.config()->nowKind, 19);
+    QCOMPARE(b.config()->instrumentKind, instrument);
+    // The frame re-checks its instrument button, then shows the bar.
+    QVERIFY(b.ui.log.size() >= 2);
+    QCOMPARE(b.ui.log.mid(b.ui.log.size() - 2),
+             (QStringList{QStringLiteral("msg 3,59,0,0"), QStringLiteral("msg 3,8,19,0")}));
+}
+
+void TestInsertCommands::captureTargets()
+{
+    Board b;
+    b.addPages(3, 1);
+    QPixmap shot(64, 48);
+    shot.fill(Qt::blue);
+    CToolMenuCallBack *tool = b.manager->toolCommands();
+
+    // 1: the current page.
+    b.manager->CaptureInsertNowPage_CallBack();
+    QCOMPARE(b.config()->captureTarget, 1);
+    const int undo = b.undoCount();
+    tool->insertCaptured(shot);
+    QCOMPARE(b.pages()->getCount(), 3);
+    QCOMPARE(b.figures()->size(), 1);
+    QCOMPARE(b.figures()->first()->getMySizeRect1(), QRectF(0, 0, 64, 48));
+    QCOMPARE(b.undoCount(), undo + 1);
+    QCOMPARE(countOf(*b.log(), CWorkCreate().getWorkId()), 1);
+
+    // 2: a new white page after the current one, whatever the default colour.
+    b.config()->systemConfig.BKColor = QStringLiteral("#203040");
+    b.manager->CaptureInsertNextPage_CallBack();
+    QCOMPARE(b.config()->captureTarget, 2);
+    TPageAttr *old = b.manager->getBoardPageAttri();
+    b.ui.log.clear();
+    tool->insertCaptured(shot);
+    QCOMPARE(b.pages()->getCount(), 4);
+    QCOMPARE(b.pages()->getCurrent(), 2);
+    TPageAttr *made = b.pages()->getPageAttr(2);
+    QVERIFY(made != old);
+    QCOMPARE(b.manager->getBoardPageAttri(), made);
+    QCOMPARE(made->getFillAttri()->getColorFillColor(), QColor(Qt::white));
+    QCOMPARE(made->getFCList()->size(), 1);
+    QCOMPARE(made->getFCList()->first()->getMySizeRect1().topLeft(), QPointF(0, 0));
+    QCOMPARE(old->getFCList()->size(), 1);
+    // The history is the new page's: its empty state and the picture.
+    QCOMPARE(b.undoCount(), 2);
+    QCOMPARE(b.ui.log.first(), QStringLiteral("msg 7,66,0,0"));
+    QCOMPARE(b.ui.log.last(), QStringLiteral("msg 7,7,0,0"));
+
+    // Any other target inserts nothing.
+    b.config()->captureTarget = 3;
+    tool->insertCaptured(shot);
+    QCOMPARE(b.pages()->getCount(), 4);
+    QCOMPARE(made->getFCList()->size(), 1);
+}
+
+void TestInsertCommands::helperPrograms()
+{
+    Board b;
+    CToolMenuCallBack *tool = b.manager->toolCommands();
+
+    // The calculator toggles.
+    b.manager->Calculator_CallBack();
+    QCOMPARE(tool->calculatorProcess()->state(), QProcess::Running);
+    b.manager->Calculator_CallBack();
+    QCOMPARE(tool->calculatorProcess()->state(), QProcess::NotRunning);
+
+    // The keyboard is restarted on every use.
+    b.manager->ScreenKeyBoard_CallBack();
+    QCOMPARE(tool->keyboardProcess()->state(), QProcess::Running);
+    const qint64 first = tool->keyboardProcess()->processId();
+    b.manager->ScreenKeyBoard_CallBack();
+    QCOMPARE(tool->keyboardProcess()->state(), QProcess::Running);
+    QVERIFY(tool->keyboardProcess()->processId() != first);
+    QCOMPARE(tool->keyboardProcess()->arguments(), QStringList{QStringLiteral("31")});
+
+    // The handwriting pad closes the keyboard.
+    b.manager->HandWrite_CallBack();
+    QCOMPARE(tool->handwritingProcess()->state(), QProcess::Running);
+    QCOMPARE(tool->keyboardProcess()->state(), QProcess::NotRunning);
+
+    // A program that is not installed starts nothing, silently.
+    tool->setCalculatorProgram({{QStringLiteral("/nonexistent/calculator")}, {}});
+    b.manager->Calculator_CallBack();
+    QCOMPARE(tool->calculatorProcess()->state(), QProcess::NotRunning);
+}
+
+void TestInsertCommands::webSearchAlternates()
+{
+    Board b;
+    CToolMenuCallBack *tool = b.manager->toolCommands();
+    const QString ini = b.appDir.filePath(QStringLiteral("WebInfo.ini"));
+    auto style = [&ini] {
+        return QSettings(ini, QSettings::IniFormat).value(QStringLiteral("WebSearch/Style")).toString();
+    };
+    b.manager->WebSearch_CallBack();
+    QCOMPARE(style(), QStringLiteral("isOpen"));
+    // The script runs through sh with its path as the only argument.
+    QCOMPARE(tool->webSearchProcess()->program(), QStringLiteral("sh"));
+    QCOMPARE(tool->webSearchProcess()->arguments(),
+             QStringList{b.appDir.path() + QStringLiteral("/StartWebSearch_Linux.sh")});
+    b.manager->WebSearch_CallBack(false);
+    QCOMPARE(style(), QStringLiteral("isClose"));
+    QCOMPARE(tool->webSearchProcess()->state(), QProcess::NotRunning);
+    b.manager->WebSearch_CallBack(false);
+    QCOMPARE(style(), QStringLiteral("isOpen"));
+    // Leaving the program does not touch the stored state.
+    b.manager->WebSearch_CallBack(true);
+    QCOMPARE(style(), QStringLiteral("isOpen"));
+}
+
+void TestInsertCommands::everyCommandSlotExists()
+{
+    // Every command of the program is a public slot of the manager.
+    const QStringList names = {
+        "ScreenCapture_CallBack()", "SpecialTools_CallBack()", "Record_CallBack()",
+        "LabelTool_CallBack()", "Eraser_CallBack(bool)", "Eraser_CallBack()",
+        "OnePlayBackFinished_CallBack()", "MouseRight_CallBack()", "UnDo_CallBack()",
+        "ReDo_CallBack()", "Paste_CallBack()", "NewPage_CallBack()", "BlankPage_CallBack()",
+        "DeletePage_CallBack()", "Open_CallBack()", "NewFile_CallBack()", "CloseFile_CallBack()",
+        "paste_PageCallBack()", "cut_PageCallBack()", "copy_PageCallBack()",
+        "FormulaEditor_CallBack()", "Select_CallBack()", "OneRightClick_CallBack()",
+        "Line_CallBack()", "Function_CallBack()", "LinesCurve_CallBack()", "Pie_CallBack()",
+        "Bar_CallBack()", "Table_CallBack()", "Text_CallBack()", "Fill_CallBack()",
+        "Pencil_CallBack(bool)", "Pencil_CallBack()", "BrushPen_CallBack()", "Pen_CallBack()",
+        "RowPen_CallBack()", "RowBrush_CallBack()", "Shape_CallBack()", "Arrow_CallBack()",
+        "Ellipse_CallBack()", "RadiusCirle_CallBack()", "RegularTriangle_CallBack()",
+        "RightAngledTriangle_CallBack()", "Parallelogram_CallBack()", "Dimond_CallBack()",
+        "Rectangle_CallBack()", "Trapezoid_CallBack()", "RightAngledTrapezoid_CallBack()",
+        "Pentagon_CallBack()", "Hexagon_CallBack()", "FivePointedStar_CallBack()", "Arc_CallBack()",
+        "Fan_CallBack()", "CustomPolygon_CallBack()", "Cuboid_CallBack()", "Tetrahedron_CallBack()",
+        "Cylindrical_CallBack()", "Ellipsoid_CallBack()", "TriangleCylinder_CallBack()",
+        "ConeTriangle_CallBack()", "Lengtai_CallBack()", "Dihedral_CallBack()",
+        "SmallRoundEraser_CallBack()", "MiddleRoundEraser_CallBack()", "LargeRoundEraser_CallBack()",
+        "SmallSquareEraser_CallBack()", "MiddleSquareEraser_CallBack()",
+        "LargeSquareEraser_CallBack()", "ObjectEraser_CallBack()", "CircleEraser_CallBack()",
+        "RectEraser_CallBack()", "EraserAll_CallBack()", "WebSearch_CallBack(bool)",
+        "WebSearch_CallBack()", "ScreenKeyBoard_CallBack()", "Calculator_CallBack()",
+        "DefineTool_CallBack()", "CaptureInsertNowPage_CallBack()", "CaptureInsertNextPage_CallBack()",
+        "Dimension_CallBack()", "AngleDimension_CallBack()", "Compass_CallBack()", "Ruler_CallBack()",
+        "Protractor_CallBack()", "RightTriangle45_CallBack()", "RihgtTriangle30_CallBack()",
+        "Clock_CallBack()", "Subtitles_CallBack()", "NetMeeting_CallBack()", "ConversionTool_CallBack()",
+        "Handwriting_CallBack()", "HandWrite_CallBack()", "Magnifier_CallBack()",
+        "RandomNumberTool_CallBack()", "CurtainLeftRight_CallBack()", "CurtainUpDown_CallBack()",
+        "CurtainSides_CallBack()", "SystemSettings_CallBack()", "FullCapture_CallBack()",
+        "RectCapture_CallBack()", "CustomCapture_CallBack()", "ScrenArrow_CallBack()",
+        "BlackScreen_CallBack()", "Highlights_CallBack()", "Spotlight_CallBack()",
+        "SendToFront_CallBack()", "SendToBack_CallBack()", "UpOneLevel_CallBack()",
+        "DownOneLevel_CallBack()", "AlignUp_CallBack()", "AlignDown_CallBack()", "AlignLeft_CallBack()",
+        "AlignRight_CallBack()", "AlignCenter_CallBack()", "AutoLayout_CallBack()",
+        "SpecifyLayout_CallBack()", "HTurn_CallBack()", "VTurn_CallBack()", "Lock_CallBack()",
+        "UnLock_CallBack()", "Combination_CallBack()", "UnCombination_CallBack()",
+        "ShowCenterPoint_CallBack()", "HideCenterPoint_CallBack()", "SetObjToBackGround_CallBack()",
+        "SetHinkURL_CallBack()", "CancelHinkURL_CallBack()", "InsertPicture_CallBack()",
+        "InsertFlash_CallBack()", "InsertVideo_CallBack()", "InsertBackground_CallBack()",
+        "CancelBackground_CallBack()", "InsertClipboard_CallBack()", "ObjectAttribute_CallBack()",
+        "PageNumber_CallBack()", "FirstPage_CallBack()", "PrePage_CallBack()", "NextPage_CallBack()",
+        "LastPage_CallBack()", "OpenPageIndex_CallBack(int)", "ReturnPage_CallBack()",
+        "MovePage_CallBack()", "ResourcePanel_CallBack()", "AnmtRuPanel_CallBack()",
+        "CommonToolBar_CallBack()", "AssisToolBar_CallBack()", "DrawTool_CallBack()",
+        "EnlargePage_CallBack()", "NarrowPage_CallBack()", "RestorePage_CallBack()",
+        "ScalePage_CallBack(int)", "ForPage_CallBack()", "AnnotationPage_CallBack()",
+        "FullScreenShow_CallBack()", "Cut_CallBack()", "Copy_CallBack()", "Clone_CallBack()",
+        "LimitClone_CallBack()", "DelObj_CallBack()", "SelAll_CallBack()", "ClearPage_CallBack()",
+        "Save_CallBack()", "SaveAs_CallBack()", "SaveNowPage_CallBack()", "SaveAsTemplates_CallBack()",
+        "SaveNowPageAsTemplates_CallBack()", "SaveAuto_CallBack()", "Print_CallBack()",
+        "PrintCurrentPage_CallBack()", "PrintPreview_CallBack()", "PrintSetting_CallBack()",
+        "SetEmail_CallBack()", "OpenHistory_CallBack(int)", "Quit_CallBack()",
+        "FileProtect_CallBack()", "DoubleClick_CallBack()", "ClickOpen_CallBack()",
+        "MouseLeft_CallBack()", "About_CallBack()", "Help_CallBack()", "PlayAnmt_CallBack()",
+        "PlayCurrentAnmt_CallBack()", "AnmtPlaySetting_CallBack()", "CreateMeeting_CallBack()",
+        "ParticipateMeeting_CallBack()", "ExitMeeting_CallBack()"};
+    QStringList missing;
+    const QMetaObject *meta = &TGolbalManager::staticMetaObject;
+    for (const QString &s : names) {
+        const int index = meta->indexOfSlot(QMetaObject::normalizedSignature(s.toLatin1().constData()));
+        if (index < 0 || meta->method(index).access() != QMetaMethod::Public)
+            missing << s;
+    }
+    QVERIFY2(missing.isEmpty(), qPrintable(missing.join(QLatin1String(", "))));
+}
+
+void TestInsertCommands::routedSlotsReachTheirObject_data()
+{
+    // Each Insert and Tool slot with what its command object does that can
+    // be seen from outside: the UI messages after it and the live tool state.
+    // Commands whose windows come with the classroom screen tools, and the
+    // entries without effect, must send nothing and change nothing.
+    QTest::addColumn<QString>("slot");
+    QTest::addColumn<QStringList>("messages");
+    QTest::addColumn<int>("kind");
+    const QStringList none;
+    QTest::newRow("settings") << "SystemSettings_CallBack" << QStringList{"msg 5,13,0,0"} << 2;
+    QTest::newRow("custom programs") << "DefineTool_CallBack" << QStringList{"msg 3,8,81,0"} << 2;
+    QTest::newRow("properties") << "ObjectAttribute_CallBack"
+                                << QStringList{"msg 1,80,0,0", "msg 6,14,0,0"} << 2;
+    QTest::newRow("background bar") << "InsertBackground_CallBack"
+                                    << QStringList{"msg 1,80,0,0", "msg 3,8,16,0", "msg 4,11,0,0"} << 2;
+    QTest::newRow("compasses") << "Compass_CallBack" << QStringList{"msg 3,59,0,0", "msg 3,8,19,0"} << 19;
+    for (const char *empty :
+         {"Clock_CallBack", "Subtitles_CallBack", "NetMeeting_CallBack", "ConversionTool_CallBack",
+          "InsertClipboard_CallBack", "PageNumber_CallBack", "CaptureInsertNowPage_CallBack",
+          "Magnifier_CallBack", "RandomNumberTool_CallBack", "CurtainLeftRight_CallBack",
+          "CurtainUpDown_CallBack", "CurtainSides_CallBack", "FullCapture_CallBack",
+          "RectCapture_CallBack", "CustomCapture_CallBack", "ScrenArrow_CallBack",
+          "BlackScreen_CallBack", "Highlights_CallBack", "Spotlight_CallBack"})
+        QTest::newRow(empty) << empty << none << 2;
+}
+
+void TestInsertCommands::routedSlotsReachTheirObject()
+{
+    QFETCH(QString, slot);
+    QFETCH(QStringList, messages);
+    QFETCH(int, kind);
+    Board b;
+    b.figures()->append(DocTest::makeLine(10, 10));
+    b.manager->Pen_CallBack();
+    b.ui.log.clear();
+    b.ui.records.clear();
+    const int undo = b.undoCount();
+    const int pages = b.pages()->getCount();
+    QVERIFY(QMetaObject::invokeMethod(b.manager, slot.toLatin1().constData(), Qt::DirectConnection));
+    if (kind == 19) {
+        QCOMPARE(b.ui.log.mid(b.ui.log.size() - messages.size()), messages);
+    } else {
+        QCOMPARE(b.ui.log, messages);
+    }
+    QCOMPARE(b.config()->nowKind, kind);
+    QVERIFY(b.ui.records.isEmpty());
+    QCOMPARE(b.undoCount(), undo);
+    QCOMPARE(b.pages()->getCount(), pages);
+    QCOMPARE(b.figures()->size(), 1);
+}
+
+QTEST_MAIN(TestInsertCommands)
+#include "tst_insertcommands.moc"
