@@ -307,57 +307,40 @@ AVStream *DecodeEncode::add_audio_stream(AVFormatContext *oc, AVCodecContext *so
 
 void DecodeEncode::decodeVideo(AVPacket *pkt)
 {
-    if (!m_videoDec)
-        return;
-    int ret = avcodec_send_packet(m_videoDec, pkt);
-    if (ret == AVERROR(EAGAIN)) {
-        // Take what the decoder holds, then offer the packet once more; a
-        // decoder that still takes nothing ends this packet, so a damaged
-        // file cannot keep the conversion going round.
-        while (avcodec_receive_frame(m_videoDec, m_frame) == 0) {
-            write_video_frame(m_frame);
-            av_frame_unref(m_frame);
-        }
-        ret = avcodec_send_packet(m_videoDec, pkt);
-    }
-    if (ret < 0 && ret != AVERROR_EOF && ret != AVERROR(EAGAIN))
-        say("Error while decoding.");
-    for (;;) {
-        ret = avcodec_receive_frame(m_videoDec, m_frame);
-        if (ret == AVERROR(EAGAIN) || ret == AVERROR_EOF)
-            break;
-        if (ret < 0) {
-            say("Error while decoding.");
-            break;
-        }
-        write_video_frame(m_frame);
-        av_frame_unref(m_frame);
-    }
+    decodePacket(m_videoDec, pkt, &DecodeEncode::write_video_frame);
 }
 
 void DecodeEncode::decodeAudio(AVPacket *pkt)
 {
-    if (!m_audioDec)
+    decodePacket(m_audioDec, pkt, &DecodeEncode::write_audio_frame);
+}
+
+void DecodeEncode::decodePacket(AVCodecContext *dec, AVPacket *pkt, void (DecodeEncode::*write)(AVFrame *))
+{
+    if (!dec)
         return;
-    int ret = avcodec_send_packet(m_audioDec, pkt);
+    int ret = avcodec_send_packet(dec, pkt);
     if (ret == AVERROR(EAGAIN)) {
-        while (avcodec_receive_frame(m_audioDec, m_frame) == 0) {
-            write_audio_frame(m_frame);
+        // Take what the decoder holds, then offer the packet once more; a
+        // decoder that still takes nothing ends this packet, so a damaged
+        // file cannot keep the conversion going round.
+        while (avcodec_receive_frame(dec, m_frame) == 0) {
+            (this->*write)(m_frame);
             av_frame_unref(m_frame);
         }
-        ret = avcodec_send_packet(m_audioDec, pkt);
+        ret = avcodec_send_packet(dec, pkt);
     }
     if (ret < 0 && ret != AVERROR_EOF && ret != AVERROR(EAGAIN))
         say("Error while decoding.");
     for (;;) {
-        ret = avcodec_receive_frame(m_audioDec, m_frame);
+        ret = avcodec_receive_frame(dec, m_frame);
         if (ret == AVERROR(EAGAIN) || ret == AVERROR_EOF)
             break;
         if (ret < 0) {
             say("Error while decoding.");
             break;
         }
-        write_audio_frame(m_frame);
+        (this->*write)(m_frame);
         av_frame_unref(m_frame);
     }
 }
