@@ -131,10 +131,8 @@ QRectF ElasticLine::getRectF(int flag)
             path.addRect(QRectF(p.x() - FPenWidth, p.y() - FPenWidth, 2.0 * FPenWidth, 2.0 * FPenWidth));
     }
     QRectF r = path.boundingRect();
-    if (flag != 0) {
-        const qreal w = FPenWidth;
-        r = QRectF(r.x() - w, r.y() - w, r.width() + 3 * w, r.height() + 3 * w);
-    }
+    if (flag != 0)
+        r = grownByPen(r, FPenWidth);
     return r;
 }
 
@@ -157,10 +155,7 @@ bool ElasticLine::toEraserPath(QPainterPath *eraser, QList<BaseFigure *>*, bool 
 {
     if (flag || !eraser)
         return false;
-    for (int i = 0; i < getCount(); ++i)
-        if (!eraser->contains(getPoint(i)))
-            return false;
-    return true;
+    return pointsInside(*eraser, getCount());
 }
 
 void ElasticLine::SaveToStream(QDataStream *stream)

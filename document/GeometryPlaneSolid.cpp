@@ -376,10 +376,8 @@ QRectF GeometryPlaneSolid::getRectF(int flag)
     for (int i = 0; i < qMin(4, getCount()); ++i)
         poly << getPoint(i);
     QRectF r = poly.boundingRect();
-    if (flag != 0) {
-        const qreal w = FPenWidth;
-        r = QRectF(r.x() - w, r.y() - w, r.width() + 3 * w, r.height() + 3 * w);
-    }
+    if (flag != 0)
+        r = grownByPen(r, FPenWidth);
     return r;
 }
 
@@ -407,10 +405,7 @@ bool GeometryPlaneSolid::toEraserPath(QPainterPath *eraser, QList<BaseFigure *>*
 {
     if (flag || !eraser || getCount() < 4)
         return false;
-    for (int i = 0; i < 4; ++i)
-        if (!eraser->contains(getPoint(i)))
-            return false;
-    return true;
+    return pointsInside(*eraser, 4);
 }
 
 void GeometryPlaneSolid::SaveToStream(QDataStream *stream)
@@ -474,9 +469,7 @@ void GeometryPlaneSolid::toDraw_MouseMove(QPainter *, QPointF q, QBrush *)
     SetPoint(1, QPointF(p0.x(), p0.y() + d.y()));
     SetPoint(2, QPointF(p0.x() + d.x(), p0.y() + d.y()));
     SetPoint(3, QPointF(p0.x() + d.x(), p0.y()));
-    const QRectF r = getRectF(0);
-    const qreal w = FPenWidth;
-    FCurRect = QRectF(r.x() - w, r.y() - w, r.width() + 3 * w, r.height() + 3 * w);
+    FCurRect = grownByPen(getRectF(0), FPenWidth);
     const float left = float(qMin(FPrevRect.left(), FCurRect.left()));
     const float top = float(qMin(FPrevRect.top(), FCurRect.top()));
     const float right = float(qMax(FPrevRect.right(), FCurRect.right()));

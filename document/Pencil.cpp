@@ -183,10 +183,8 @@ QRectF Pencil::getRectF(int flag)
         }
         r = QRectF(l, t, rt - l, b - t);
     }
-    if (flag != 0) {
-        const double w = FiPenWidth;
-        r = QRectF(r.x() - w, r.y() - w, r.width() + 3 * w, r.height() + 3 * w);
-    }
+    if (flag != 0)
+        r = grownByPen(r, FiPenWidth);
     if ((FiStartArrow != 0 || FiEndArrow != 0) && FArrowCap)
         r = TCustomMath::getCombinationRectF(r, FArrowCap->getRectF());
     if (std::fabs(r.width()) <= 1e-6)

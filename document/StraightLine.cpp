@@ -148,8 +148,7 @@ QRectF StraightLine::getRectF(int flag)
     QRectF r = segmentRect();
     if (flag == 0)
         return r;
-    const qreal w = FPenWidth;
-    r = QRectF(r.x() - w, r.y() - w, r.width() + 3 * w, r.height() + 3 * w);
+    r = grownByPen(r, FPenWidth);
     if ((FStartArrow != 0 || FEndArrow != 0) && FArrowCap) {
         const QRectF cap = FArrowCap->getRectF();
         if (!(qAbs(cap.width()) < 1e-6 && qAbs(cap.height()) < 1e-6))
@@ -223,8 +222,7 @@ void StraightLine::toDraw_MouseMove(QPainter *, QPointF p, QBrush *)
     QRectF r = segmentRect();
     if (FArrowCap)
         r = TCustomMath::getCombinationRectF(r, FArrowCap->getRectF());
-    const qreal w = FPenWidth;
-    FDrawRegion = QRectF(r.x() - w, r.y() - w, r.width() + 3 * w, r.height() + 3 * w);
+    FDrawRegion = grownByPen(r, FPenWidth);
 }
 
 void StraightLine::toDraw_MouseUp(QPainter *, QPointF)

@@ -3,6 +3,7 @@
 #include "document/DocStream.h"
 
 #include <QDataStream>
+#include <QPainterPath>
 #include <QtEndian>
 #include <cmath>
 #include <cstring>
@@ -204,4 +205,18 @@ void TrackLine::CopyPageBackColorAttri(TrackLine *other)
     FbWindowMode = other->FbWindowMode;
     FbAntiColor = other->FbAntiColor;
     FPageBackColor = other->FPageBackColor;
+}
+
+bool TrackLine::pointsInside(const QPainterPath &eraser, int count) const
+{
+    for (int i = 0; i < count; ++i)
+        if (!eraser.contains(getPoint(i)))
+            return false;
+    return true;
+}
+
+QRectF TrackLine::grownByPen(const QRectF &box, qreal penWidth)
+{
+    const qreal w = penWidth;
+    return QRectF(box.x() - w, box.y() - w, box.width() + 3 * w, box.height() + 3 * w);
 }

@@ -57,6 +57,13 @@ public:
 protected:
     // Points actually walked: the first min(count, list size).
     int usedCount() const;
+    // Whether the first `count` points all lie inside the eraser: the rule for
+    // figures that an eraser takes away only as a whole.
+    bool pointsInside(const QPainterPath &eraser, int count) const;
+    // A figure's box as selection frames and repaints take it: grown by the
+    // pen width to the left and top and by twice the width to the right and
+    // bottom.
+    static QRectF grownByPen(const QRectF &box, qreal penWidth);
 
     QList<QPointF> FiPointList;
     int FiCount = 0;
