@@ -218,11 +218,7 @@ void ElasticLine::toDraw_MouseMove(QPainter *, QPointF q, QBrush *)
     const QRectF seg = TCustomMath::getTwoPointMakeRectF(getPoint(getCount() - 2), getPoint(getCount() - 1));
     const qreal g = 2.0 * FPenWidth + 3;
     FCurRect = QRectF(seg.x() - g, seg.y() - g, seg.width() + 6.0 * FPenWidth + 9, seg.height() + 6.0 * FPenWidth + 9);
-    const float left = float(qMin(FPrevRect.left(), FCurRect.left()));
-    const float top = float(qMin(FPrevRect.top(), FCurRect.top()));
-    const float right = float(qMax(FPrevRect.right(), FCurRect.right()));
-    const float bottom = float(qMax(FPrevRect.bottom(), FCurRect.bottom()));
-    FDrawRegion = QRectF(QPointF(left, top), QPointF(right, bottom));
+    FDrawRegion = repaintSpan(FPrevRect, FCurRect);
     FPrevRect = FCurRect;
 }
 

@@ -7,7 +7,6 @@
 #include "document/TCustomMath.h"
 
 #include <QPainter>
-#include <QPolygonF>
 #include <QtMath>
 
 namespace {
@@ -372,10 +371,7 @@ void GeometryPlaneSolid::toRotate(float angle, QPointF centre)
 
 QRectF GeometryPlaneSolid::getRectF(int flag)
 {
-    QPolygonF poly;
-    for (int i = 0; i < qMin(4, getCount()); ++i)
-        poly << getPoint(i);
-    QRectF r = poly.boundingRect();
+    QRectF r = pointsBox(qMin(4, getCount()));
     if (flag != 0)
         r = grownByPen(r, FPenWidth);
     return r;
@@ -470,11 +466,7 @@ void GeometryPlaneSolid::toDraw_MouseMove(QPainter *, QPointF q, QBrush *)
     SetPoint(2, QPointF(p0.x() + d.x(), p0.y() + d.y()));
     SetPoint(3, QPointF(p0.x() + d.x(), p0.y()));
     FCurRect = grownByPen(getRectF(0), FPenWidth);
-    const float left = float(qMin(FPrevRect.left(), FCurRect.left()));
-    const float top = float(qMin(FPrevRect.top(), FCurRect.top()));
-    const float right = float(qMax(FPrevRect.right(), FCurRect.right()));
-    const float bottom = float(qMax(FPrevRect.bottom(), FCurRect.bottom()));
-    FDrawRegion = QRectF(QPointF(left, top), QPointF(right, bottom));
+    FDrawRegion = repaintSpan(FPrevRect, FCurRect);
     FPrevRect = FCurRect;
 }
 

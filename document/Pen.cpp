@@ -130,10 +130,7 @@ void Pen::toRotate(float angle, QPointF centre)
 
 QRectF Pen::getRectF(int flag)
 {
-    QPolygonF poly;
-    for (int i = 0; i < getCount(); ++i)
-        poly << getPoint(i);
-    QRectF r = poly.boundingRect();
+    QRectF r = pointsBox(getCount());
     if (flag != 0)
         r = grownByPen(r, FPenWidth);
     return r;

@@ -187,11 +187,7 @@ QRectF Pencil::getRectF(int flag)
         r = grownByPen(r, FiPenWidth);
     if ((FiStartArrow != 0 || FiEndArrow != 0) && FArrowCap)
         r = TCustomMath::getCombinationRectF(r, FArrowCap->getRectF());
-    if (std::fabs(r.width()) <= 1e-6)
-        r.setWidth(1);
-    if (std::fabs(r.height()) <= 1e-6)
-        r.setHeight(1);
-    return r;
+    return notFlat(r);
 }
 
 RDefineRectStruct Pencil::getMoreMsgRect()

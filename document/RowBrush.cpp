@@ -1,6 +1,5 @@
 #include "document/RowBrush.h"
 
-#include "document/CCommonUse.h"
 #include "document/DocStream.h"
 #include "document/FigureAlpha.h"
 #include "document/TCustomMath.h"
@@ -246,11 +245,7 @@ QRectF RowBrush::getRectF(int flag)
     QRectF r = path.boundingRect();
     if (flag != 0)
         r = grownByPen(r, FPenWidth);
-    if (qAbs(r.width()) <= 1e-6)
-        r.setWidth(1);
-    if (qAbs(r.height()) <= 1e-6)
-        r.setHeight(1);
-    return r;
+    return notFlat(r);
 }
 
 RDefineRectStruct RowBrush::getMoreMsgRect()

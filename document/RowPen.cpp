@@ -1,13 +1,11 @@
 #include "document/RowPen.h"
 
 #include "document/BrushPen.h"
-#include "document/CCommonUse.h"
 #include "document/DocStream.h"
 #include "document/FigureAlpha.h"
 
 #include <QPainter>
 #include <QPainterPath>
-#include <QPolygonF>
 
 RowPen::RowPen() = default;
 
@@ -80,17 +78,10 @@ void RowPen::toRotate(float angle, QPointF centre)
 
 QRectF RowPen::getRectF(int flag)
 {
-    QPolygonF poly;
-    for (int i = 0; i < getCount(); ++i)
-        poly << getPoint(i);
-    QRectF r = poly.boundingRect();
+    QRectF r = pointsBox(getCount());
     if (flag != 0)
         r = grownByPen(r, FPenWidth);
-    if (qAbs(r.width()) <= 1e-6)
-        r.setWidth(1);
-    if (qAbs(r.height()) <= 1e-6)
-        r.setHeight(1);
-    return r;
+    return notFlat(r);
 }
 
 RDefineRectStruct RowPen::getMoreMsgRect()

@@ -64,6 +64,14 @@ protected:
     // pen width to the left and top and by twice the width to the right and
     // bottom.
     static QRectF grownByPen(const QRectF &box, qreal penWidth);
+    // The bounding box of the first `count` points.
+    QRectF pointsBox(int count) const;
+    // A box never flat: a width or height of (nearly) 0 becomes 1, so that
+    // hit tests and frames still have something to hold.
+    static QRectF notFlat(QRectF box);
+    // What a drag step repaints: the span of the previous and the current
+    // box, its corners kept in single precision.
+    static QRectF repaintSpan(const QRectF &previous, const QRectF &current);
 
     QList<QPointF> FiPointList;
     int FiCount = 0;
