@@ -1,7 +1,5 @@
 #include "document/BrushPen.h"
 
-#include "document/CCommonUse.h"
-#include "document/DocStream.h"
 #include "document/FigureAlpha.h"
 
 #include <QPainter>
@@ -138,24 +136,12 @@ bool BrushPen::DeleteArea(QRectF, QPointF)
 
 void BrushPen::SaveToStream(QDataStream *stream)
 {
-    *stream << qint16(3) << qint16(0);
-    FreehandPen::SaveToStream(stream);
-    *stream << FPenColor << qint32(FPenWidth);
-    DocStream::writeFloatList(stream, FWidthList);
+    saveWidthStroke(stream, 3, FPenColor, FPenWidth, FWidthList);
 }
 
 bool BrushPen::LoadFromStream(QDataStream *stream, float version)
 {
-    if (!FreehandPen::LoadFromStream(stream, version))
-        return false;
-    qint32 width = 0;
-    *stream >> FPenColor >> width;
-    QList<float> widths;
-    if (!DocStream::readFloatList(stream, &widths))
-        return false;
-    FPenWidth = width;
-    FWidthList = widths;
-    return true;
+    return loadWidthStroke(stream, version, FPenColor, FPenWidth, FWidthList);
 }
 
 void BrushPen::toDraw_MouseDown(QPainter *, QPointF p)

@@ -1,6 +1,7 @@
 #include "document/FreehandPen.h"
 
 #include "document/CCommonUse.h"
+#include "document/DocStream.h"
 
 void FreehandPen::toDraw(QPainter *, QBrush *) {}
 void FreehandPen::toSlowDraw(QPainter *, int) {}
@@ -86,5 +87,29 @@ bool FreehandPen::cutByEraser(QPainterPath *eraser, QList<BaseFigure *> *pieces,
         pieces->append(piece);
     }
     qDeleteAll(runs);
+    return true;
+}
+
+void FreehandPen::saveWidthStroke(QDataStream *stream, qint16 typeId, const QColor &colour, int penWidth,
+                                  const QList<float> &widths)
+{
+    *stream << typeId << qint16(0);
+    FreehandPen::SaveToStream(stream);
+    *stream << colour << qint32(penWidth);
+    DocStream::writeFloatList(stream, widths);
+}
+
+bool FreehandPen::loadWidthStroke(QDataStream *stream, float version, QColor &colour, int &penWidth,
+                                  QList<float> &widths)
+{
+    if (!FreehandPen::LoadFromStream(stream, version))
+        return false;
+    qint32 width = 0;
+    *stream >> colour >> width;
+    QList<float> read;
+    if (!DocStream::readFloatList(stream, &read))
+        return false;
+    penWidth = width;
+    widths = read;
     return true;
 }

@@ -44,6 +44,12 @@ protected:
     // A new pen width scales every stored width by the same ratio; a width of
     // 0 gives no ratio, so the widths then stay as they are.
     static void rescaleWidths(QList<float> &widths, int &penWidth, int newWidth);
+    // Their record: type id, the point list, colour, pen width, width list.
+    // Loading leaves width and widths as they were when the list is damaged.
+    void saveWidthStroke(QDataStream *stream, qint16 typeId, const QColor &colour, int penWidth,
+                         const QList<float> &widths);
+    bool loadWidthStroke(QDataStream *stream, float version, QColor &colour, int &penWidth,
+                         QList<float> &widths);
 
     // Splits the stroke where the eraser crosses it. Each run that is left
     // becomes a piece from newPiece(), filled with the run's points; pieces of

@@ -1,12 +1,9 @@
 #include "document/Pen.h"
 
-#include "document/CCommonUse.h"
-#include "document/DocStream.h"
 #include "document/FigureAlpha.h"
 #include "document/TCustomMath.h"
 
 #include <QPainter>
-#include <QPolygonF>
 #include <QtMath>
 
 namespace {
@@ -163,24 +160,12 @@ bool Pen::toEraserPath(QPainterPath *eraser, QList<BaseFigure *> *pieces, bool)
 
 void Pen::SaveToStream(QDataStream *stream)
 {
-    *stream << qint16(2) << qint16(0);
-    FreehandPen::SaveToStream(stream);
-    *stream << FPenColor << qint32(FPenWidth);
-    DocStream::writeFloatList(stream, FWidthList);
+    saveWidthStroke(stream, 2, FPenColor, FPenWidth, FWidthList);
 }
 
 bool Pen::LoadFromStream(QDataStream *stream, float version)
 {
-    if (!FreehandPen::LoadFromStream(stream, version))
-        return false;
-    qint32 width = 0;
-    *stream >> FPenColor >> width;
-    QList<float> widths;
-    if (!DocStream::readFloatList(stream, &widths))
-        return false;
-    FPenWidth = width;
-    FWidthList = widths;
-    return true;
+    return loadWidthStroke(stream, version, FPenColor, FPenWidth, FWidthList);
 }
 
 void Pen::toDraw_MouseDown(QPainter *, QPointF p)
