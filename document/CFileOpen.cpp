@@ -12,7 +12,6 @@
 #include "document/TPageAttrList.h"
 #include "document/TPageNumAttr.h"
 #include "services/CMessageBox.h"
-#include "services/CMultiLanguage.h"
 
 #include <QDataStream>
 #include <QFile>
@@ -116,16 +115,9 @@ bool CFileOpen::CheckPassword(QString stored)
         return false;
     if (DocumentPassword::verify(entered, stored))
         return true;
-    const QString title = gLanguage ? gLanguage->getLangStr(QStringLiteral("MessageBox"),
-                                                            QStringLiteral("passWordTittle"),
-                                                            QStringLiteral("???"))
-                                    : QStringLiteral("???");
-    const QString text = gLanguage ? gLanguage->getLangStr(QStringLiteral("MessageBox"),
-                                                           QStringLiteral("pwerror"),
-                                                           QStringLiteral("???"))
-                                   : QStringLiteral("???");
     CMessageBox box;
-    box.warningMessageBox(title, text);
+    box.warningMessageBox(CMessageBox::messageText(QStringLiteral("passWordTittle")),
+                          CMessageBox::messageText(QStringLiteral("pwerror")));
     return false;
 }
 
