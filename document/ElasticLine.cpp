@@ -1,6 +1,5 @@
 #include "document/ElasticLine.h"
 
-#include "document/CCommonUse.h"
 #include "document/DocStream.h"
 #include "document/FigureAlpha.h"
 #include "document/TCustomMath.h"
@@ -100,9 +99,7 @@ void ElasticLine::toDraw(QPainter *painter, QBrush *)
 
     if (!getWindowMode())
         painter->setRenderHint(QPainter::Antialiasing, true);
-    QColor colour = FPenColor;
-    if (getAntiColor())
-        colour = CCommonUse::getReverseColor(FPenColor, getPageBackColor());
+    const QColor colour = onPageColor(FPenColor);
     painter->setPen(QPen(QBrush(colour), FPenWidth, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
     painter->drawPath(line);
     if (FSelected) {

@@ -27,13 +27,6 @@ bool FreehandPen::LoadFromStream(QDataStream *stream, float version)
     return TrackLine::LoadFromStream(stream, version);
 }
 
-QColor FreehandPen::onPageColor(const QColor &colour) const
-{
-    if (getAntiColor())
-        return CCommonUse::getReverseColor(colour, getPageBackColor());
-    return colour;
-}
-
 QRectF FreehandPen::segmentRegion(QPointF from, QPointF to, int penWidth)
 {
     const float W = float(penWidth);

@@ -32,9 +32,6 @@ public:
     QRectF getDrawRegion() override;
 
 protected:
-    // The colour a stroke is painted in: reversed against the page's
-    // background while anti-colour is on.
-    QColor onPageColor(const QColor &colour) const;
     // The area that painting the segment from `from` to `to` may touch.
     static QRectF segmentRegion(QPointF from, QPointF to, int penWidth);
 

@@ -1,6 +1,5 @@
 #include "document/GeometryPlaneSolid.h"
 
-#include "document/CCommonUse.h"
 #include "document/CFillAttributeClass.h"
 #include "document/DocStream.h"
 #include "document/FigureAlpha.h"
@@ -316,9 +315,7 @@ void GeometryPlaneSolid::toDraw(QPainter *painter, QBrush *)
     getDrawPointsAndScanf();
     if (!getWindowMode())
         painter->setRenderHint(QPainter::Antialiasing, true);
-    QColor colour = FPenColor;
-    if (getAntiColor())
-        colour = CCommonUse::getReverseColor(FPenColor, getPageBackColor());
+    const QColor colour = onPageColor(FPenColor);
     painter->setPen(QPen(QBrush(colour), FPenWidth, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
 
     const QPointF p0 = getPoint(0);

@@ -40,9 +40,7 @@ BaseFigure *Pencil::Clone()
 
 QColor Pencil::paintColor() const
 {
-    if (FbAntiColor)
-        return CCommonUse::getReverseColor(FPenColor, FPageBackColor);
-    return FPenColor;
+    return onPageColor(FPenColor);
 }
 
 void Pencil::preparePainter(QPainter *painter, bool alwaysAntialias) const

@@ -1,7 +1,6 @@
 #include "document/StraightLine.h"
 
 #include "document/CArrowCap.h"
-#include "document/CCommonUse.h"
 #include "document/DocStream.h"
 #include "document/FigureAlpha.h"
 #include "document/TCustomMath.h"
@@ -99,9 +98,7 @@ void StraightLine::toDraw(QPainter *painter, QBrush *brush)
         return;
     if (!getWindowMode())
         painter->setRenderHint(QPainter::Antialiasing, true);
-    QColor colour = FPenColor;
-    if (getAntiColor())
-        colour = CCommonUse::getReverseColor(FPenColor, getPageBackColor());
+    const QColor colour = onPageColor(FPenColor);
     QPen pen(QBrush(colour), FPenWidth, Qt::SolidLine, Qt::RoundCap, Qt::BevelJoin);
     const QList<qreal> pattern = dashPattern(FLineDash);
     if (!pattern.isEmpty())

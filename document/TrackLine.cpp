@@ -1,5 +1,6 @@
 #include "document/TrackLine.h"
 
+#include "document/CCommonUse.h"
 #include "document/DocStream.h"
 
 #include <QDataStream>
@@ -246,4 +247,11 @@ QRectF TrackLine::repaintSpan(const QRectF &previous, const QRectF &current)
     const float right = float(qMax(previous.right(), current.right()));
     const float bottom = float(qMax(previous.bottom(), current.bottom()));
     return QRectF(QPointF(left, top), QPointF(right, bottom));
+}
+
+QColor TrackLine::onPageColor(const QColor &colour) const
+{
+    if (getAntiColor())
+        return CCommonUse::getReverseColor(colour, getPageBackColor());
+    return colour;
 }

@@ -57,6 +57,9 @@ public:
 protected:
     // Points actually walked: the first min(count, list size).
     int usedCount() const;
+    // The colour a line is painted in: reversed against the page's
+    // background while anti-colour is on.
+    QColor onPageColor(const QColor &colour) const;
     // Whether the first `count` points all lie inside the eraser: the rule for
     // figures that an eraser takes away only as a whole.
     bool pointsInside(const QPainterPath &eraser, int count) const;
