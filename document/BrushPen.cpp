@@ -1,7 +1,5 @@
 #include "document/BrushPen.h"
 
-#include "document/CCommonUse.h"
-#include "document/DocStream.h"
 #include "document/FigureAlpha.h"
 
 #include <QPainter>
@@ -42,32 +40,7 @@ QPointF BrushPen::toNibFrame(QPointF screen)
 
 void BrushPen::setPenWidth(int w)
 {
-    // A record with base width 0 gives no ratio to scale by.
-    if (FPenWidth <= 0) {
-        FPenWidth = w;
-        return;
-    }
-    const float ratio = float(double(w) / double(FPenWidth));
-    for (float &v : FWidthList)
-        v *= ratio;
-    FPenWidth = w;
-}
-
-QColor BrushPen::drawingColor() const
-{
-    if (getAntiColor())
-        return CCommonUse::getReverseColor(FPenColor, getPageBackColor());
-    return FPenColor;
-}
-
-float BrushPen::widthAt(int piece) const
-{
-    // A damaged record may carry fewer widths than pieces.
-    if (FWidthList.isEmpty())
-        return float(FPenWidth);
-    if (piece >= FWidthList.size())
-        return FWidthList.last();
-    return FWidthList.at(piece);
+    rescaleWidths(FWidthList, FPenWidth, w);
 }
 
 void BrushPen::paintPiece(QPainter *painter, const QColor &colour, float width) const
@@ -97,12 +70,12 @@ void BrushPen::toDraw(QPainter *painter, QBrush *)
         return;
     if (!getWindowMode())
         painter->setRenderHint(QPainter::Antialiasing, true);
-    const QColor colour = drawingColor();
+    const QColor colour = onPageColor(FPenColor);
     const QTransform saved = painter->transform();
     painter->setTransform(nibFrame(), true);
     painter->setBrush(Qt::NoBrush);
     for (int k = 0; k + 3 < n; ++k) {
-        painter->setPen(QPen(QBrush(colour), widthAt(k), Qt::SolidLine, Qt::RoundCap, Qt::BevelJoin));
+        painter->setPen(QPen(QBrush(colour), widthAt(FWidthList, k, FPenWidth), Qt::SolidLine, Qt::RoundCap, Qt::BevelJoin));
         QPainterPath path(toNibFrame(getPoint(k)));
         path.cubicTo(toNibFrame(getPoint(k + 1)), toNibFrame(getPoint(k + 2)), toNibFrame(getPoint(k + 3)));
         painter->drawPath(path);
@@ -141,10 +114,8 @@ QRectF BrushPen::getRectF(int flag)
         }
         r = path.boundingRect();
     }
-    if (flag != 0) {
-        const qreal w = FPenWidth;
-        r = QRectF(r.x() - w, r.y() - w, r.width() + 3 * w, r.height() + 3 * w);
-    }
+    if (flag != 0)
+        r = grownByPen(r, FPenWidth);
     return r;
 }
 
@@ -165,31 +136,12 @@ bool BrushPen::DeleteArea(QRectF, QPointF)
 
 void BrushPen::SaveToStream(QDataStream *stream)
 {
-    *stream << qint16(3) << qint16(0);
-    FreehandPen::SaveToStream(stream);
-    *stream << FPenColor << qint32(FPenWidth) << qint32(FWidthList.size());
-    for (float w : FWidthList)
-        *stream << w;
+    saveWidthStroke(stream, 3, FPenColor, FPenWidth, FWidthList);
 }
 
 bool BrushPen::LoadFromStream(QDataStream *stream, float version)
 {
-    if (!FreehandPen::LoadFromStream(stream, version))
-        return false;
-    qint32 width = 0;
-    qint32 m = 0;
-    *stream >> FPenColor >> width >> m;
-    if (!DocStream::ok(stream) || !DocStream::countFits(stream, m, 8))
-        return false;
-    FPenWidth = width;
-    FWidthList.clear();
-    FWidthList.reserve(m);
-    for (qint32 i = 0; i < m; ++i) {
-        float w = 0;
-        *stream >> w;
-        FWidthList.append(w);
-    }
-    return DocStream::ok(stream);
+    return loadWidthStroke(stream, version, FPenColor, FPenWidth, FWidthList);
 }
 
 void BrushPen::toDraw_MouseDown(QPainter *, QPointF p)
@@ -225,12 +177,11 @@ void BrushPen::toDraw_MouseMove(QPainter *painter, QPointF p, QBrush *)
     if (painter) {
         if (!getWindowMode())
             painter->setRenderHint(QPainter::Antialiasing, true);
-        paintPiece(painter, drawingColor(), FCurWidth);
+        paintPiece(painter, onPageColor(FPenColor), FCurWidth);
     }
 
     const QRectF r = cubicOnScreen(FP0, FP1, FP2, FP3).boundingRect();
-    const qreal W = FPenWidth;
-    FDrawRegion = QRectF(r.x() - W, r.y() - W, r.width() + 3 * W, r.height() + 3 * W);
+    FDrawRegion = grownByPen(r, FPenWidth);
 
     FP0 = FP1;
     FP1 = FP2;

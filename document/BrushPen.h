@@ -48,8 +48,6 @@ public:
     QRectF getDrawRegion() override { return FDrawRegion; }
 
 private:
-    QColor drawingColor() const;
-    float widthAt(int piece) const;
     void paintPiece(QPainter *painter, const QColor &colour, float width) const;
 
     QColor FPenColor;

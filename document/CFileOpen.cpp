@@ -12,7 +12,6 @@
 #include "document/TPageAttrList.h"
 #include "document/TPageNumAttr.h"
 #include "services/CMessageBox.h"
-#include "services/CMultiLanguage.h"
 
 #include <QDataStream>
 #include <QFile>
@@ -116,16 +115,9 @@ bool CFileOpen::CheckPassword(QString stored)
         return false;
     if (DocumentPassword::verify(entered, stored))
         return true;
-    const QString title = gLanguage ? gLanguage->getLangStr(QStringLiteral("MessageBox"),
-                                                            QStringLiteral("passWordTittle"),
-                                                            QStringLiteral("???"))
-                                    : QStringLiteral("???");
-    const QString text = gLanguage ? gLanguage->getLangStr(QStringLiteral("MessageBox"),
-                                                           QStringLiteral("pwerror"),
-                                                           QStringLiteral("???"))
-                                   : QStringLiteral("???");
     CMessageBox box;
-    box.warningMessageBox(title, text);
+    box.warningMessageBox(CMessageBox::messageText(QStringLiteral("passWordTittle")),
+                          CMessageBox::messageText(QStringLiteral("pwerror")));
     return false;
 }
 
@@ -173,19 +165,28 @@ bool CFileOpen::LoadFormStream(QDataStream *stream, float version, QImage *image
     return true;
 }
 
-bool CFileOpen::readDocument(const QString &path, TPageAttrList *into, QString *storedPassword)
+namespace {
+// Replaces the pages of `into` with the document after `head`, which then
+// carries the document's stored password too.
+bool readAfterHead(DocumentHead &head, TPageAttrList *into, QString *storedPassword)
 {
-    DocumentHead head(path);
-    if (!into || !head.open(path))
-        return false;
     CFileOpen reader;
     reader.toSetPageList(into);
     if (!reader.LoadFormStream(&head.stream, head.version))
         return false;
     into->setPassWord(head.password);
-    into->setSaveFilePath(path);
     if (storedPassword)
         *storedPassword = head.password;
+    return true;
+}
+} // namespace
+
+bool CFileOpen::readDocument(const QString &path, TPageAttrList *into, QString *storedPassword)
+{
+    DocumentHead head(path);
+    if (!into || !head.open(path) || !readAfterHead(head, into, storedPassword))
+        return false;
+    into->setSaveFilePath(path);
     return true;
 }
 
@@ -194,14 +195,7 @@ bool CFileOpen::readDocument(QIODevice *device, TPageAttrList *into, QString *st
     DocumentHead head;
     if (!into || !device || !head.read(device))
         return false;
-    CFileOpen reader;
-    reader.toSetPageList(into);
-    if (!reader.LoadFormStream(&head.stream, head.version))
-        return false;
-    into->setPassWord(head.password);
-    if (storedPassword)
-        *storedPassword = head.password;
-    return true;
+    return readAfterHead(head, into, storedPassword);
 }
 
 bool CFileOpen::OpenCdfFile(QString path)

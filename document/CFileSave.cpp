@@ -50,9 +50,24 @@ bool writeAtomically(const QString &path, Writer writer)
     return true;
 }
 
+bool isPictureExt(const QString &ext)
+{
+    return ext == QLatin1String("bmp") || ext == QLatin1String("jpg") || ext == QLatin1String("gif")
+        || ext == QLatin1String("png");
+}
+
 QString trimmedPath(const QString &path)
 {
     return path.trimmed();
+}
+
+// A template is always a document file; an empty answer means nothing to save to.
+QString templatePath(const QString &path)
+{
+    QString result = trimmedPath(path);
+    if (!result.isEmpty() && CCommonUse::getFileExt(result) != QLatin1String("cdf"))
+        result += QStringLiteral(".cdf");
+    return result;
 }
 
 } // namespace
@@ -135,14 +150,8 @@ bool CFileSave::SaveToFile(QString path)
         pageList->setSaveed(false);
         return true;
     }
-    if (ext == QLatin1String("bmp"))
-        return toSaveToBMP(path);
-    if (ext == QLatin1String("jpg"))
-        return toSaveToJPG(path);
-    if (ext == QLatin1String("gif"))
-        return toSaveToGIF(path);
-    if (ext == QLatin1String("png"))
-        return toSaveToPNG(path);
+    if (isPictureExt(ext))
+        return savePicture(path);
     if (ext == QLatin1String("pdf"))
         return toSavePDF(path);
     if (ext == QLatin1String("html"))
@@ -158,14 +167,8 @@ bool CFileSave::SaveToFileIndex(QString path, int index)
     const QString ext = CCommonUse::getFileExt(path);
     if (ext == QLatin1String("cdf"))
         return toSaveCDFIndex(path, index);
-    if (ext == QLatin1String("bmp"))
-        return toSaveToBMP(path);
-    if (ext == QLatin1String("jpg"))
-        return toSaveToJPG(path);
-    if (ext == QLatin1String("gif"))
-        return toSaveToGIF(path);
-    if (ext == QLatin1String("png"))
-        return toSaveToPNG(path);
+    if (isPictureExt(ext))
+        return savePicture(path);
     if (ext == QLatin1String("pdf"))
         return toSaveToPDFIndex(path, index);
     return false;
@@ -173,21 +176,17 @@ bool CFileSave::SaveToFileIndex(QString path, int index)
 
 bool CFileSave::SaveAsToTemplate(QString path)
 {
-    path = trimmedPath(path);
+    path = templatePath(path);
     if (path.isEmpty())
         return false;
-    if (CCommonUse::getFileExt(path) != QLatin1String("cdf"))
-        path += QStringLiteral(".cdf");
     return toSaveCDF(path);
 }
 
 bool CFileSave::SaveAsToTemplateIndex(QString path, int index)
 {
-    path = trimmedPath(path);
+    path = templatePath(path);
     if (path.isEmpty())
         return false;
-    if (CCommonUse::getFileExt(path) != QLatin1String("cdf"))
-        path += QStringLiteral(".cdf");
     return toSaveCDFIndex(path, index);
 }
 
@@ -309,14 +308,19 @@ bool CFileSave::writePdf(const QString &path, const QList<int> &indexes, bool ha
     });
 }
 
+QList<int> CFileSave::allPageIndexes() const
+{
+    QList<int> indexes;
+    for (int i = 0; i < pageList->getCount(); ++i)
+        indexes.append(i);
+    return indexes;
+}
+
 bool CFileSave::toSavePDF(QString path)
 {
     if (!pageList)
         return false;
-    QList<int> indexes;
-    for (int i = 0; i < pageList->getCount(); ++i)
-        indexes.append(i);
-    return writePdf(path, indexes, false);
+    return writePdf(path, allPageIndexes(), false);
 }
 
 bool CFileSave::toSaveToPDFIndex(QString path, int index)
@@ -386,10 +390,7 @@ bool CFileSave::toSaveHtml(QString path)
 {
     if (!pageList)
         return false;
-    QList<int> indexes;
-    for (int i = 0; i < pageList->getCount(); ++i)
-        indexes.append(i);
-    return writeHtml(path, indexes, false);
+    return writeHtml(path, allPageIndexes(), false);
 }
 
 bool CFileSave::toSaveToHtmlIndex(QString path, int index)

@@ -61,6 +61,7 @@ public:
 
 private:
     bool writeCdf(const QString &path, int onlyIndex);
+    QList<int> allPageIndexes() const;
     bool savePicture(const QString &path);
     bool writeHtml(const QString &path, const QList<int> &indexes, bool singlePage);
     bool writePdf(const QString &path, const QList<int> &indexes, bool halfSize);

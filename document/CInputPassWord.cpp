@@ -37,16 +37,9 @@ void CInputPassWord::on_accept_clicked()
         accept();
         return;
     }
-    const QString title = gLanguage ? gLanguage->getLangStr(QStringLiteral("MessageBox"),
-                                                            QStringLiteral("passWordTittle"),
-                                                            QStringLiteral("???"))
-                                    : QStringLiteral("???");
-    const QString text = gLanguage ? gLanguage->getLangStr(QStringLiteral("MessageBox"),
-                                                           QStringLiteral("passWordMessage"),
-                                                           QStringLiteral("???"))
-                                   : QStringLiteral("???");
     CMessageBox box;
-    box.warningMessageBox(title, text);
+    box.warningMessageBox(CMessageBox::messageText(QStringLiteral("passWordTittle")),
+                          CMessageBox::messageText(QStringLiteral("passWordMessage")));
 }
 
 void CInputPassWord::on_cancel_clicked()

@@ -367,7 +367,7 @@ CWorkCombination::CWorkCombination(int count, int *positions)
 
 CBasicWork *CWorkCombination::Clone()
 {
-    return new CWorkCombination(m_positions.count(), const_cast<int *>(m_positions.data()));
+    return cloneAs<CWorkCombination>();
 }
 
 void CWorkCombination::toCombination(QList<FigureContainer *> *list)
@@ -401,7 +401,7 @@ void CWorkCombination::toCombination(QList<FigureContainer *> *list)
 // 10 ungroup
 CBasicWork *CWorkUnCombination::Clone()
 {
-    return new CWorkUnCombination(m_positions.count(), const_cast<int *>(m_positions.data()));
+    return cloneAs<CWorkUnCombination>();
 }
 
 void CWorkUnCombination::toUnCombination(QList<FigureContainer *> *list)
@@ -428,7 +428,7 @@ void CWorkUnCombination::toUnCombination(QList<FigureContainer *> *list)
 // 11 lock
 CBasicWork *CWorkSetFigureLock::Clone()
 {
-    return new CWorkSetFigureLock(m_positions.count(), const_cast<int *>(m_positions.data()));
+    return cloneAs<CWorkSetFigureLock>();
 }
 
 void CWorkSetFigureLock::toSetFigureLock(QList<FigureContainer *> *list)
@@ -441,7 +441,7 @@ void CWorkSetFigureLock::toSetFigureLock(QList<FigureContainer *> *list)
 // 12 unlock
 CBasicWork *CWorkSetFigureUnLock::Clone()
 {
-    return new CWorkSetFigureUnLock(m_positions.count(), const_cast<int *>(m_positions.data()));
+    return cloneAs<CWorkSetFigureUnLock>();
 }
 
 void CWorkSetFigureUnLock::toSetFigureUnLock(QList<FigureContainer *> *list)
@@ -454,7 +454,7 @@ void CWorkSetFigureUnLock::toSetFigureUnLock(QList<FigureContainer *> *list)
 // 14 make background
 CBasicWork *CWorkSetFigureBackGround::Clone()
 {
-    return new CWorkSetFigureBackGround(m_positions.count(), const_cast<int *>(m_positions.data()));
+    return cloneAs<CWorkSetFigureBackGround>();
 }
 
 int CWorkSetFigureBackGround::toFindInsertBackGroundIndex(QList<FigureContainer *> *list)

@@ -173,6 +173,13 @@ public:
     const int *getPositions() const { return m_positions.data(); }
 
 protected:
+    // A copy of this record as the concrete kind T.
+    template <typename T>
+    CBasicWork *cloneAs() const
+    {
+        return new T(m_positions.count(), const_cast<int *>(m_positions.data()));
+    }
+
     CWorkPositions m_positions;
 };
 
@@ -189,8 +196,7 @@ public:
 class CWorkUnCombination : public CWorkPositionRecord
 {
 public:
-    CWorkUnCombination() = default;
-    CWorkUnCombination(int count, int *positions) : CWorkPositionRecord(count, positions) {}
+    using CWorkPositionRecord::CWorkPositionRecord;
     CBasicWork *Clone() override;
     qint16 getWorkId() const override { return WorkUnCombination; }
     void toUnCombination(QList<FigureContainer *> *list);
@@ -199,8 +205,7 @@ public:
 class CWorkSetFigureLock : public CWorkPositionRecord
 {
 public:
-    CWorkSetFigureLock() = default;
-    CWorkSetFigureLock(int count, int *positions) : CWorkPositionRecord(count, positions) {}
+    using CWorkPositionRecord::CWorkPositionRecord;
     CBasicWork *Clone() override;
     qint16 getWorkId() const override { return WorkSetFigureLock; }
     void toSetFigureLock(QList<FigureContainer *> *list);
@@ -209,8 +214,7 @@ public:
 class CWorkSetFigureUnLock : public CWorkPositionRecord
 {
 public:
-    CWorkSetFigureUnLock() = default;
-    CWorkSetFigureUnLock(int count, int *positions) : CWorkPositionRecord(count, positions) {}
+    using CWorkPositionRecord::CWorkPositionRecord;
     CBasicWork *Clone() override;
     qint16 getWorkId() const override { return WorkSetFigureUnLock; }
     void toSetFigureUnLock(QList<FigureContainer *> *list);
@@ -219,8 +223,7 @@ public:
 class CWorkSetFigureBackGround : public CWorkPositionRecord
 {
 public:
-    CWorkSetFigureBackGround() = default;
-    CWorkSetFigureBackGround(int count, int *positions) : CWorkPositionRecord(count, positions) {}
+    using CWorkPositionRecord::CWorkPositionRecord;
     CBasicWork *Clone() override;
     qint16 getWorkId() const override { return WorkSetFigureBackGround; }
     void toCWorkSetFigureBackGround(QList<FigureContainer *> *list);

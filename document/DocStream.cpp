@@ -60,3 +60,26 @@ float DocStream::readFloat(QDataStream *stream)
     *stream >> value;
     return static_cast<float>(value);
 }
+
+void DocStream::writeFloatList(QDataStream *stream, const QList<float> &values)
+{
+    *stream << qint32(values.size());
+    for (float v : values)
+        *stream << v;
+}
+
+bool DocStream::readFloatList(QDataStream *stream, QList<float> *values)
+{
+    qint32 count = 0;
+    *stream >> count;
+    if (!ok(stream) || !countFits(stream, count, FloatBytes))
+        return false;
+    values->clear();
+    values->reserve(count);
+    for (qint32 i = 0; i < count; ++i) {
+        float v = 0;
+        *stream >> v;
+        values->append(v);
+    }
+    return ok(stream);
+}

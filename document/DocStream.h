@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QDataStream>
+#include <QList>
 
 class QIODevice;
 
@@ -51,4 +52,10 @@ public:
     // Value forms spelt out, for code that wants to be explicit about them.
     static void writeFloat(QDataStream *stream, float value);
     static float readFloat(QDataStream *stream);
+
+    // A list of floats as records keep it: qint32 count, then each value.
+    static void writeFloatList(QDataStream *stream, const QList<float> &values);
+    // Replaces `values` with the list read; false when the count cannot fit in
+    // what is left or the stream runs out.
+    static bool readFloatList(QDataStream *stream, QList<float> *values);
 };

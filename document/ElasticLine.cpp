@@ -1,6 +1,5 @@
 #include "document/ElasticLine.h"
 
-#include "document/CCommonUse.h"
 #include "document/DocStream.h"
 #include "document/FigureAlpha.h"
 #include "document/TCustomMath.h"
@@ -100,9 +99,7 @@ void ElasticLine::toDraw(QPainter *painter, QBrush *)
 
     if (!getWindowMode())
         painter->setRenderHint(QPainter::Antialiasing, true);
-    QColor colour = FPenColor;
-    if (getAntiColor())
-        colour = CCommonUse::getReverseColor(FPenColor, getPageBackColor());
+    const QColor colour = onPageColor(FPenColor);
     painter->setPen(QPen(QBrush(colour), FPenWidth, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
     painter->drawPath(line);
     if (FSelected) {
@@ -131,10 +128,8 @@ QRectF ElasticLine::getRectF(int flag)
             path.addRect(QRectF(p.x() - FPenWidth, p.y() - FPenWidth, 2.0 * FPenWidth, 2.0 * FPenWidth));
     }
     QRectF r = path.boundingRect();
-    if (flag != 0) {
-        const qreal w = FPenWidth;
-        r = QRectF(r.x() - w, r.y() - w, r.width() + 3 * w, r.height() + 3 * w);
-    }
+    if (flag != 0)
+        r = grownByPen(r, FPenWidth);
     return r;
 }
 
@@ -157,10 +152,7 @@ bool ElasticLine::toEraserPath(QPainterPath *eraser, QList<BaseFigure *>*, bool 
 {
     if (flag || !eraser)
         return false;
-    for (int i = 0; i < getCount(); ++i)
-        if (!eraser->contains(getPoint(i)))
-            return false;
-    return true;
+    return pointsInside(*eraser, getCount());
 }
 
 void ElasticLine::SaveToStream(QDataStream *stream)
@@ -223,11 +215,7 @@ void ElasticLine::toDraw_MouseMove(QPainter *, QPointF q, QBrush *)
     const QRectF seg = TCustomMath::getTwoPointMakeRectF(getPoint(getCount() - 2), getPoint(getCount() - 1));
     const qreal g = 2.0 * FPenWidth + 3;
     FCurRect = QRectF(seg.x() - g, seg.y() - g, seg.width() + 6.0 * FPenWidth + 9, seg.height() + 6.0 * FPenWidth + 9);
-    const float left = float(qMin(FPrevRect.left(), FCurRect.left()));
-    const float top = float(qMin(FPrevRect.top(), FCurRect.top()));
-    const float right = float(qMax(FPrevRect.right(), FCurRect.right()));
-    const float bottom = float(qMax(FPrevRect.bottom(), FCurRect.bottom()));
-    FDrawRegion = QRectF(QPointF(left, top), QPointF(right, bottom));
+    FDrawRegion = repaintSpan(FPrevRect, FCurRect);
     FPrevRect = FCurRect;
 }
 

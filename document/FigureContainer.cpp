@@ -90,7 +90,7 @@ bool FigureContainer::onlyFigureIs(int figureType) const
     return FABFList.size() == 1 && FABFList.first()->getFigureType() == figureType;
 }
 
-bool FigureContainer::polygonContains(QPointF p) const
+QPainterPath FigureContainer::framePath() const
 {
     QPainterPath path;
     path.moveTo(FCirclePoint[0]);
@@ -98,6 +98,12 @@ bool FigureContainer::polygonContains(QPointF p) const
     path.lineTo(FCirclePoint[2]);
     path.lineTo(FCirclePoint[3]);
     path.closeSubpath();
+    return path;
+}
+
+bool FigureContainer::polygonContains(QPointF p) const
+{
+    const QPainterPath path = framePath();
     return path.contains(p);
 }
 
@@ -409,12 +415,7 @@ void FigureContainer::toContain(QRectF r, QPointF p)
 {
     if (FbBackground)
         return;
-    QPainterPath path;
-    path.moveTo(FCirclePoint[0]);
-    path.lineTo(FCirclePoint[1]);
-    path.lineTo(FCirclePoint[2]);
-    path.lineTo(FCirclePoint[3]);
-    path.closeSubpath();
+    const QPainterPath path = framePath();
     setSelected(path.contains(r) || path.contains(p));
 }
 

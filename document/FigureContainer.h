@@ -161,6 +161,8 @@ protected:
     void SetCirclePoint(QPointF pivot);
     void modifyLinesRect();
     bool onlyFigureIs(int figureType) const;
+    // The closed outline through the four frame corners.
+    QPainterPath framePath() const;
     bool polygonContains(QPointF p) const;
 
     QList<BaseFigure *> FABFList;

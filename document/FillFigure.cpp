@@ -117,10 +117,7 @@ bool FillFigure::toEraserPath(QPainterPath *eraser, QList<BaseFigure *>*, bool f
 {
     if (flag || !eraser)
         return false;
-    for (int i = 0; i < getCount(); ++i)
-        if (!eraser->contains(getPoint(i)))
-            return false;
-    return true;
+    return pointsInside(*eraser, getCount());
 }
 
 void FillFigure::SaveToStream(QDataStream *stream)

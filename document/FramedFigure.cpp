@@ -59,14 +59,7 @@ void FramedFigure::toMove(float dx, float dy)
 
 void FramedFigure::toExtend(float fx, float fy, QPointF c)
 {
-    const QPointF origin(FX, FY);
-    const QPointF p = TCustomMath::getPointRotate(QPointF(FX + 50 * FXScale, FY + 50 * FYScale), origin, FAngle);
-    FX = float((FX - c.x()) * fx + c.x());
-    FY = float((FY - c.y()) * fy + c.y());
-    const QPointF scaled((p.x() - c.x()) * fx + c.x(), (p.y() - c.y()) * fy + c.y());
-    const QPointF q = TCustomMath::getPointRotate(scaled, QPointF(FX, FY), -FAngle);
-    FXScale = float((q.x() - FX) / 50);
-    FYScale = float((q.y() - FY) / 50);
+    TCustomMath::extendTurnedFrame(FX, FY, FXScale, FYScale, FAngle, fx, fy, c);
 }
 
 void FramedFigure::toRotate(float angle, QPointF c)

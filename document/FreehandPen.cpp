@@ -1,5 +1,8 @@
 #include "document/FreehandPen.h"
 
+#include "document/CCommonUse.h"
+#include "document/DocStream.h"
+
 void FreehandPen::toDraw(QPainter *, QBrush *) {}
 void FreehandPen::toSlowDraw(QPainter *, int) {}
 void FreehandPen::toMove(float, float) {}
@@ -22,4 +25,84 @@ void FreehandPen::SaveToStream(QDataStream *stream)
 bool FreehandPen::LoadFromStream(QDataStream *stream, float version)
 {
     return TrackLine::LoadFromStream(stream, version);
+}
+
+QRectF FreehandPen::segmentRegion(QPointF from, QPointF to, int penWidth)
+{
+    const float W = float(penWidth);
+    const float left = float(qMin(from.x(), to.x())) - 1.5f * W;
+    const float top = float(qMin(from.y(), to.y())) - 1.5f * W;
+    const float width = float(qMax(from.x(), to.x())) + 3.0f * W - left;
+    const float height = float(qMax(from.y(), to.y())) + 3.0f * W - top;
+    return QRectF(left, top, width, height);
+}
+
+float FreehandPen::widthAt(const QList<float> &widths, int piece, int penWidth)
+{
+    if (widths.isEmpty())
+        return float(penWidth);
+    if (piece >= widths.size())
+        return widths.last();
+    return widths.at(piece);
+}
+
+void FreehandPen::rescaleWidths(QList<float> &widths, int &penWidth, int newWidth)
+{
+    if (penWidth > 0) {
+        const float ratio = float(double(newWidth) / double(penWidth));
+        for (float &v : widths)
+            v *= ratio;
+    }
+    penWidth = newWidth;
+}
+
+bool FreehandPen::cutByEraser(QPainterPath *eraser, QList<BaseFigure *> *pieces,
+                              const std::function<FreehandPen *()> &newPiece,
+                              const std::function<void(FreehandPen *)> &finish)
+{
+    QList<QPointF> points;
+    for (int i = 0; i < getCount(); ++i)
+        points.append(getPoint(i));
+    QList<QList<QPointF> *> runs;
+    if (!CCommonUse::toEraserPathAGT(points, &runs, eraser)) {
+        qDeleteAll(runs);
+        return false;
+    }
+    for (QList<QPointF> *run : runs) {
+        FreehandPen *piece = newPiece();
+        for (const QPointF &p : *run)
+            piece->AddPoint(p);
+        if (piece->getCount() < 2 || !pieces) {
+            delete piece;
+            continue;
+        }
+        finish(piece);
+        pieces->append(piece);
+    }
+    qDeleteAll(runs);
+    return true;
+}
+
+void FreehandPen::saveWidthStroke(QDataStream *stream, qint16 typeId, const QColor &colour, int penWidth,
+                                  const QList<float> &widths)
+{
+    *stream << typeId << qint16(0);
+    FreehandPen::SaveToStream(stream);
+    *stream << colour << qint32(penWidth);
+    DocStream::writeFloatList(stream, widths);
+}
+
+bool FreehandPen::loadWidthStroke(QDataStream *stream, float version, QColor &colour, int &penWidth,
+                                  QList<float> &widths)
+{
+    if (!FreehandPen::LoadFromStream(stream, version))
+        return false;
+    qint32 width = 0;
+    *stream >> colour >> width;
+    QList<float> read;
+    if (!DocStream::readFloatList(stream, &read))
+        return false;
+    penWidth = width;
+    widths = read;
+    return true;
 }

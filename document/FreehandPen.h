@@ -2,6 +2,8 @@
 
 #include "document/TrackLine.h"
 
+#include <functional>
+
 // Common base of the freehand strokes (pencil, fountain pen, writing brush,
 // row pen, row brush). Gives every figure operation a neutral answer that the
 // strokes replace.
@@ -28,4 +30,29 @@ public:
     void toDraw_MouseMove(QPainter *painter, QPointF p, QBrush *brush) override;
     void toDraw_MouseUp(QPainter *painter, QPointF p) override;
     QRectF getDrawRegion() override;
+
+protected:
+    // The area that painting the segment from `from` to `to` may touch.
+    static QRectF segmentRegion(QPointF from, QPointF to, int penWidth);
+
+    // Strokes keeping one width per piece. A damaged record may carry fewer
+    // widths than pieces: the last one (or the pen width) stands in.
+    static float widthAt(const QList<float> &widths, int piece, int penWidth);
+    // A new pen width scales every stored width by the same ratio; a width of
+    // 0 gives no ratio, so the widths then stay as they are.
+    static void rescaleWidths(QList<float> &widths, int &penWidth, int newWidth);
+    // Their record: type id, the point list, colour, pen width, width list.
+    // Loading leaves width and widths as they were when the list is damaged.
+    void saveWidthStroke(QDataStream *stream, qint16 typeId, const QColor &colour, int penWidth,
+                         const QList<float> &widths);
+    bool loadWidthStroke(QDataStream *stream, float version, QColor &colour, int &penWidth,
+                         QList<float> &widths);
+
+    // Splits the stroke where the eraser crosses it. Each run that is left
+    // becomes a piece from newPiece(), filled with the run's points; pieces of
+    // fewer than two points are dropped, the others are passed to finish and
+    // handed back in `pieces`. False when the eraser missed the stroke.
+    bool cutByEraser(QPainterPath *eraser, QList<BaseFigure *> *pieces,
+                     const std::function<FreehandPen *()> &newPiece,
+                     const std::function<void(FreehandPen *)> &finish);
 };

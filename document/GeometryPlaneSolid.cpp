@@ -1,13 +1,11 @@
 #include "document/GeometryPlaneSolid.h"
 
-#include "document/CCommonUse.h"
 #include "document/CFillAttributeClass.h"
 #include "document/DocStream.h"
 #include "document/FigureAlpha.h"
 #include "document/TCustomMath.h"
 
 #include <QPainter>
-#include <QPolygonF>
 #include <QtMath>
 
 namespace {
@@ -317,9 +315,7 @@ void GeometryPlaneSolid::toDraw(QPainter *painter, QBrush *)
     getDrawPointsAndScanf();
     if (!getWindowMode())
         painter->setRenderHint(QPainter::Antialiasing, true);
-    QColor colour = FPenColor;
-    if (getAntiColor())
-        colour = CCommonUse::getReverseColor(FPenColor, getPageBackColor());
+    const QColor colour = onPageColor(FPenColor);
     painter->setPen(QPen(QBrush(colour), FPenWidth, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
 
     const QPointF p0 = getPoint(0);
@@ -372,14 +368,9 @@ void GeometryPlaneSolid::toRotate(float angle, QPointF centre)
 
 QRectF GeometryPlaneSolid::getRectF(int flag)
 {
-    QPolygonF poly;
-    for (int i = 0; i < qMin(4, getCount()); ++i)
-        poly << getPoint(i);
-    QRectF r = poly.boundingRect();
-    if (flag != 0) {
-        const qreal w = FPenWidth;
-        r = QRectF(r.x() - w, r.y() - w, r.width() + 3 * w, r.height() + 3 * w);
-    }
+    QRectF r = pointsBox(qMin(4, getCount()));
+    if (flag != 0)
+        r = grownByPen(r, FPenWidth);
     return r;
 }
 
@@ -407,10 +398,7 @@ bool GeometryPlaneSolid::toEraserPath(QPainterPath *eraser, QList<BaseFigure *>*
 {
     if (flag || !eraser || getCount() < 4)
         return false;
-    for (int i = 0; i < 4; ++i)
-        if (!eraser->contains(getPoint(i)))
-            return false;
-    return true;
+    return pointsInside(*eraser, 4);
 }
 
 void GeometryPlaneSolid::SaveToStream(QDataStream *stream)
@@ -474,14 +462,8 @@ void GeometryPlaneSolid::toDraw_MouseMove(QPainter *, QPointF q, QBrush *)
     SetPoint(1, QPointF(p0.x(), p0.y() + d.y()));
     SetPoint(2, QPointF(p0.x() + d.x(), p0.y() + d.y()));
     SetPoint(3, QPointF(p0.x() + d.x(), p0.y()));
-    const QRectF r = getRectF(0);
-    const qreal w = FPenWidth;
-    FCurRect = QRectF(r.x() - w, r.y() - w, r.width() + 3 * w, r.height() + 3 * w);
-    const float left = float(qMin(FPrevRect.left(), FCurRect.left()));
-    const float top = float(qMin(FPrevRect.top(), FCurRect.top()));
-    const float right = float(qMax(FPrevRect.right(), FCurRect.right()));
-    const float bottom = float(qMax(FPrevRect.bottom(), FCurRect.bottom()));
-    FDrawRegion = QRectF(QPointF(left, top), QPointF(right, bottom));
+    FCurRect = grownByPen(getRectF(0), FPenWidth);
+    FDrawRegion = repaintSpan(FPrevRect, FCurRect);
     FPrevRect = FCurRect;
 }
 

@@ -110,15 +110,7 @@ void OrnamentationFigure::toMove(float dx, float dy)
 
 void OrnamentationFigure::toExtend(float a, float b, QPointF c)
 {
-    const QPointF r = turned(QPointF(FX + FXScale * 50, FY + FYScale * 50));
-    const float nx = float((FX - c.x()) * a + c.x());
-    const float ny = float((FY - c.y()) * b + c.y());
-    FX = nx;
-    FY = ny;
-    const QPointF scaled((r.x() - c.x()) * a + c.x(), (r.y() - c.y()) * b + c.y());
-    const QPointF q = TCustomMath::getPointRotate(scaled, QPointF(nx, ny), -FAngle);
-    FXScale = float((q.x() - nx) / 50);
-    FYScale = float((q.y() - ny) / 50);
+    TCustomMath::extendTurnedFrame(FX, FY, FXScale, FYScale, FAngle, a, b, c);
 }
 
 void OrnamentationFigure::toRotate(float angle, QPointF centre)

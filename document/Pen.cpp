@@ -1,12 +1,9 @@
 #include "document/Pen.h"
 
-#include "document/CCommonUse.h"
-#include "document/DocStream.h"
 #include "document/FigureAlpha.h"
 #include "document/TCustomMath.h"
 
 #include <QPainter>
-#include <QPolygonF>
 #include <QtMath>
 
 namespace {
@@ -26,15 +23,7 @@ Pen::~Pen() = default;
 
 void Pen::setPenWidth(int w)
 {
-    // A record with base width 0 gives no ratio to scale by.
-    if (FPenWidth <= 0) {
-        FPenWidth = w;
-        return;
-    }
-    const float ratio = float(double(w) / double(FPenWidth));
-    for (float &v : FWidthList)
-        v *= ratio;
-    FPenWidth = w;
+    rescaleWidths(FWidthList, FPenWidth, w);
 }
 
 int Pen::getPenAlpha() const
@@ -74,23 +63,6 @@ float Pen::nextSmoothedWidth(float distance)
     return w;
 }
 
-QColor Pen::drawingColor() const
-{
-    if (getAntiColor())
-        return CCommonUse::getReverseColor(FPenColor, getPageBackColor());
-    return FPenColor;
-}
-
-float Pen::widthAt(int segment) const
-{
-    // A damaged record may carry fewer widths than segments.
-    if (FWidthList.isEmpty())
-        return float(FPenWidth);
-    if (segment >= FWidthList.size())
-        return FWidthList.last();
-    return FWidthList.at(segment);
-}
-
 void Pen::ReCalPenWidth()
 {
     FWidthList.clear();
@@ -115,10 +87,10 @@ void Pen::DrawGraphics(QPainter *painter, int n)
         painter->setRenderHint(QPainter::Antialiasing, true);
     const QTransform saved = painter->transform();
     painter->setTransform(kNibFrame, true);
-    const QColor colour = drawingColor();
+    const QColor colour = onPageColor(FPenColor);
     n = qMin(n, getCount());
     for (int i = 0; i + 1 < n; ++i) {
-        QPen pen(QBrush(colour), widthAt(i), Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin);
+        QPen pen(QBrush(colour), widthAt(FWidthList, i, FPenWidth), Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin);
         painter->setPen(pen);
         const QPointF a = getPoint(i);
         const QPointF b = getPoint(i + 1);
@@ -155,14 +127,9 @@ void Pen::toRotate(float angle, QPointF centre)
 
 QRectF Pen::getRectF(int flag)
 {
-    QPolygonF poly;
-    for (int i = 0; i < getCount(); ++i)
-        poly << getPoint(i);
-    QRectF r = poly.boundingRect();
-    if (flag != 0) {
-        const qreal w = FPenWidth;
-        r = QRectF(r.x() - w, r.y() - w, r.width() + 3 * w, r.height() + 3 * w);
-    }
+    QRectF r = pointsBox(getCount());
+    if (flag != 0)
+        r = grownByPen(r, FPenWidth);
     return r;
 }
 
@@ -183,61 +150,22 @@ bool Pen::DeleteArea(QRectF, QPointF)
 
 bool Pen::toEraserPath(QPainterPath *eraser, QList<BaseFigure *> *pieces, bool)
 {
-    QList<QPointF> points;
-    for (int i = 0; i < getCount(); ++i)
-        points.append(getPoint(i));
-    QList<QList<QPointF> *> runs;
-    const bool changed = CCommonUse::toEraserPathAGT(points, &runs, eraser);
-    if (!changed) {
-        qDeleteAll(runs);
-        return false;
-    }
-    for (QList<QPointF> *run : runs) {
-        Pen *piece = new Pen(FPenColor, FPenWidth);
-        for (const QPointF &p : *run)
-            piece->AddPoint(p);
-        if (piece->getCount() < 2) {
-            delete piece;
-            continue;
-        }
-        piece->ReCalPenWidth();
-        piece->CopyPageBackColorAttri(this);
-        if (pieces)
-            pieces->append(piece);
-        else
-            delete piece;
-    }
-    qDeleteAll(runs);
-    return true;
+    return cutByEraser(
+        eraser, pieces, [this] { return new Pen(FPenColor, FPenWidth); },
+        [this](FreehandPen *piece) {
+            static_cast<Pen *>(piece)->ReCalPenWidth();
+            piece->CopyPageBackColorAttri(this);
+        });
 }
 
 void Pen::SaveToStream(QDataStream *stream)
 {
-    *stream << qint16(2) << qint16(0);
-    FreehandPen::SaveToStream(stream);
-    *stream << FPenColor << qint32(FPenWidth) << qint32(FWidthList.size());
-    for (float w : FWidthList)
-        *stream << w;
+    saveWidthStroke(stream, 2, FPenColor, FPenWidth, FWidthList);
 }
 
 bool Pen::LoadFromStream(QDataStream *stream, float version)
 {
-    if (!FreehandPen::LoadFromStream(stream, version))
-        return false;
-    qint32 width = 0;
-    qint32 m = 0;
-    *stream >> FPenColor >> width >> m;
-    if (!DocStream::ok(stream) || !DocStream::countFits(stream, m, 8))
-        return false;
-    FPenWidth = width;
-    FWidthList.clear();
-    FWidthList.reserve(m);
-    for (qint32 i = 0; i < m; ++i) {
-        float w = 0;
-        *stream >> w;
-        FWidthList.append(w);
-    }
-    return DocStream::ok(stream);
+    return loadWidthStroke(stream, version, FPenColor, FPenWidth, FWidthList);
 }
 
 void Pen::toDraw_MouseDown(QPainter *, QPointF p)
@@ -263,19 +191,14 @@ void Pen::toDraw_MouseMove(QPainter *painter, QPointF p, QBrush *)
     if (painter) {
         if (!getWindowMode())
             painter->setRenderHint(QPainter::Antialiasing, true);
-        painter->setPen(QPen(QBrush(drawingColor()), w, Qt::SolidLine, Qt::RoundCap));
+        painter->setPen(QPen(QBrush(onPageColor(FPenColor)), w, Qt::SolidLine, Qt::RoundCap));
         const QTransform saved = painter->transform();
         painter->setTransform(kNibFrame);
         painter->drawLine(QPointF(FLastPoint.x(), 2.0 * FLastPoint.y()), QPointF(p.x(), 2.0 * p.y()));
         painter->setTransform(saved);
     }
 
-    const float W = float(FPenWidth);
-    const float left = float(qMin(FLastPoint.x(), p.x())) - 1.5f * W;
-    const float top = float(qMin(FLastPoint.y(), p.y())) - 1.5f * W;
-    const float width = float(qMax(FLastPoint.x(), p.x())) + 3.0f * W - left;
-    const float height = float(qMax(FLastPoint.y(), p.y())) + 3.0f * W - top;
-    FDrawRegion = QRectF(left, top, width, height);
+    FDrawRegion = segmentRegion(FLastPoint, p, FPenWidth);
     FLastPoint = p;
 }
 

@@ -49,8 +49,6 @@ public:
 
 private:
     float nextSmoothedWidth(float distance);
-    QColor drawingColor() const;
-    float widthAt(int segment) const;
 
     QColor FPenColor;
     int FPenWidth = 1;

@@ -40,9 +40,7 @@ BaseFigure *Pencil::Clone()
 
 QColor Pencil::paintColor() const
 {
-    if (FbAntiColor)
-        return CCommonUse::getReverseColor(FPenColor, FPageBackColor);
-    return FPenColor;
+    return onPageColor(FPenColor);
 }
 
 void Pencil::preparePainter(QPainter *painter, bool alwaysAntialias) const
@@ -183,17 +181,11 @@ QRectF Pencil::getRectF(int flag)
         }
         r = QRectF(l, t, rt - l, b - t);
     }
-    if (flag != 0) {
-        const double w = FiPenWidth;
-        r = QRectF(r.x() - w, r.y() - w, r.width() + 3 * w, r.height() + 3 * w);
-    }
+    if (flag != 0)
+        r = grownByPen(r, FiPenWidth);
     if ((FiStartArrow != 0 || FiEndArrow != 0) && FArrowCap)
         r = TCustomMath::getCombinationRectF(r, FArrowCap->getRectF());
-    if (std::fabs(r.width()) <= 1e-6)
-        r.setWidth(1);
-    if (std::fabs(r.height()) <= 1e-6)
-        r.setHeight(1);
-    return r;
+    return notFlat(r);
 }
 
 RDefineRectStruct Pencil::getMoreMsgRect()

@@ -1,6 +1,5 @@
 #include "document/RowBrush.h"
 
-#include "document/CCommonUse.h"
 #include "document/DocStream.h"
 #include "document/FigureAlpha.h"
 #include "document/TCustomMath.h"
@@ -244,15 +243,9 @@ QRectF RowBrush::getRectF(int flag)
             path.cubicTo(band->at(i), band->at(i + 1), band->at(i + 2));
     }
     QRectF r = path.boundingRect();
-    if (flag != 0) {
-        const qreal w = FPenWidth;
-        r = QRectF(r.x() - w, r.y() - w, r.width() + 3 * w, r.height() + 3 * w);
-    }
-    if (qAbs(r.width()) <= 1e-6)
-        r.setWidth(1);
-    if (qAbs(r.height()) <= 1e-6)
-        r.setHeight(1);
-    return r;
+    if (flag != 0)
+        r = grownByPen(r, FPenWidth);
+    return notFlat(r);
 }
 
 RDefineRectStruct RowBrush::getMoreMsgRect()
@@ -272,27 +265,9 @@ bool RowBrush::DeleteArea(QRectF, QPointF)
 
 bool RowBrush::toEraserPath(QPainterPath *eraser, QList<BaseFigure *> *pieces, bool)
 {
-    QList<QPointF> points;
-    for (int i = 0; i < getCount(); ++i)
-        points.append(getPoint(i));
-    QList<QList<QPointF> *> runs;
-    if (!CCommonUse::toEraserPathAGT(points, &runs, eraser)) {
-        qDeleteAll(runs);
-        return false;
-    }
-    for (QList<QPointF> *run : runs) {
-        RowBrush *piece = new RowBrush(FColors, FPenWidth);
-        for (const QPointF &p : *run)
-            piece->AddPoint(p);
-        if (piece->getCount() < 2 || !pieces) {
-            delete piece;
-            continue;
-        }
-        piece->ReSetDrawPoints();
-        pieces->append(piece);
-    }
-    qDeleteAll(runs);
-    return true;
+    return cutByEraser(
+        eraser, pieces, [this] { return new RowBrush(FColors, FPenWidth); },
+        [](FreehandPen *piece) { static_cast<RowBrush *>(piece)->ReSetDrawPoints(); });
 }
 
 void RowBrush::SaveToStream(QDataStream *stream)

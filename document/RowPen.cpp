@@ -1,13 +1,11 @@
 #include "document/RowPen.h"
 
 #include "document/BrushPen.h"
-#include "document/CCommonUse.h"
 #include "document/DocStream.h"
 #include "document/FigureAlpha.h"
 
 #include <QPainter>
 #include <QPainterPath>
-#include <QPolygonF>
 
 RowPen::RowPen() = default;
 
@@ -26,13 +24,6 @@ int RowPen::getPenAlpha() const
 void RowPen::setPenAlpha(int percent)
 {
     FPenColor.setAlpha(FigureAlpha::alphaFromPercent(percent));
-}
-
-QColor RowPen::drawingColor() const
-{
-    if (getAntiColor())
-        return CCommonUse::getReverseColor(FPenColor, getPageBackColor());
-    return FPenColor;
 }
 
 BaseFigure *RowPen::Clone()
@@ -54,7 +45,7 @@ void RowPen::DrawGraphics(QPainter *painter, int n)
         painter->setRenderHint(QPainter::Antialiasing, true);
     const QTransform saved = painter->transform();
     painter->setTransform(BrushPen::nibFrame(), true);
-    painter->setPen(QPen(QBrush(drawingColor()), FPenWidth, Qt::SolidLine, Qt::RoundCap, Qt::BevelJoin));
+    painter->setPen(QPen(QBrush(onPageColor(FPenColor)), FPenWidth, Qt::SolidLine, Qt::RoundCap, Qt::BevelJoin));
     painter->setBrush(Qt::NoBrush);
     painter->drawPath(path);
     painter->setTransform(saved);
@@ -87,19 +78,10 @@ void RowPen::toRotate(float angle, QPointF centre)
 
 QRectF RowPen::getRectF(int flag)
 {
-    QPolygonF poly;
-    for (int i = 0; i < getCount(); ++i)
-        poly << getPoint(i);
-    QRectF r = poly.boundingRect();
-    if (flag != 0) {
-        const qreal w = FPenWidth;
-        r = QRectF(r.x() - w, r.y() - w, r.width() + 3 * w, r.height() + 3 * w);
-    }
-    if (qAbs(r.width()) <= 1e-6)
-        r.setWidth(1);
-    if (qAbs(r.height()) <= 1e-6)
-        r.setHeight(1);
-    return r;
+    QRectF r = pointsBox(getCount());
+    if (flag != 0)
+        r = grownByPen(r, FPenWidth);
+    return notFlat(r);
 }
 
 RDefineRectStruct RowPen::getMoreMsgRect()
@@ -119,27 +101,9 @@ bool RowPen::DeleteArea(QRectF, QPointF)
 
 bool RowPen::toEraserPath(QPainterPath *eraser, QList<BaseFigure *> *pieces, bool)
 {
-    QList<QPointF> points;
-    for (int i = 0; i < getCount(); ++i)
-        points.append(getPoint(i));
-    QList<QList<QPointF> *> runs;
-    if (!CCommonUse::toEraserPathAGT(points, &runs, eraser)) {
-        qDeleteAll(runs);
-        return false;
-    }
-    for (QList<QPointF> *run : runs) {
-        RowPen *piece = new RowPen(FPenColor, FPenWidth);
-        for (const QPointF &p : *run)
-            piece->AddPoint(p);
-        if (piece->getCount() < 2 || !pieces) {
-            delete piece;
-            continue;
-        }
-        piece->CopyPageBackColorAttri(this);
-        pieces->append(piece);
-    }
-    qDeleteAll(runs);
-    return true;
+    return cutByEraser(
+        eraser, pieces, [this] { return new RowPen(FPenColor, FPenWidth); },
+        [this](FreehandPen *piece) { piece->CopyPageBackColorAttri(this); });
 }
 
 void RowPen::SaveToStream(QDataStream *stream)
@@ -174,16 +138,11 @@ void RowPen::toDraw_MouseMove(QPainter *painter, QPointF p, QBrush *)
             painter->setRenderHint(QPainter::Antialiasing, true);
         const QTransform saved = painter->transform();
         painter->setTransform(BrushPen::nibFrame());
-        painter->setPen(QPen(QBrush(drawingColor()), FPenWidth, Qt::SolidLine, Qt::RoundCap, Qt::BevelJoin));
+        painter->setPen(QPen(QBrush(onPageColor(FPenColor)), FPenWidth, Qt::SolidLine, Qt::RoundCap, Qt::BevelJoin));
         painter->drawLine(BrushPen::toNibFrame(FLastPoint), BrushPen::toNibFrame(p));
         painter->setTransform(saved);
     }
-    const float W = float(FPenWidth);
-    const float left = float(qMin(FLastPoint.x(), p.x())) - 1.5f * W;
-    const float top = float(qMin(FLastPoint.y(), p.y())) - 1.5f * W;
-    const float width = float(qMax(FLastPoint.x(), p.x())) + 3.0f * W - left;
-    const float height = float(qMax(FLastPoint.y(), p.y())) + 3.0f * W - top;
-    FDrawRegion = QRectF(left, top, width, height);
+    FDrawRegion = segmentRegion(FLastPoint, p, FPenWidth);
     AddPoint(p);
     FLastPoint = p;
 }

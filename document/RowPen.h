@@ -43,8 +43,6 @@ public:
     void DrawGraphics(QPainter *painter, int n);
 
 private:
-    QColor drawingColor() const;
-
     QColor FPenColor;
     int FPenWidth = 1;
     QPointF FLastPoint;

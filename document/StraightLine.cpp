@@ -1,7 +1,6 @@
 #include "document/StraightLine.h"
 
 #include "document/CArrowCap.h"
-#include "document/CCommonUse.h"
 #include "document/DocStream.h"
 #include "document/FigureAlpha.h"
 #include "document/TCustomMath.h"
@@ -99,9 +98,7 @@ void StraightLine::toDraw(QPainter *painter, QBrush *brush)
         return;
     if (!getWindowMode())
         painter->setRenderHint(QPainter::Antialiasing, true);
-    QColor colour = FPenColor;
-    if (getAntiColor())
-        colour = CCommonUse::getReverseColor(FPenColor, getPageBackColor());
+    const QColor colour = onPageColor(FPenColor);
     QPen pen(QBrush(colour), FPenWidth, Qt::SolidLine, Qt::RoundCap, Qt::BevelJoin);
     const QList<qreal> pattern = dashPattern(FLineDash);
     if (!pattern.isEmpty())
@@ -148,8 +145,7 @@ QRectF StraightLine::getRectF(int flag)
     QRectF r = segmentRect();
     if (flag == 0)
         return r;
-    const qreal w = FPenWidth;
-    r = QRectF(r.x() - w, r.y() - w, r.width() + 3 * w, r.height() + 3 * w);
+    r = grownByPen(r, FPenWidth);
     if ((FStartArrow != 0 || FEndArrow != 0) && FArrowCap) {
         const QRectF cap = FArrowCap->getRectF();
         if (!(qAbs(cap.width()) < 1e-6 && qAbs(cap.height()) < 1e-6))
@@ -223,8 +219,7 @@ void StraightLine::toDraw_MouseMove(QPainter *, QPointF p, QBrush *)
     QRectF r = segmentRect();
     if (FArrowCap)
         r = TCustomMath::getCombinationRectF(r, FArrowCap->getRectF());
-    const qreal w = FPenWidth;
-    FDrawRegion = QRectF(r.x() - w, r.y() - w, r.width() + 3 * w, r.height() + 3 * w);
+    FDrawRegion = grownByPen(r, FPenWidth);
 }
 
 void StraightLine::toDraw_MouseUp(QPainter *, QPointF)

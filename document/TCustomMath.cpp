@@ -212,3 +212,15 @@ QString TCustomMath::getUnitDigitStr(QString unit, int digits, float pixels)
     const int prec = std::max(0, digits);
     return QString::asprintf("%.*f", prec, static_cast<double>(value)) + QLatin1Char(' ') + unit;
 }
+
+void TCustomMath::extendTurnedFrame(float &x, float &y, float &xScale, float &yScale, float angle,
+                                    float sx, float sy, QPointF c)
+{
+    const QPointF p = getPointRotate(QPointF(x + 50 * xScale, y + 50 * yScale), QPointF(x, y), angle);
+    x = float((x - c.x()) * sx + c.x());
+    y = float((y - c.y()) * sy + c.y());
+    const QPointF scaled((p.x() - c.x()) * sx + c.x(), (p.y() - c.y()) * sy + c.y());
+    const QPointF q = getPointRotate(scaled, QPointF(x, y), -angle);
+    xScale = float((q.x() - x) / 50);
+    yScale = float((q.y() - y) / 50);
+}

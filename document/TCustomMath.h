@@ -34,4 +34,10 @@ public:
     static QRectF getCombinationRectF(QRectF r1, QRectF r2);
     static QRectF getCombinationRectFArr(QList<QRectF> list);
     static QString getUnitDigitStr(QString unit, int digits, float pixels);
+
+    // Stretches a turned, scaled figure placed at (x, y) by (sx, sy) about c:
+    // the origin moves with the stretch, and the scales follow a reference
+    // point 50 units out along both axes, read back in the turned frame.
+    static void extendTurnedFrame(float &x, float &y, float &xScale, float &yScale, float angle,
+                                  float sx, float sy, QPointF c);
 };

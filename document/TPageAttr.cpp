@@ -25,6 +25,16 @@ QRect defaultScreenGeometry()
     return screen ? screen->geometry() : QRect(0, 0, 1400, 900);
 }
 
+// Deletes a list the page owns together with everything in it.
+template <typename T>
+void deleteOwnedList(QList<T *> *&list)
+{
+    if (list)
+        qDeleteAll(*list);
+    delete list;
+    list = nullptr;
+}
+
 } // namespace
 
 TPageAttr::TPageAttr(QColor colour)
@@ -86,40 +96,27 @@ void TPageAttr::freeContainers(QList<FigureContainer *> *list)
 
 void TPageAttr::FreeAllFCList()
 {
-    freeContainers(fcList);
-    delete fcList;
-    fcList = nullptr;
+    deleteOwnedList(fcList);
 }
 
 void TPageAttr::FreeLabelFCList()
 {
-    freeContainers(labelFCList);
-    delete labelFCList;
-    labelFCList = nullptr;
+    deleteOwnedList(labelFCList);
 }
 
 void TPageAttr::FreePlayBackLabelFCList()
 {
-    freeContainers(playBackLabelFCList);
-    delete playBackLabelFCList;
-    playBackLabelFCList = nullptr;
+    deleteOwnedList(playBackLabelFCList);
 }
 
 void TPageAttr::FreePlayAnmtLabelFCList()
 {
-    freeContainers(playAnmtLabelFCList);
-    delete playAnmtLabelFCList;
-    playAnmtLabelFCList = nullptr;
+    deleteOwnedList(playAnmtLabelFCList);
 }
 
 void TPageAttr::FreePlayBackWorkList()
 {
-    if (playWorkList) {
-        qDeleteAll(*playWorkList);
-        playWorkList->clear();
-    }
-    delete playWorkList;
-    playWorkList = nullptr;
+    deleteOwnedList(playWorkList);
 }
 
 void TPageAttr::copyContent(TPageAttr *source)

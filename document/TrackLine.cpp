@@ -1,8 +1,11 @@
 #include "document/TrackLine.h"
 
+#include "document/CCommonUse.h"
 #include "document/DocStream.h"
 
 #include <QDataStream>
+#include <QPainterPath>
+#include <QPolygonF>
 #include <QtEndian>
 #include <cmath>
 #include <cstring>
@@ -204,4 +207,51 @@ void TrackLine::CopyPageBackColorAttri(TrackLine *other)
     FbWindowMode = other->FbWindowMode;
     FbAntiColor = other->FbAntiColor;
     FPageBackColor = other->FPageBackColor;
+}
+
+bool TrackLine::pointsInside(const QPainterPath &eraser, int count) const
+{
+    for (int i = 0; i < count; ++i)
+        if (!eraser.contains(getPoint(i)))
+            return false;
+    return true;
+}
+
+QRectF TrackLine::grownByPen(const QRectF &box, qreal penWidth)
+{
+    const qreal w = penWidth;
+    return QRectF(box.x() - w, box.y() - w, box.width() + 3 * w, box.height() + 3 * w);
+}
+
+QRectF TrackLine::pointsBox(int count) const
+{
+    QPolygonF poly;
+    for (int i = 0; i < count; ++i)
+        poly << getPoint(i);
+    return poly.boundingRect();
+}
+
+QRectF TrackLine::notFlat(QRectF box)
+{
+    if (qAbs(box.width()) <= 1e-6)
+        box.setWidth(1);
+    if (qAbs(box.height()) <= 1e-6)
+        box.setHeight(1);
+    return box;
+}
+
+QRectF TrackLine::repaintSpan(const QRectF &previous, const QRectF &current)
+{
+    const float left = float(qMin(previous.left(), current.left()));
+    const float top = float(qMin(previous.top(), current.top()));
+    const float right = float(qMax(previous.right(), current.right()));
+    const float bottom = float(qMax(previous.bottom(), current.bottom()));
+    return QRectF(QPointF(left, top), QPointF(right, bottom));
+}
+
+QColor TrackLine::onPageColor(const QColor &colour) const
+{
+    if (getAntiColor())
+        return CCommonUse::getReverseColor(colour, getPageBackColor());
+    return colour;
 }

@@ -57,6 +57,24 @@ public:
 protected:
     // Points actually walked: the first min(count, list size).
     int usedCount() const;
+    // The colour a line is painted in: reversed against the page's
+    // background while anti-colour is on.
+    QColor onPageColor(const QColor &colour) const;
+    // Whether the first `count` points all lie inside the eraser: the rule for
+    // figures that an eraser takes away only as a whole.
+    bool pointsInside(const QPainterPath &eraser, int count) const;
+    // A figure's box as selection frames and repaints take it: grown by the
+    // pen width to the left and top and by twice the width to the right and
+    // bottom.
+    static QRectF grownByPen(const QRectF &box, qreal penWidth);
+    // The bounding box of the first `count` points.
+    QRectF pointsBox(int count) const;
+    // A box never flat: a width or height of (nearly) 0 becomes 1, so that
+    // hit tests and frames still have something to hold.
+    static QRectF notFlat(QRectF box);
+    // What a drag step repaints: the span of the previous and the current
+    // box, its corners kept in single precision.
+    static QRectF repaintSpan(const QRectF &previous, const QRectF &current);
 
     QList<QPointF> FiPointList;
     int FiCount = 0;

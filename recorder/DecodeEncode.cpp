@@ -21,6 +21,37 @@ void say(const char *line)
     std::puts(line);
     std::fflush(stdout);
 }
+
+// Finds the encoder for `id`, adds its output stream and allocates its
+// context; any failure ends the conversion.
+AVCodecContext *newEncoder(AVFormatContext *oc, AVCodecID id, int streamId, const AVCodec **codec,
+                           AVStream **st)
+{
+    *codec = avcodec_find_encoder(id);
+    if (!*codec)
+        recorderFail("codec not found\n");
+    *st = avformat_new_stream(oc, nullptr);
+    if (!*st)
+        recorderFail("Could not alloc stream\n");
+    (*st)->id = streamId;
+    AVCodecContext *c = avcodec_alloc_context3(*codec);
+    if (!c)
+        recorderFail("Memory error\n");
+    return c;
+}
+
+// Takes the context's time base onto the stream, opens the encoder and
+// copies its parameters onto the stream.
+void openEncoder(AVFormatContext *oc, AVCodecContext *c, const AVCodec *codec, AVStream *st)
+{
+    if (oc->oformat->flags & AVFMT_GLOBALHEADER)
+        c->flags |= AV_CODEC_FLAG_GLOBAL_HEADER;
+    st->time_base = c->time_base;
+    if (avcodec_open2(c, codec, nullptr) < 0)
+        recorderFail("could not open codec\n");
+    if (avcodec_parameters_from_context(st->codecpar, c) < 0)
+        recorderFail("could not open codec\n");
+}
 } // namespace
 
 DecodeEncode::DecodeEncode() = default;
@@ -190,16 +221,9 @@ AVStream *DecodeEncode::add_video_stream(AVFormatContext *oc, AVCodecContext *vi
     // SWF keeps FLV1 (Sorenson H.263) whatever this FFmpeg's default is.
     const AVCodecID id = QByteArray(m_fmt->name) == "swf" ? AV_CODEC_ID_FLV1
                                                           : m_fmt->video_codec;
-    const AVCodec *codec = avcodec_find_encoder(id);
-    if (!codec)
-        recorderFail("codec not found\n");
-    AVStream *st = avformat_new_stream(oc, nullptr);
-    if (!st)
-        recorderFail("Could not alloc stream\n");
-    st->id = 0;
-    AVCodecContext *c = avcodec_alloc_context3(codec);
-    if (!c)
-        recorderFail("Memory error\n");
+    const AVCodec *codec = nullptr;
+    AVStream *st = nullptr;
+    AVCodecContext *c = newEncoder(oc, id, 0, &codec, &st);
     m_videoEnc = c;
 
     // The SWF keeps the AVI's picture size and frame rate.
@@ -229,15 +253,8 @@ AVStream *DecodeEncode::add_video_stream(AVFormatContext *oc, AVCodecContext *vi
     c->max_qdiff = 10;
     c->me_range = 0;
     c->thread_count = 1;
-    if (oc->oformat->flags & AVFMT_GLOBALHEADER)
-        c->flags |= AV_CODEC_FLAG_GLOBAL_HEADER;
-    st->time_base = c->time_base;
     st->avg_frame_rate = rate;
-
-    if (avcodec_open2(c, codec, nullptr) < 0)
-        recorderFail("could not open codec\n");
-    if (avcodec_parameters_from_context(st->codecpar, c) < 0)
-        recorderFail("could not open codec\n");
+    openEncoder(oc, c, codec, st);
     return st;
 }
 
@@ -245,16 +262,9 @@ AVStream *DecodeEncode::add_audio_stream(AVFormatContext *oc, AVCodecContext *so
 {
     const AVCodecID id = QByteArray(m_fmt->name) == "swf" ? AV_CODEC_ID_MP3
                                                           : m_fmt->audio_codec;
-    const AVCodec *codec = avcodec_find_encoder(id);
-    if (!codec)
-        recorderFail("codec not found\n");
-    AVStream *st = avformat_new_stream(oc, nullptr);
-    if (!st)
-        recorderFail("Could not alloc stream\n");
-    st->id = 1;
-    AVCodecContext *c = avcodec_alloc_context3(codec);
-    if (!c)
-        recorderFail("Memory error\n");
+    const AVCodec *codec = nullptr;
+    AVStream *st = nullptr;
+    AVCodecContext *c = newEncoder(oc, id, 1, &codec, &st);
     m_audioEnc = c;
     c->codec_id = id;
     c->codec_type = AVMEDIA_TYPE_AUDIO;
@@ -280,14 +290,7 @@ AVStream *DecodeEncode::add_audio_stream(AVFormatContext *oc, AVCodecContext *so
         }
     }
     c->time_base = AVRational{1, c->sample_rate};
-    if (oc->oformat->flags & AVFMT_GLOBALHEADER)
-        c->flags |= AV_CODEC_FLAG_GLOBAL_HEADER;
-    st->time_base = c->time_base;
-
-    if (avcodec_open2(c, codec, nullptr) < 0)
-        recorderFail("could not open codec\n");
-    if (avcodec_parameters_from_context(st->codecpar, c) < 0)
-        recorderFail("could not open codec\n");
+    openEncoder(oc, c, codec, st);
 
     const int frameSize = c->frame_size > 0 ? c->frame_size : 1152;
     m_outSamples = av_frame_alloc();
@@ -307,57 +310,40 @@ AVStream *DecodeEncode::add_audio_stream(AVFormatContext *oc, AVCodecContext *so
 
 void DecodeEncode::decodeVideo(AVPacket *pkt)
 {
-    if (!m_videoDec)
-        return;
-    int ret = avcodec_send_packet(m_videoDec, pkt);
-    if (ret == AVERROR(EAGAIN)) {
-        // Take what the decoder holds, then offer the packet once more; a
-        // decoder that still takes nothing ends this packet, so a damaged
-        // file cannot keep the conversion going round.
-        while (avcodec_receive_frame(m_videoDec, m_frame) == 0) {
-            write_video_frame(m_frame);
-            av_frame_unref(m_frame);
-        }
-        ret = avcodec_send_packet(m_videoDec, pkt);
-    }
-    if (ret < 0 && ret != AVERROR_EOF && ret != AVERROR(EAGAIN))
-        say("Error while decoding.");
-    for (;;) {
-        ret = avcodec_receive_frame(m_videoDec, m_frame);
-        if (ret == AVERROR(EAGAIN) || ret == AVERROR_EOF)
-            break;
-        if (ret < 0) {
-            say("Error while decoding.");
-            break;
-        }
-        write_video_frame(m_frame);
-        av_frame_unref(m_frame);
-    }
+    decodePacket(m_videoDec, pkt, &DecodeEncode::write_video_frame);
 }
 
 void DecodeEncode::decodeAudio(AVPacket *pkt)
 {
-    if (!m_audioDec)
+    decodePacket(m_audioDec, pkt, &DecodeEncode::write_audio_frame);
+}
+
+void DecodeEncode::decodePacket(AVCodecContext *dec, AVPacket *pkt, void (DecodeEncode::*write)(AVFrame *))
+{
+    if (!dec)
         return;
-    int ret = avcodec_send_packet(m_audioDec, pkt);
+    int ret = avcodec_send_packet(dec, pkt);
     if (ret == AVERROR(EAGAIN)) {
-        while (avcodec_receive_frame(m_audioDec, m_frame) == 0) {
-            write_audio_frame(m_frame);
+        // Take what the decoder holds, then offer the packet once more; a
+        // decoder that still takes nothing ends this packet, so a damaged
+        // file cannot keep the conversion going round.
+        while (avcodec_receive_frame(dec, m_frame) == 0) {
+            (this->*write)(m_frame);
             av_frame_unref(m_frame);
         }
-        ret = avcodec_send_packet(m_audioDec, pkt);
+        ret = avcodec_send_packet(dec, pkt);
     }
     if (ret < 0 && ret != AVERROR_EOF && ret != AVERROR(EAGAIN))
         say("Error while decoding.");
     for (;;) {
-        ret = avcodec_receive_frame(m_audioDec, m_frame);
+        ret = avcodec_receive_frame(dec, m_frame);
         if (ret == AVERROR(EAGAIN) || ret == AVERROR_EOF)
             break;
         if (ret < 0) {
             say("Error while decoding.");
             break;
         }
-        write_audio_frame(m_frame);
+        (this->*write)(m_frame);
         av_frame_unref(m_frame);
     }
 }

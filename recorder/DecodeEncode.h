@@ -40,6 +40,8 @@ private:
     AVStream *add_audio_stream(AVFormatContext *oc, AVCodecContext *sound);
     void decodeVideo(AVPacket *pkt);
     void decodeAudio(AVPacket *pkt);
+    // Sends one packet (null drains) and hands every frame it yields to `write`.
+    void decodePacket(AVCodecContext *dec, AVPacket *pkt, void (DecodeEncode::*write)(AVFrame *));
     void write_video_frame(AVFrame *frame);
     void write_audio_frame(AVFrame *samples);
     void encodeQueuedSound(bool final);

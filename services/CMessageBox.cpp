@@ -6,15 +6,11 @@
 #include <QPushButton>
 #include <QSettings>
 
-namespace {
-
-QString labelText(const QString &key)
+QString CMessageBox::messageText(const QString &key)
 {
     return gLanguage ? gLanguage->getLangStr(QStringLiteral("MessageBox"), key, QStringLiteral("???"))
                      : QStringLiteral("???");
 }
-
-} // namespace
 
 CMessageBox::CMessageBox(QWidget *parent)
     : QMessageBox(parent)
@@ -51,7 +47,7 @@ bool CMessageBox::oneButtonBox(const QString &title, const QString &text, Standa
     setWindowTitle(title);
     setText(text);
     QPushButton *only = addButton(kind);
-    only->setText(labelText(labelKey));
+    only->setText(messageText(labelKey));
     exec();
     return clickedButton() == only;
 }

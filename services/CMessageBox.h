@@ -23,6 +23,10 @@ public:
     bool saveLabelFiguresMessageBox(QWidget *parent = nullptr);
     int saveMessageBox();
 
+    // A text of the "MessageBox" section; "???" when the language file lacks
+    // it or no language is loaded yet.
+    static QString messageText(const QString &key);
+
 private:
     bool oneButtonBox(const QString &title, const QString &text, StandardButton kind,
                       const QString &labelKey);

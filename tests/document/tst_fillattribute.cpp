@@ -72,6 +72,19 @@ QImage canvas(int w, int h)
     return img;
 }
 
+// A transparent w x h canvas after `fill` painted `area` (the whole canvas
+// when none is given).
+QImage paintedBy(CFillAttributeClass &fill, int w, int h, QRectF area = QRectF())
+{
+    QImage img = canvas(w, h);
+    QPainter p(&img);
+    QPainterPath path;
+    path.addRect(area.isNull() ? QRectF(0, 0, w, h) : area);
+    fill.toFill(&p, path);
+    p.end();
+    return img;
+}
+
 } // namespace
 
 // Fills: their stored record (golden bytes, round trips, damaged input) and
@@ -185,13 +198,7 @@ void TestFillAttribute::pictureRecord()
     QCOMPARE(recordOf(back), bytes);
 
     // The picture brush is ready: the picture tiles from the origin, unscaled.
-    QImage img = canvas(8, 6);
-    {
-        QPainter p(&img);
-        QPainterPath path;
-        path.addRect(0, 0, 8, 6);
-        back.toFill(&p, path);
-    }
+    const QImage img = paintedBy(back, 8, 6);
     QCOMPARE(img.pixel(1, 0), qRgba(255, 0, 0, 255));
     QCOMPARE(img.pixel(5, 0), qRgba(255, 0, 0, 255));
     const QColor halfBlue = img.pixelColor(4, 3); // (0, 0) of the second tile
@@ -292,25 +299,13 @@ void TestFillAttribute::nonPositiveSpacingIsClampedWhenPainting()
     CFillAttributeClass page(true);
     QVERIFY(readRecord(record, page));
     QCOMPARE(recordOf(page), record); // the stored value itself is kept
-    QImage img = canvas(40, 30);
-    {
-        QPainter p(&img);
-        QPainterPath path;
-        path.addRect(0, 0, 40, 30);
-        page.toFill(&p, path);
-    }
+    const QImage img = paintedBy(page, 40, 30);
     QCOMPARE(img.pixel(39, 29) | 0xFF000000, img.pixel(39, 29)); // painted, opaque
 
     // Read as an ordinary fill: the tile is one pixel wide and high.
     CFillAttributeClass plain(false);
     QVERIFY(readRecord(record, plain));
-    QImage img2 = canvas(4, 4);
-    {
-        QPainter p(&img2);
-        QPainterPath path;
-        path.addRect(0, 0, 4, 4);
-        plain.toFill(&p, path);
-    }
+    const QImage img2 = paintedBy(plain, 4, 4);
     if (spacing <= 0)
         QCOMPARE(qAlpha(img2.pixel(2, 2)), 255);
 }
@@ -318,13 +313,7 @@ void TestFillAttribute::nonPositiveSpacingIsClampedWhenPainting()
 void TestFillAttribute::newFillPaintsWhite()
 {
     CFillAttributeClass fill(true);
-    QImage img = canvas(10, 10);
-    {
-        QPainter p(&img);
-        QPainterPath path;
-        path.addRect(2, 2, 5, 5);
-        fill.toFill(&p, path);
-    }
+    const QImage img = paintedBy(fill, 10, 10, QRectF(2, 2, 5, 5));
     QCOMPARE(img.pixel(4, 4), qRgba(255, 255, 255, 255));
     QCOMPARE(img.pixel(8, 8), qRgba(0, 0, 0, 0));
     FillPtr clone(fill.Clone());
@@ -384,13 +373,7 @@ void TestFillAttribute::hatchTileOnlyForOrdinaryFills()
     CFillAttributeClass fill(false);
     fill.setFillStyle(2);
     fill.setHatchFillAttri(4, Qt::black, Qt::white, 2.0f, 5, 5, 1);
-    QImage img = canvas(20, 20);
-    {
-        QPainter p(&img);
-        QPainterPath path;
-        path.addRect(0, 0, 20, 20);
-        fill.toFill(&p, path);
-    }
+    const QImage img = paintedBy(fill, 20, 20);
     // Same pattern every 5 pixels, both ways.
     for (int y = 0; y < 5; ++y)
         for (int x = 0; x < 5; ++x) {
@@ -460,13 +443,7 @@ void TestFillAttribute::gradientRunsByStyle()
     QList<QColor> c{Qt::red, Qt::blue};
     QList<float> p{0.0f, 1.0f};
     fill.setGradientFillAttri(4, &c, &p, 2);
-    QImage img = canvas(130, 90);
-    {
-        QPainter painter(&img);
-        QPainterPath path;
-        path.addRect(10, 20, 100, 50);
-        fill.toFill(&painter, path);
-    }
+    const QImage img = paintedBy(fill, 130, 90, QRectF(10, 20, 100, 50));
     // Style 4 runs from the bottom-right corner (red) to the top-left (blue).
     const QColor nearEnd = img.pixelColor(108, 68);
     const QColor nearStart = img.pixelColor(11, 21);
