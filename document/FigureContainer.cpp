@@ -25,10 +25,7 @@ QPointF rotateDouble(QPointF p, QPointF c, double angle)
 // comparison is against the exact pi, so a float pi is wrapped to near -pi.
 float wrapAngle(float a)
 {
-    if (!std::isfinite(a))
-        return 0.0f;
-    if (std::fabs(a) > 4 * kPi)
-        a = static_cast<float>(std::remainder(static_cast<double>(a), 2 * kPi));
+    a = TCustomMath::boundedAngle(a);
     while (a > kPi)
         a = static_cast<float>(a - 2 * kPi);
     while (a < -kPi)

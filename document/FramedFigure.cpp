@@ -12,6 +12,7 @@ const double kPi = 3.141592653589793;
 
 float wrapAngle(float a)
 {
+    a = TCustomMath::boundedAngle(a);
     while (a > kPi)
         a = float(double(a) - 2 * kPi);
     while (a < -kPi)

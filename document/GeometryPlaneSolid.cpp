@@ -23,6 +23,7 @@ CFillAttributeClass *newEmptyFill()
 
 float wrapAngle(float a)
 {
+    a = TCustomMath::boundedAngle(a);
     while (a > float(kPi))
         a = float(a - 2 * kPi);
     while (a < float(-kPi))

@@ -15,6 +15,7 @@ const double kPi = 3.141592653589793;
 
 float wrapAngle(float a)
 {
+    a = TCustomMath::boundedAngle(a);
     while (a > float(kPi))
         a = float(a - 2 * kPi);
     while (a < float(-kPi))

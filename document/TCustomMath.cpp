@@ -224,3 +224,13 @@ void TCustomMath::extendTurnedFrame(float &x, float &y, float &xScale, float &yS
     xScale = float((q.x() - x) / 50);
     yScale = float((q.y() - y) / 50);
 }
+
+float TCustomMath::boundedAngle(float angle)
+{
+    if (!std::isfinite(angle))
+        return 0.0f;
+    const double twoPi = 2 * M_PI;
+    if (std::fabs(angle) > 2 * twoPi)
+        return static_cast<float>(std::remainder(static_cast<double>(angle), twoPi));
+    return angle;
+}

@@ -40,4 +40,10 @@ public:
     // point 50 units out along both axes, read back in the turned frame.
     static void extendTurnedFrame(float &x, float &y, float &xScale, float &yScale, float angle,
                                   float sx, float sy, QPointF c);
+
+    // Brings an angle read from a file or handed over by a caller into a range
+    // that the figures' own +-2pi wrapping loops can finish: a non-finite angle
+    // becomes 0, and one beyond +-4pi is reduced first, since stepping a huge
+    // float by 2pi never changes it.
+    static float boundedAngle(float angle);
 };
