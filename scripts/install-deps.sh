@@ -14,7 +14,7 @@ PACKAGES=(
   libgif-dev
   fonts-liberation fonts-dejavu fonts-noto-cjk
   xvfb xauth x11-utils xdotool
-  imagemagick
+  imagemagick poppler-utils
   librsvg2-bin
   pulseaudio pulseaudio-utils
   gstreamer1.0-plugins-base

@@ -1,0 +1,58 @@
+// Build-time tool: lays out one language's manual (simple HTML) on A4 pages
+// and writes it as PDF, so the Help menu has a document to open.
+//
+//   makemanual <manual.html> <out.pdf> <font family>
+
+#include <QFile>
+#include <QFont>
+#include <QGuiApplication>
+#include <QMarginsF>
+#include <QPageLayout>
+#include <QPageSize>
+#include <QPdfWriter>
+#include <QTextDocument>
+
+#include <cstdio>
+
+int main(int argc, char *argv[])
+{
+    QGuiApplication app(argc, argv);
+    const QStringList args = app.arguments();
+    if (args.size() != 4) {
+        std::fprintf(stderr, "usage: makemanual <manual.html> <out.pdf> <font family>\n");
+        return 2;
+    }
+
+    QFile in(args.at(1));
+    if (!in.open(QIODevice::ReadOnly)) {
+        std::fprintf(stderr, "makemanual: cannot read %s\n", qPrintable(args.at(1)));
+        return 1;
+    }
+    const QString html = QString::fromUtf8(in.readAll());
+    const QString family = args.at(3);
+
+    QTextDocument doc;
+    QFont font(family);
+    font.setPointSizeF(11);
+    doc.setDefaultFont(font);
+    // The body font is named in the style sheet too, so headings and code
+    // keep the language's glyphs instead of falling back to another family.
+    doc.setDefaultStyleSheet(QStringLiteral(
+        "body { font-family: '%1'; font-size: 11pt; }"
+        "h1 { font-size: 20pt; color: #1f4e79; margin-bottom: 12px; }"
+        "h2 { font-size: 14pt; color: #1f4e79; margin-top: 16px; margin-bottom: 6px; }"
+        "p, li { line-height: 130%; }"
+        "code { font-family: '%1'; color: #444444; }").arg(family));
+    doc.setHtml(html);
+
+    QPdfWriter writer(args.at(2));
+    writer.setTitle(doc.metaInformation(QTextDocument::DocumentTitle));
+    writer.setCreator(QStringLiteral("Lumenta"));
+    writer.setResolution(300);
+    // print() adds a 2 cm margin of its own (and the page numbers inside it),
+    // so the page itself keeps only a thin edge: about 25 mm in all.
+    writer.setPageLayout(QPageLayout(QPageSize(QPageSize::A4), QPageLayout::Portrait,
+                                     QMarginsF(5, 5, 5, 5), QPageLayout::Millimeter));
+    doc.print(&writer);
+    return 0;
+}
