@@ -47,6 +47,14 @@ TestAppDir::TestAppDir()
     if (!m_dir.isValid())
         return;
     m_ok = copyTree(shippedDataPath(), m_dir.path());
+    // The program ships no language choice, so a first start follows the
+    // system's language; tests pin English so that they read the same
+    // everywhere. A test of the first start removes this file.
+    const QString choice = m_dir.filePath(QStringLiteral("LangCogfig.ini"));
+    QFile::remove(choice);
+    QFile file(choice);
+    m_ok = file.open(QIODevice::WriteOnly)
+           && file.write("[Language]\nLangID=1033\n") > 0 && m_ok;
     qputenv("LUMENTA_APPDIR", QFile::encodeName(m_dir.path()));
 }
 
