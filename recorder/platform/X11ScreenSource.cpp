@@ -5,14 +5,30 @@
 #include <QPixmap>
 #include <QScreen>
 
+#include <QThread>
+
 #include <X11/Xlib.h>
 #include <X11/extensions/Xfixes.h>
+
+namespace {
+// A busy X server can turn a connection away for a moment (EAGAIN on
+// connect, seen under Xvfb): retry briefly before recording without a cursor.
+Display *openDisplay()
+{
+    for (int attempt = 0; attempt < 5; ++attempt) {
+        if (Display *dpy = XOpenDisplay(nullptr))
+            return dpy;
+        QThread::msleep(20);
+    }
+    return nullptr;
+}
+} // namespace
 
 X11ScreenSource::X11ScreenSource()
 {
     if (QGuiApplication::platformName() != QLatin1String("xcb"))
         return;
-    Display *dpy = XOpenDisplay(nullptr);
+    Display *dpy = openDisplay();
     if (!dpy)
         return;
     m_display = dpy;

@@ -2,6 +2,8 @@
 
 #include <QGuiApplication>
 
+#include <QThread>
+
 #include <X11/Xlib.h>
 
 namespace X11Display {
@@ -16,6 +18,18 @@ Display *display()
     return x11 ? x11->display() : nullptr;
 }
 } // namespace
+
+Display *open()
+{
+    if (qEnvironmentVariableIsEmpty("DISPLAY"))
+        return nullptr;
+    for (int attempt = 0; attempt < 5; ++attempt) {
+        if (Display *dpy = XOpenDisplay(nullptr))
+            return dpy;
+        QThread::msleep(20);
+    }
+    return nullptr;
+}
 
 bool compositeManagerRunning()
 {

@@ -1,4 +1,5 @@
 #include "services/platform/X11MouseTap.h"
+#include "services/platform/X11Display.h"
 
 #include "services/ServicesLog.h"
 
@@ -33,7 +34,7 @@ bool X11MouseTap::install(Callback cb)
     // The notifier needs the event loop of a running application.
     if (!QCoreApplication::instance())
         return false;
-    display = XOpenDisplay(nullptr);
+    display = X11Display::open();
     if (!display) {
         qCInfo(lcServices) << "mouse tap: no X display";
         return false;

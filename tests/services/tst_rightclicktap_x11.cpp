@@ -1,3 +1,4 @@
+#include "services/platform/X11Display.h"
 #include "services/SendRightMouse.h"
 #include "services/platform/X11MouseTap.h"
 
@@ -17,7 +18,7 @@ class Observer
 public:
     Observer()
     {
-        dpy = XOpenDisplay(nullptr);
+        dpy = X11Display::open();
         if (!dpy)
             return;
         int event = 0, error = 0;
