@@ -1,4 +1,4 @@
-#include "FakeUIManage.h"
+#include "WiredBoard.h"
 
 #include "document/CFillAttributeClass.h"
 #include "document/CWorkObject.h"
@@ -32,40 +32,17 @@
 namespace {
 
 // The manager on two real canvases and a fake UI manager, as start-up wires it.
-struct Board
+struct Board : WiredBoard
 {
     Board()
-        : main(nullptr, 0)
-        , label(nullptr, 1)
+        : WiredBoard(WithLanguage)
     {
-        gLanguage = new CMultiLanguage;
-        main.resize(800, 600);
-        label.resize(800, 600);
-        ui.main = &main;
-        ui.label = &label;
-        manager = new TGolbalManager;
-        gServiceManager = manager;
-        main.setServicManager(manager);
-        label.setServicManager(manager);
-        manager->SetUIManager(&ui);
         // Harmless stand-ins for the desktop's helper programs.
         CToolMenuCallBack *tool = manager->toolCommands();
         tool->setCalculatorProgram({{QStringLiteral("sleep")}, {QStringLiteral("30")}});
         tool->setKeyboardProgram({{QStringLiteral("sleep")}, {QStringLiteral("31")}});
         tool->setHandwritingProgram({{QStringLiteral("sleep")}, {QStringLiteral("32")}});
     }
-    ~Board()
-    {
-        gServiceManager = nullptr;
-        delete manager;
-        delete gLanguage;
-        gLanguage = nullptr;
-    }
-    QList<FigureContainer *> *figures() { return manager->getBoardPageAttri()->getFCList(); }
-    QList<CBasicWork *> *log() { return manager->getBoardPageAttri()->getPlayWorkList(); }
-    TPageAttrList *pages() { return manager->getPagesList(); }
-    int undoCount() { return manager->getUnDoReDo()->getCount(); }
-    TkbNowSystemConfig *config() { return manager->getNowSystemConfig(); }
     void addPages(int total, int current)
     {
         while (pages()->getCount() < total)
@@ -73,12 +50,6 @@ struct Board
         pages()->setCurrent(current);
         manager->SetNowPageAttri(pages()->getPageAttr(current));
     }
-
-    TestAppDir appDir;
-    FakeUIManage ui;
-    QPaintbox main;
-    QPaintbox label;
-    TGolbalManager *manager = nullptr;
 };
 
 int countOf(const QList<CBasicWork *> &log, int id)

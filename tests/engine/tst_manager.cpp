@@ -1,4 +1,4 @@
-#include "FakeUIManage.h"
+#include "WiredBoard.h"
 
 #include "document/FigureContainer.h"
 #include "document/TPageAttr.h"
@@ -18,26 +18,11 @@
 
 // The manager wired to two real canvases and a fake UI manager, as the
 // start-up wires it to the main window.
-struct Wired
+struct Wired : WiredBoard
 {
     Wired()
-        : main(nullptr, 0)
-        , label(nullptr, 1)
+        : WiredBoard(NoLanguage)
     {
-        main.resize(800, 600);
-        label.resize(800, 600);
-        ui.main = &main;
-        ui.label = &label;
-        manager = new TGolbalManager;
-        gServiceManager = manager;
-        main.setServicManager(manager);
-        label.setServicManager(manager);
-        manager->SetUIManager(&ui);
-    }
-    ~Wired()
-    {
-        gServiceManager = nullptr;
-        delete manager;
     }
     void stroke(QPointF from)
     {
@@ -53,13 +38,6 @@ struct Wired
             send(QEvent::MouseMove, from + QPointF(8 * i, 5 * i));
         send(QEvent::MouseButtonRelease, from + QPointF(64, 40));
     }
-    QList<FigureContainer *> *figures() { return manager->getBoardPageAttri()->getFCList(); }
-
-    TestAppDir appDir;
-    FakeUIManage ui;
-    QPaintbox main;
-    QPaintbox label;
-    TGolbalManager *manager = nullptr;
 };
 
 // A window with its own redo slot: the engine must leave that action alone.

@@ -1,4 +1,4 @@
-#include "FakeUIManage.h"
+#include "WiredBoard.h"
 
 #include "document/FigureContainer.h"
 #include "document/TPageAttr.h"
@@ -31,33 +31,12 @@ namespace {
 
 // The manager on two real canvases and a fake UI manager, as start-up wires
 // it, with the language service for the message boxes.
-struct Board
+struct Board : WiredBoard
 {
     Board()
-        : main(nullptr, 0)
-        , label(nullptr, 1)
+        : WiredBoard(WithLanguage)
     {
-        gLanguage = new CMultiLanguage;
-        main.resize(800, 600);
-        label.resize(800, 600);
-        ui.main = &main;
-        ui.label = &label;
-        manager = new TGolbalManager;
-        gServiceManager = manager;
-        main.setServicManager(manager);
-        label.setServicManager(manager);
-        manager->SetUIManager(&ui);
     }
-    ~Board()
-    {
-        gServiceManager = nullptr;
-        delete manager;
-        delete gLanguage;
-        gLanguage = nullptr;
-    }
-    QList<FigureContainer *> *figures() { return manager->getBoardPageAttri()->getFCList(); }
-    QList<FigureContainer *> *selection() { return manager->getSelFiguresList(); }
-    TPageAttrList *pages() { return manager->getPagesList(); }
     // Five strokes at x = 10, 110, ... 410, in stacking order.
     QList<FigureContainer *> fill(int n = 5)
     {
@@ -81,12 +60,6 @@ struct Board
         pages()->setCurrent(index);
         manager->SetNowPageAttri(pages()->getPageAttr(index));
     }
-
-    TestAppDir appDir;
-    FakeUIManage ui;
-    QPaintbox main;
-    QPaintbox label;
-    TGolbalManager *manager = nullptr;
 };
 
 QList<int> orderOf(const QList<FigureContainer *> &list, const QList<FigureContainer *> &made)

@@ -1,0 +1,67 @@
+#pragma once
+
+#include "FakeUIManage.h"
+
+#include "document/TPageAttr.h"
+#include "document/TPageAttrList.h"
+#include "engine/CUnDoReDo.h"
+#include "engine/Globals.h"
+#include "engine/QPaintbox.h"
+#include "engine/TGolbalManager.h"
+#include "services/CMultiLanguage.h"
+#include "services/TkbNowSystemConfig.h"
+#include "tests/common/TestAppDir.h"
+
+// The manager wired to a real board canvas and label layer and a fake UI
+// manager, as start-up wires it to the main window. Commands that show
+// message boxes need the language service: ask for it.
+struct WiredBoard
+{
+    enum Language { NoLanguage, WithLanguage };
+
+    explicit WiredBoard(Language language = NoLanguage)
+        : main(nullptr, 0)
+        , label(nullptr, 1)
+    {
+        if (language == WithLanguage) {
+            gLanguage = new CMultiLanguage;
+            m_ownsLanguage = true;
+        }
+        main.resize(800, 600);
+        label.resize(800, 600);
+        ui.main = &main;
+        ui.label = &label;
+        manager = new TGolbalManager;
+        gServiceManager = manager;
+        main.setServicManager(manager);
+        label.setServicManager(manager);
+        manager->SetUIManager(&ui);
+    }
+    ~WiredBoard()
+    {
+        gServiceManager = nullptr;
+        delete manager;
+        if (m_ownsLanguage) {
+            delete gLanguage;
+            gLanguage = nullptr;
+        }
+    }
+    WiredBoard(const WiredBoard &) = delete;
+    WiredBoard &operator=(const WiredBoard &) = delete;
+
+    QList<FigureContainer *> *figures() { return manager->getBoardPageAttri()->getFCList(); }
+    QList<FigureContainer *> *selection() { return manager->getSelFiguresList(); }
+    QList<CBasicWork *> *log() { return manager->getBoardPageAttri()->getPlayWorkList(); }
+    TPageAttrList *pages() { return manager->getPagesList(); }
+    int undoCount() { return manager->getUnDoReDo()->getCount(); }
+    TkbNowSystemConfig *config() { return manager->getNowSystemConfig(); }
+
+    TestAppDir appDir;
+    FakeUIManage ui;
+    QPaintbox main;
+    QPaintbox label;
+    TGolbalManager *manager = nullptr;
+
+private:
+    bool m_ownsLanguage = false;
+};
