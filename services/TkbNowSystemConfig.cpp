@@ -1,5 +1,7 @@
 #include "services/TkbNowSystemConfig.h"
 
+#include "services/CMultiLanguage.h"
+
 #include <QStringList>
 #include <QVariant>
 
@@ -110,7 +112,7 @@ void TkbNowSystemConfig::toInitFigureAttriVar()
 
 void TkbNowSystemConfig::toInitReSourceLibVar()
 {
-    appDirPath = TkbSystemConfig::applicationFolder();
+    appDirPath = CMultiLanguage::applicationFolder();
     picturesPath = appDirPath + QStringLiteral("/Pictures/");
     multimediaPath = appDirPath + QStringLiteral("/Multimedia/");
     recentFilePath = appDirPath + QStringLiteral("/recent");

@@ -1,7 +1,7 @@
 #include "services/TkbSystemConfig.h"
 
-#include <QCoreApplication>
-#include <QDir>
+#include "services/CMultiLanguage.h"
+
 #include <QSettings>
 #include <QStringList>
 #include <QVariant>
@@ -77,17 +77,9 @@ TkbSystemConfig::TkbSystemConfig()
 
 TkbSystemConfig::~TkbSystemConfig() = default;
 
-QString TkbSystemConfig::applicationFolder()
-{
-    const QString overridden = qEnvironmentVariable("LUMENTA_APPDIR");
-    if (!overridden.isEmpty())
-        return QDir::cleanPath(overridden);
-    return QCoreApplication::applicationDirPath();
-}
-
 QString TkbSystemConfig::settingsFilePath()
 {
-    return applicationFolder() + QStringLiteral("/SystemSetting.cof");
+    return CMultiLanguage::applicationFolder() + QStringLiteral("/SystemSetting.cof");
 }
 
 QString TkbSystemConfig::defaultToolString(const QString &key)

@@ -23,9 +23,7 @@ public:
     bool WriteToIniFile(const QString &path);
     QString AttributeToString(const QList<QString> &items);
 
-    // The application folder: LUMENTA_APPDIR when set, else the executable's.
-    static QString applicationFolder();
-    // applicationFolder() + "/SystemSetting.cof".
+    // The application folder + "/SystemSetting.cof".
     static QString settingsFilePath();
     // The built-in default of one tool attribute string key ("Pencil", ...).
     static QString defaultToolString(const QString &key);
