@@ -247,6 +247,15 @@ bool TGolbalManager::toOpenCdfFile(const QString &path)
 {
     if (!m_file.Open_CallBack1(path))
         return false;
+    toShowOpenedDocument();
+    return true;
+}
+
+// A document has replaced the old one: the page clipboard forgets the old
+// pages, the commands and canvases follow the new current page, and the new
+// document starts out saved.
+void TGolbalManager::toShowOpenedDocument()
+{
     m_page.toClearPageClipboard();
     m_nowPage = m_file.getNowPageAttri();
     SetMenuCallBackConfig();
@@ -255,7 +264,6 @@ bool TGolbalManager::toOpenCdfFile(const QString &path)
     sendUI(4, 12);
     sendUI(1, 18);
     toSetPageListNeedSave(false);
-    return true;
 }
 
 bool TGolbalManager::Open_CallBack()
@@ -263,14 +271,7 @@ bool TGolbalManager::Open_CallBack()
     const bool opened = m_file.Open_CallBack();
     if (!opened)
         return false;
-    m_page.toClearPageClipboard();
-    m_nowPage = m_file.getNowPageAttri();
-    SetMenuCallBackConfig();
-    sendUI(4, 31);
-    repaintBoard();
-    sendUI(4, 12);
-    sendUI(1, 18);
-    toSetPageListNeedSave(false);
+    toShowOpenedDocument();
     return opened;
 }
 

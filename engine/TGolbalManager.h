@@ -352,6 +352,7 @@ public:
 public slots:
 
 private:
+    void toShowOpenedDocument();
     QList<CMenuBasicCallBack *> commands();
     QList<CMenuBasicCallBack *> commandsWithout(std::initializer_list<const CMenuBasicCallBack *> skip);
     void sendUI(int target, int code, int a = 0, int b = 0);

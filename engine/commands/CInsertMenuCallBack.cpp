@@ -125,13 +125,7 @@ void CInsertMenuCallBack::BlankPage_CallBack()
         m_uiManage->ReceiveMessage(add);
     }
 
-    RePaint1();
-    if (m_posPaintBox)
-        m_posPaintBox->PaintRegion1(0, 0, m_posPaintBox->width(), m_posPaintBox->height());
-    if (m_unDoReDo) {
-        m_unDoReDo->ClearAllUnDoReDo();
-        m_unDoReDo->toAddOneUnDoReDo(page->getFCList());
-    }
+    toShowNewPage(page);
     sendUI(1, 19);
     sendUI(7, 19);
 }

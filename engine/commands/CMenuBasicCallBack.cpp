@@ -1,6 +1,7 @@
 #include "engine/commands/CMenuBasicCallBack.h"
 
 #include "document/TPageAttr.h"
+#include "engine/CUnDoReDo.h"
 #include "engine/QPaintbox.h"
 #include "engine/TAcionCategory.h"
 #include "engine/TPaintBoxAbstractAction.h"
@@ -197,6 +198,17 @@ void CMenuBasicCallBack::CleanSelObjsAndRepaint()
         return;
     toCleanSelect();
     RePaint1();
+}
+
+void CMenuBasicCallBack::toShowNewPage(TPageAttr *page)
+{
+    RePaint1();
+    if (m_posPaintBox)
+        m_posPaintBox->PaintRegion1(0, 0, m_posPaintBox->width(), m_posPaintBox->height());
+    if (m_unDoReDo) {
+        m_unDoReDo->ClearAllUnDoReDo();
+        m_unDoReDo->toAddOneUnDoReDo(page->getFCList());
+    }
 }
 
 void CMenuBasicCallBack::RePaint1()

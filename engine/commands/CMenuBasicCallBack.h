@@ -76,6 +76,9 @@ public:
 protected:
     bool isWindowMode() const;
     void sendUI(int target, int code, int a = 0, int b = 0);
+    // A page a command has just put into the document: both canvases show it
+    // again and its undo history starts from the objects it holds now.
+    void toShowNewPage(TPageAttr *page);
 
     TAcionCategory *m_mainActions = nullptr;
     TAcionCategory *m_posActions = nullptr;

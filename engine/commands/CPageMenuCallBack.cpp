@@ -69,13 +69,7 @@ void CPageMenuCallBack::pagePasteCallBack()
             m_uiManage->ReceiveMessage(add);
         }
         toDoChangeEnd(true, true, true, false);
-        RePaint1();
-        if (m_posPaintBox)
-            m_posPaintBox->PaintRegion1(0, 0, m_posPaintBox->width(), m_posPaintBox->height());
-        if (m_unDoReDo) {
-            m_unDoReDo->ClearAllUnDoReDo();
-            m_unDoReDo->toAddOneUnDoReDo(copy->getFCList());
-        }
+        toShowNewPage(copy);
         sendUI(7, 7);
         sendUI(1, 19);
         sendUI(7, 19);

@@ -142,13 +142,7 @@ void CToolMenuCallBack::toInsertOnePageNextNowPage()
     if (m_pageInserted)
         m_pageInserted(page);
     toDoChangeEnd(true, true, true, false);
-    RePaint1();
-    if (m_posPaintBox)
-        m_posPaintBox->PaintRegion1(0, 0, m_posPaintBox->width(), m_posPaintBox->height());
-    if (m_unDoReDo) {
-        m_unDoReDo->ClearAllUnDoReDo();
-        m_unDoReDo->toAddOneUnDoReDo(page->getFCList());
-    }
+    toShowNewPage(page);
 }
 
 // The classroom screen tools (spotlight, curtain, highlight, black screen,
