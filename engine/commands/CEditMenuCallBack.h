@@ -32,6 +32,7 @@ public:
     const QList<FigureContainer *> *getCopyFigureList() const { return m_clipboard; }
 
 private:
+    void toRemoveSelected(QList<FigureContainer *> *all, QList<FigureContainer *> *copies);
     void restore(bool forward);
 
     QList<FigureContainer *> *m_clipboard;

@@ -34,6 +34,23 @@ void CEditMenuCallBack::toCopy()
         m_clipboard->append(c->Clone());
 }
 
+// From the top down, so the indices recorded are those each object had when
+// it was taken out. A cut keeps copies of what it removes.
+void CEditMenuCallBack::toRemoveSelected(QList<FigureContainer *> *all,
+                                         QList<FigureContainer *> *copies)
+{
+    for (int i = int(all->size()) - 1; i >= 0; --i) {
+        FigureContainer *c = all->at(i);
+        if (!c->getSelected())
+            continue;
+        all->removeAt(i);
+        if (copies)
+            copies->append(c->Clone());
+        delete c;
+        toAddPlayWork(new CWorkDelete(i));
+    }
+}
+
 void CEditMenuCallBack::toCut()
 {
     if (!m_config || m_config->nowMode != SelectMode)
@@ -44,17 +61,7 @@ void CEditMenuCallBack::toCut()
     QList<FigureContainer *> *selected = getSelFiguresList();
     if (!all || !selected)
         return;
-    // From the top down, so the indices recorded are those each object had
-    // when it was taken out.
-    for (int i = int(all->size()) - 1; i >= 0; --i) {
-        FigureContainer *c = all->at(i);
-        if (!c->getSelected())
-            continue;
-        all->removeAt(i);
-        m_clipboard->append(c->Clone());
-        delete c;
-        toAddPlayWork(new CWorkDelete(i));
-    }
+    toRemoveSelected(all, m_clipboard);
     selected->clear();
     if (m_clipboard->isEmpty())
         return;
@@ -136,14 +143,7 @@ void CEditMenuCallBack::toDelete()
     QList<FigureContainer *> *selected = getSelFiguresList();
     if (!all || !selected)
         return;
-    for (int i = int(all->size()) - 1; i >= 0; --i) {
-        FigureContainer *c = all->at(i);
-        if (!c->getSelected())
-            continue;
-        all->removeAt(i);
-        delete c;
-        toAddPlayWork(new CWorkDelete(i));
-    }
+    toRemoveSelected(all, nullptr);
     if (selected->isEmpty())
         return;
     selected->clear();
