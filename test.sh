@@ -48,4 +48,4 @@ if command -v pulseaudio >/dev/null 2>&1; then
 fi
 
 cd "$build"
-ctest --output-on-failure --parallel "$(nproc)" --timeout 600 "$@"
+ctest --output-on-failure --parallel "${LUMENTA_JOBS:-$(nproc)}" --timeout 600 "$@"

@@ -11,4 +11,4 @@ fi
 # stamp makes it rescan; unchanged outputs are not rewritten, so nothing
 # recompiles needlessly.
 find "$build" -path '*_autogen/timestamp' -delete 2>/dev/null || true
-cmake --build "$build" --parallel "$(nproc)"
+cmake --build "$build" --parallel "${LUMENTA_JOBS:-$(nproc)}"
