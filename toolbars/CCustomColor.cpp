@@ -14,18 +14,8 @@ CCustomColor::CCustomColor(QWidget *parent) : QDialog(parent)
     setWindowTitle(QStringLiteral("Form"));
     resize(216, 165);
     setStyleSheet(QStringLiteral("background-color: rgb(227, 242, 254);"));
-    QToolButton *custom = nullptr;
-    const QList<QToolButton *> grid =
-        CPaletteGrid::build(this, QRect(3, 2, 211, 141), QRect(3, 141, 211, 22), &custom);
-    for (int i = 0; i < grid.size(); ++i) {
-        QToolButton *b = grid.at(i);
-        // The first swatch answers on press, the others on release.
-        if (i == 0)
-            connect(b, &QToolButton::pressed, this, [this, b] { toSetColor(b); });
-        else
-            connect(b, &QToolButton::clicked, this, [this, b] { toSetColor(b); });
-    }
-    connect(custom, &QToolButton::clicked, this, &CCustomColor::on_toolButton_Custom_clicked);
+    CPaletteGrid::build(this, QRect(3, 2, 211, 141), QRect(3, 141, 211, 22), [this](QToolButton *b) { toSetColor(b); },
+                        [this] { on_toolButton_Custom_clicked(); });
     setAttribute(Qt::WA_DeleteOnClose, true);
 }
 

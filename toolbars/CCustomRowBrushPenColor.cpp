@@ -12,17 +12,8 @@ CCustomRowBrushPenColor::CCustomRowBrushPenColor(QWidget *parent) : QWidget(pare
     setObjectName(QStringLiteral("CCustomRowBrushPenColor"));
     setWindowTitle(QStringLiteral("Form"));
     resize(216, 165);
-    QToolButton *custom = nullptr;
-    const QList<QToolButton *> grid =
-        CPaletteGrid::build(this, QRect(3, 1, 211, 141), QRect(3, 140, 211, 22), &custom);
-    for (int i = 0; i < grid.size(); ++i) {
-        QToolButton *b = grid.at(i);
-        if (i == 0)
-            connect(b, &QToolButton::pressed, this, [this, b] { toSetColor(b); });
-        else
-            connect(b, &QToolButton::clicked, this, [this, b] { toSetColor(b); });
-    }
-    connect(custom, &QToolButton::clicked, this, &CCustomRowBrushPenColor::on_toolButton_Custom_clicked);
+    CPaletteGrid::build(this, QRect(3, 1, 211, 141), QRect(3, 140, 211, 22), [this](QToolButton *b) { toSetColor(b); },
+                        [this] { on_toolButton_Custom_clicked(); });
     setWindowFlags(Qt::Popup);
     setAttribute(Qt::WA_DeleteOnClose, true);
 }

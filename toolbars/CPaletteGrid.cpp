@@ -50,8 +50,8 @@ const CPaletteGrid::Swatch CPaletteGrid::swatches[40] = {
     {255, 255, 255, "White"}
 };
 
-QList<QToolButton *> CPaletteGrid::build(QWidget *owner, const QRect &gridArea,
-                                         const QRect &customArea, QToolButton **custom)
+void CPaletteGrid::build(QWidget *owner, const QRect &gridArea, const QRect &customArea,
+                         const std::function<void(QToolButton *)> &pick, const std::function<void()> &more)
 {
     auto *holder = new QWidget(owner);
     holder->setObjectName(QStringLiteral("layoutWidget"));
@@ -60,7 +60,6 @@ QList<QToolButton *> CPaletteGrid::build(QWidget *owner, const QRect &gridArea,
     grid->setObjectName(QStringLiteral("gridLayout"));
     grid->setSpacing(3);
     grid->setContentsMargins(0, 0, 0, 0);
-    QList<QToolButton *> buttons;
     for (int n = 0; n < 40; ++n) {
         const Swatch &s = swatches[n];
         auto *b = new QToolButton(holder);
@@ -73,17 +72,18 @@ QList<QToolButton *> CPaletteGrid::build(QWidget *owner, const QRect &gridArea,
         b->setProperty("swatchColor", QColor(s.r, s.g, s.b));
         b->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
         grid->addWidget(b, n / 8, n % 8);
-        buttons << b;
+        if (n == 0)
+            QObject::connect(b, &QToolButton::pressed, owner, [pick, b] { pick(b); });
+        else
+            QObject::connect(b, &QToolButton::clicked, owner, [pick, b] { pick(b); });
     }
-    auto *more = new QToolButton(owner);
-    more->setObjectName(QStringLiteral("toolButton_Custom"));
-    more->setGeometry(customArea);
-    more->setText(QStringLiteral("More Colors..."));
-    more->setStyleSheet(QStringLiteral("background-color: rgb(220, 220, 220);"));
-    more->setAutoRaise(true);
-    if (custom)
-        *custom = more;
-    return buttons;
+    auto *custom = new QToolButton(owner);
+    custom->setObjectName(QStringLiteral("toolButton_Custom"));
+    custom->setGeometry(customArea);
+    custom->setText(QStringLiteral("More Colors..."));
+    custom->setStyleSheet(QStringLiteral("background-color: rgb(220, 220, 220);"));
+    custom->setAutoRaise(true);
+    QObject::connect(custom, &QToolButton::clicked, owner, more);
 }
 
 QColor CPaletteGrid::colorOf(const QToolButton *button)
