@@ -156,26 +156,9 @@ void AngleLabel::toContain(QRectF r, QPointF)
     FbSelected = area.intersects(triangle());
 }
 
-bool AngleLabel::EraserPath(QPainterPath *eraser, bool flag)
-{
-    if (flag || FbBackground || !eraser)
-        return false;
-    return eraser->contains(triangle());
-}
-
 void AngleLabel::toDraw_OnMouse(QPainter *painter)
 {
-    if (!painter)
-        return;
-    if (FiClickCount >= 2) {
-        toDraw(painter, false, nullptr);
-        return;
-    }
-    painter->save();
-    painter->setRenderHint(QPainter::Antialiasing, true);
-    painter->setPen(linePen(Qt::RoundJoin));
-    painter->drawLine(FExtendPoint, FCenterPoint);
-    painter->restore();
+    drawWhilePlacing(painter);
 }
 
 void AngleLabel::toDraw(QPainter *painter, bool withSelection, QBrush *)
@@ -196,14 +179,7 @@ void AngleLabel::toDraw(QPainter *painter, bool withSelection, QBrush *)
     path.moveTo(0, 0);
     path.arcTo(QRectF(-25, -25, 50, 50), 0, -D);
 
-    painter->save();
-    QTransform turn;
-    turn.translate(FCenterPoint.x(), FCenterPoint.y());
-    turn.rotate(double(a0) * 180.0 / M_PI);
-    painter->setTransform(turn, true);
-    painter->setRenderHint(QPainter::Antialiasing, true);
-    painter->setPen(linePen(Qt::RoundJoin));
-    painter->setBrush(Qt::NoBrush);
+    beginLocal(painter, FCenterPoint, a0, Qt::RoundJoin);
     painter->drawPath(path);
     painter->setFont(readoutFont());
     const double tw = textSize(text).width();

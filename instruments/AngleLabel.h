@@ -33,7 +33,6 @@ public:
     void toSelect(float x, float y) override;
     void toContain(QRectF r, QPointF p) override;
     bool isAngleLabel() override { return true; }
-    bool EraserPath(QPainterPath *eraser, bool flag) override;
     void toDraw_MouseDown(QPainter *painter, QPointF p) override;
     void toDraw_MouseMove(QPainter *painter, QPointF p, QBrush *brush) override;
     bool isFinish() override { return FiClickCount > 2; }
@@ -44,6 +43,7 @@ public:
 private:
     bool nearArm(QPointF p) const;
     QPainterPath triangle() const;
+    QPainterPath eraseArea() const override { return triangle(); }
     QRectF sizingBox() const;
     QRectF reachBox() const;
 };

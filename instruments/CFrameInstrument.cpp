@@ -8,6 +8,7 @@
 #include <QDataStream>
 #include <QFont>
 #include <QPainter>
+#include <QTransform>
 
 #include <cmath>
 
@@ -143,6 +144,28 @@ QRectF CFrameInstrument::boundsWithHandles(float u0, float v0, float u1, float v
         box = TCustomMath::getCombinationRectF(
             box, QRectF(h.x() - half, h.y() - half, handleSide, handleSide));
     return box;
+}
+
+QTransform CFrameInstrument::bodyTransform() const
+{
+    QTransform turn;
+    turn.translate(FMySizeRect1.x(), FMySizeRect1.y());
+    turn.rotate(double(FfAngle) * 180.0 / M_PI);
+    return turn;
+}
+
+void CFrameInstrument::settleStretch()
+{
+    if (FMySizeRect1.width() < 0) {
+        const QRectF f = FMySizeRect1;
+        FMySizeRect1 = QRectF(2 * FCenterPoint.x() - f.x(), 2 * FCenterPoint.y() - f.y(),
+                              -f.width(), -f.height());
+        toRotate(3.1415927f);
+    }
+    const float b = FfAngle;
+    toRotate(-b);
+    setRect();
+    toRotate(b);
 }
 
 void CFrameInstrument::saveGeometry(QDataStream *stream)

@@ -5,6 +5,7 @@
 #include <QColor>
 
 class QFont;
+class QTransform;
 
 // Base of the instruments that are placed whole by one click and then moved,
 // turned and stretched by their frame: the ruler, the set squares and the
@@ -51,6 +52,12 @@ protected:
     // The repaint area around a body rectangle (u0, v0)-(u1, v1) and the
     // squares of the given side about both handles.
     QRectF boundsWithHandles(float u0, float v0, float u1, float v1, float handleSide) const;
+    // Page coordinates of the unturned body: the frame origin, then the turn.
+    QTransform bodyTransform() const;
+    // Ends a stretch: a frame dragged to a negative size is reflected through
+    // the centre point and turned by a half turn, then the handles are rebuilt
+    // for the new frame and turned with it.
+    void settleStretch();
     // Loaded geometry is the same for every frame instrument: both handles,
     // the centre point, the angle and the frame, in this order.
     bool loadGeometry(QDataStream *stream);

@@ -49,6 +49,27 @@ void CMeasureLabel::toMove(float dx, float dy)
     FCenterPoint += d;
 }
 
+bool CMeasureLabel::EraserPath(QPainterPath *eraser, bool flag)
+{
+    if (flag || FbBackground || !eraser)
+        return false;
+    return eraser->contains(eraseArea());
+}
+
+void CMeasureLabel::drawWhilePlacing(QPainter *painter)
+{
+    if (!painter)
+        return;
+    if (FiClickCount >= 2) {
+        toDraw(painter, false, nullptr);
+        return;
+    }
+    painter->save();
+    drawPlacementLine(painter, FExtendPoint, FCenterPoint);
+    placementExtras(painter);
+    painter->restore();
+}
+
 QFont CMeasureLabel::readoutFont()
 {
     return QFont(QStringLiteral("Arial"), 20);
@@ -101,6 +122,26 @@ void CMeasureLabel::drawUpright(QPainter *painter, float turn, const QString &te
     painter->rotate(180);
     painter->drawText(left, text);
     painter->rotate(-180);
+}
+
+void CMeasureLabel::drawPlacementLine(QPainter *painter, QPointF from, QPointF to) const
+{
+    painter->setRenderHint(QPainter::Antialiasing, true);
+    painter->setPen(linePen(Qt::RoundJoin));
+    painter->drawLine(from, to);
+}
+
+void CMeasureLabel::beginLocal(QPainter *painter, QPointF origin, double radians,
+                               Qt::PenJoinStyle join) const
+{
+    painter->save();
+    QTransform turn;
+    turn.translate(origin.x(), origin.y());
+    turn.rotate(radians * 180.0 / M_PI);
+    painter->setTransform(turn, true);
+    painter->setRenderHint(QPainter::Antialiasing, true);
+    painter->setPen(linePen(join));
+    painter->setBrush(Qt::NoBrush);
 }
 
 QPen CMeasureLabel::linePen(Qt::PenJoinStyle join) const

@@ -5,6 +5,7 @@
 #include <QColor>
 
 class QFont;
+class QPainterPath;
 
 // Base of the labels built point by point with several presses: the length
 // label, the angle label and the compasses. Their defining points live in the
@@ -28,6 +29,7 @@ public:
     void toDraw_MouseUp(QPainter *, QPointF) override {}
     QRectF getDrawRegion() override { return FDrawRegion; }
     void toMove(float dx, float dy) override;
+    bool EraserPath(QPainterPath *eraser, bool flag) override;
 
     // The readout font of the labels.
     static QFont readoutFont();
@@ -51,7 +53,20 @@ public:
 
 protected:
     CMeasureLabel();
+    // The area an eraser must cover whole to remove the label.
+    virtual QPainterPath eraseArea() const = 0;
+    // The drawing while points are still being placed: the whole label once
+    // its second point is fixed, before that the line from the first point
+    // to the centre point and whatever placementExtras adds.
+    void drawWhilePlacing(QPainter *painter);
+    virtual void placementExtras(QPainter *) {}
     CMeasureLabel(QColor colour, int width, int digits);
+    // The line between two points as the placement shows it, in the label's
+    // colour and width.
+    void drawPlacementLine(QPainter *painter, QPointF from, QPointF to) const;
+    // Saves the painter and turns it into the label's own frame: origin at
+    // `origin`, x axis turned by `radians`; antialiased, with the line pen.
+    void beginLocal(QPainter *painter, QPointF origin, double radians, Qt::PenJoinStyle join) const;
     // The pen of the label's lines.
     QPen linePen(Qt::PenJoinStyle join) const;
     // Reads the colour and width that every label record starts with.

@@ -6,6 +6,7 @@
 
 #include <QDataStream>
 #include <QPainter>
+#include <QTransform>
 
 namespace {
 // Distance within which a press takes a handle or the pop-up spot.
@@ -32,6 +33,29 @@ void CScaleInstrument::setDrawingPen(QPainter *painter)
 {
     painter->setRenderHint(QPainter::Antialiasing, true);
     painter->setPen(QPen(QBrush(Qt::black), 1, Qt::SolidLine, Qt::RoundCap, Qt::BevelJoin));
+}
+
+QTransform CScaleInstrument::beginBody(QPainter *painter, const QFont &font)
+{
+    painter->save();
+    painter->setFont(font);
+    setDrawingPen(painter);
+    const QTransform turn = bodyTransform();
+    painter->setTransform(turn, true);
+    return turn;
+}
+
+void CScaleInstrument::endBody(QPainter *painter, const QTransform &turn, bool withSelection,
+                               bool readout, QPointF readoutAt, const QFont &font)
+{
+    painter->setTransform(turn.inverted(), true);
+    if (FbSelected && withSelection) {
+        drawHandleCircles(painter);
+        setDrawingPen(painter);
+    }
+    if (readout)
+        drawAngleReadout(painter, readoutAt, font);
+    painter->restore();
 }
 
 void CScaleInstrument::SaveToStream(QDataStream *stream)

@@ -38,8 +38,15 @@ protected:
     virtual QPainterPath outlinePath() const = 0;
     // Fills the clone's own fields; the clone is of the same class.
     void copyInto(CScaleInstrument *clone);
-    // The black outline pen and readout font every scale instrument draws with.
+    // The black outline pen every scale instrument draws with.
     static void setDrawingPen(QPainter *painter);
+    // Saves the painter, sets the readout font and outline pen and turns it
+    // into body coordinates; answers the turn, for endBody.
+    QTransform beginBody(QPainter *painter, const QFont &font);
+    // Back in page coordinates: the handle circles when selected and shown,
+    // the turn readout at a point, and the painter restored.
+    void endBody(QPainter *painter, const QTransform &turn, bool withSelection, bool readout,
+                 QPointF readoutAt, const QFont &font);
 
     QString FsUnit;
     int FiDigit = 0;

@@ -140,21 +140,17 @@ QPolygonF DimensionLabel::band() const
 
 void DimensionLabel::toContain(QRectF r, QPointF)
 {
-    QPainterPath area, strip;
+    QPainterPath area;
     area.addRect(r);
-    strip.addPolygon(band());
-    strip.closeSubpath();
-    FbSelected = area.intersects(strip);
+    FbSelected = area.intersects(eraseArea());
 }
 
-bool DimensionLabel::EraserPath(QPainterPath *eraser, bool flag)
+QPainterPath DimensionLabel::eraseArea() const
 {
-    if (flag || FbBackground || !eraser)
-        return false;
     QPainterPath strip;
     strip.addPolygon(band());
     strip.closeSubpath();
-    return eraser->contains(strip);
+    return strip;
 }
 
 void DimensionLabel::toDraw(QPainter *painter, bool withSelection, QBrush *)
@@ -197,14 +193,7 @@ void DimensionLabel::toDraw(QPainter *painter, bool withSelection, QBrush *)
         path.lineTo(L - 4 * W, y);
     }
 
-    painter->save();
-    QTransform turn;
-    turn.translate(FExtendPoint.x(), FExtendPoint.y());
-    turn.rotate(a * 180.0 / M_PI);
-    painter->setTransform(turn, true);
-    painter->setRenderHint(QPainter::Antialiasing, true);
-    painter->setPen(linePen(Qt::MiterJoin));
-    painter->setBrush(Qt::NoBrush);
+    beginLocal(painter, FExtendPoint, a, Qt::MiterJoin);
     painter->drawPath(path);
     if (withSelection && FbSelected) {
         painter->setPen(Qt::NoPen);

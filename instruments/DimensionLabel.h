@@ -34,7 +34,6 @@ public:
     void toSelect(float x, float y) override;
     void toContain(QRectF r, QPointF p) override;
     bool isDimensionLabel() override { return true; }
-    bool EraserPath(QPainterPath *eraser, bool flag) override;
     void toDraw_MouseDown(QPainter *painter, QPointF p) override;
     void toDraw_MouseMove(QPainter *painter, QPointF p, QBrush *brush) override;
     bool isFinish() override { return FiClickCount > 1; }
@@ -43,6 +42,7 @@ private:
     bool nearLine(QPointF p) const;
     // 15 pixels to both sides of the line, from end to end.
     QPolygonF band() const;
+    QPainterPath eraseArea() const override;
     QRectF placementRegion() const;
 
     QString FsUnit;

@@ -190,30 +190,18 @@ void Dividers::toContain(QRectF r, QPointF)
     FbSelected = !sectorPath().intersected(area).isEmpty();
 }
 
-bool Dividers::EraserPath(QPainterPath *eraser, bool flag)
-{
-    if (flag || FbBackground || !eraser)
-        return false;
-    return eraser->contains(sectorPath());
-}
-
 void Dividers::toDraw_OnMouse(QPainter *painter)
 {
-    if (!painter)
-        return;
-    if (FiClickCount >= 2) {
-        toDraw(painter, false, nullptr);
-        return;
-    }
-    painter->save();
-    painter->setRenderHint(QPainter::Antialiasing, true);
-    painter->setPen(linePen(Qt::RoundJoin));
-    painter->drawLine(FExtendPoint, FCenterPoint);
+    drawWhilePlacing(painter);
+}
+
+void Dividers::placementExtras(QPainter *painter)
+{
+    // The radius being chosen, written under its free end.
     const QString text = getRadiusText();
     painter->setFont(readoutFont());
     painter->drawText(QPointF(FExtendPoint.x(), FExtendPoint.y() + FiWidth + textSize(text).height()),
                       text);
-    painter->restore();
 }
 
 void Dividers::toDraw(QPainter *painter, bool withSelection, QBrush *)
@@ -241,15 +229,8 @@ void Dividers::toDraw(QPainter *painter, bool withSelection, QBrush *)
         path.arcTo(QRectF(-r, -r, 2 * r, 2 * r), 0, -D);
     }
 
-    painter->save();
-    QTransform turn;
-    turn.translate(FCenterPoint.x(), FCenterPoint.y());
-    turn.rotate(double(a0) * 180.0 / M_PI);
-    painter->setTransform(turn, true);
-    painter->setRenderHint(QPainter::Antialiasing, true);
+    beginLocal(painter, FCenterPoint, a0, Qt::RoundJoin);
     QPen pen = linePen(Qt::RoundJoin);
-    painter->setPen(pen);
-    painter->setBrush(Qt::NoBrush);
     painter->drawPath(path);
     if (FiStyle != 0 && marked) {
         pen.setStyle(Qt::DotLine);

@@ -41,7 +41,6 @@ public:
     void toSelect(float x, float y) override;
     void toContain(QRectF r, QPointF p) override;
     bool isDividor() override { return true; }
-    bool EraserPath(QPainterPath *eraser, bool flag) override;
     void toDraw_MouseDown(QPainter *painter, QPointF p) override;
     void toDraw_MouseMove(QPainter *painter, QPointF p, QBrush *brush) override;
     bool isFinish() override { return FiClickCount > 2; }
@@ -51,6 +50,8 @@ public:
 
 private:
     QPainterPath sectorPath() const;
+    QPainterPath eraseArea() const override { return sectorPath(); }
+    void placementExtras(QPainter *painter) override;
     // The readout boxes about the radius end while the radius is being
     // chosen, about the centre once the sweep is.
     QRectF readoutArea() const;

@@ -66,16 +66,7 @@ void Protractor::toExtend(float dx, float dy)
     const float h = float(r.height() + a);
     FMySizeRect1 = QRectF(float(r.x() - a), float(r.y() - a), float(2.0f * h), h);
     toRotate(angle);
-    if (FMySizeRect1.width() < 0) {
-        const QRectF f = FMySizeRect1;
-        FMySizeRect1 = QRectF(2 * FCenterPoint.x() - f.x(), 2 * FCenterPoint.y() - f.y(),
-                              -f.width(), -f.height());
-        toRotate(3.1415927f);
-    }
-    const float b = FfAngle;
-    toRotate(-b);
-    setRect();
-    toRotate(b);
+    settleStretch();
 }
 
 QPainterPath Protractor::localShape() const
@@ -187,9 +178,7 @@ void Protractor::drawHalf(QPainter *painter)
 {
     const double w = FMySizeRect1.width();
     const double h = FMySizeRect1.height();
-    QTransform turn;
-    turn.translate(FMySizeRect1.x(), FMySizeRect1.y());
-    turn.rotate(double(FfAngle) * 180.0 / M_PI);
+    const QTransform turn = bodyTransform();
     painter->setTransform(turn, true);
 
     QPainterPath body;
@@ -224,9 +213,7 @@ void Protractor::drawAll(QPainter *painter)
 {
     const double w = FMySizeRect1.width();
     const double h = FMySizeRect1.height();
-    QTransform turn;
-    turn.translate(FMySizeRect1.x(), FMySizeRect1.y());
-    turn.rotate(double(FfAngle) * 180.0 / M_PI);
+    const QTransform turn = bodyTransform();
     painter->setTransform(turn, true);
 
     const float hf = float(h);

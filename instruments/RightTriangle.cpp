@@ -38,19 +38,9 @@ void CRightTriangle::toExtend(float dx, float dy)
     const float h = float(double(w) * ratio);
     FMySizeRect1 = QRectF(float(r.x()), y, w, h);
     toRotate(angle);
-
-    if (FMySizeRect1.width() < 0) {
-        // Dragged past the right-angle vertex: the square turns over to the
-        // other side of it.
-        const QRectF f = FMySizeRect1;
-        FMySizeRect1 = QRectF(2 * FCenterPoint.x() - f.x(), 2 * FCenterPoint.y() - f.y(),
-                              -f.width(), -f.height());
-        toRotate(3.1415927f);
-    }
-    const float b = FfAngle;
-    toRotate(-b);
-    setRect();
-    toRotate(b);
+    // Dragged past the right-angle vertex, the square turns over to the
+    // other side of it.
+    settleStretch();
 }
 
 QPainterPath CRightTriangle::bodyFramePath() const
@@ -79,15 +69,8 @@ void CRightTriangle::toDraw(QPainter *painter, bool withSelection, QBrush *)
 {
     if (!painter)
         return;
-    painter->save();
     const QFont font = InstrumentText::arial(8);
-    painter->setFont(font);
-    setDrawingPen(painter);
-
-    QTransform turn;
-    turn.translate(FMySizeRect1.x(), FMySizeRect1.y());
-    turn.rotate(double(FfAngle) * 180.0 / M_PI);
-    painter->setTransform(turn, true);
+    const QTransform turn = beginBody(painter, font);
 
     const double w = std::fabs(FMySizeRect1.width());
     const double h = std::fabs(FMySizeRect1.height());
@@ -116,17 +99,8 @@ void CRightTriangle::toDraw(QPainter *painter, bool withSelection, QBrush *)
         painter->rotate(90);
         painter->translate(0, -vertex);
     }
-    painter->setTransform(turn.inverted(), true);
-
-    if (FbSelected && withSelection) {
-        drawHandleCircles(painter);
-        setDrawingPen(painter);
-    }
-    if (large) {
-        const QPointF mean = (FCenterPoint + FRoatePoint + FExtendPoint) / 3.0;
-        drawAngleReadout(painter, mean, font);
-    }
-    painter->restore();
+    const QPointF mean = (FCenterPoint + FRoatePoint + FExtendPoint) / 3.0;
+    endBody(painter, turn, withSelection, large, mean, font);
 }
 
 RightTriangle45::RightTriangle45(QColor colour, QString unit, int digits, float x, float y,

@@ -76,15 +76,8 @@ void Ruler::toDraw(QPainter *painter, bool withSelection, QBrush *)
 {
     if (!painter)
         return;
-    painter->save();
     const QFont font = InstrumentText::arial(8);
-    painter->setFont(font);
-    setDrawingPen(painter);
-
-    QTransform turn;
-    turn.translate(FMySizeRect1.x(), FMySizeRect1.y());
-    turn.rotate(double(FfAngle) * 180.0 / M_PI);
-    painter->setTransform(turn, true);
+    const QTransform turn = beginBody(painter, font);
 
     const double w = std::fabs(FMySizeRect1.width());
     const double h = std::fabs(FMySizeRect1.height());
@@ -96,12 +89,5 @@ void Ruler::toDraw(QPainter *painter, bool withSelection, QBrush *)
     CCommonUse::drawUnitDigit(painter, float(w), 8, 8, FsUnit, QFont(font), ticks, true, false,
                               true, true);
     painter->drawPath(ticks);
-    painter->setTransform(turn.inverted(), true);
-
-    if (FbSelected && withSelection) {
-        drawHandleCircles(painter);
-        setDrawingPen(painter);
-    }
-    drawAngleReadout(painter, FCenterPoint, font);
-    painter->restore();
+    endBody(painter, turn, withSelection, true, FCenterPoint, font);
 }
