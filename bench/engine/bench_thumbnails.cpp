@@ -6,126 +6,45 @@
 //
 //   build/bench/bin/bench_engine_thumbnails [moves-per-run]
 
-#include "document/FigureContainer.h"
-#include "document/Pencil.h"
-#include "document/TPageAttr.h"
-#include "document/TPageAttrList.h"
-#include "engine/Globals.h"
-#include "engine/QPaintbox.h"
-#include "engine/TGolbalManager.h"
+#include "BenchBoard.h"
+#include "tests/engine/WiredBoard.h"
+
 #include "engine/preview/CPreviewManage.h"
 #include "engine/preview/CPreviewPaintBox.h"
 #include "engine/preview/CPreviewUI.h"
-#include "shell/CUIManageBase.h"
-#include "tests/common/TestAppDir.h"
 
 #include <QApplication>
-#include <QElapsedTimer>
-#include <QMouseEvent>
-#include <QPainter>
-#include <QRandomGenerator>
 #include <QScrollArea>
-#include <QScreen>
-#include <QTemporaryFile>
-#include <QTextStream>
 #include <algorithm>
 #include <cstdio>
 
-// Routes the engine's messages as the real UI manager does, as far as the
-// board and the thumbnail panel are concerned.
-class BenchUI : public CUIManageBase
+// The wired board, optionally with the thumbnail panel of a lesson of
+// `pages` pages, 30 strokes each, in its scrolling list host.
+struct Board : WiredBoard
 {
-public:
-    QPaintbox *main = nullptr;
-    QPaintbox *label = nullptr;
-    CPreviewLink *preview = nullptr;
-    void setSManager(TGolbalManager *) override {}
-    QPaintbox *getPaintbox(int which) override { return which == 0 ? main : label; }
-    void setNowPageAttri(TPageAttr *p) override
-    {
-        if (preview)
-            preview->SetNowPageAttri(p);
-    }
-    void setPagesList(TPageAttrList *p) override
-    {
-        if (preview)
-            preview->SetPageList(p);
-    }
-    void ReceiveMessage(int target, int code, int a, int b) override
-    {
-        if (preview && target == 4)
-            preview->ReceiveMessage(code, a, b);
-    }
-    void ReceiveMessage(RUIMSG &msg) override
-    {
-        if (preview && msg.target == 4) {
-            RUIMSG copy = msg;
-            preview->ReceiveMessage(copy);
-        }
-    }
-};
-
-static void fillPage(TPageAttr *page, int strokes, int seed)
-{
-    QRandomGenerator rng(seed);
-    QPixmap scratch(1, 1);
-    for (int i = 0; i < strokes; ++i) {
-        auto *c = new FigureContainer(new Pencil(4, QColor(Qt::darkBlue), 0, 0));
-        QPainter p(&scratch);
-        QPointF at(rng.bounded(1500), rng.bounded(900));
-        c->toDraw_MouseDown(&p, at);
-        for (int k = 0; k < 20; ++k) {
-            at += QPointF(rng.bounded(9) - 4, rng.bounded(9) - 4);
-            c->toDraw_MouseMove(&p, at, nullptr);
-        }
-        c->toDraw_MouseUp(&p, at);
-        c->setRect();
-        page->getFCList()->append(c);
-    }
-}
-
-static void send(QWidget *w, QEvent::Type type, QPointF at)
-{
-    const Qt::MouseButton button = type == QEvent::MouseMove ? Qt::NoButton : Qt::LeftButton;
-    const Qt::MouseButtons held = type == QEvent::MouseButtonRelease ? Qt::NoButton : Qt::LeftButton;
-    QMouseEvent e(type, at, w->mapToGlobal(at), button, held, Qt::NoModifier);
-    QCoreApplication::sendEvent(w, &e);
-}
-
-// The board with the manager, optionally with the thumbnail panel of a
-// lesson of `pages` pages, 30 strokes each, in its scrolling list host.
-struct Board
-{
-    Board(bool withPanel, int pages)
-        : main(nullptr, 0)
-        , label(nullptr, 1)
+    Board(bool withPanel, int pageCount)
     {
         main.resize(1600, 1000);
         label.resize(1600, 1000);
-        ui.main = &main;
-        ui.label = &label;
-        manager = new TGolbalManager;
-        gServiceManager = manager;
-        main.setServicManager(manager);
-        label.setServicManager(manager);
+        QElapsedTimer timer;
+        timer.start();
         if (withPanel) {
             area.resize(160, 1000);
             area.setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-            host = new QWidget;
+            auto *host = new QWidget;
             host->resize(140, 100);
             area.setWidget(host);
             panel = new CPreviewManage(host, &main);
             panel->SetGolbalManager(manager);
+            panel->SetPageList(pages());
             ui.preview = panel;
+            RUIMSG first(4, 10, 0, 0, manager->getBoardPageAttri());
+            panel->ReceiveMessage(first);
         }
-        QElapsedTimer timer;
-        timer.start();
-        manager->SetUIManager(&ui);
-        for (int i = 1; i < pages; ++i)
+        for (int i = 1; i < pageCount; ++i)
             manager->BlankPage_CallBack();
-        TPageAttrList *list = manager->getPagesList();
-        for (int i = 0; i < list->getCount(); ++i)
-            fillPage(list->getPageAttr(i), 30, i);
+        for (int i = 0; i < pages()->getCount(); ++i)
+            fillPage(pages()->getPageAttr(i), 30, quint32(i));
         manager->FirstPage_CallBack();
         main.show();
         if (withPanel)
@@ -140,27 +59,9 @@ struct Board
     {
         ui.preview = nullptr;
         delete panel;
-        gServiceManager = nullptr;
-        delete manager;
     }
 
-    // Microseconds per move of one stroke of `moves` moves.
-    double stroke(int moves, int run)
-    {
-        QPointF at(200 + (run % 10) * 100, 200);
-        send(&main, QEvent::MouseButtonPress, at);
-        QElapsedTimer timer;
-        timer.start();
-        for (int i = 0; i < moves; ++i) {
-            at += QPointF((i % 40) < 20 ? 3 : -3, 1);
-            send(&main, QEvent::MouseMove, at);
-            QCoreApplication::processEvents();
-        }
-        const double us = double(timer.nsecsElapsed()) / 1000.0 / moves;
-        send(&main, QEvent::MouseButtonRelease, at);
-        QCoreApplication::processEvents();
-        return us;
-    }
+    double stroke(int moves, int run) { return timedStroke(&main, moves, run, [] {}); }
 
     int renderedCells() const
     {
@@ -177,26 +78,16 @@ struct Board
         return n;
     }
 
-    BenchUI ui;
-    QPaintbox main;
-    QPaintbox label;
     QScrollArea area;
-    QWidget *host = nullptr;
     CPreviewManage *panel = nullptr;
-    TGolbalManager *manager = nullptr;
     double openMs = 0;
 };
 
 int main(int argc, char **argv)
 {
     QTemporaryFile screens;
-    screens.open();
-    QTextStream(&screens) << R"({"screens":[{"name":"board","x":0,"y":0,"width":1920,)"
-                             R"("height":1080,"logicalDpiX":96,"logicalDpiY":96,"dpr":1}]})";
-    screens.flush();
-    qputenv("QT_QPA_PLATFORM", "offscreen:configfile=" + screens.fileName().toLocal8Bit());
+    useBoardScreen(screens);
     QApplication app(argc, argv);
-    TestAppDir appDir;
 
     const int moves = argc > 1 ? QByteArray(argv[1]).toInt() : 500;
     const int runs = 15;
