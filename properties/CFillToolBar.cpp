@@ -3,6 +3,7 @@
 #include "engine/Globals.h"
 #include "engine/TGolbalManager.h"
 #include "services/TkbNowSystemConfig.h"
+#include "services/ToolButtonStyle.h"
 
 #include <QColorDialog>
 #include <QPainter>
@@ -17,17 +18,6 @@ std::function<QColor(QColorDialog *)> CFillToolBar::runColorDialog = execColorDi
 
 static const QRgb kFillColors[CFillToolBar::swatchCount] = {0xffffff, 0x000000, 0xff0000, 0xffff00,
                                                             0x00ff00, 0x00ffff, 0x0000ff, 0xc0c0c0};
-
-static QString buttonStyle()
-{
-    return QStringLiteral(
-        "QToolButton:hover{border: 1px solid rgb(204, 204, 204);}\n"
-        "QToolButton{border: none;}\n"
-        "QToolButton:checked{border: 1px solid rgb(204, 204, 204);"
-        "background-color: qlineargradient(spread:pad, x1:1, y1:0.017, x2:0.995, y2:1, "
-        "stop:0 rgba(249, 249, 249, 255), stop:0.616915 rgba(142, 142, 142, 255), "
-        "stop:1 rgba(231, 231, 233, 255));}");
-}
 
 static QIcon swatchIcon(const QColor &colour)
 {
@@ -48,7 +38,7 @@ CFillToolBar::CFillToolBar(QWidget *parent) : QWidget(parent)
         b->setAutoRaise(true);
         b->setFocusPolicy(Qt::NoFocus);
         b->setCursor(Qt::PointingHandCursor);
-        b->setStyleSheet(buttonStyle());
+        b->setStyleSheet(toolButtonStyle());
         b->setIcon(swatchIcon(QColor(kFillColors[i])));
         b->setIconSize(QSize(22, 22));
         const QColor colour(kFillColors[i]);
@@ -60,7 +50,7 @@ CFillToolBar::CFillToolBar(QWidget *parent) : QWidget(parent)
     more->setAutoRaise(true);
     more->setFocusPolicy(Qt::NoFocus);
     more->setCursor(Qt::PointingHandCursor);
-    more->setStyleSheet(buttonStyle());
+    more->setStyleSheet(toolButtonStyle());
     more->setIcon(QIcon(QStringLiteral(":/PenToolBar/Other/Palette.png")));
     more->setIconSize(QSize(28, 28));
     connect(more, &QToolButton::clicked, this, &CFillToolBar::onMore);

@@ -52,6 +52,21 @@ static QRect geo(QWidget *w)
     return w->geometry();
 }
 
+// A shown main window that hosts the frame, as the UI manager wires it.
+struct HostedFrame
+{
+    explicit HostedFrame(ToolBarFixture &f)
+    {
+        f.param.parentWidget = &mainWindow;
+        mainWindow.resize(1200, 800);
+        mainWindow.show();
+        frame.setNowSystemConfig(f.config.get());
+        frame.setUIParameter(&f.param);
+    }
+    QWidget mainWindow;
+    CToolBarFrm frame;
+};
+
 void TestToolBarFrm::pencilBarLayout_data()
 {
     QTest::addColumn<int>("orientation");
@@ -218,12 +233,8 @@ void TestToolBarFrm::frameBesideTheMainToolBar()
 void TestToolBarFrm::unknownKindShowsNothing()
 {
     ToolBarFixture f;
-    QWidget mainWindow;
-    f.param.parentWidget = &mainWindow;
-    mainWindow.show();
-    CToolBarFrm frame;
-    frame.setNowSystemConfig(f.config.get());
-    frame.setUIParameter(&f.param);
+    HostedFrame hosted(f);
+    CToolBarFrm &frame = hosted.frame;
     frame.setShow(13, 0);
     QCOMPARE(frame.getShowKind(), 13);
     QCOMPARE(f.param.nowToolKind, 13);
@@ -243,12 +254,8 @@ void TestToolBarFrm::fillPages()
     QFETCH(int, kind);
     QFETCH(QString, page);
     ToolBarFixture f;
-    QWidget mainWindow;
-    f.param.parentWidget = &mainWindow;
-    mainWindow.show();
-    CToolBarFrm frame;
-    frame.setNowSystemConfig(f.config.get());
-    frame.setUIParameter(&f.param);
+    HostedFrame hosted(f);
+    CToolBarFrm &frame = hosted.frame;
     frame.setShow(kind, 0);
     QCOMPARE(frame.pages()->currentWidget()->objectName(), page);
     QCOMPARE(frame.fillBar(kind)->getNowFillStyle(), kind);
@@ -258,12 +265,8 @@ void TestToolBarFrm::fillPages()
 void TestToolBarFrm::lockKeepsTheFrameOpen()
 {
     ToolBarFixture f;
-    QWidget mainWindow;
-    f.param.parentWidget = &mainWindow;
-    mainWindow.show();
-    CToolBarFrm frame;
-    frame.setNowSystemConfig(f.config.get());
-    frame.setUIParameter(&f.param);
+    HostedFrame hosted(f);
+    CToolBarFrm &frame = hosted.frame;
     frame.setShow(73, 0);
     frame.lockButton()->click();
     QVERIFY(f.param.locked);
