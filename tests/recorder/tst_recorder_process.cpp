@@ -87,6 +87,8 @@ bool waitForExit(QProcess &p, Board &board, int ms)
         board.pump(20);
         p.waitForFinished(10);
     }
+    // A notice sent just before the end may still be waiting unread.
+    board.pump(50);
     return p.state() == QProcess::NotRunning;
 }
 
