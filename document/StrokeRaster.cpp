@@ -146,6 +146,30 @@ bool servable(QPainter *painter, QPoint *offset)
     return true;
 }
 
+// Turns the coverage of rows [top, bottom) within columns [low, high] into
+// the stroke's colour, clears that coverage for the next stroke and blends
+// the rows onto the painter; `origin` is the band's top-left in the
+// painter's coordinates.
+void blendRows(QPainter *painter, Scratch &s, int columns, int stride, int top, int bottom,
+               int low, int high, const quint32 *shade, QPoint origin)
+{
+    const int width = high - low + 1;
+    for (int y = top; y < bottom; ++y) {
+        quint32 *out = s.pixels.data() + size_t(y) * columns + low;
+        uchar *in = s.coverage.data() + size_t(y) * stride;
+        const int from = s.rowFirst[y], to = s.rowLast[y];
+        std::memset(out, 0, size_t(from - low) * 4);
+        for (int x = from; x <= to; ++x)
+            out[x - low] = shade[in[x]];
+        std::memset(out + (to - low + 1), 0, size_t(high - to) * 4);
+        std::memset(in + from, 0, size_t(to - from + 1));
+    }
+    const QImage picture(
+        reinterpret_cast<const uchar *>(s.pixels.data() + size_t(top) * columns + low), width,
+        bottom - top, qsizetype(columns) * 4, QImage::Format_ARGB32_Premultiplied);
+    painter->drawImage(origin + QPoint(low, top), picture);
+}
+
 } // namespace
 
 namespace StrokeRaster {
@@ -218,41 +242,30 @@ bool drawRoundPolyline(QPainter *painter, const QPointF *points, int count, qrea
                          float(b.y() - oy), radius);
         }
 
-        int firstRow = -1, lastRow = -1, firstColumn = columns, lastColumn = -1;
-        for (int y = 0; y < rows; ++y) {
-            if (s.rowLast[y] < 0)
-                continue;
-            if (firstRow < 0)
-                firstRow = y;
-            lastRow = y;
-            firstColumn = std::min(firstColumn, s.rowFirst[y]);
-            lastColumn = std::max(lastColumn, s.rowLast[y]);
-        }
-        if (firstRow < 0)
-            continue;
-        const int pictureWidth = lastColumn - firstColumn + 1;
-        for (int y = firstRow; y <= lastRow; ++y) {
-            quint32 *out = s.pixels.data() + size_t(y) * columns + firstColumn;
-            uchar *in = s.coverage.data() + size_t(y) * stride;
-            const int from = s.rowFirst[y], to = s.rowLast[y];
-            if (to < 0) {
-                std::memset(out, 0, size_t(pictureWidth) * 4);
+        // Rows go out in groups whose box is not much larger than the spans
+        // they hold: a long slanting stroke is blended along its spans, not
+        // over the whole square it spans.
+        for (int y = 0; y < rows;) {
+            if (s.rowLast[y] < 0) {
+                ++y;
                 continue;
             }
-            std::memset(out, 0, size_t(from - firstColumn) * 4);
-            for (int x = from; x <= to; ++x)
-                out[x - firstColumn] = shade[in[x]];
-            std::memset(out + (to - firstColumn + 1), 0, size_t(lastColumn - to) * 4);
-            std::memset(in + from, 0, size_t(to - from + 1));
+            const int groupTop = y;
+            int low = s.rowFirst[y], high = s.rowLast[y];
+            qint64 spans = high - low + 1;
+            for (++y; y < rows && s.rowLast[y] >= 0; ++y) {
+                const int newLow = std::min(low, s.rowFirst[y]);
+                const int newHigh = std::max(high, s.rowLast[y]);
+                const qint64 newSpans = spans + s.rowLast[y] - s.rowFirst[y] + 1;
+                if (qint64(newHigh - newLow + 1) * (y - groupTop + 1) > 2 * newSpans + 512)
+                    break;
+                low = newLow;
+                high = newHigh;
+                spans = newSpans;
+            }
+            blendRows(painter, s, columns, stride, groupTop, y, low, high, shade,
+                      QPoint(box.left() - offset.x(), bandTop - offset.y()));
         }
-        const QImage picture(
-            reinterpret_cast<const uchar *>(s.pixels.data() + size_t(firstRow) * columns
-                                            + firstColumn),
-            pictureWidth, lastRow - firstRow + 1, qsizetype(columns) * 4,
-            QImage::Format_ARGB32_Premultiplied);
-        painter->drawImage(QPoint(box.left() + firstColumn - offset.x(),
-                                  bandTop + firstRow - offset.y()),
-                           picture);
     }
     return true;
 }

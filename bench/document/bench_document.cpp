@@ -10,6 +10,7 @@
 #include "document/Pencil.h"
 #include "document/TPageAttr.h"
 #include "document/TPageAttrList.h"
+#include "tests/common/BoardScreen.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
@@ -19,7 +20,6 @@
 #include <QTextStream>
 
 #include <QProcess>
-#include <QTemporaryFile>
 
 namespace {
 
@@ -87,12 +87,7 @@ int exportPhase(const QString &path, double totalPoints);
 int main(int argc, char **argv)
 {
     // A 1920x1080 screen: page pictures (the PDF export) have the desktop's size.
-    QTemporaryFile screens;
-    screens.open();
-    QTextStream(&screens) << R"({"screens":[{"name":"board","x":0,"y":0,"width":1920,)"
-                             R"("height":1080,"logicalDpiX":96,"logicalDpiY":96,"dpr":1}]})";
-    screens.flush();
-    qputenv("QT_QPA_PLATFORM", "offscreen:configfile=" + screens.fileName().toLocal8Bit());
+    BoardScreen screen;
     QApplication app(argc, argv);
     const QStringList args = app.arguments();
     if (args.size() > 3 && args.at(1) == QLatin1String("--open"))

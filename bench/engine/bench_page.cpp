@@ -11,13 +11,13 @@
 #include "engine/QPaintbox.h"
 #include "engine/TAcionCategory.h"
 #include "services/TkbNowSystemConfig.h"
+#include "tests/common/BoardScreen.h"
 #include "tests/common/DensePage.h"
 #include "tests/common/TestAppDir.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QScreen>
-#include <QTemporaryFile>
 #include <QTextStream>
 #include <cstdio>
 #include <ctime>
@@ -56,12 +56,7 @@ Best measure(int runs, Paint paint)
 
 int main(int argc, char **argv)
 {
-    QTemporaryFile screens;
-    screens.open();
-    QTextStream(&screens) << R"({"screens":[{"name":"board","x":0,"y":0,"width":1920,)"
-                             R"("height":1080,"logicalDpiX":96,"logicalDpiY":96,"dpr":1}]})";
-    screens.flush();
-    qputenv("QT_QPA_PLATFORM", "offscreen:configfile=" + screens.fileName().toLocal8Bit());
+    BoardScreen screen;
     QApplication app(argc, argv);
     TestAppDir appDir;
 

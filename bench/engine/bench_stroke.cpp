@@ -12,6 +12,7 @@
 #include "engine/QPaintbox.h"
 #include "engine/TAcionCategory.h"
 #include "services/TkbNowSystemConfig.h"
+#include "tests/common/BoardScreen.h"
 #include "tests/common/TestAppDir.h"
 
 #include <QApplication>
@@ -20,7 +21,6 @@
 #include <QPainter>
 #include <QScreen>
 #include <QRandomGenerator>
-#include <QTemporaryFile>
 #include <QTextStream>
 #include <algorithm>
 #include <cstdio>
@@ -126,12 +126,7 @@ struct Board
 int main(int argc, char **argv)
 {
     // A 1920x1080 offscreen screen, so the back buffer has the board's size.
-    QTemporaryFile screens;
-    screens.open();
-    QTextStream(&screens) << R"({"screens":[{"name":"board","x":0,"y":0,"width":1920,)"
-                             R"("height":1080,"logicalDpiX":96,"logicalDpiY":96,"dpr":1}]})";
-    screens.flush();
-    qputenv("QT_QPA_PLATFORM", "offscreen:configfile=" + screens.fileName().toLocal8Bit());
+    BoardScreen boardScreen;
     QApplication app(argc, argv);
     TestAppDir appDir;
 

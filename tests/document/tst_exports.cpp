@@ -2,13 +2,13 @@
 
 #include "document/CFileSave.h"
 #include "document/TPageAttrList.h"
+#include "tests/common/BoardScreen.h"
 
 #include <QDir>
 #include <QFile>
 #include <QImageReader>
 #include <QRegularExpression>
 #include <QTemporaryDir>
-#include <QTemporaryFile>
 #include <QApplication>
 #include <QtTest>
 
@@ -289,12 +289,7 @@ void TestExports::htmlOnePage()
 // must keep.
 int main(int argc, char **argv)
 {
-    QTemporaryFile screens;
-    screens.open();
-    screens.write(R"({"screens":[{"name":"board","x":0,"y":0,"width":1920,)"
-                  R"("height":1080,"logicalDpiX":96,"logicalDpiY":96,"dpr":1}]})");
-    screens.flush();
-    qputenv("QT_QPA_PLATFORM", "offscreen:configfile=" + screens.fileName().toLocal8Bit());
+    BoardScreen screen;
     QApplication app(argc, argv);
     TestExports test;
     return QTest::qExec(&test, argc, argv);
