@@ -752,7 +752,8 @@ void TestMenuCommands::saveOpenRoundTrip()
     QCOMPARE(b.ui.records.last().code, 47);
     QCOMPARE(b.ui.records.last().text, QStringLiteral("lesson.cdf"));
 
-    // Save as another name keeps the title; the document now lives there.
+    // Save as another name: the document now lives there, and the title
+    // shows the new name at once.
     const QString other = dir.filePath(QStringLiteral("copy.cdf"));
     b.ui.records.clear();
     {
@@ -764,7 +765,9 @@ void TestMenuCommands::saveOpenRoundTrip()
     }
     QVERIFY(QFile::exists(other));
     QCOMPARE(b.pages()->getSaveFilePath(), other);
-    QVERIFY(b.ui.records.isEmpty());
+    QCOMPARE(b.ui.records.size(), 1);
+    QCOMPARE(b.ui.records.last().code, 47);
+    QCOMPARE(b.ui.records.last().text, QStringLiteral("copy.cdf"));
 
     // New without changes asks nothing; then open the lesson again.
     QVERIFY(b.manager->NewFile_CallBack());
