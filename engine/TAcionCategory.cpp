@@ -4,6 +4,7 @@
 #include "engine/tools/TFillAction.h"
 #include "engine/tools/TFreehandPenAction.h"
 #include "engine/tools/TLineShapeActions.h"
+#include "engine/tools/TMathToolAction.h"
 #include "engine/tools/TPageOperate.h"
 #include "engine/tools/TSelectionAction.h"
 #include "services/TkbNowSystemConfig.h"
@@ -17,6 +18,7 @@ TAcionCategory::TAcionCategory()
     m_fill = new TFillAction;
     m_line = new TStraightLineAction;
     m_function = new TFunctionAction;
+    m_mathTool = new TMathToolAction;
     m_oneRight = new TOneRightMouseAction;
     m_page = new TPageOperate;
     m_eraser = new TEraserAction;
@@ -36,6 +38,7 @@ TAcionCategory::~TAcionCategory()
     delete m_fill;
     delete m_line;
     delete m_function;
+    delete m_mathTool;
     delete m_oneRight;
     delete m_page;
     delete m_eraser;
@@ -44,7 +47,7 @@ TAcionCategory::~TAcionCategory()
 QList<TPaintBoxAbstractAction *> TAcionCategory::tools() const
 {
     return {m_selection, m_freehand, m_shape, m_elastic, m_fill, m_line,
-            m_function, m_oneRight, m_page, m_eraser};
+            m_function, m_mathTool, m_oneRight, m_page, m_eraser};
 }
 
 TPaintBoxAbstractAction *TAcionCategory::actionFor(int mode, int drawKind) const
@@ -64,6 +67,8 @@ TPaintBoxAbstractAction *TAcionCategory::actionFor(int mode, int drawKind) const
             return m_function;
         case 12:
             return m_elastic;
+        case 19:
+            return m_mathTool;
         case 72:
             return m_oneRight;
         default:

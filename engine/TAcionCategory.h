@@ -13,6 +13,7 @@ class TFunctionAction;
 class TOneRightMouseAction;
 class TPageOperate;
 class TEraserAction;
+class TMathToolAction;
 class QPaintbox;
 class QPixmap;
 class CUIManageBase;
@@ -36,6 +37,7 @@ public:
     TFreehandPenAction *getFreehandPenAction() const { return m_freehand; }
     TElasticLineAction *getElasticLineAction() const { return m_elastic; }
     TEraserAction *getEraserAction() const { return m_eraser; }
+    TMathToolAction *getMathToolAction() const { return m_mathTool; }
 
     void SetPaintBox(QPaintbox *paintbox);
     void SetShowDrawImage(QPixmap *image);
@@ -68,4 +70,5 @@ private:
     TOneRightMouseAction *m_oneRight = nullptr;
     TPageOperate *m_page = nullptr;
     TEraserAction *m_eraser = nullptr;
+    TMathToolAction *m_mathTool = nullptr;
 };
