@@ -50,14 +50,7 @@ void TStraightLineAction::mousePressEvent(QMouseEvent *event)
                                   m_config->lineStartArrow, m_config->lineEndArrow,
                                   m_config->lineUnit, m_config->lineDecimals,
                                   m_config->lineShowLength, m_config->lineDashStyle);
-    m_nowContainer = new FigureContainer(line);
-    m_nowContainer->toSetWindowMode(m_config->windowMode);
-    toSetReverseColor(m_nowContainer);
-    {
-        QPainter painter(m_showImage);
-        m_nowContainer->toDraw_MouseDown(&painter, event->position());
-    }
-    m_allFigures->append(m_nowContainer);
+    toStartNewObject(line, event->position());
 }
 
 void TStraightLineAction::mouseMoveEvent(QMouseEvent *event)
@@ -126,12 +119,7 @@ void TGeometryPlaneSolidAction::mousePressEvent(QMouseEvent *event)
                                          m_config->shapeStyle, m_config->shapeRightShow,
                                          m_config->polygonEdgeCount, m_config->shapeUnit,
                                          m_config->shapeDecimals, m_config->shapeShowReadout);
-    m_nowContainer = new FigureContainer(shape);
-    m_nowContainer->toSetWindowMode(m_config->windowMode);
-    m_allFigures->append(m_nowContainer);
-    toSetReverseColor(m_nowContainer);
-    QPainter painter(m_showImage);
-    m_nowContainer->toDraw_MouseDown(&painter, event->position());
+    toStartNewObject(shape, event->position());
 }
 
 void TGeometryPlaneSolidAction::mouseMoveEvent(QMouseEvent *event)
@@ -196,19 +184,15 @@ void TElasticLineAction::mousePressEvent(QMouseEvent *event)
     toHideSecFrm(0);
     m_bMouseDown = true;
     const QPointF p = event->position();
-    QPainter painter(m_showImage);
     if (m_finished || !m_line) {
         // The figure keeps the number it is given; the eraser kind at the
         // start is what it has always been handed.
         m_line = new ElasticLine(toolColour(m_config), m_config->drawWidth, m_config->eraserKind);
-        m_nowContainer = new FigureContainer(m_line);
-        m_allFigures->append(m_nowContainer);
-        toSetReverseColor(m_nowContainer);
-        m_nowContainer->toDraw_MouseDown(&painter, p);
-        m_nowContainer->toSetWindowMode(m_config->windowMode);
+        toStartNewObject(m_line, p);
         m_finished = m_line->isFinish();
         return;
     }
+    QPainter painter(m_showImage);
     m_nowContainer->toDraw_MouseDown(&painter, p);
     m_finished = m_line->isFinish();
     if (m_finished) {

@@ -16,6 +16,7 @@
 #include <QPainter>
 #include <QPen>
 #include <cmath>
+#include <functional>
 
 namespace {
 
@@ -201,50 +202,44 @@ QList<int> TSelectionAction::selectedIndices() const
     return out;
 }
 
+void TSelectionAction::dragSelection(const std::function<void(FigureContainer *)> &change,
+                                     const std::function<CBasicWork *(QList<int> &)> &record)
+{
+    const QRectF before = getCombinationRectF();
+    for (FigureContainer *c : *m_selFigures)
+        change(c);
+    QList<int> indices = selectedIndices();
+    // One record per pointer step, so playback repeats the drag as it went.
+    if (!m_selFigures->isEmpty() && getCanAddPlayWorkList() && m_playWorkList)
+        m_playWorkList->append(record(indices));
+    m_lastX = m_curX;
+    m_lastY = m_curY;
+    repaintStep(before.united(getCombinationRectF()));
+}
+
 void TSelectionAction::DragFigureMove()
 {
     const float dx = float(m_curX - m_lastX);
     const float dy = float(m_curY - m_lastY);
-    const QRectF before = getCombinationRectF();
-    for (FigureContainer *c : *m_selFigures)
-        c->toMove(dx, dy);
-    QList<int> indices = selectedIndices();
-    if (!m_selFigures->isEmpty() && getCanAddPlayWorkList() && m_playWorkList)
-        m_playWorkList->append(new CWorkMove(int(indices.size()), dx, dy, indices.data()));
-    m_lastX = m_curX;
-    m_lastY = m_curY;
-    repaintStep(before.united(getCombinationRectF()));
+    dragSelection([&](FigureContainer *c) { c->toMove(dx, dy); },
+                  [&](QList<int> &i) { return new CWorkMove(int(i.size()), dx, dy, i.data()); });
 }
 
 void TSelectionAction::DragFigureExtend()
 {
     const float dx = float(m_curX - m_lastX);
     const float dy = float(m_curY - m_lastY);
-    const QRectF before = getCombinationRectF();
-    for (FigureContainer *c : *m_selFigures)
-        c->toExtend(dx, dy);
-    QList<int> indices = selectedIndices();
-    if (!m_selFigures->isEmpty() && getCanAddPlayWorkList() && m_playWorkList)
-        m_playWorkList->append(new CWorkExtend(int(indices.size()), dx, dy, indices.data()));
-    m_lastX = m_curX;
-    m_lastY = m_curY;
-    repaintStep(before.united(getCombinationRectF()));
+    dragSelection([&](FigureContainer *c) { c->toExtend(dx, dy); },
+                  [&](QList<int> &i) { return new CWorkExtend(int(i.size()), dx, dy, i.data()); });
 }
 
 void TSelectionAction::DragFigureRoate()
 {
-    const QRectF before = getCombinationRectF();
     const float angle = float(std::atan2(m_curY - m_centreY, m_curX - m_centreX));
     const float step = angle - m_startAngle;
-    for (FigureContainer *c : *m_selFigures)
-        c->toRotate(step);
-    QList<int> indices = selectedIndices();
     m_startAngle = angle;
-    if (!m_selFigures->isEmpty() && getCanAddPlayWorkList() && m_playWorkList)
-        m_playWorkList->append(new CWorkRotate(int(indices.size()), step, indices.data()));
-    m_lastX = m_curX;
-    m_lastY = m_curY;
-    repaintStep(before.united(getCombinationRectF()));
+    dragSelection([&](FigureContainer *c) { c->toRotate(step); },
+                  [&](QList<int> &i) { return new CWorkRotate(int(i.size()), step, i.data()); });
 }
 
 void TSelectionAction::DragCenterPoint()

@@ -5,6 +5,8 @@
 #include <QPointF>
 #include <QRectF>
 
+#include <functional>
+
 // The selection tool. It owns the one list of selected objects that every
 // tool of its canvas shares, selects by click and rubber band, and drags the
 // selection: move, scale, rotate, the centre mark and an elastic line's
@@ -50,6 +52,8 @@ public:
 private:
     void hitTest(double x, double y);
     void repaintStep(const QRectF &area);
+    void dragSelection(const std::function<void(FigureContainer *)> &change,
+                       const std::function<CBasicWork *(QList<int> &)> &record);
     QList<int> selectedIndices() const;
     void clickSelect(double x, double y);
     void rubberBandSelect();
