@@ -53,12 +53,8 @@ struct DocumentHead
         stream >> magic;
         if (stream.status() != QDataStream::Ok || magic != kMagic)
             return false;
-        double v = 0;
-        stream >> v >> password;
-        if (stream.status() != QDataStream::Ok || !std::isfinite(v))
-            return false;
-        version = float(v);
-        return true;
+        DocIn(&stream) >> DocStream::version(version) >> password;
+        return stream.status() == QDataStream::Ok;
     }
 };
 
@@ -243,16 +239,16 @@ FigureContainer *CFileOpen::OpenEdfFile(QString path)
         return nullptr;
     QDataStream in(&file);
     DocStream::prepare(in);
-    double version = 0;
+    float version = 0;
     qint16 id = 0, zero = 0;
-    in >> version >> id;
-    if (in.status() != QDataStream::Ok || !std::isfinite(version))
+    DocIn(&in) >> DocStream::version(version) >> id;
+    if (in.status() != QDataStream::Ok)
         return nullptr;
     FigureContainer *object = CBasicWork::getCreateFigure(id);
     if (!object)
         return nullptr;
     in >> zero;
-    const bool loaded = object->LoadFromStream(&in, float(version));
+    const bool loaded = object->LoadFromStream(&in, version);
     if (!loaded || in.status() != QDataStream::Ok) {
         qCWarning(lcDocument) << "damaged object file" << path;
         delete object;

@@ -417,7 +417,7 @@ bool GeometryPlaneSolid::LoadFromStream(QDataStream *stream, float version)
     if (!TrackLine::LoadFromStream(stream, version))
         return false;
     qint32 width = 0, style = 0, sides = 0, digit = 0, fills = 0;
-    *stream >> FPenColor >> width >> style >> FIsRightShow >> sides >> FUnit >> digit >> FShowUnitAndDigit >> FAngle
+    DocIn(stream) >> FPenColor >> DocStream::penWidth(width) >> style >> FIsRightShow >> sides >> FUnit >> digit >> FShowUnitAndDigit >> FAngle
         >> fills;
     if (!DocStream::ok(stream) || !DocStream::countFits(stream, fills, kMinFillRecordBytes))
         return false;
