@@ -237,7 +237,20 @@ FigureContainer *CFileOpen::OpenEdfFile(QString path)
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly))
         return nullptr;
-    QDataStream in(&file);
+    FigureContainer *object = readObject(&file);
+    if (!object) {
+        qCWarning(lcDocument) << "damaged object file" << path;
+        return nullptr;
+    }
+    hideAnimation(object);
+    return object;
+}
+
+FigureContainer *CFileOpen::readObject(QIODevice *device)
+{
+    if (!device)
+        return nullptr;
+    QDataStream in(device);
     DocStream::prepare(in);
     float version = 0;
     qint16 id = 0, zero = 0;
@@ -250,10 +263,8 @@ FigureContainer *CFileOpen::OpenEdfFile(QString path)
     in >> zero;
     const bool loaded = object->LoadFromStream(&in, version);
     if (!loaded || in.status() != QDataStream::Ok) {
-        qCWarning(lcDocument) << "damaged object file" << path;
         delete object;
         return nullptr;
     }
-    hideAnimation(object);
     return object;
 }

@@ -13,6 +13,7 @@ const double kPi = 3.141592653589793;
 
 // Smallest size of a stored fill record: fixed fields with no picture and no stops.
 const qint64 kMinFillRecordBytes = 77;
+const qint32 kMaxSides = 1000;
 
 CFillAttributeClass *newEmptyFill()
 {
@@ -420,6 +421,10 @@ bool GeometryPlaneSolid::LoadFromStream(QDataStream *stream, float version)
     DocIn(stream) >> FPenColor >> DocStream::penWidth(width) >> style >> FIsRightShow >> sides >> FUnit >> digit >> FShowUnitAndDigit >> FAngle
         >> fills;
     if (!DocStream::ok(stream) || !DocStream::countFits(stream, fills, kMinFillRecordBytes))
+        return false;
+    // The custom polygon is drawn one edge at a time; the shape dialog offers
+    // a handful of edges, and no outline needs more than kMaxSides.
+    if (!DocStream::require(stream, sides >= 0 && sides <= kMaxSides))
         return false;
     FPenWidth = width;
     FShapeStyle = style;

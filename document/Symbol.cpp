@@ -39,7 +39,7 @@ void Symbol::setPenAlpha(int percent)
 
 namespace {
 // A symbol is one or a few characters from the symbol library.
-constexpr int kMaxSymbolText = 256;
+constexpr int kMaxSymbolText = 32;
 } // namespace
 
 void Symbol::getInitSize()

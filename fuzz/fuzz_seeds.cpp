@@ -1,0 +1,126 @@
+// Writes the seed corpus of the reader fuzz targets with the program's own
+// writer, so that no binary seed lives in the repository:
+//   fuzz_seeds <folder>   makes <folder>/cdf and <folder>/edf.
+#include "document/CFileSave.h"
+#include "document/FigureContainer.h"
+#include "document/TPageAttr.h"
+#include "document/TPageAttrList.h"
+#include "tests/document/DocTestPages.h"
+#include "tests/document/SampleFigures.h"
+
+#include <QDir>
+#include <QGuiApplication>
+#include <cstdio>
+
+namespace {
+
+FigureContainer *placed(BaseFigure *figure)
+{
+    auto *fc = new FigureContainer(figure);
+    fc->setRect();
+    return fc;
+}
+
+void fillPage(TPageAttr *page, int style)
+{
+    CFillAttributeClass fill(false);
+    fill.setFillStyle(style);
+    switch (style) {
+    case 1:
+        fill.setColorFillColor(QColor(250, 240, 200));
+        break;
+    case 2:
+        fill.setHatchFillAttri(5, Qt::darkBlue, Qt::white, 2.0f, 10, 6, 1);
+        break;
+    case 3: {
+        QImage tile(6, 4, QImage::Format_ARGB32);
+        tile.fill(Qt::darkYellow);
+        tile.setPixelColor(1, 1, Qt::blue);
+        fill.setPicFillImage(tile);
+        break;
+    }
+    case 4: {
+        QList<QColor> colours{Qt::red, Qt::green, Qt::blue};
+        QList<float> positions{0.0f, 0.4f, 1.0f};
+        fill.setGradientFillAttri(1, &colours, &positions, 3);
+        break;
+    }
+    default:
+        break;
+    }
+    page->toSetFillAttri(&fill);
+}
+
+bool saveLesson(const QString &path, TPageAttrList &doc, const QString &password = QString())
+{
+    if (!password.isEmpty())
+        doc.setPassWord(password);
+    CFileSave saver;
+    saver.toSetPageList(&doc);
+    return saver.toSaveCDF(path);
+}
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    QGuiApplication app(argc, argv);
+    if (argc != 2) {
+        fprintf(stderr, "usage: fuzz_seeds <folder>\n");
+        return 2;
+    }
+    const QDir root(QString::fromLocal8Bit(argv[1]));
+    if (!root.mkpath(QStringLiteral("cdf")) || !root.mkpath(QStringLiteral("edf")))
+        return 1;
+    const QString cdf = root.filePath(QStringLiteral("cdf/"));
+    const QString edf = root.filePath(QStringLiteral("edf/"));
+    bool ok = true;
+    int written = 0;
+
+    // Every figure kind, alone in an object file and on a lesson page.
+    for (int kind : DocTest::kSampleFigureKinds) {
+        FigureContainer *fc = placed(DocTest::sampleFigure(kind));
+        CFileSave saver;
+        ok = saver.SaveToEDF(edf + QStringLiteral("kind%1.edf").arg(kind), fc) && ok;
+        TPageAttrList doc;
+        auto *page = new TPageAttr(Qt::white);
+        page->getFCList()->append(fc);
+        doc.AddPage(page);
+        ok = saveLesson(cdf + QStringLiteral("kind%1.cdf").arg(kind), doc) && ok;
+        written += 2;
+    }
+
+    // A group: one container holding several figures.
+    {
+        auto *group = new FigureContainer(DocTest::sampleFigure(2));
+        group->addFigure(DocTest::sampleFigure(25));
+        group->addFigure(DocTest::sampleFigure(17));
+        group->setRect();
+        CFileSave saver;
+        ok = saver.SaveToEDF(edf + QStringLiteral("group.edf"), group) && ok;
+        delete group;
+        ++written;
+    }
+
+    // A page of every fill style, and a lesson whose log holds every record kind.
+    {
+        TPageAttrList doc;
+        for (int style = 0; style <= 4; ++style) {
+            auto *page = new TPageAttr(Qt::white);
+            fillPage(page, style);
+            page->getFCList()->append(placed(DocTest::sampleFigure(10)));
+            doc.AddPage(page);
+        }
+        ok = saveLesson(cdf + QStringLiteral("fills.cdf"), doc) && ok;
+        TPageAttrList lesson;
+        lesson.AddPage(DocTest::makeLessonPage(5));
+        ok = saveLesson(cdf + QStringLiteral("log.cdf"), lesson) && ok;
+        TPageAttrList locked;
+        locked.AddPage(DocTest::makeLessonPage(4));
+        ok = saveLesson(cdf + QStringLiteral("password.cdf"), locked, QStringLiteral("lesson-key")) && ok;
+        written += 3;
+    }
+    printf("%d seeds in %s\n", written, argv[1]);
+    return ok ? 0 : 1;
+}
