@@ -37,10 +37,13 @@ bool DocStream::saneVersion(double value)
 
 bool DocStream::saneFont(const QFont &font)
 {
-    // An unset size reads as -1; a set one must be one a tool could offer.
+    // A font is sized in points or in pixels, the other reading -1; a set
+    // size must be one a tool could offer.
     const double points = font.pointSizeF();
     const int pixels = font.pixelSize();
-    if (!std::isfinite(points) || points > MaxFontSize || pixels > MaxFontSize)
+    const bool pointsOk = points == -1.0 || (points > 0 && points <= MaxFontSize);
+    const bool pixelsOk = pixels == -1 || (pixels > 0 && pixels <= MaxFontSize);
+    if (!pointsOk || !pixelsOk)
         return false;
     // 0 is "any stretch"; the font engine accepts up to 4000 per cent.
     const int stretch = font.stretch();

@@ -3,11 +3,13 @@
 #include "document/CFileOpen.h"
 #include "document/CFileSave.h"
 #include "document/DocStream.h"
+#include "document/DocumentPassword.h"
 #include "document/FigureContainer.h"
 #include "document/TPageAttr.h"
 #include "document/TPageAttrList.h"
 
 #include <QBuffer>
+#include <QCoreApplication>
 #include <QGuiApplication>
 #include <QImage>
 #include <QPainter>
@@ -56,8 +58,41 @@ void startApplication(int *argc, char ***argv)
     Q_UNUSED(argc);
 }
 
-void readLesson(const QByteArray &bytes)
+// The font and glyph caches are trimmed by timers, as in the running
+// program's event loop; without it every fuzzed font would stay cached.
+struct TrimCaches
 {
+    ~TrimCaches() { QCoreApplication::processEvents(); }
+};
+
+// Opening a lesson whose password field holds a legacy clear password turns
+// it into a digest: 100,000 PBKDF2 rounds, seconds under the sanitizers and
+// no reader's work. Such a field is swapped for none, so that the time goes
+// to the records behind it.
+QByteArray withoutClearPassword(const QByteArray &bytes)
+{
+    QDataStream in(bytes);
+    DocStream::prepare(in);
+    QString magic, password;
+    double version = 0;
+    in >> magic >> version;
+    const qint64 fieldAt = in.device()->pos();
+    in >> password;
+    if (in.status() != QDataStream::Ok || password.isEmpty() || DocumentPassword::isDigest(password))
+        return bytes;
+    QByteArray out = bytes.left(fieldAt);
+    {
+        QDataStream empty(&out, QIODevice::Append);
+        DocStream::prepare(empty);
+        empty << QString();
+    }
+    return out + bytes.mid(in.device()->pos());
+}
+
+void readLesson(const QByteArray &original)
+{
+    TrimCaches trim;
+    const QByteArray bytes = withoutClearPassword(original);
     QBuffer buffer;
     buffer.setData(bytes);
     buffer.open(QIODevice::ReadOnly);
@@ -85,6 +120,7 @@ void readLesson(const QByteArray &bytes)
 
 void readObject(const QByteArray &bytes)
 {
+    TrimCaches trim;
     QBuffer buffer;
     buffer.setData(bytes);
     buffer.open(QIODevice::ReadOnly);

@@ -53,7 +53,7 @@ per=$(( cores / 2 ))
 # they are not the readers' and would end every run as a "leak".
 printf 'leak:libfontconfig.so\n' >"$run/lsan.supp"
 export LSAN_OPTIONS="${LSAN_OPTIONS:-suppressions=$run/lsan.supp}"
-export ASAN_OPTIONS="${ASAN_OPTIONS:-quarantine_size_mb=64:detect_leaks=1}"
+export ASAN_OPTIONS="${ASAN_OPTIONS:-quarantine_size_mb=64:allocator_release_to_os_interval_ms=500:detect_leaks=1}"
 export UBSAN_OPTIONS="${UBSAN_OPTIONS:-print_stacktrace=1:halt_on_error=1}"
 export QT_QPA_PLATFORM=offscreen
 

@@ -236,10 +236,8 @@ void TestHostileFiles::openUnderBounds_data()
         font.setPixelSize(37);
         auto *s = new Symbol(QStringLiteral("B"), Qt::red, Qt::red, font, 0, 0);
         const QByteArray bytes = objectBytes(placed(s));
-        QByteArray pixels = patched(bytes, be32(37), be32(5000000));
-        if (pixels.isEmpty()) // stored as a 16-bit value by older stream versions
-            pixels = patched(bytes, QByteArray::fromHex("0025"), QByteArray::fromHex("7fff"));
-        row("symbol pixel size huge", pixels, false, false);
+        row("symbol pixel size huge", patched(bytes, be32(37), be32(5000000)), false, false);
+        row("symbol pixel size negative", patched(bytes, be32(37), be32(-16711680)), false, false);
     }
     // Measuring a big but sane symbol costs neither gigabytes nor seconds.
     row("symbol of 8 letters at 900 pt", objectBytes(placed(symbol(QString(8, QLatin1Char('W')), 900))),
