@@ -12,6 +12,7 @@
 #include "document/TPageAttrList.h"
 #include "document/TPageNumAttr.h"
 #include "services/CMessageBox.h"
+#include "services/FileUtility.h"
 
 #include <QDataStream>
 #include <QFile>
@@ -25,6 +26,8 @@ const QString kMagic = QStringLiteral("DUZOZEDUVA_ZO");
 // The smallest page record: name, four doubles, a fill record, position,
 // picture flag and three counts.
 constexpr qint64 kMinPageBytes = 64;
+
+} // namespace
 
 // An open document file positioned after its password.
 struct DocumentHead
@@ -54,9 +57,15 @@ struct DocumentHead
         if (stream.status() != QDataStream::Ok || magic != kMagic)
             return false;
         DocIn(&stream) >> DocStream::version(version) >> password;
-        return stream.status() == QDataStream::Ok;
+        if (stream.status() != QDataStream::Ok)
+            return false;
+        // A field that claims to be a digest in another form than ours is
+        // damage; no password could open it.
+        return !DocumentPassword::isDamaged(password);
     }
 };
+
+namespace {
 
 CFileOpen::AnimationHider gAnimationHider = nullptr;
 
@@ -170,7 +179,7 @@ bool readAfterHead(DocumentHead &head, TPageAttrList *into, QString *storedPassw
     reader.toSetPageList(into);
     if (!reader.LoadFormStream(&head.stream, head.version))
         return false;
-    into->setPassWord(head.password);
+    into->setStoredPassWord(head.password);
     if (storedPassword)
         *storedPassword = head.password;
     return true;
@@ -194,18 +203,44 @@ bool CFileOpen::readDocument(QIODevice *device, TPageAttrList *into, QString *st
     return readAfterHead(head, into, storedPassword);
 }
 
+bool CFileOpen::openHead(DocumentHead &head, const QString &path)
+{
+    m_error = NoError;
+    if (CCommonUse::getFileExt(path) != QLatin1String("cdf")) {
+        m_error = Damaged;
+        return false;
+    }
+    if (!head.file.open(QIODevice::ReadOnly)) {
+        m_error = head.file.notRegularFile() ? NotRegularFile : CannotRead;
+        return false;
+    }
+    if (!head.read(&head.file)) {
+        qCWarning(lcDocument) << "damaged document head" << path;
+        m_error = Damaged;
+        return false;
+    }
+    if (!CheckPassword(head.password)) {
+        m_error = Refused;
+        return false;
+    }
+    return true;
+}
+
 bool CFileOpen::OpenCdfFile(QString path)
 {
     DocumentHead head(path);
-    if (!pageList || !head.open(path))
+    if (!pageList) {
+        m_error = CannotRead;
         return false;
-    if (!CheckPassword(head.password))
+    }
+    if (!openHead(head, path))
         return false;
     if (!LoadFormStream(&head.stream, head.version)) {
         qCWarning(lcDocument) << "damaged document" << path;
+        m_error = Damaged;
         return false;
     }
-    pageList->setPassWord(head.password);
+    pageList->setStoredPassWord(head.password);
     pageList->setSaveFilePath(path);
     return true;
 }
@@ -213,12 +248,15 @@ bool CFileOpen::OpenCdfFile(QString path)
 bool CFileOpen::InsertCdfFile(QString path)
 {
     DocumentHead head(path);
-    if (!pageList || !head.open(path))
+    if (!pageList) {
+        m_error = CannotRead;
         return false;
-    if (!CheckPassword(head.password))
+    }
+    if (!openHead(head, path))
         return false;
     if (!LoadFormStream(&head.stream, head.version, true)) {
         qCWarning(lcDocument) << "damaged document" << path;
+        m_error = Damaged;
         return false;
     }
     return true;
@@ -234,14 +272,20 @@ bool CFileOpen::OpenCdfFile(QString path, QImage *image)
 
 FigureContainer *CFileOpen::OpenEdfFile(QString path)
 {
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
+    m_error = NoError;
+    QFile file;
+    bool notRegular = false;
+    if (!FileUtility::openRegularFile(file, path, &notRegular)) {
+        m_error = notRegular ? NotRegularFile : CannotRead;
         return nullptr;
+    }
+    m_error = Damaged;
     FigureContainer *object = readObject(&file);
     if (!object) {
         qCWarning(lcDocument) << "damaged object file" << path;
         return nullptr;
     }
+    m_error = NoError;
     hideAnimation(object);
     return object;
 }

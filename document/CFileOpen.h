@@ -10,6 +10,7 @@ class FigureContainer;
 class TPageAttr;
 class TPageAttrList;
 class TPageNumAttr;
+struct DocumentHead;
 
 // Reads documents (".cdf") and single objects (".edf"). A file that is cut or
 // damaged anywhere opens as nothing: the document stays as it was and the
@@ -20,6 +21,12 @@ public:
     CFileOpen() = default;
     void toSetPageList(TPageAttrList *list) { pageList = list; }
     TPageAttrList *getPageList() const { return pageList; }
+
+    // Why the last OpenCdfFile(), InsertCdfFile() or OpenEdfFile() answered
+    // false, so the caller can say so. Refused: the password was wrong (the
+    // reader has said so) or the user cancelled.
+    enum OpenError { NoError, NotRegularFile, CannotRead, Damaged, Refused };
+    OpenError lastError() const { return m_error; }
 
     bool OpenCdfFile(QString path);
     bool InsertCdfFile(QString path);
@@ -55,5 +62,10 @@ private:
     // Reads settings, count and pages into fresh objects; maxPages < 0 reads all.
     static bool readPages(QDataStream *stream, float version, Pages &out, int maxPages);
 
+    // Reads the head of a document file and answers whether its pages may
+    // be read: m_error says why not.
+    bool openHead(DocumentHead &head, const QString &path);
+
     TPageAttrList *pageList = nullptr;
+    OpenError m_error = NoError;
 };

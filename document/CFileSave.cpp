@@ -8,6 +8,7 @@
 #include "document/TPageAttr.h"
 #include "document/TPageAttrList.h"
 #include "document/TPageNumAttr.h"
+#include "services/SafeSaveFile.h"
 
 #include <QBuffer>
 #include <QDataStream>
@@ -20,35 +21,11 @@
 #include <QPageSize>
 #include <QPainter>
 #include <QPdfWriter>
-#include <QSaveFile>
 #include <QScreen>
 
 namespace {
 
 const QString kMagic = QStringLiteral("DUZOZEDUVA_ZO");
-
-// Writes through a temporary file; the target is replaced only when every
-// byte was written and the stream saw no error.
-template <typename Writer>
-bool writeAtomically(const QString &path, Writer writer)
-{
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly)) {
-        qCWarning(lcDocument) << "cannot write" << path << file.errorString();
-        return false;
-    }
-    if (!writer(file)) {
-        file.cancelWriting();
-        file.commit();
-        qCWarning(lcDocument) << "writing failed" << path;
-        return false;
-    }
-    if (!file.commit()) {
-        qCWarning(lcDocument) << "cannot replace" << path << file.errorString();
-        return false;
-    }
-    return true;
-}
 
 bool isPictureExt(const QString &ext)
 {
@@ -120,7 +97,7 @@ bool CFileSave::writeCdf(const QString &path, int onlyIndex)
         return false;
     if (onlyIndex >= 0 && onlyIndex >= pageList->getCount())
         return false;
-    return writeAtomically(path, [&](QSaveFile &file) { return writeDocument(&file, onlyIndex); });
+    return SafeSaveFile::save(path, [&](QIODevice &file) { return writeDocument(&file, onlyIndex); });
 }
 
 bool CFileSave::toSaveCDF(QString path)
@@ -194,7 +171,7 @@ bool CFileSave::SaveToEDF(QString path, FigureContainer *object)
 {
     if (!object)
         return false;
-    return writeAtomically(path, [&](QSaveFile &file) {
+    return SafeSaveFile::save(path, [&](QIODevice &file) {
         QDataStream out(&file);
         DocStream::prepare(out);
         out << double(DocStream::FormatVersion);
@@ -262,11 +239,11 @@ bool CFileSave::savePicture(const QString &path)
         return false;
     const QImage image = toDrawBufferedImage().toImage();
     if (suffix == QLatin1String("gif"))
-        return writeAtomically(path, [&](QSaveFile &file) { return GifWriter::write(image, &file); });
+        return SafeSaveFile::save(path, [&](QIODevice &file) { return GifWriter::write(image, &file); });
     const QByteArray format = suffix.toLatin1();
     if (!QImageWriter::supportedImageFormats().contains(format))
         return false;
-    return writeAtomically(path, [&](QSaveFile &file) { return image.save(&file, format.constData()); });
+    return SafeSaveFile::save(path, [&](QIODevice &file) { return image.save(&file, format.constData()); });
 }
 
 bool CFileSave::toSaveToBMP(QString path) { return savePicture(path); }
@@ -284,7 +261,7 @@ bool CFileSave::writePdf(const QString &path, const QList<int> &indexes, bool ha
     for (int index : indexes)
         pictures.append(toDrawPageIndexBufferedImage(index));
     const QSize desktop = desktopSize();
-    return writeAtomically(path, [&](QSaveFile &file) {
+    return SafeSaveFile::save(path, [&](QIODevice &file) {
         QPdfWriter writer(&file);
         // Screen resolution, so that device units are screen pixels.
         QScreen *screen = QGuiApplication::primaryScreen();
@@ -369,8 +346,8 @@ bool CFileSave::writeHtml(const QString &path, const QList<int> &indexes, bool s
         const QString name = singlePage ? stamp : stamp + QString::number(i);
         const QPixmap picture = toDrawPageIndexBufferedImage(indexes.at(i));
         const QImage image = picture.toImage();
-        ok = writeAtomically(folder + QLatin1Char('/') + name + QStringLiteral(".jpg"),
-                             [&](QSaveFile &file) { return image.save(&file, "JPG"); });
+        ok = SafeSaveFile::save(folder + QLatin1Char('/') + name + QStringLiteral(".jpg"),
+                                [&](QIODevice &file) { return image.save(&file, "JPG"); });
         lines << QStringLiteral("<img width=") + QString::number(picture.width()) + QStringLiteral(" ")
                      + QStringLiteral("height=") + QString::number(picture.height()) + QStringLiteral(" ")
                      + QStringLiteral("align=middle ") + QStringLiteral("border=0 ") + QStringLiteral("src=")
@@ -383,7 +360,7 @@ bool CFileSave::writeHtml(const QString &path, const QList<int> &indexes, bool s
     lines << QStringLiteral("</BODY>") + QStringLiteral("\n");
     lines << QStringLiteral("</HTML>") + QStringLiteral("\n");
     const QByteArray text = lines.join(QString()).toUtf8();
-    return writeAtomically(path, [&](QSaveFile &file) { return file.write(text) == text.size(); });
+    return SafeSaveFile::saveBytes(path, text);
 }
 
 bool CFileSave::toSaveHtml(QString path)

@@ -1,6 +1,7 @@
 #include "document/CFillAttributeClass.h"
 
 #include "document/DocStream.h"
+#include "services/FileUtility.h"
 
 #include <QBrush>
 #include <QDataStream>
@@ -141,7 +142,7 @@ void CFillAttributeClass::setHatchFillAttri(int style, const QColor &lineColor,
 void CFillAttributeClass::setPicFillAttri(const QString &path)
 {
     toDeletePicFillObj();
-    picture = new QImage(path);
+    picture = FileUtility::isRegularFile(path) ? new QImage(path) : new QImage();
     toCreatePicFillBrush();
 }
 

@@ -9,17 +9,18 @@
 
 namespace {
 
-// Records 3, 4, 5, 11, 12 and 14 fetch their objects clamped into the list.
-FigureContainer *clampedAt(QList<FigureContainer *> *list, int position)
-{
-    if (!list || list->isEmpty())
-        return nullptr;
-    return list->at(qBound(0, position, int(list->size()) - 1));
-}
-
 bool isIndex(QList<FigureContainer *> *list, int position)
 {
     return list && position >= 0 && position < list->size();
+}
+
+// A record may name an object its page never had (changes made while the log
+// was off leave indices behind, and a moved object that was not on the list
+// is logged as -1): such an entry is passed over rather than taken to mean
+// the nearest object.
+FigureContainer *objectAt(QList<FigureContainer *> *list, int position)
+{
+    return isIndex(list, position) ? list->at(position) : nullptr;
 }
 
 void saveContainer(QDataStream *stream, FigureContainer *container)
@@ -173,7 +174,7 @@ bool CWorkMove::LoadFromStream(QDataStream *stream, float)
 void CWorkMove::toMove(QList<FigureContainer *> *list)
 {
     for (int i = 0; i < m_positions.count(); ++i)
-        if (FigureContainer *fc = clampedAt(list, m_positions.at(i)))
+        if (FigureContainer *fc = objectAt(list, m_positions.at(i)))
             fc->toMove(m_dx, m_dy);
 }
 
@@ -208,7 +209,7 @@ bool CWorkExtend::LoadFromStream(QDataStream *stream, float)
 void CWorkExtend::toExtend(QList<FigureContainer *> *list)
 {
     for (int i = 0; i < m_positions.count(); ++i)
-        if (FigureContainer *fc = clampedAt(list, m_positions.at(i)))
+        if (FigureContainer *fc = objectAt(list, m_positions.at(i)))
             fc->toExtend(m_dx, m_dy);
 }
 
@@ -242,7 +243,7 @@ bool CWorkRotate::LoadFromStream(QDataStream *stream, float)
 void CWorkRotate::toRotate(QList<FigureContainer *> *list)
 {
     for (int i = 0; i < m_positions.count(); ++i)
-        if (FigureContainer *fc = clampedAt(list, m_positions.at(i)))
+        if (FigureContainer *fc = objectAt(list, m_positions.at(i)))
             fc->toRotate(m_angle);
 }
 
@@ -434,7 +435,7 @@ CBasicWork *CWorkSetFigureLock::Clone()
 void CWorkSetFigureLock::toSetFigureLock(QList<FigureContainer *> *list)
 {
     for (int i = 0; i < m_positions.count(); ++i)
-        if (FigureContainer *fc = clampedAt(list, m_positions.at(i)))
+        if (FigureContainer *fc = objectAt(list, m_positions.at(i)))
             fc->setLocked(true);
 }
 
@@ -447,7 +448,7 @@ CBasicWork *CWorkSetFigureUnLock::Clone()
 void CWorkSetFigureUnLock::toSetFigureUnLock(QList<FigureContainer *> *list)
 {
     for (int i = 0; i < m_positions.count(); ++i)
-        if (FigureContainer *fc = clampedAt(list, m_positions.at(i)))
+        if (FigureContainer *fc = objectAt(list, m_positions.at(i)))
             fc->setLocked(false);
 }
 
@@ -472,7 +473,9 @@ void CWorkSetFigureBackGround::toCWorkSetFigureBackGround(QList<FigureContainer 
     if (!list || list->isEmpty())
         return;
     for (int i = 0; i < m_positions.count(); ++i) {
-        const int index = qBound(0, m_positions.at(i), int(list->size()) - 1);
+        const int index = m_positions.at(i);
+        if (!isIndex(list, index))
+            continue;
         FigureContainer *fc = list->at(index);
         fc->setBackground(true);
         const int insertAt = toFindInsertBackGroundIndex(list);

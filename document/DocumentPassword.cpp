@@ -9,9 +9,10 @@
 namespace {
 
 const QString kPrefix = QStringLiteral("$pbkdf2-sha256$");
-// A stored iteration count is outside input: bound it so that a crafted file
-// cannot make opening take forever.
-constexpr int kMaxIterations = 5000000;
+// A stored field is outside input. Only the form written here is accepted,
+// with room for ten times today's work, so a crafted file cannot make each
+// attempt take seconds.
+constexpr int kMaxIterations = 10 * DocumentPassword::DefaultIterations;
 constexpr int kSaltBytes = 16;
 constexpr int kDigestBytes = 32;
 
@@ -37,8 +38,7 @@ bool parse(const QString &stored, Parsed &out)
                                                      QByteArray::AbortOnBase64DecodingErrors);
     const auto digest = QByteArray::fromBase64Encoding(parts.at(2).toLatin1(),
                                                        QByteArray::AbortOnBase64DecodingErrors);
-    if (!salt || !digest || salt.decoded.size() < 8 || salt.decoded.size() > 64
-        || digest.decoded.size() < 16 || digest.decoded.size() > 64)
+    if (!salt || !digest || salt.decoded.size() != kSaltBytes || digest.decoded.size() != kDigestBytes)
         return false;
     out.iterations = iterations;
     out.salt = salt.decoded;
@@ -87,14 +87,20 @@ bool isDigest(const QString &stored)
     return parse(stored, parsed);
 }
 
+bool isDamaged(const QString &stored)
+{
+    return stored.startsWith(kPrefix) && !isDigest(stored);
+}
+
 bool verify(const QString &entered, const QString &stored)
 {
     if (stored.isEmpty())
         return true;
+    if (isDamaged(stored))
+        return false;
     Parsed parsed;
     if (parse(stored, parsed)) {
-        const QByteArray digest = derive(entered, parsed.salt, parsed.iterations,
-                                         int(parsed.digest.size()));
+        const QByteArray digest = derive(entered, parsed.salt, parsed.iterations, kDigestBytes);
         return constantTimeEqual(digest, parsed.digest);
     }
     return constantTimeEqual(entered.toUtf8(), stored.toUtf8());

@@ -13,8 +13,11 @@ constexpr int DefaultIterations = 100000;
 // A new salted digest of the clear text.
 QString makeDigest(const QString &clear, int iterations = DefaultIterations);
 
-// Whether the text is a well-formed digest field.
+// Whether the text is a digest field in the form makeDigest() writes.
 bool isDigest(const QString &stored);
+// A field that claims to be a digest but is not in that form: the file is
+// damaged (or crafted), and no password opens it.
+bool isDamaged(const QString &stored);
 
 // Whether the entered text matches the stored field (digest or legacy clear
 // text). An empty stored field matches anything: the document is open.

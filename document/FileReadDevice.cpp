@@ -1,5 +1,7 @@
 #include "document/FileReadDevice.h"
 
+#include "services/FileUtility.h"
+
 #include <cstring>
 
 namespace {
@@ -7,7 +9,7 @@ constexpr qint64 kBlock = 1 << 20;
 }
 
 FileReadDevice::FileReadDevice(const QString &path)
-    : m_file(path)
+    : m_path(path)
 {
 }
 
@@ -18,7 +20,7 @@ FileReadDevice::~FileReadDevice()
 
 bool FileReadDevice::open(OpenMode mode)
 {
-    if ((mode & WriteOnly) || !m_file.open(QIODevice::ReadOnly | QIODevice::Unbuffered))
+    if ((mode & WriteOnly) || !FileUtility::openRegularFile(m_file, m_path, &m_notRegular, true))
         return false;
     m_size = m_file.size();
     m_pos = 0;

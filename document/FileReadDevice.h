@@ -20,6 +20,9 @@ public:
     void close() override;
     bool isSequential() const override { return false; }
     qint64 size() const override { return m_size; }
+    // After a failed open(): the path is a FIFO, device or folder, which is
+    // never read (it could block or never end).
+    bool notRegularFile() const { return m_notRegular; }
     bool seek(qint64 pos) override;
 
 protected:
@@ -29,7 +32,9 @@ protected:
 private:
     bool fill();
 
+    QString m_path;
     QFile m_file;
+    bool m_notRegular = false;
     QByteArray m_block;
     qint64 m_blockStart = 0; // file offset of m_block[0]
     qint64 m_blockSize = 0;  // valid bytes in m_block

@@ -2,6 +2,7 @@
 
 #include "document/DocStream.h"
 #include "document/FigureAlpha.h"
+#include "services/FileUtility.h"
 
 #include <QPainter>
 
@@ -17,8 +18,10 @@ Photograph::Photograph(QPixmap pixmap, float x, float y)
 }
 
 Photograph::Photograph(QString path, float x, float y)
-    : FImage(path)
 {
+    // Never a pipe or device: the reader would block or read without end.
+    if (FileUtility::isRegularFile(path))
+        FImage = QImage(path);
     FX = x;
     FY = y;
     FWidth = FImage.width();

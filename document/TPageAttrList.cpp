@@ -88,12 +88,19 @@ void TPageAttrList::toDrawCanvas(int index, QPainter *painter)
 
 void TPageAttrList::setPassWord(QString text)
 {
+    // Typed text is hashed whatever it looks like, a digest included.
     if (text.isEmpty())
         password.clear();
-    else if (DocumentPassword::isDigest(text))
-        password = text;
     else
         password = DocumentPassword::makeDigest(text);
+}
+
+void TPageAttrList::setStoredPassWord(const QString &field)
+{
+    if (DocumentPassword::isDigest(field))
+        password = field;
+    else
+        setPassWord(field);
 }
 
 bool TPageAttrList::checkPassWord(const QString &entered) const

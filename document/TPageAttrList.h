@@ -40,13 +40,14 @@ public:
     QString getSaveFilePath() const { return filePath; }
     void setSaveFilePath(QString path) { filePath = path; }
 
-    // The stored password field: empty, a "$pbkdf2-sha256$..." digest, or the
-    // clear text of a document written before digests were used.
+    // The stored password field: empty or a "$pbkdf2-sha256$..." digest.
     QString getPassWord() const { return password; }
-    // Takes a new password: a clear text is turned into a digest at once; a
-    // text that already is a digest is kept as it is; an empty text removes
-    // the protection.
+    // Takes a password the user typed: it is turned into a digest at once,
+    // whatever it looks like; an empty text removes the protection.
     void setPassWord(QString text);
+    // Takes the password field read from a file: a digest is kept as it is,
+    // the clear password of an older document becomes a digest.
+    void setStoredPassWord(const QString &field);
     void initPassword() { password.clear(); }
     // Whether the entered text opens this document.
     bool checkPassWord(const QString &entered) const;

@@ -1,6 +1,7 @@
 #include "engine/TAcionCategory.h"
 
 #include "engine/tools/TFreehandPenAction.h"
+#include "engine/tools/TMathToolAction.h"
 #include "engine/tools/TSelectionAction.h"
 #include "services/TkbNowSystemConfig.h"
 
@@ -8,19 +9,22 @@ TAcionCategory::TAcionCategory()
 {
     m_selection = new TSelectionAction;
     m_freehand = new TFreehandPenAction;
+    m_mathTool = new TMathToolAction;
     // Every tool sees the selection made with the selection tool.
     m_freehand->setSelFiguresList(m_selection->getSelFiguresList());
+    m_mathTool->setSelFiguresList(m_selection->getSelFiguresList());
 }
 
 TAcionCategory::~TAcionCategory()
 {
     delete m_selection;
     delete m_freehand;
+    delete m_mathTool;
 }
 
 QList<TPaintBoxAbstractAction *> TAcionCategory::tools() const
 {
-    return {m_selection, m_freehand};
+    return {m_selection, m_freehand, m_mathTool};
 }
 
 TPaintBoxAbstractAction *TAcionCategory::actionFor(int mode, int drawKind) const
@@ -32,6 +36,8 @@ TPaintBoxAbstractAction *TAcionCategory::actionFor(int mode, int drawKind) const
         switch (drawKind) {
         case 1: case 2: case 3: case 4: case 5:
             return m_freehand;
+        case 19:
+            return m_mathTool;
         default:
             return m_selection;
         }

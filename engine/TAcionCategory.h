@@ -5,6 +5,7 @@
 class TPaintBoxAbstractAction;
 class TSelectionAction;
 class TFreehandPenAction;
+class TMathToolAction;
 class QPaintbox;
 class QPixmap;
 class CUIManageBase;
@@ -26,6 +27,7 @@ public:
     TPaintBoxAbstractAction *getAction() const;
     TSelectionAction *getSelectionAction() const { return m_selection; }
     TFreehandPenAction *getFreehandPenAction() const { return m_freehand; }
+    TMathToolAction *getMathToolAction() const { return m_mathTool; }
 
     void SetPaintBox(QPaintbox *paintbox);
     void SetShowDrawImage(QPixmap *image);
@@ -50,4 +52,5 @@ private:
     TkbNowSystemConfig *m_config = nullptr;
     TSelectionAction *m_selection = nullptr;
     TFreehandPenAction *m_freehand = nullptr;
+    TMathToolAction *m_mathTool = nullptr;
 };

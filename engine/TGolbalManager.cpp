@@ -1,4 +1,5 @@
 #include "engine/TGolbalManager.h"
+#include "instruments/InstrumentKinds.h"
 
 #include "document/CWorkObject.h"
 #include "document/CWorkPage.h"
@@ -22,6 +23,8 @@ TGolbalManager::TGolbalManager(const QString &startFile)
     : QObject(nullptr)
     , m_startFile(startFile)
 {
+    // Lessons holding instruments and labels can be opened from here on.
+    registerInstrumentKinds();
     m_config = new TkbNowSystemConfig;
     m_pageList = new TPageAttrList;
     if (gInterfaceMag)

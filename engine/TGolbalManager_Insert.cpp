@@ -9,6 +9,7 @@
 #include "engine/CUnDoReDo.h"
 #include "engine/QPaintbox.h"
 #include "engine/TAcionCategory.h"
+#include "services/FileUtility.h"
 #include "shell/CUIManageBase.h"
 
 #include <QFile>
@@ -96,7 +97,7 @@ void TGolbalManager::toInsertFileObj(const QList<QUrl> &urls, const QPoint &at)
     for (const QUrl &url : urls) {
         // Dropped files arrive as file URLs; anything else is not a file here.
         const QString path = url.isLocalFile() ? url.toLocalFile() : url.toString();
-        if (path.isEmpty() || !QFile::exists(path))
+        if (!FileUtility::isRegularFile(path))
             continue;
         const QString ext = CCommonUse::getFileExt(path);
         if (ext != QLatin1String("jpg") && ext != QLatin1String("png") && ext != QLatin1String("jpeg")

@@ -110,12 +110,13 @@ void UdpRece::Parse(const QByteArray &bytes)
     }
     // Board commands are obeyed only once every window exists; the command
     // table itself is not wired up yet, so they are dropped here.
-    qCDebug(lcEngine) << "board-service link: command not handled" << text.left(4);
+    qCDebug(lcEngine).noquote() << "board-service link: command not handled"
+                                << ('"' + printableForLog(text.left(4)) + '"');
 }
 
 void UdpRece::ParseState(const QString &text)
 {
-    qDebug().noquote() << "message---> " << ('"' + text + '"');
+    qDebug().noquote() << "message---> " << ('"' + printableForLog(text) + '"');
 
     const int at = text.indexOf(QLatin1Char('@'));
     const QString rest = at >= 0 ? text.mid(at + 1) : text;

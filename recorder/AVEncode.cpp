@@ -1,9 +1,11 @@
 #include "recorder/AVEncode.h"
 #include "recorder/Grab.h"
 #include "recorder/RecorderFail.h"
+#include "recorder/RecorderPaths.h"
 #include "recorder/RecorderLog.h"
 #include "recorder/audiosample.h"
 
+#include <QFile>
 #include <QImage>
 
 #include <cstdlib>
@@ -47,6 +49,8 @@ void AVEncode::Init(const QString &path, int w, int h, int quality)
 
     av_dump_format(m_oc, 0, name, 1);
 
+    // Only this user may read what the recorder writes.
+    RecorderPaths::makePrivateFile(QFile::decodeName(name));
     if (!(fmt->flags & AVFMT_NOFILE) && avio_open(&m_oc->pb, name, AVIO_FLAG_WRITE) < 0)
         recorderFail("Could not open '%s'\n", name);
     if (avformat_write_header(m_oc, nullptr) < 0)

@@ -105,7 +105,7 @@ void AVOperator::startRecording(const QString &text)
     const bool inside = x >= 0 && y >= 0 && qint64(x) + w <= desk.width()
                         && qint64(y) + h <= desk.height();
     if (w <= 0 || h <= 0 || quality < 1 || quality > 3 || !inside) {
-        qCWarning(lcRecorder) << "refusing start command" << text;
+        qCWarning(lcRecorder).noquote() << "refusing start command" << ('"' + printableForLog(text) + '"');
         return;
     }
     m_busy = true;

@@ -1,5 +1,6 @@
 #include "recorder/DecodeEncode.h"
 #include "recorder/RecorderFail.h"
+#include "recorder/RecorderPaths.h"
 
 #include <QFile>
 
@@ -209,6 +210,8 @@ void DecodeEncode::setUpOutput(AVCodecContext *video, AVCodecContext *sound)
     m_outPacket = av_packet_alloc();
     if (!m_outPacket)
         recorderFail("Memory error\n");
+    // Only this user may read what the recorder writes.
+    RecorderPaths::makePrivateFile(QFile::decodeName(out));
     if (!(m_fmt->flags & AVFMT_NOFILE) && avio_open(&m_oc->pb, out, AVIO_FLAG_WRITE) < 0)
         recorderFail("Could not open '%s'\n", out);
     m_outputCreated = true;

@@ -1,6 +1,11 @@
 #pragma once
 
 #include <QLoggingCategory>
+#include <QString>
 
 // Quiet by default; enable with QT_LOGGING_RULES="lumenta.recorder.debug=true".
 Q_DECLARE_LOGGING_CATEGORY(lcRecorder)
+
+// Datagram text as it may go into the log: control characters and the
+// backslash escaped, so a local peer cannot forge or garble log lines.
+QString printableForLog(const QString &text);

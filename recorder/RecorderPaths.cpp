@@ -5,6 +5,11 @@
 #include <QFileInfo>
 #include <QFile>
 
+#include <cerrno>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 namespace RecorderPaths {
 
 QString appDir()
@@ -18,12 +23,30 @@ QString appDir()
 QString tempDir()
 {
     const QString dir = QDir(appDir()).filePath(QStringLiteral("temp"));
-    if (!QFileInfo::exists(dir)) {
-        // Other users must not read a recording of this user's screen.
-        QDir().mkpath(dir);
-        QFile::setPermissions(dir, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    // Other users must not read a recording of this user's screen, also when
+    // an older or foreign folder of that name was more open.
+    const QByteArray name = QFile::encodeName(dir);
+    if (::mkdir(name.constData(), 0700) != 0 && errno == ENOENT) {
+        QDir().mkpath(QFileInfo(dir).absolutePath());
+        ::mkdir(name.constData(), 0700);
     }
+    struct stat info;
+    if (::stat(name.constData(), &info) == 0 && S_ISDIR(info.st_mode) && (info.st_mode & 07777) != 0700)
+        ::chmod(name.constData(), 0700);
     return dir;
+}
+
+bool makePrivateFile(const QString &path)
+{
+    const QByteArray name = QFile::encodeName(path);
+    // Removed rather than reused: an old file may carry open modes, and a
+    // link in its place must not be written through.
+    ::unlink(name.constData());
+    const int fd = ::open(name.constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
+    if (fd < 0)
+        return false;
+    ::close(fd);
+    return true;
 }
 
 QString recordFile()

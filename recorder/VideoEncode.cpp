@@ -1,5 +1,6 @@
 #include "recorder/VideoEncode.h"
 #include "recorder/RecorderFail.h"
+#include "recorder/RecorderPaths.h"
 
 #include <QFile>
 
@@ -42,6 +43,8 @@ void VideoEncode::Init(const QString &path, int w, int h, int quality)
 
     av_dump_format(m_oc, 0, name, 1);
 
+    // Only this user may read what the recorder writes.
+    RecorderPaths::makePrivateFile(QFile::decodeName(name));
     if (!(m_fmt->flags & AVFMT_NOFILE) && avio_open(&m_oc->pb, name, AVIO_FLAG_WRITE) < 0)
         recorderFail("Could not open '%s'\n", name);
     if (avformat_write_header(m_oc, nullptr) < 0)

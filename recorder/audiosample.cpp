@@ -33,6 +33,9 @@ AudioInfo::~AudioInfo()
 
 void AudioInfo::start()
 {
+    // The raw sound of the recording is as private as its pictures.
+    if (!fileName().isEmpty())
+        RecorderPaths::makePrivateFile(fileName());
     open(QIODevice::WriteOnly);
 }
 

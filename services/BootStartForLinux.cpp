@@ -2,11 +2,11 @@
 
 #include "services/CMultiLanguage.h"
 #include "services/FileUtility.h"
+#include "services/SafeSaveFile.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
 
 namespace {
 
@@ -87,11 +87,7 @@ void BootStartForLinux::setBootStart()
     if (!QDir(folder).exists())
         QDir().mkpath(folder);
     // The old entry is replaced only once the new one is complete.
-    QSaveFile entry(entryPath());
-    if (!entry.open(QIODevice::WriteOnly))
-        return;
-    entry.write(text.toUtf8());
-    entry.commit();
+    SafeSaveFile::saveBytes(entryPath(), text.toUtf8());
 }
 
 void BootStartForLinux::cancelBootStart()

@@ -1,11 +1,17 @@
 #include "services/FileUtility.h"
 
+#include "services/SafeSaveFile.h"
+
 #include <QDir>
 #include <QFile>
 #include <QFileIconProvider>
 #include <QFileInfo>
 #include <QSet>
 #include <QTreeWidget>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace {
 
@@ -85,9 +91,25 @@ void FileUtility::copyFile(const QString &source, const QString &target)
     const QFileInfo dst(target);
     if (dst.exists() && src.canonicalFilePath() == dst.canonicalFilePath())
         return;
-    if (dst.exists() || dst.isSymLink())
+    // A link in the target's place is replaced, never written through.
+    if (dst.isSymLink())
         QFile::remove(target);
-    QFile::copy(source, target);
+    // The old target stays whole until the copy is complete.
+    SafeSaveFile::save(target, [&](QIODevice &out) {
+        QFile in(source);
+        if (!in.open(QIODevice::ReadOnly))
+            return false;
+        QByteArray block(1 << 16, Qt::Uninitialized);
+        for (;;) {
+            const qint64 got = in.read(block.data(), block.size());
+            if (got < 0)
+                return false;
+            if (got == 0)
+                return true;
+            if (out.write(block.constData(), got) != got)
+                return false;
+        }
+    });
 }
 
 void FileUtility::copyFolder(const QString &source, const QString &target)
@@ -206,4 +228,40 @@ void FileUtility::addOneNode(const QString &folder, QTreeWidgetItem *parent)
     item->setText(0, QDir(folder).dirName());
     item->setIcon(0, QFileIconProvider().icon(QFileIconProvider::Folder));
     addNode(folder, item);
+}
+
+bool FileUtility::isRegularFile(const QString &path)
+{
+    struct stat info;
+    return !path.isEmpty() && ::stat(QFile::encodeName(path).constData(), &info) == 0
+        && S_ISREG(info.st_mode);
+}
+
+bool FileUtility::openRegularFile(QFile &file, const QString &path, bool *notRegular,
+                                  bool unbuffered)
+{
+    if (notRegular)
+        *notRegular = false;
+    if (path.isEmpty())
+        return false;
+    // O_NONBLOCK: opening a FIFO without a writer returns at once instead of
+    // waiting; it changes nothing for a regular file.
+    const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0)
+        return false;
+    struct stat info;
+    if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
+        if (notRegular)
+            *notRegular = true;
+        ::close(fd);
+        return false;
+    }
+    ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK);
+    const QIODevice::OpenMode mode =
+        unbuffered ? QIODevice::ReadOnly | QIODevice::Unbuffered : QIODevice::ReadOnly;
+    if (!file.open(fd, mode, QFileDevice::AutoCloseHandle)) {
+        ::close(fd);
+        return false;
+    }
+    return true;
 }

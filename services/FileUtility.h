@@ -3,6 +3,7 @@
 #include <QList>
 #include <QString>
 
+class QFile;
 class QTreeWidget;
 class QTreeWidgetItem;
 
@@ -42,4 +43,15 @@ public:
 
     // A name the user typed for a folder: one path component, not "." or "..".
     static bool isPlainName(const QString &name);
+
+    // Whether the path names a regular file (after links). A FIFO would block
+    // a reader for ever and a device would never end, so readers of lessons,
+    // objects and pictures take nothing else.
+    static bool isRegularFile(const QString &path);
+    // Opens the path for reading only when it is a regular file, checked on
+    // the opened file itself, so nothing can swap a FIFO in between and
+    // opening never blocks. `notRegular` tells a refused file from one that
+    // could not be opened at all.
+    static bool openRegularFile(QFile &file, const QString &path, bool *notRegular = nullptr,
+                                bool unbuffered = false);
 };

@@ -69,6 +69,9 @@ MainWindow::~MainWindow()
     if (mainTool && mainTool->toolWidget())
         mainTool->toolWidget()->close();
 
+    // The thumbnail cells live on the page-view frames deleted below.
+    delete previewManage;
+    previewManage = nullptr;
     delete mainCanvas;
     delete annotationCanvas;
     mainCanvas = nullptr;

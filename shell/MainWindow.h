@@ -134,6 +134,8 @@ public slots:
     // and tool bars reach too.
     void on_action_PrePage_triggered();
     void on_action_NextPage_triggered();
+    void on_BTN_Pre_clicked();
+    void on_BTN_Next_clicked();
     void on_action_About_triggered();
     void on_action_Shape_triggered();
     void on_action_Eraser_triggered();

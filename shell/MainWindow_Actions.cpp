@@ -1008,6 +1008,18 @@ void MainWindow::on_action_NextPage_triggered()
         manager->NextPage_CallBack();
 }
 
+void MainWindow::on_BTN_Pre_clicked()
+{
+    if (manager)
+        manager->PrePage_CallBack();
+}
+
+void MainWindow::on_BTN_Next_clicked()
+{
+    if (manager)
+        manager->NextPage_CallBack();
+}
+
 void MainWindow::on_action_About_triggered()
 {
     if (manager)

@@ -3,6 +3,7 @@
 
 #include "shell/CShellManagerLink.h"
 #include "engine/QPaintbox.h"
+#include "engine/preview/CPreviewManage.h"
 #include "services/CMultiLanguage.h"
 #include "services/OSInfo.h"
 
@@ -85,6 +86,7 @@ void MainWindow::repaintMainCanvas()
 
 void MainWindow::InitPageViewManage()
 {
+    previewManage = new CPreviewManage(tableFrame, mainCanvas);
     // The thumbnail panel is 120 wide after construction.
     const int panelWidth = previewManage ? previewManage->getPanelWidth() : 120;
     QRect g = ui->tab_PageView->geometry();

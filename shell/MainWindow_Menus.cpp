@@ -6,6 +6,7 @@
 #include "engine/TAcionCategory.h"
 #include "engine/TGolbalManager.h"
 #include "engine/TPaintBoxAbstractAction.h"
+#include "engine/selection/CGraphicRunType.h"
 #include "shell/MenuEnableRules.h"
 
 #include <QMenu>
@@ -46,7 +47,8 @@ void MainWindow::toSetFigureMenuItemsEnabled()
     } else if (manager) {
         selection = manager->getSelFiguresList();
     }
-    applyFigureMenuState(MenuEnableRules::compute(page, selection, clipboard));
+    const CGraphicRunType analysis(page, selection);
+    applyFigureMenuState(MenuEnableRules::compute(analysis, clipboard));
 }
 
 void MainWindow::applyFigureMenuState(const MenuEnableRules &r)

@@ -23,6 +23,9 @@ int MainWindow::ReceiveMessage(int code, int a, int b)
     case 1:
         toSetUndoReDoEnabled();
         toSetFigureMenuItemsEnabled();
+        // New, open, page deletion and page adds all end here: the page
+        // buttons follow the page count as well as the current page.
+        toSetPreNexPageEnabled();
         break;
     case 2:
         toSetFigureMenuItemsEnabled();

@@ -1,12 +1,10 @@
 #pragma once
 
-#include <QList>
+class CGraphicRunType;
 
-class FigureContainer;
-
-// Which object entries of the main window's menus apply: worked out from the
-// page's objects, the selection and the figure clipboard, so the menus agree
-// with what the commands can do.
+// Which object entries of the main window's menus apply, read from the
+// selection analysis and the figure clipboard, so the menus agree with the
+// other places that enable object commands.
 struct MenuEnableRules
 {
     bool copyCutCloneDelete = false; // at least one selected
@@ -24,7 +22,5 @@ struct MenuEnableRules
     bool makeBackground = false;     // selection without Flash or video
     bool objectAttribute = false;    // exactly one selected
 
-    static MenuEnableRules compute(const QList<FigureContainer *> *page,
-                                   const QList<FigureContainer *> *selection,
-                                   int clipboardCount);
+    static MenuEnableRules compute(const CGraphicRunType &analysis, int clipboardCount);
 };

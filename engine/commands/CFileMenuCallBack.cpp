@@ -90,8 +90,12 @@ bool CFileMenuCallBack::Open_CallBack1(const QString &path)
 {
     if (path.isEmpty() || !m_pageList)
         return false;
-    if (!m_fileOpen->OpenCdfFile(path))
+    // A file that could not be read leaves the document on the board as it
+    // was, and the user is told why.
+    if (!m_fileOpen->OpenCdfFile(path)) {
+        showOpenFailed(path, m_fileOpen->lastError());
         return false;
+    }
     if (m_unDoReDo)
         m_unDoReDo->ClearAllUnDoReDo();
     if (m_uiManage) {

@@ -1,11 +1,11 @@
 #pragma once
 
+#include "document/CFileOpen.h"
 #include "engine/commands/CMenuBasicCallBack.h"
 
 #include <QString>
 
 class CFileSave;
-class CFileOpen;
 
 // Document commands: new, open, the save question.
 class CFileMenuCallBack : public CMenuBasicCallBack
@@ -46,6 +46,9 @@ public:
     static QString customTemplateFolder();
     // Where the template library's root lies; set by the template library.
     static void setTemplateRootPath(const QString &path);
+    // Tells the user why a file was not opened; nothing for a refused
+    // password, which the reader has answered already.
+    static void showOpenFailed(const QString &path, CFileOpen::OpenError why);
 
 private:
     // Writes the document (or an export) by the path's extension and shows

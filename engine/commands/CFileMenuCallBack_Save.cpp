@@ -64,6 +64,28 @@ void CFileMenuCallBack::showSaveFailed(const QString &path)
                               .arg(QDir::toNativeSeparators(path)));
 }
 
+void CFileMenuCallBack::showOpenFailed(const QString &path, CFileOpen::OpenError why)
+{
+    QString key;
+    switch (why) {
+    case CFileOpen::Damaged:
+        key = QStringLiteral("openDamaged");
+        break;
+    case CFileOpen::NotRegularFile:
+        key = QStringLiteral("openNotRegular");
+        break;
+    case CFileOpen::CannotRead:
+        key = QStringLiteral("openUnreadable");
+        break;
+    case CFileOpen::NoError:
+    case CFileOpen::Refused:
+        return;
+    }
+    CMessageBox box(nullptr);
+    box.warningMessageBox(commandText(QStringLiteral("openTitle"), QStringLiteral("???")),
+                          commandText(key, QStringLiteral("???")).arg(QDir::toNativeSeparators(path)));
+}
+
 bool CFileMenuCallBack::writeDocument(const QString &path)
 {
     if (m_fileSave->SaveToFile(path))

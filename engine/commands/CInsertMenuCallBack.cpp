@@ -7,11 +7,13 @@
 #include "document/TPageAttrList.h"
 #include "engine/CUnDoReDo.h"
 #include "engine/EngineLog.h"
+#include "engine/commands/CFileMenuCallBack.h"
 #include "engine/Globals.h"
 #include "engine/QPaintbox.h"
 #include "services/CFileSaveOpenDialog.h"
 #include "services/CMessageBox.h"
 #include "services/CMultiLanguage.h"
+#include "services/FileUtility.h"
 #include "services/TkbNowSystemConfig.h"
 #include "shell/CUIManageBase.h"
 #include "shell/RUIMSG.h"
@@ -78,6 +80,12 @@ void CInsertMenuCallBack::InsertPicture_CallBack()
     const QString path = chooseFile(2);
     if (path.isEmpty())
         return;
+    // A pipe or device would block the picture reader or never end.
+    if (!FileUtility::isRegularFile(path)) {
+        CFileMenuCallBack::showOpenFailed(path, QFileInfo::exists(path) ? CFileOpen::NotRegularFile
+                                                                        : CFileOpen::CannotRead);
+        return;
+    }
     if (FigureContainer *picture = makePictureObject(path)) {
         insertObject(picture);
         return;

@@ -2,6 +2,7 @@
 #include "engine/Globals.h"
 #include "engine/UdpRece.h"
 #include "services/OSInfo.h"
+#include "toolbars/ToolBarsInstall.h"
 
 #include <QDir>
 #include <QElapsedTimer>
@@ -32,6 +33,7 @@ int main(int argc, char *argv[])
             return 0;
     }
 
+    installToolBarFrame();
     CreateGobalVal1();
 
     // The desktop may hand over a document in the first moments after launch.

@@ -78,7 +78,8 @@ private slots:
     void replayOfReadLogMatchesOriginal();
     void replayTwiceAndClone();
 
-    void moveClampsPositions();
+    void replayIgnoresUnknownPositions_data();
+    void replayIgnoresUnknownPositions();
     void deleteChecksPosition();
     void restackAndReplace();
     void groupAndUngroup();
@@ -364,26 +365,56 @@ void TestPageLog::replayTwiceAndClone()
     QCOMPARE(bytesOf(page.data()), bytesOf(copy.data()));
 }
 
-void TestPageLog::moveClampsPositions()
+void TestPageLog::replayIgnoresUnknownPositions_data()
 {
-    QList<FigureContainer *> list{makeLine(0, 0), makeLine(0, 50), makeLine(0, 100)};
-    const QPointF p0 = topLeft(list[0]), p1 = topLeft(list[1]), p2 = topLeft(list[2]);
-    int positions[2] = {5, -1};
-    CWorkMove move(2, 10.0f, -5.0f, positions);
-    move.toMove(&list);
-    QCOMPARE(topLeft(list[0]), p0 + QPointF(10, -5));
-    QCOMPARE(topLeft(list[1]), p1);
-    QCOMPARE(topLeft(list[2]), p2 + QPointF(10, -5));
+    QTest::addColumn<int>("work");
+    QTest::newRow("move") << int(CBasicWork::WorkMove);
+    QTest::newRow("extend") << int(CBasicWork::WorkExtend);
+    QTest::newRow("rotate") << int(CBasicWork::WorkRotate);
+    QTest::newRow("lock") << int(CBasicWork::WorkSetFigureLock);
+    QTest::newRow("unlock") << int(CBasicWork::WorkSetFigureUnLock);
+    QTest::newRow("background") << int(CBasicWork::WorkSetFigureBackGround);
+}
 
-    int firstAndThird[2] = {0, 2};
-    CWorkMove(2, 10.0f, -5.0f, firstAndThird).toMove(&list);
-    QCOMPARE(topLeft(list[0]), p0 + QPointF(20, -10));
-    QCOMPARE(topLeft(list[1]), p1);
+// A log written while some changes went unrecorded names objects the page
+// does not have; replaying it must leave every object it does not name alone
+// and act on those it names correctly.
+void TestPageLog::replayIgnoresUnknownPositions()
+{
+    QFETCH(int, work);
+    QList<FigureContainer *> list{makeLine(0, 0), makeLine(0, 50), makeLine(0, 100)};
+    list[0]->setLocked(work == CBasicWork::WorkSetFigureUnLock);
+    list[2]->setLocked(work == CBasicWork::WorkSetFigureUnLock);
+    const QByteArray untouched = listBytes(list);
+    auto replayWith = [&](QList<int> positions) {
+        const int n = int(positions.size());
+        int *p = positions.data();
+        switch (work) {
+        case CBasicWork::WorkMove: CWorkMove(n, 10.0f, -5.0f, p).toMove(&list); break;
+        case CBasicWork::WorkExtend: CWorkExtend(n, 10.0f, 5.0f, p).toExtend(&list); break;
+        case CBasicWork::WorkRotate: CWorkRotate(n, 0.5f, p).toRotate(&list); break;
+        case CBasicWork::WorkSetFigureLock: CWorkSetFigureLock(n, p).toSetFigureLock(&list); break;
+        case CBasicWork::WorkSetFigureUnLock:
+            CWorkSetFigureUnLock(n, p).toSetFigureUnLock(&list);
+            break;
+        default: CWorkSetFigureBackGround(n, p).toCWorkSetFigureBackGround(&list); break;
+        }
+    };
+    replayWith({5, -1, 3});
+    QCOMPARE(listBytes(list), untouched);
+
+    FigureContainer *a = list[0], *b = list[1], *c = list[2];
+    const QByteArray aBefore = listBytes({a}), bBefore = listBytes({b}), cBefore = listBytes({c});
+    replayWith({-1, 2});
+    QCOMPARE(listBytes({a}), aBefore);
+    QCOMPARE(listBytes({b}), bBefore);
+    QVERIFY(listBytes({c}) != cBefore);
 
     QList<FigureContainer *> empty;
-    move.toMove(&empty);
-    move.toMove(nullptr);
+    replayWith({0});
     qDeleteAll(list);
+    list = empty;
+    replayWith({0, -1});
 }
 
 void TestPageLog::deleteChecksPosition()

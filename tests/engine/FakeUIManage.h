@@ -1,6 +1,7 @@
 #pragma once
 
 #include "shell/CUIManageBase.h"
+#include "shell/CUIMsgReceiver.h"
 
 #include <QList>
 #include <QStringList>
@@ -19,14 +20,29 @@ public:
     QPaintbox *label = nullptr;
     TPageAttr *page = nullptr;
     TPageAttrList *pages = nullptr;
+    // When set, target-4 messages and page hand-overs also reach it, as the
+    // real UI manager routes them to the thumbnail panel.
+    CPreviewLink *preview = nullptr;
 
     void setSManager(TGolbalManager *) override {}
     QPaintbox *getPaintbox(int which) override { return which == 0 ? main : label; }
-    void setNowPageAttri(TPageAttr *p) override { page = p; }
-    void setPagesList(TPageAttrList *p) override { pages = p; }
+    void setNowPageAttri(TPageAttr *p) override
+    {
+        page = p;
+        if (preview)
+            preview->SetNowPageAttri(p);
+    }
+    void setPagesList(TPageAttrList *p) override
+    {
+        pages = p;
+        if (preview)
+            preview->SetPageList(p);
+    }
     void ReceiveMessage(int target, int code, int a, int b) override
     {
         log << QStringLiteral("msg %1,%2,%3,%4%5").arg(target).arg(code).arg(a).arg(b).arg(stamp());
+        if (preview && target == 4)
+            preview->ReceiveMessage(code, a, b);
     }
     void ReceiveMessage(RUIMSG &msg) override
     {
@@ -34,6 +50,10 @@ public:
             answer(msg);
         records << msg;
         log << QStringLiteral("rec %1,%2%3").arg(msg.target).arg(msg.code).arg(stamp());
+        if (preview && msg.target == 4) {
+            RUIMSG copy = msg;
+            preview->ReceiveMessage(copy);
+        }
     }
     bool has(int target, int code) const
     {

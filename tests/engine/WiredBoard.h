@@ -12,6 +12,9 @@
 #include "services/TkbNowSystemConfig.h"
 #include "tests/common/TestAppDir.h"
 
+#include <QCoreApplication>
+#include <QMouseEvent>
+
 // The manager wired to a real board canvas and label layer and a fake UI
 // manager, as start-up wires it to the main window. Commands that show
 // message boxes need the language service: ask for it.
@@ -55,6 +58,23 @@ struct WiredBoard
     TPageAttrList *pages() { return manager->getPagesList(); }
     int undoCount() { return manager->getUnDoReDo()->getCount(); }
     TkbNowSystemConfig *config() { return manager->getNowSystemConfig(); }
+
+    // A short left-button stroke on the board from `from`, as the pointer
+    // would draw it with the current tool.
+    void stroke(QPointF from)
+    {
+        auto send = [this](QEvent::Type type, QPointF at) {
+            QMouseEvent e(type, at, main.mapToGlobal(at),
+                          type == QEvent::MouseMove ? Qt::NoButton : Qt::LeftButton,
+                          type == QEvent::MouseButtonRelease ? Qt::NoButton : Qt::LeftButton,
+                          Qt::NoModifier);
+            QCoreApplication::sendEvent(&main, &e);
+        };
+        send(QEvent::MouseButtonPress, from);
+        for (int i = 1; i < 8; ++i)
+            send(QEvent::MouseMove, from + QPointF(8 * i, 5 * i));
+        send(QEvent::MouseButtonRelease, from + QPointF(64, 40));
+    }
 
     TestAppDir appDir;
     FakeUIManage ui;

@@ -24,20 +24,6 @@ struct Wired : WiredBoard
         : WiredBoard(NoLanguage)
     {
     }
-    void stroke(QPointF from)
-    {
-        auto send = [this](QEvent::Type type, QPointF at) {
-            QMouseEvent e(type, at, main.mapToGlobal(at),
-                          type == QEvent::MouseMove ? Qt::NoButton : Qt::LeftButton,
-                          type == QEvent::MouseButtonRelease ? Qt::NoButton : Qt::LeftButton,
-                          Qt::NoModifier);
-            QCoreApplication::sendEvent(&main, &e);
-        };
-        send(QEvent::MouseButtonPress, from);
-        for (int i = 1; i < 8; ++i)
-            send(QEvent::MouseMove, from + QPointF(8 * i, 5 * i));
-        send(QEvent::MouseButtonRelease, from + QPointF(64, 40));
-    }
 };
 
 // A window with its own redo slot: the engine must leave that action alone.

@@ -21,11 +21,14 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include "document/CFileOpen.h"
+#include "document/CFileSave.h"
 #include "engine/commands/CFileMenuCallBack.h"
 #include <QMessageBox>
 #include <QTemporaryDir>
 #include <QTest>
 #include <functional>
+
+#include <sys/stat.h>
 
 namespace {
 
@@ -156,6 +159,8 @@ private slots:
     void saveQuestion();
     void exportInSaveQuestionKeepsDocumentUnsaved();
     void failedSaveIsReported();
+    void unreadableLessonIsReported_data();
+    void unreadableLessonIsReported();
     void saveCurrentPageAndTemplates();
     void protectSetsPasswordOnly_data();
     void protectSetsPasswordOnly();
@@ -869,6 +874,76 @@ void TestMenuCommands::failedSaveIsReported()
     b.manager->Save_CallBack();
     QVERIFY2(again.isDone(), qPrintable(again.failure()));
     QVERIFY(b.pages()->getSaveed());
+}
+
+void TestMenuCommands::unreadableLessonIsReported_data()
+{
+    QTest::addColumn<int>("language");
+    QTest::addColumn<QString>("kind");
+    QTest::addColumn<QString>("key");
+    for (int language : {1033, 2052, 1028}) {
+        const QByteArray id = QByteArray::number(language);
+        QTest::newRow("damaged " + id) << language << "damaged" << "openDamaged";
+        QTest::newRow("cut " + id) << language << "cut" << "openDamaged";
+        QTest::newRow("FIFO " + id) << language << "fifo" << "openNotRegular";
+    }
+}
+
+void TestMenuCommands::unreadableLessonIsReported()
+{
+    QFETCH(int, language);
+    QFETCH(QString, kind);
+    QFETCH(QString, key);
+    Board b;
+    gLanguage->setLangID(language);
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("lesson.cdf"));
+    if (kind == QLatin1String("fifo")) {
+        QVERIFY(::mkfifo(QFile::encodeName(path).constData(), 0600) == 0);
+    } else {
+        // A whole lesson first, then the same bytes damaged.
+        TPageAttrList saved;
+        saved.AddPage(DocTest::makeLessonPage(3));
+        CFileSave saver;
+        saver.toSetPageList(&saved);
+        QVERIFY(saver.toSaveCDF(path));
+        QFile file(path);
+        QVERIFY(file.open(QIODevice::ReadWrite));
+        QByteArray bytes = file.readAll();
+        if (kind == QLatin1String("cut"))
+            bytes.chop(bytes.size() / 3);
+        else
+            bytes[4] = 'X'; // inside the magic text
+        QVERIFY(file.resize(0));
+        file.write(bytes);
+    }
+    b.fill(2);
+    b.pages()->setSaveFilePath(dir.filePath(QStringLiteral("mine.cdf")));
+    TPageAttr *page = b.pages()->getPageAttr(0);
+
+    QString title;
+    QString warning;
+    ModalScript script;
+    script.on<QMessageBox>([&](QMessageBox *box) {
+        title = box->windowTitle();
+        warning = box->text();
+        QTest::keyClick(box, Qt::Key_Escape);
+    });
+    script.start();
+    QVERIFY(!b.manager->toOpenCdfFile(path));
+    QVERIFY2(script.isDone(), qPrintable(script.failure()));
+    const QString expected =
+        gLanguage->getLangStr(QStringLiteral("MenuCommands"), key, QStringLiteral("???"));
+    QVERIFY(!expected.contains(QStringLiteral("???")));
+    QCOMPARE(warning, expected.arg(QDir::toNativeSeparators(path)));
+    QCOMPARE(title, gLanguage->getLangStr(QStringLiteral("MenuCommands"), QStringLiteral("openTitle"),
+                                          QStringLiteral("???")));
+    // The document on the board is the one that was there.
+    QCOMPARE(b.pages()->getCount(), 1);
+    QCOMPARE(b.pages()->getPageAttr(0), page);
+    QCOMPARE(page->getFCList()->size(), 2);
+    QCOMPARE(b.pages()->getSaveFilePath(), dir.filePath(QStringLiteral("mine.cdf")));
+    gLanguage->setLangID(1033);
 }
 
 void TestMenuCommands::saveCurrentPageAndTemplates()

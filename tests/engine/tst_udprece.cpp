@@ -127,6 +127,37 @@ private slots:
                             UdpRece::ListenPort);
         QTRY_COMPARE_WITH_TIMEOUT(int(gInterfaceMag->boardModel), 5, 2000);
     }
+
+    void datagramTextIsEscapedInTheLog_data()
+    {
+        QTest::addColumn<QByteArray>("datagram");
+        QTest::addColumn<QString>("logged");
+        QTest::newRow("forged line") << QByteArray("#KB@IsStart@x\nfake: board taken over")
+                                     << QStringLiteral("#KB@IsStart@x\\x0afake: board taken over");
+        QTest::newRow("terminal escape") << QByteArray("#KB@\x1b[2J@StyleET")
+                                         << QStringLiteral("#KB@\\x1b[2J@StyleET");
+        QTest::newRow("backslash") << QByteArray("#KB@a\\x0a") << QStringLiteral("#KB@a\\\\x0a");
+        QTest::newRow("line separator") << QByteArray("#KB@a\xe2\x80\xa8" "b")
+                                        << QStringLiteral("#KB@a\\x2028b");
+        QTest::newRow("plain text") << QByteArray("#KB@Style@StyleET ü") << QStringLiteral("#KB@Style@StyleET ü");
+    }
+
+    void datagramTextIsEscapedInTheLog()
+    {
+        QFETCH(QByteArray, datagram);
+        QFETCH(QString, logged);
+        static QStringList lines;
+        lines.clear();
+        UdpRece link;
+        const QtMessageHandler old = qInstallMessageHandler(
+            [](QtMsgType, const QMessageLogContext &, const QString &line) { lines << line; });
+        link.Parse(datagram);
+        qInstallMessageHandler(old);
+        QCOMPARE(lines.size(), 1);
+        QCOMPARE(lines.first(), QStringLiteral("message--->  \"") + logged + QLatin1Char('"'));
+        for (const QChar c : lines.first())
+            QVERIFY(c.unicode() >= 0x20 && c.unicode() != 0x2028);
+    }
 };
 
 QTEST_GUILESS_MAIN(TestUdpRece)

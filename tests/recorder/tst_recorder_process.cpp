@@ -8,6 +8,8 @@
 #include <QUdpSocket>
 #include <QtTest>
 
+#include <sys/stat.h>
+
 namespace {
 
 // The board program's end of the protocol: heartbeats and notices arrive on
@@ -87,10 +89,30 @@ bool waitForExit(QProcess &p, Board &board, int ms)
         board.pump(20);
         p.waitForFinished(10);
     }
+    // A notice sent just before the end may still be waiting unread.
+    board.pump(50);
     return p.state() == QProcess::NotRunning;
 }
 
 constexpr double kSoundFrame = 1152.0 / 44100.0;
+
+// Permission bits of a file or folder; -1 when it is missing.
+int modeOf(const QString &path)
+{
+    struct stat info;
+    if (::stat(QFile::encodeName(path).constData(), &info) != 0)
+        return -1;
+    return int(info.st_mode & 07777);
+}
+
+void writeFile(const QString &path, const QByteArray &bytes, int mode)
+{
+    QFile f(path);
+    QVERIFY(f.open(QIODevice::WriteOnly));
+    f.write(bytes);
+    f.close();
+    QVERIFY(::chmod(QFile::encodeName(path).constData(), mode_t(mode)) == 0);
+}
 
 } // namespace
 
@@ -106,6 +128,8 @@ private slots:
     void badCommandsAreIgnored();
     void writerFailureEndsWithStatusOne();
     void foreignSenderIgnored();
+    void privateInAnOpenFolder();
+    void conversionOfAFifoIsRefused();
 
 private:
     Board m_board;
@@ -140,9 +164,10 @@ void TestRecorderProcess::recordWithSoundThenConvert()
     QVERIFY(m_board.cons >= consBeforeEnd + 3);
 
     const QString avi = app.filePath("temp/tt.avi");
-    QCOMPARE(QFileInfo(QFileInfo(avi).absolutePath()).permissions()
-                 & (QFile::ReadOther | QFile::WriteOther | QFile::ReadGroup),
-             QFile::Permissions());
+    QCOMPARE(modeOf(app.filePath("temp")), 0700);
+    QCOMPARE(modeOf(avi), 0600);
+    QVERIFY(QFileInfo::exists(app.filePath("temp/tptp.raw")));
+    QCOMPARE(modeOf(app.filePath("temp/tptp.raw")), 0600);
     const MediaInfo info = probeMedia(avi);
     QVERIFY(info.ok);
     QCOMPARE(info.format, QStringLiteral("avi"));
@@ -172,6 +197,7 @@ void TestRecorderProcess::recordWithSoundThenConvert()
     QCOMPARE(m_board.notices, QList<QByteArray>{QByteArrayLiteral("#Tok")});
     const MediaInfo swf = probeMedia(app.filePath("temp/ll.swf"));
     QVERIFY(swf.ok);
+    QCOMPARE(modeOf(app.filePath("temp/ll.swf")), 0600);
     QCOMPARE(swf.format, QStringLiteral("swf"));
     QCOMPARE(swf.streams.value(swf.videoIndex()).codec, QStringLiteral("flv1"));
     QCOMPARE(swf.streams.value(swf.videoIndex()).packets, video.packets);
@@ -285,6 +311,53 @@ void TestRecorderProcess::foreignSenderIgnored()
     Board::send("#En");
     QVERIFY(waitForExit(rec, m_board, 10000));
     QCOMPARE(rec.exitCode(), 0);
+}
+
+void TestRecorderProcess::privateInAnOpenFolder()
+{
+    // A folder and an old recording that every local user could read.
+    TestAppDir app;
+    QVERIFY(QDir().mkpath(app.filePath("temp")));
+    QVERIFY(::chmod(QFile::encodeName(app.filePath("temp")).constData(), 0755) == 0);
+    writeFile(app.filePath("temp/tt.avi"), "an older recording", 0644);
+
+    QProcess rec;
+    QVERIFY(startRecorder(rec, app.path()));
+    QVERIFY(m_board.waitForCon(5000));
+    QCOMPARE(modeOf(app.filePath("temp")), 0700);
+    Board::send("#Re@0@0@160@120@1@0@0@");
+    m_board.pump(900);
+    Board::send("#En");
+    QVERIFY(waitForExit(rec, m_board, 10000));
+    QCOMPARE(rec.exitCode(), 0);
+    QCOMPARE(modeOf(app.filePath("temp")), 0700);
+    QCOMPARE(modeOf(app.filePath("temp/tt.avi")), 0600);
+    QVERIFY(probeMedia(app.filePath("temp/tt.avi")).ok);
+}
+
+void TestRecorderProcess::conversionOfAFifoIsRefused()
+{
+    TestAppDir app;
+    QVERIFY(QDir().mkpath(app.filePath("temp")));
+    writeFile(app.filePath("temp/ll.swf"), "an earlier conversion", 0600);
+    writeFile(app.filePath("temp/tt.avi"), "the last recording", 0600);
+    const QString fifo = app.filePath("lesson.avi");
+    QVERIFY(::mkfifo(QFile::encodeName(fifo).constData(), 0600) == 0);
+
+    QProcess conv;
+    QVERIFY(startRecorder(conv, app.path()));
+    QVERIFY(m_board.waitForCon(5000));
+    m_board.notices.clear();
+    Board::send("#Tr" + fifo.toUtf8());
+    // Ends as a failed conversion does: at once, with no result.
+    QVERIFY(waitForExit(conv, m_board, 5000));
+    QCOMPARE(conv.exitCode(), 0);
+    QCOMPARE(m_board.notices, QList<QByteArray>{QByteArrayLiteral("#Tok")});
+    QVERIFY(!QFileInfo::exists(app.filePath("temp/ll.swf")));
+    // The recording waiting in the folder is not touched by a refused request.
+    QFile last(app.filePath("temp/tt.avi"));
+    QVERIFY(last.open(QIODevice::ReadOnly));
+    QCOMPARE(last.readAll(), QByteArray("the last recording"));
 }
 
 QTEST_GUILESS_MAIN(TestRecorderProcess)

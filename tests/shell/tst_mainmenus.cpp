@@ -12,6 +12,7 @@
 #include "shell/CUIParameter.h"
 #include "shell/CWinUIStyleManage.h"
 #include "shell/MainWindow.h"
+#include "engine/selection/CGraphicRunType.h"
 #include "shell/MenuEnableRules.h"
 #include "tests/common/TestAppDir.h"
 
@@ -126,13 +127,15 @@ void TestMainMenus::rules()
         objects.at(i)->setSelected(true);
         selection << objects.at(i);
     }
-    QCOMPARE(flags(MenuEnableRules::compute(&objects, &selection, clipboard)), expected);
+    QCOMPARE(flags(MenuEnableRules::compute(CGraphicRunType(&objects, &selection), clipboard)),
+             expected);
 
     // An entry of the list that does not report itself selected adds no
     // kind, though it still counts.
     if (!selection.isEmpty()) {
         selection.first()->setSelected(false);
-        const MenuEnableRules r = MenuEnableRules::compute(&objects, &selection, clipboard);
+        const MenuEnableRules r
+            = MenuEnableRules::compute(CGraphicRunType(&objects, &selection), clipboard);
         QCOMPARE(r.copyCutCloneDelete, true);
     }
     qDeleteAll(objects);

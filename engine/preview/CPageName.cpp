@@ -1,0 +1,92 @@
+#include "engine/preview/CPageName.h"
+#include "ui_CEditPageName.h"
+
+#include "document/TPageAttr.h"
+#include "engine/Globals.h"
+#include "engine/menus/ModalRun.h"
+#include "services/CMultiLanguage.h"
+
+#include <QDateTime>
+#include <QFont>
+#include <QGuiApplication>
+#include <QPushButton>
+#include <QScreen>
+
+QString CPageName::nowText()
+{
+    return QDateTime::currentDateTime().toString(QStringLiteral("yyyy-MM-dd HH:mm:ss"));
+}
+
+CPageName::CPageName(QWidget *parent)
+    : QLabel(parent)
+{
+    QFont f(QStringLiteral("Serif"));
+    f.setPixelSize(11);
+    setFont(f);
+    setText(nowText());
+    setAlignment(Qt::AlignHCenter);
+}
+
+void CPageName::SetNowPageAttri(TPageAttr *p)
+{
+    page = p;
+    // A blank name keeps whatever the label shows, so an unnamed page still
+    // reads as the moment its cell was made.
+    if (page && !page->getPageName().trimmed().isEmpty())
+        setText(page->getPageName());
+}
+
+void CPageName::mouseDoubleClickEvent(QMouseEvent *)
+{
+    if (!page)
+        return;
+    auto *dialog = new CEditPageName(nullptr);
+    dialog->setPageName(page->getPageName());
+    if (ModalRun::execDialog(dialog) == 1) {
+        page->SetPageName(dialog->getPageName());
+        setText(dialog->getPageName());
+    }
+    delete dialog;
+}
+
+CEditPageName::CEditPageName(QWidget *parent)
+    : QDialog(parent), ui(new Ui::CEditPageName)
+{
+    ui->setupUi(this);
+    setWindowFlags(Qt::WindowTitleHint | Qt::WindowStaysOnTopHint);
+    if (QScreen *screen = QGuiApplication::primaryScreen()) {
+        const QRect desk = screen->geometry();
+        move(desk.width() / 2 - width() / 2, desk.height() / 2 - height() / 2);
+    }
+    if (QPushButton *ok = ui->buttonBox->button(QDialogButtonBox::Ok))
+        ok->setObjectName(QStringLiteral("btnOK"));
+    if (QPushButton *cancel = ui->buttonBox->button(QDialogButtonBox::Cancel))
+        cancel->setObjectName(QStringLiteral("btnCancel"));
+    if (gLanguage)
+        gLanguage->LoadLanguage(this, QStringLiteral("CEditPageName"));
+    ui->btnKeyBoard->hide();
+}
+
+CEditPageName::~CEditPageName()
+{
+    delete ui;
+}
+
+void CEditPageName::setPageName(const QString &name)
+{
+    ui->lineEdit->setText(name);
+}
+
+QString CEditPageName::getPageName() const
+{
+    return ui->lineEdit->text();
+}
+
+void CEditPageName::on_btnNowTime_clicked()
+{
+    ui->lineEdit->setText(CPageName::nowText());
+}
+
+void CEditPageName::on_buttonBox_accepted()
+{
+}

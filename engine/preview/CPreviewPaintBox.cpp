@@ -1,0 +1,248 @@
+#include "engine/preview/CPreviewPaintBox.h"
+
+#include "document/CFillAttributeClass.h"
+#include "document/FigureContainer.h"
+#include "document/TPageAttr.h"
+#include "engine/QPaintbox.h"
+#include "engine/TGolbalManager.h"
+#include "engine/menus/CPageViewMenu.h"
+#include "engine/menus/ModalRun.h"
+#include "engine/preview/CPreviewManage.h"
+#include "services/TkbNowSystemConfig.h"
+#include "shell/CUIManageBase.h"
+
+#include <QContextMenuEvent>
+#include <QCursor>
+#include <QFrame>
+#include <QGuiApplication>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QScreen>
+#include <QToolButton>
+
+#include <cmath>
+
+static QSize screenSize()
+{
+    if (QScreen *screen = QGuiApplication::primaryScreen())
+        return screen->size();
+    return QSize(1024, 768);
+}
+
+CPreviewPaintBox::CPreviewPaintBox(QWidget *parent, QPaintbox *canvas, int ord, CPreviewManage *p)
+    : QWidget(parent), mainCanvas(canvas), order(ord), panel(p)
+{
+    CreateViewImage(width(), height());
+    frame = new QFrame(parent);
+    setParent(frame);
+    const QSize screen = screenSize();
+    refWidth = screen.width();
+    refHeight = screen.height();
+    toSetScanfWH();
+    frame->setFrameShape(QFrame::StyledPanel);
+    frame->setFrameShadow(QFrame::Sunken);
+    frame->setLineWidth(3);
+
+    menuButton = new QToolButton(this);
+    menuButton->setAutoRaise(true);
+    menuButton->setStyleSheet(QStringLiteral("QToolButton{border:none;};"));
+    const QPixmap icon(QStringLiteral(":/Other/Popicon.png"));
+    menuButton->setIcon(QIcon(icon));
+    menuButton->setIconSize(icon.size());
+    menuButton->resize(icon.size());
+    menuButton->setContextMenuPolicy(Qt::CustomContextMenu);
+    connect(menuButton, &QToolButton::clicked, this, qOverload<>(&CPreviewPaintBox::contextAction));
+    connect(menuButton, &QWidget::customContextMenuRequested, this,
+            qOverload<QPoint>(&CPreviewPaintBox::contextAction));
+}
+
+CPreviewPaintBox::~CPreviewPaintBox()
+{
+    delete picture;
+}
+
+void CPreviewPaintBox::setMyGeometry(int x, int y, int w, int h)
+{
+    CreateViewImage(w - 2, h - 2);
+    frame->setGeometry(x, y, w, h);
+    setGeometry(2, 2, w - 4, h - 4);
+}
+
+void CPreviewPaintBox::CreateViewImage(int w, int h)
+{
+    delete picture;
+    picture = new QPixmap(qMax(1, w), qMax(1, h));
+    QColor back = Qt::white;
+    if (panel && panel->getGolbalManager() && panel->getGolbalManager()->getNowSystemConfig())
+        back = panel->getGolbalManager()->getNowSystemConfig()->getPageAttriBackColor();
+    picture->fill(back);
+    // The page itself is drawn when the box is first painted.
+    if (pageAttri)
+        paintMode = 1;
+}
+
+void CPreviewPaintBox::SetNowPageAttri(TPageAttr *page)
+{
+    if (page != pageAttri) {
+        pageAttri = page;
+        toViewAll();
+    }
+}
+
+void CPreviewPaintBox::toSetScanfWH()
+{
+    if (panel && panel->getLayOutStyle() == 0 && mainCanvas) {
+        refWidth = mainCanvas->width();
+        refHeight = mainCanvas->height();
+    }
+    const QSize screen = screenSize();
+    if (std::fabs(refWidth) < 10)
+        refWidth = screen.width();
+    if (std::fabs(refHeight) < 10)
+        refHeight = screen.height();
+}
+
+void CPreviewPaintBox::toViewAll()
+{
+    paintMode = 1;
+    update();
+}
+
+void CPreviewPaintBox::toViewLastObj()
+{
+    // Two additions before one paint cannot both be "the last object".
+    paintMode = paintMode == 0 ? 2 : 1;
+    update();
+}
+
+void CPreviewPaintBox::toRenderPending()
+{
+    if (paintMode == 1)
+        renderAll();
+    else if (paintMode == 2)
+        renderLastObj();
+    paintMode = 0;
+}
+
+void CPreviewPaintBox::renderAll()
+{
+    if (!picture || !pageAttri)
+        return;
+    ++renderCount;
+    picture->fill(Qt::white);
+    QPainter painter(picture);
+    painter.setRenderHint(QPainter::Antialiasing, true);
+    toSetScanfWH();
+    const float sx = float(picture->width()) / refWidth;
+    const float sy = float(picture->height()) / refHeight;
+    CFillAttributeClass *fill = pageAttri->getFillAttri();
+    if (fill && fill->getFillStyle() == 2) {
+        SetHatchFillBack(&painter, fill, sx, sy);
+        painter.setTransform(QTransform::fromScale(sx, sy));
+    } else {
+        painter.setTransform(QTransform::fromScale(sx, sy));
+        pageAttri->toDrawBK(&painter, QRectF(0, 0, refWidth, refHeight));
+    }
+    pageAttri->toDrawElement(&painter, 0, nullptr, true);
+}
+
+void CPreviewPaintBox::renderLastObj()
+{
+    if (!picture || !pageAttri)
+        return;
+    QList<FigureContainer *> *list = pageAttri->getFCList();
+    if (!list || list->isEmpty())
+        return;
+    ++renderCount;
+    QPainter painter(picture);
+    painter.setRenderHint(QPainter::Antialiasing, true);
+    toSetScanfWH();
+    painter.setTransform(QTransform::fromScale(float(picture->width()) / refWidth,
+                                               float(picture->height()) / refHeight));
+    list->last()->toDraw(&painter, true, nullptr);
+}
+
+void CPreviewPaintBox::SetHatchFillBack(QPainter *painter, CFillAttributeClass *fill, float sx, float sy)
+{
+    CFillAttributeClass *clone = fill->Clone();
+    const float width = (sx + sy) * fill->getPenWidth() * 0.5f;
+    const int spacing = qMax(5, int(std::floor(fill->getHatchFillWidth0() * sx + 0.5f)));
+    clone->setHatchFillAttri(fill->getHatchFillStyle(), fill->getHatchFillForeColor(),
+                             fill->getHatchFillBackColor(), width, spacing, spacing,
+                             fill->getHatchFillLineStyle());
+    QPainterPath path;
+    path.addRect(0, 0, picture->width(), picture->height());
+    clone->toFill(painter, path);
+    delete clone;
+}
+
+void CPreviewPaintBox::paintEvent(QPaintEvent *)
+{
+    toRenderPending();
+    QPainter painter(this);
+    if (picture)
+        painter.drawPixmap(0, 0, *picture);
+    if (selected) {
+        painter.setPen(QPen(QBrush(Qt::blue), 4, Qt::SolidLine, Qt::SquareCap, Qt::BevelJoin));
+        painter.drawRect(0, 0, width(), height());
+        menuButton->move(width() - menuButton->width() - 3, 3);
+        if (!menuButton->isVisible())
+            menuButton->show();
+    } else if (menuButton->isVisible()) {
+        menuButton->hide();
+    }
+    painter.setPen(QPen());
+    const QString number = QString::asprintf("%d", order + 1);
+    painter.drawText(QPointF(width() - 20 - number.size(), height() - 10), number);
+}
+
+void CPreviewPaintBox::mousePressEvent(QMouseEvent *event)
+{
+    if (event->button() == Qt::LeftButton)
+        pressed = true;
+}
+
+void CPreviewPaintBox::mouseReleaseEvent(QMouseEvent *)
+{
+    if (panel && order != panel->getNowPageOrd()) {
+        panel->PreViewPaintBoxClick(order);
+        panel->sendPageChangeUIMsg();
+    }
+    pressed = false;
+}
+
+void CPreviewPaintBox::mouseDoubleClickEvent(QMouseEvent *)
+{
+    if (!panel)
+        return;
+    if (order != panel->getNowPageOrd()) {
+        panel->PreViewPaintBoxClick(order);
+        panel->sendPageChangeUIMsg();
+    }
+    TGolbalManager *manager = panel->getGolbalManager();
+    if (manager && manager->getUIManager())
+        manager->getUIManager()->ReceiveMessage(1, 34, 0, 0);
+}
+
+void CPreviewPaintBox::runPageMenu()
+{
+    auto *menu = new CPageViewMenu(panel ? panel->getGolbalManager() : nullptr);
+    menu->createAction();
+    ModalRun::execMenu(menu, QCursor::pos());
+    delete menu;
+}
+
+void CPreviewPaintBox::contextMenuEvent(QContextMenuEvent *)
+{
+    runPageMenu();
+}
+
+void CPreviewPaintBox::contextAction()
+{
+    runPageMenu();
+}
+
+void CPreviewPaintBox::contextAction(QPoint)
+{
+    runPageMenu();
+}

@@ -1,0 +1,80 @@
+#pragma once
+
+#include <QWidget>
+
+class QFrame;
+class QToolButton;
+class QPaintbox;
+class TPageAttr;
+class CPreviewManage;
+class CFillAttributeClass;
+
+// The picture of one page thumbnail. It keeps a scaled rendering of its page
+// and only copies it on ordinary repaints. A request to re-render marks the
+// picture stale; the rendering itself waits for the box to be painted, so
+// cells scrolled out of sight cost nothing until they are scrolled to, and
+// several requests before one paint render once.
+class CPreviewPaintBox : public QWidget
+{
+    Q_OBJECT
+public:
+    CPreviewPaintBox(QWidget *parent, QPaintbox *canvas, int order, CPreviewManage *panel);
+    ~CPreviewPaintBox() override;
+
+    void setMyGeometry(int x, int y, int w, int h);
+    void CreateViewImage(int w, int h);
+    // Re-render the whole page at the next paint.
+    void toViewAll();
+    // Draw the page's last object onto the picture at the next paint.
+    void toViewLastObj();
+
+    void SetSelected(bool on) { selected = on; update(); }
+    bool isSelected() const { return selected; }
+    void SetOrd(int ord) { order = ord; update(); }
+    int getOrd() const { return order; }
+    // A new page is drawn at the next paint.
+    void SetNowPageAttri(TPageAttr *page);
+    TPageAttr *getPageAttri() const { return pageAttri; }
+    void SetPreviewManage(CPreviewManage *p) { panel = p; }
+    void toSetScanfWH();
+    void SetHatchFillBack(QPainter *painter, CFillAttributeClass *fill, float sx, float sy);
+
+    QPixmap *getPicture() const { return picture; }
+    int getPaintMode() const { return paintMode; }
+    QFrame *getFrame() const { return frame; }
+    QToolButton *getMenuButton() const { return menuButton; }
+    // How often this box has rendered its page (whole or last object).
+    int getRenderCount() const { return renderCount; }
+    // Renders now what a paint would render (tests and exports).
+    void toRenderPending();
+
+public slots:
+    void contextAction();
+    void contextAction(QPoint);
+
+protected:
+    void paintEvent(QPaintEvent *event) override;
+    void mousePressEvent(QMouseEvent *event) override;
+    void mouseReleaseEvent(QMouseEvent *event) override;
+    void mouseDoubleClickEvent(QMouseEvent *event) override;
+    void contextMenuEvent(QContextMenuEvent *event) override;
+
+private:
+    void renderAll();
+    void renderLastObj();
+    void runPageMenu();
+
+    TPageAttr *pageAttri = nullptr;
+    QFrame *frame = nullptr;
+    bool selected = true;
+    QPaintbox *mainCanvas = nullptr;
+    int order = 0;
+    CPreviewManage *panel = nullptr;
+    int paintMode = 0;
+    QPixmap *picture = nullptr;
+    QToolButton *menuButton = nullptr;
+    bool pressed = false;
+    float refWidth = 0;
+    float refHeight = 0;
+    int renderCount = 0;
+};

@@ -1,0 +1,457 @@
+#include "engine/selection/CSetFigureAttri.h"
+
+#include "document/BrushPen.h"
+#include "document/ElasticLine.h"
+#include "document/FigureContainer.h"
+#include "document/GeometryPlaneSolid.h"
+#include "document/OrnamentationFigure.h"
+#include "document/Pen.h"
+#include "document/Pencil.h"
+#include "document/Photograph.h"
+#include "document/RowBrush.h"
+#include "document/RowPen.h"
+#include "document/StraightLine.h"
+#include "document/Symbol.h"
+#include "engine/CUnDoReDo.h"
+
+#include <optional>
+
+namespace {
+
+bool isFreehand(int type)
+{
+    return type == FigureType::Pencil || type == FigureType::Pen || type == FigureType::BrushPen
+        || type == FigureType::RowPen || type == FigureType::RowBrush;
+}
+
+std::optional<QColor> colourOf(BaseFigure *f)
+{
+    switch (f->getFigureType()) {
+    case FigureType::Pencil: return static_cast<Pencil *>(f)->getPenColor();
+    case FigureType::Pen: return static_cast<Pen *>(f)->getPenColor();
+    case FigureType::RowPen: return static_cast<RowPen *>(f)->getPenColor();
+    case FigureType::BrushPen: return static_cast<BrushPen *>(f)->getPenColor();
+    case FigureType::ElasticLine: return static_cast<ElasticLine *>(f)->getPenColor();
+    case FigureType::GeometryPlaneSolid: return static_cast<GeometryPlaneSolid *>(f)->getPenColor();
+    case FigureType::StraightLine: return static_cast<StraightLine *>(f)->getPenColor();
+    case FigureType::OrnamentationLine:
+    case FigureType::OrnamentationRectangle:
+        return static_cast<OrnamentationFigure *>(f)->getPenColor();
+    case FigureType::Symbol: return static_cast<Symbol *>(f)->getPenColor();
+    default: return std::nullopt;
+    }
+}
+
+void setColourOf(BaseFigure *f, const QColor &c)
+{
+    switch (f->getFigureType()) {
+    case FigureType::Pencil: static_cast<Pencil *>(f)->setPenColor(c); break;
+    case FigureType::Pen: static_cast<Pen *>(f)->setPenColor(c); break;
+    case FigureType::RowPen: static_cast<RowPen *>(f)->setPenColor(c); break;
+    case FigureType::BrushPen: static_cast<BrushPen *>(f)->setPenColor(c); break;
+    case FigureType::ElasticLine: static_cast<ElasticLine *>(f)->setPenColor(c); break;
+    case FigureType::GeometryPlaneSolid: static_cast<GeometryPlaneSolid *>(f)->setPenColor(c); break;
+    case FigureType::StraightLine: static_cast<StraightLine *>(f)->setPenColor(c); break;
+    case FigureType::OrnamentationLine:
+    case FigureType::OrnamentationRectangle:
+        static_cast<OrnamentationFigure *>(f)->setPenColor(c);
+        break;
+    case FigureType::Symbol: static_cast<Symbol *>(f)->setPenColor(c); break;
+    default: break;
+    }
+}
+
+// Transparency is reported by fewer kinds than take it: the decorative
+// figures and symbols are changed but never asked.
+std::optional<int> alphaOf(BaseFigure *f)
+{
+    switch (f->getFigureType()) {
+    case FigureType::Pencil: return static_cast<Pencil *>(f)->getPenAlpha();
+    case FigureType::Pen: return static_cast<Pen *>(f)->getPenAlpha();
+    case FigureType::RowPen: return static_cast<RowPen *>(f)->getPenAlpha();
+    case FigureType::RowBrush: return static_cast<RowBrush *>(f)->getPenAlpha();
+    case FigureType::ElasticLine: return static_cast<ElasticLine *>(f)->getPenAlpha();
+    case FigureType::GeometryPlaneSolid: return static_cast<GeometryPlaneSolid *>(f)->getPenAlpha();
+    case FigureType::StraightLine: return static_cast<StraightLine *>(f)->getPenAlpha();
+    default: return std::nullopt;
+    }
+}
+
+void setAlphaOf(BaseFigure *f, int percent)
+{
+    switch (f->getFigureType()) {
+    case FigureType::Pencil: static_cast<Pencil *>(f)->setPenAlpha(percent); break;
+    case FigureType::Pen: static_cast<Pen *>(f)->setPenAlpha(percent); break;
+    case FigureType::RowPen: static_cast<RowPen *>(f)->setPenAlpha(percent); break;
+    case FigureType::RowBrush: static_cast<RowBrush *>(f)->setPenAlpha(percent); break;
+    case FigureType::ElasticLine: static_cast<ElasticLine *>(f)->setPenAlpha(percent); break;
+    case FigureType::GeometryPlaneSolid: static_cast<GeometryPlaneSolid *>(f)->setPenAlpha(percent); break;
+    case FigureType::StraightLine: static_cast<StraightLine *>(f)->setPenAlpha(percent); break;
+    case FigureType::OrnamentationLine:
+    case FigureType::OrnamentationRectangle:
+        static_cast<OrnamentationFigure *>(f)->setPenAlpha(percent);
+        break;
+    case FigureType::Symbol: static_cast<Symbol *>(f)->setPenAlpha(percent); break;
+    default: break;
+    }
+}
+
+std::optional<int> storedWidthOf(BaseFigure *f)
+{
+    switch (f->getFigureType()) {
+    case FigureType::Pencil: return static_cast<Pencil *>(f)->getPenWidth();
+    case FigureType::Pen: return static_cast<Pen *>(f)->getPenWidth();
+    case FigureType::RowPen: return static_cast<RowPen *>(f)->getPenWidth();
+    case FigureType::BrushPen: return static_cast<BrushPen *>(f)->getPenWidth();
+    case FigureType::RowBrush: return static_cast<RowBrush *>(f)->getPenWidth();
+    case FigureType::ElasticLine: return static_cast<ElasticLine *>(f)->getPenWidth();
+    case FigureType::GeometryPlaneSolid: return static_cast<GeometryPlaneSolid *>(f)->getPenWidth();
+    case FigureType::StraightLine: return static_cast<StraightLine *>(f)->getPenWidth();
+    default: return std::nullopt;
+    }
+}
+
+void setStoredWidthOf(BaseFigure *f, int w)
+{
+    switch (f->getFigureType()) {
+    case FigureType::Pencil: static_cast<Pencil *>(f)->setPenWidth(w); break;
+    case FigureType::Pen: static_cast<Pen *>(f)->setPenWidth(w); break;
+    case FigureType::RowPen: static_cast<RowPen *>(f)->setPenWidth(w); break;
+    case FigureType::BrushPen: static_cast<BrushPen *>(f)->setPenWidth(w); break;
+    case FigureType::RowBrush: static_cast<RowBrush *>(f)->setPenWidth(w); break;
+    case FigureType::ElasticLine: static_cast<ElasticLine *>(f)->setPenWidth(w); break;
+    case FigureType::GeometryPlaneSolid: static_cast<GeometryPlaneSolid *>(f)->setPenWidth(w); break;
+    case FigureType::StraightLine: static_cast<StraightLine *>(f)->setPenWidth(w); break;
+    default: break;
+    }
+}
+
+} // namespace
+
+CSetFigureAttri::CSetFigureAttri(QList<FigureContainer *> *objects,
+                                 QList<FigureContainer *> *selected, CUnDoReDo *undo)
+    : m_objects(objects), m_selected(selected), m_undo(undo)
+{
+}
+
+CSetFigureAttri::~CSetFigureAttri() = default;
+
+void CSetFigureAttri::AddToUnDoReDo(bool add)
+{
+    if (add && m_undo && m_objects)
+        m_undo->toAddOneUnDoReDo(m_objects);
+}
+
+QList<BaseFigure *> CSetFigureAttri::figures() const
+{
+    QList<BaseFigure *> out;
+    if (!m_selected)
+        return out;
+    for (FigureContainer *c : *m_selected) {
+        if (c->isLabelTool())
+            continue;
+        out += c->getABFList();
+    }
+    return out;
+}
+
+FigureContainer *CSetFigureAttri::firstSelected() const
+{
+    return (m_selected && !m_selected->isEmpty()) ? m_selected->first() : nullptr;
+}
+
+QColor CSetFigureAttri::getPenColor()
+{
+    for (BaseFigure *f : figures()) {
+        if (auto c = colourOf(f))
+            return *c;
+    }
+    return QColor(0, 0, 0, 255);
+}
+
+void CSetFigureAttri::setPenColor(QColor colour, bool addUndo)
+{
+    for (BaseFigure *f : figures())
+        setColourOf(f, colour);
+    AddToUnDoReDo(addUndo);
+}
+
+int CSetFigureAttri::getPenAlpha()
+{
+    for (BaseFigure *f : figures()) {
+        if (auto a = alphaOf(f))
+            return *a;
+    }
+    return 0;
+}
+
+void CSetFigureAttri::setPenAlpha(int percent, bool addUndo)
+{
+    for (BaseFigure *f : figures())
+        setAlphaOf(f, percent);
+    AddToUnDoReDo(addUndo);
+}
+
+int CSetFigureAttri::getPenWidth()
+{
+    for (BaseFigure *f : figures()) {
+        auto w = storedWidthOf(f);
+        if (!w)
+            continue;
+        // Freehand strokes store twice the width the user picks.
+        if (isFreehand(f->getFigureType()))
+            return *w < 2 ? 1 : *w / 2;
+        return *w;
+    }
+    return 0;
+}
+
+void CSetFigureAttri::setPenWidth(int width, bool addUndo)
+{
+    for (BaseFigure *f : figures()) {
+        if (isFreehand(f->getFigureType()))
+            setStoredWidthOf(f, width == 1 ? 1 : width * 2);
+        else
+            setStoredWidthOf(f, width);
+    }
+    AddToUnDoReDo(addUndo);
+}
+
+int CSetFigureAttri::getStartArrow()
+{
+    for (BaseFigure *f : figures()) {
+        if (f->getFigureType() == FigureType::Pencil)
+            return static_cast<Pencil *>(f)->getStartArrow();
+    }
+    return 0;
+}
+
+int CSetFigureAttri::getEndArrow()
+{
+    for (BaseFigure *f : figures()) {
+        if (f->getFigureType() == FigureType::Pencil)
+            return static_cast<Pencil *>(f)->getEndArrow();
+    }
+    return 0;
+}
+
+void CSetFigureAttri::setStartArrow(int style, bool addUndo)
+{
+    for (BaseFigure *f : figures()) {
+        if (f->getFigureType() == FigureType::Pencil)
+            static_cast<Pencil *>(f)->setStartArrow(style);
+    }
+    AddToUnDoReDo(addUndo);
+}
+
+void CSetFigureAttri::setEndArrow(int style, bool addUndo)
+{
+    for (BaseFigure *f : figures()) {
+        if (f->getFigureType() == FigureType::Pencil)
+            static_cast<Pencil *>(f)->setEndArrow(style);
+    }
+    AddToUnDoReDo(addUndo);
+}
+
+int CSetFigureAttri::getDigit()
+{
+    for (BaseFigure *f : figures()) {
+        if (f->getFigureType() == FigureType::GeometryPlaneSolid)
+            return static_cast<GeometryPlaneSolid *>(f)->getDigit();
+        if (f->getFigureType() == FigureType::StraightLine)
+            return static_cast<StraightLine *>(f)->getDigit();
+    }
+    return 0;
+}
+
+void CSetFigureAttri::setDigit(int digits, bool addUndo)
+{
+    for (BaseFigure *f : figures()) {
+        if (f->getFigureType() == FigureType::GeometryPlaneSolid)
+            static_cast<GeometryPlaneSolid *>(f)->setDigit(digits);
+        else if (f->getFigureType() == FigureType::StraightLine)
+            static_cast<StraightLine *>(f)->setDigit(digits);
+    }
+    AddToUnDoReDo(addUndo);
+}
+
+QString CSetFigureAttri::getUnit()
+{
+    for (BaseFigure *f : figures()) {
+        if (f->getFigureType() == FigureType::GeometryPlaneSolid)
+            return static_cast<GeometryPlaneSolid *>(f)->getUnit();
+        if (f->getFigureType() == FigureType::StraightLine)
+            return static_cast<StraightLine *>(f)->getUnit();
+    }
+    return QString();
+}
+
+void CSetFigureAttri::setUnit(QString unit, bool addUndo)
+{
+    for (BaseFigure *f : figures()) {
+        if (f->getFigureType() == FigureType::GeometryPlaneSolid)
+            static_cast<GeometryPlaneSolid *>(f)->setUnit(unit);
+        else if (f->getFigureType() == FigureType::StraightLine)
+            static_cast<StraightLine *>(f)->setUnit(unit);
+    }
+    AddToUnDoReDo(addUndo);
+}
+
+bool CSetFigureAttri::getIsShowUnitDigit()
+{
+    for (BaseFigure *f : figures()) {
+        if (f->getFigureType() == FigureType::GeometryPlaneSolid)
+            return static_cast<GeometryPlaneSolid *>(f)->getShowUnitAndDigit();
+        if (f->getFigureType() == FigureType::StraightLine)
+            return static_cast<StraightLine *>(f)->getShowUnitAndDigit();
+    }
+    return false;
+}
+
+void CSetFigureAttri::setIsShowUnitDigit(bool show, bool addUndo)
+{
+    for (BaseFigure *f : figures()) {
+        if (f->getFigureType() == FigureType::GeometryPlaneSolid)
+            static_cast<GeometryPlaneSolid *>(f)->setShowUnitAndDigit(show);
+        else if (f->getFigureType() == FigureType::StraightLine)
+            static_cast<StraightLine *>(f)->setShowUnitAndDigit(show);
+    }
+    AddToUnDoReDo(addUndo);
+}
+
+// Compasses and protractors are instruments that do not exist on the board
+// yet; until they do no selected object has these styles.
+int CSetFigureAttri::getDivedersStyle() { return 0; }
+void CSetFigureAttri::setDividersStyle(int, bool addUndo) { AddToUnDoReDo(addUndo); }
+int CSetFigureAttri::getProtractorStyle() { return 0; }
+void CSetFigureAttri::setProtractorStyle(int, bool addUndo) { AddToUnDoReDo(addUndo); }
+
+QList<QColor> CSetFigureAttri::getRowBrushPenColor()
+{
+    for (BaseFigure *f : figures()) {
+        if (f->getFigureType() == FigureType::RowBrush)
+            return static_cast<RowBrush *>(f)->getPenColor();
+    }
+    return {};
+}
+
+void CSetFigureAttri::setRowBrushPenColor(QList<QColor> colours, bool addUndo)
+{
+    for (BaseFigure *f : figures()) {
+        if (f->getFigureType() == FigureType::RowBrush)
+            static_cast<RowBrush *>(f)->setPenColor(colours);
+    }
+    AddToUnDoReDo(addUndo);
+}
+
+float CSetFigureAttri::pictureSize(bool width) const
+{
+    if (!m_selected)
+        return 0.0f;
+    for (FigureContainer *c : *m_selected) {
+        if (c->isLabelTool())
+            continue;
+        if (c->isAnimation()) {
+            const QRectF r = c->getMySizeRect1();
+            return float(width ? r.width() : r.height());
+        }
+        for (BaseFigure *f : c->getABFList()) {
+            if (f->getFigureType() == FigureType::Photograph) {
+                auto *p = static_cast<Photograph *>(f);
+                return width ? p->getWidth() : p->getHeight();
+            }
+        }
+    }
+    return 0.0f;
+}
+
+float CSetFigureAttri::getPicWidth() { return pictureSize(true); }
+float CSetFigureAttri::getPicHeight() { return pictureSize(false); }
+
+void CSetFigureAttri::resizePicture(FigureContainer *c, float size, bool width)
+{
+    const QRectF r = c->getMySizeRect1();
+    const float current = float(width ? r.width() : r.height());
+    const float target = current < 0 ? -size : size;
+    const QPointF centre = c->getCenterPoint();
+    const float angle = c->getAngle();
+    // Resize upright so the change runs along the picture's own axis, then
+    // stand it back and put its centre where it was.
+    c->toRotate(-angle);
+    if (width)
+        c->toExtend(target - current, 0);
+    else
+        c->toExtend(0, target - current);
+    c->toRotate(angle);
+    const QPointF moved = c->getCenterPoint();
+    c->toMove(float(centre.x() - moved.x()), float(centre.y() - moved.y()));
+}
+
+void CSetFigureAttri::setPicWidth(float width, bool addUndo)
+{
+    if (m_selected) {
+        for (FigureContainer *c : *m_selected) {
+            if (!c->isLabelTool() && (c->isAnimation() || c->isPhotoGraph()))
+                resizePicture(c, width, true);
+        }
+    }
+    AddToUnDoReDo(addUndo);
+}
+
+void CSetFigureAttri::setPicHeight(float height, bool addUndo)
+{
+    if (m_selected) {
+        for (FigureContainer *c : *m_selected) {
+            if (!c->isLabelTool() && (c->isAnimation() || c->isPhotoGraph()))
+                resizePicture(c, height, false);
+        }
+    }
+    AddToUnDoReDo(addUndo);
+}
+
+int CSetFigureAttri::getLinkStyle()
+{
+    FigureContainer *c = firstSelected();
+    return c ? c->getLinkStyle() : 0;
+}
+
+QString CSetFigureAttri::getLinkFileWebPath()
+{
+    FigureContainer *c = firstSelected();
+    return c ? c->getLinkFileWebPath() : QString();
+}
+
+int CSetFigureAttri::getLinkPageNum()
+{
+    FigureContainer *c = firstSelected();
+    return c ? c->getLinkPageNum() : 0;
+}
+
+QString CSetFigureAttri::getLinkMsgInfo()
+{
+    FigureContainer *c = firstSelected();
+    return c ? c->getLinkMsgInfo() : QString();
+}
+
+QString CSetFigureAttri::getLinkSoundPath()
+{
+    FigureContainer *c = firstSelected();
+    return c ? c->getLinkSoundPath() : QString();
+}
+
+void CSetFigureAttri::setLinkAttri(int kind, QString path, int page, QString message, bool addUndo)
+{
+    if (!m_selected || m_selected->isEmpty())
+        return;
+    for (FigureContainer *c : *m_selected)
+        c->setLinkAttri(kind, path, page, message);
+    AddToUnDoReDo(addUndo);
+}
+
+void CSetFigureAttri::setLinkSoundPath(QString path)
+{
+    if (!m_selected)
+        return;
+    for (FigureContainer *c : *m_selected)
+        c->setLinkSoundPath(path);
+}

@@ -1,0 +1,73 @@
+#include "instruments/InstrumentRecord.h"
+
+#include "document/DocStream.h"
+
+#include <QDataStream>
+#include <QIODevice>
+#include <QtEndian>
+
+#include <cmath>
+
+namespace InstrumentRecord {
+
+namespace {
+constexpr double MaxCoordinate = 1.0e7;
+constexpr int MaxDigits = 20;
+constexpr int MaxWidth = 1000;
+} // namespace
+
+bool damaged(QDataStream *stream)
+{
+    if (stream->status() == QDataStream::Ok)
+        stream->setStatus(QDataStream::ReadCorruptData);
+    return false;
+}
+
+bool readString(QDataStream *stream, QString *out)
+{
+    if (!DocStream::ok(stream))
+        return false;
+    QIODevice *device = stream->device();
+    if (!device)
+        return damaged(stream);
+    const QByteArray head = device->peek(4);
+    if (head.size() < 4) {
+        stream->setStatus(QDataStream::ReadPastEnd);
+        return false;
+    }
+    const quint32 bytes = qFromBigEndian<quint32>(head.constData());
+    // All ones is the null string; anything else must be whole code units
+    // that are really there.
+    if (bytes != 0xffffffffu
+        && ((bytes & 1u) != 0 || qint64(bytes) > DocStream::bytesLeft(stream) - 4))
+        return damaged(stream);
+    *stream >> *out;
+    return DocStream::ok(stream);
+}
+
+bool plausible(double v)
+{
+    return std::isfinite(v) && std::fabs(v) <= MaxCoordinate;
+}
+
+bool plausible(QPointF p)
+{
+    return plausible(p.x()) && plausible(p.y());
+}
+
+bool plausible(const QRectF &r)
+{
+    return plausible(r.x()) && plausible(r.y()) && plausible(r.width()) && plausible(r.height());
+}
+
+bool plausibleDigits(int digits)
+{
+    return digits >= 0 && digits <= MaxDigits;
+}
+
+bool plausibleWidth(int width)
+{
+    return width >= 0 && width <= MaxWidth;
+}
+
+} // namespace InstrumentRecord

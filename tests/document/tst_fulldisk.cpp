@@ -1,0 +1,165 @@
+#include "DocTestPages.h"
+
+#include "document/CFileSave.h"
+#include "document/TPageAttrList.h"
+
+#include <QApplication>
+#include <QDirIterator>
+#include <QFile>
+#include <QProcess>
+#include <QTemporaryDir>
+#include <QtTest>
+
+#include <csignal>
+#include <sys/resource.h>
+
+// Every way of saving, on a disk that fills up part-way. Without root the
+// disk is made "full" in a child process (this program, started again) whose
+// files may not grow past a chosen size: writes past it fail with EFBIG
+// instead of killing the child, exactly like a full disk would refuse them.
+
+using namespace DocTest;
+
+namespace {
+
+const char *const ChildFlag = "--save-child";
+
+void fillDocument(TPageAttrList &doc)
+{
+    for (int p = 0; p < 3; ++p) {
+        TPageAttr *page = new TPageAttr(Qt::white);
+        for (int i = 0; i < 12; ++i)
+            page->getFCList()->append(makeLine(40 + 7 * p, 30 + 60 * i, 120, QColor(20 * i, 0, 200)));
+        doc.AddPage(page);
+    }
+}
+
+// The child's work: one save of the kind named, answered by the exit code.
+int runChild(const QString &kind, const QString &target)
+{
+    TPageAttrList doc;
+    fillDocument(doc);
+    CFileSave saver;
+    saver.toSetPageList(&doc);
+    bool ok = false;
+    if (kind == QLatin1String("edf"))
+        ok = saver.SaveToEDF(target, doc.getPageAttr(0)->getFCList()->first());
+    else if (kind == QLatin1String("cdf page"))
+        ok = saver.SaveToFileIndex(target, 1);
+    else if (kind == QLatin1String("template"))
+        ok = saver.SaveAsToTemplate(target);
+    else if (kind == QLatin1String("pdf page"))
+        ok = saver.toSaveToPDFIndex(target, 1);
+    else
+        ok = saver.SaveToFile(target);
+    return ok ? 0 : 1;
+}
+
+QByteArray fileBytes(const QString &path)
+{
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+QStringList filesBelow(const QString &folder)
+{
+    QStringList names;
+    QDirIterator it(folder, QDir::Files | QDir::Hidden, QDirIterator::Subdirectories);
+    while (it.hasNext())
+        names << it.next();
+    names.sort();
+    return names;
+}
+
+// Exit code of one save in a child whose files stop at `limit` bytes
+// (no limit when negative); -1 when the child did not end normally.
+int saveInChild(const QString &kind, const QString &target, qint64 limit)
+{
+    QProcess child;
+    child.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    child.setChildProcessModifier([limit] {
+        if (limit < 0)
+            return;
+        std::signal(SIGXFSZ, SIG_IGN);
+        const rlimit fsize{rlim_t(limit), rlim_t(limit)};
+        setrlimit(RLIMIT_FSIZE, &fsize);
+    });
+    child.start(QCoreApplication::applicationFilePath(), {QString::fromLatin1(ChildFlag), kind, target});
+    if (!child.waitForFinished(60000) || child.exitStatus() != QProcess::NormalExit)
+        return -1;
+    return child.exitCode();
+}
+
+} // namespace
+
+class TestFullDisk : public QObject
+{
+    Q_OBJECT
+private slots:
+    void failedSaveKeepsOldFile_data();
+    void failedSaveKeepsOldFile();
+};
+
+void TestFullDisk::failedSaveKeepsOldFile_data()
+{
+    QTest::addColumn<QString>("kind");
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<bool>("lastBytes"); // the disk fills in the last bytes, else half-way
+
+    const QList<QPair<QString, QString>> kinds = {
+        {"cdf", "lesson.cdf"},     {"cdf page", "page.cdf"}, {"template", "mine.cdf"},
+        {"edf", "object.edf"},     {"png", "page.png"},      {"jpg", "page.jpg"},
+        {"bmp", "page.bmp"},       {"gif", "page.gif"},      {"pdf", "lesson.pdf"},
+        {"pdf page", "page.pdf"},  {"html", "lesson.html"},
+    };
+    for (const auto &k : kinds) {
+        QTest::newRow(qPrintable(k.first + " full at the end")) << k.first << k.second << true;
+        QTest::newRow(qPrintable(k.first + " full half-way")) << k.first << k.second << false;
+    }
+}
+
+void TestFullDisk::failedSaveKeepsOldFile()
+{
+    QFETCH(QString, kind);
+    QFETCH(QString, name);
+    QFETCH(bool, lastBytes);
+
+    // How big the file is when the disk has room.
+    QTemporaryDir roomy;
+    const QString full = roomy.filePath(name);
+    QCOMPARE(saveInChild(kind, full, -1), 0);
+    qint64 size = QFileInfo(full).size();
+    if (kind == QLatin1String("html")) {
+        // The pictures are written before the page that shows them.
+        for (const QString &file : filesBelow(roomy.path()))
+            size = qMax(size, QFileInfo(file).size());
+    }
+    QVERIFY(size > 1000);
+
+    QTemporaryDir dir;
+    const QString target = dir.filePath(name);
+    const QByteArray old("the lesson as it was saved before\n");
+    {
+        QFile f(target);
+        QVERIFY(f.open(QIODevice::WriteOnly));
+        f.write(old);
+    }
+    const QStringList before = filesBelow(dir.path());
+
+    const qint64 limit = lastBytes ? size - 1 : size / 2;
+    QCOMPARE(saveInChild(kind, target, limit), 1);
+    QCOMPARE(fileBytes(target), old);
+    // No temporary file is left behind.
+    QCOMPARE(filesBelow(dir.path()), before);
+}
+
+int main(int argc, char **argv)
+{
+    QApplication app(argc, argv);
+    if (argc == 4 && qstrcmp(argv[1], ChildFlag) == 0)
+        return runChild(QString::fromLocal8Bit(argv[2]), QString::fromLocal8Bit(argv[3]));
+    TestFullDisk test;
+    return QTest::qExec(&test, argc, argv);
+}
+
+#include "tst_fulldisk.moc"

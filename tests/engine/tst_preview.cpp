@@ -1,0 +1,469 @@
+// The page thumbnail panel against the real manager: page turning through
+// it, its cells following page adds, deletes and moves, the layout rule,
+// lazy rendering, page names and the page pop-up menu.
+
+#include "WiredBoard.h"
+
+#include "document/FigureContainer.h"
+#include "engine/menus/CPageViewMenu.h"
+#include "engine/menus/ModalRun.h"
+#include "engine/preview/CPageName.h"
+#include "engine/preview/CPreviewManage.h"
+#include "engine/preview/CPreviewPaintBox.h"
+#include "engine/preview/CPreviewUI.h"
+
+#include <QAction>
+#include <QLineEdit>
+#include <QMenu>
+#include <QMouseEvent>
+#include <QPushButton>
+#include <QRegularExpression>
+#include <QScrollArea>
+#include <QScrollBar>
+#include <QTest>
+
+// A board whose UI manager routes target 4 to a real panel on a host widget,
+// started the way the program starts it: one record 10 for the first page.
+struct PanelBoard : WiredBoard
+{
+    explicit PanelBoard(int pageCount = 1, int hostWidth = 140)
+        : WiredBoard(WithLanguage)
+    {
+        host.resize(hostWidth, 100);
+        panel = new CPreviewManage(&host, &main);
+        panel->SetGolbalManager(manager);
+        panel->SetPageList(pages());
+        panel->SetNowPageAttri(manager->getBoardPageAttri());
+        ui.preview = panel;
+        RUIMSG first(4, 10, 0, 0, manager->getBoardPageAttri());
+        panel->ReceiveMessage(first);
+        for (int i = 1; i < pageCount; ++i)
+            manager->BlankPage_CallBack();
+    }
+    ~PanelBoard()
+    {
+        ui.preview = nullptr;
+        delete panel;
+    }
+
+    CPreviewPaintBox *box(int i) { return panel->getCell(i)->getPreviewPaintbox(); }
+    int selectedCount()
+    {
+        int n = 0;
+        for (int i = 0; i < panel->getCellCount(); ++i)
+            n += box(i)->isSelected() ? 1 : 0;
+        return n;
+    }
+    // The panel shows the document: cell i holds page i, numbered i, and only
+    // the current page's cell is marked.
+    void verifyMatchesDocument()
+    {
+        QCOMPARE(panel->getCellCount(), pages()->getCount());
+        for (int i = 0; i < pages()->getCount(); ++i) {
+            QCOMPARE(panel->getCell(i)->getPageAttri(), pages()->getPageAttr(i));
+            QCOMPARE(panel->getCell(i)->getOrd(), i);
+            QCOMPARE(box(i)->getOrd(), i);
+        }
+        QCOMPARE(panel->getNowPageOrd(), pages()->getCurrent());
+        QCOMPARE(selectedCount(), 1);
+        QVERIFY(box(pages()->getCurrent())->isSelected());
+    }
+
+    QWidget host;
+    CPreviewManage *panel = nullptr;
+};
+
+static void clickBox(CPreviewPaintBox *box, bool twice = false)
+{
+    const QPointF at(20, 20);
+    QMouseEvent press(QEvent::MouseButtonPress, at, box->mapToGlobal(at), Qt::LeftButton,
+                      Qt::LeftButton, Qt::NoModifier);
+    QMouseEvent release(QEvent::MouseButtonRelease, at, box->mapToGlobal(at), Qt::LeftButton,
+                        Qt::NoButton, Qt::NoModifier);
+    QCoreApplication::sendEvent(box, &press);
+    QCoreApplication::sendEvent(box, &release);
+    if (twice) {
+        QMouseEvent dbl(QEvent::MouseButtonDblClick, at, box->mapToGlobal(at), Qt::LeftButton,
+                        Qt::LeftButton, Qt::NoModifier);
+        QCoreApplication::sendEvent(box, &dbl);
+    }
+}
+
+// Picks the menu item of the given object name, as a user's click would.
+static void chooseMenuItem(const QString &name)
+{
+    ModalRun::setMenuRunner([name](QMenu *menu, const QPoint &) -> QAction * {
+        for (QAction *a : menu->actions()) {
+            if (a->objectName() == name) {
+                a->trigger();
+                return a;
+            }
+        }
+        return nullptr;
+    });
+}
+
+class TestPreview : public QObject
+{
+    Q_OBJECT
+private slots:
+    void cleanup()
+    {
+        ModalRun::setMenuRunner({});
+        ModalRun::setDialogRunner({});
+    }
+
+    void layoutRule_data()
+    {
+        QTest::addColumn<int>("pageCount");
+        QTest::addColumn<int>("hostWidth");
+        QTest::addColumn<int>("columns");
+        QTest::addColumn<int>("hostHeight");
+        QTest::newRow("list of 7") << 7 << 140 << 1 << 820;
+        QTest::newRow("tiles of 7") << 7 << 400 << 3 << 380;
+        QTest::newRow("narrow host") << 3 << 100 << 1 << 380;
+        QTest::newRow("one page") << 1 << 140 << 1 << 160;
+        QTest::newRow("full row") << 4 << 520 << 4 << 160;
+    }
+    void layoutRule()
+    {
+        QFETCH(int, pageCount);
+        QFETCH(int, hostWidth);
+        QFETCH(int, columns);
+        QFETCH(int, hostHeight);
+        PanelBoard b(pageCount, hostWidth);
+        QCOMPARE(b.panel->getCellCount(), pageCount);
+        for (int i = 0; i < pageCount; ++i) {
+            QCOMPARE(b.panel->getCell(i)->pos(),
+                     QPoint(10 + (i % columns) * 130, 10 + (i / columns) * 110));
+            QCOMPARE(b.panel->getCell(i)->size(), QSize(120, 100));
+        }
+        QCOMPARE(b.host.height(), hostHeight);
+        QCOMPARE(b.host.width(), hostWidth);
+    }
+
+    void cellGeometry()
+    {
+        PanelBoard b;
+        CPreviewUI *cell = b.panel->getCell(0);
+        QCOMPARE(cell->getPageNameLabel()->geometry(), QRect(0, 75, 120, 25));
+        QCOMPARE(b.box(0)->getFrame()->geometry(), QRect(0, 0, 120, 75));
+        QCOMPARE(b.box(0)->geometry(), QRect(2, 2, 116, 71));
+        QCOMPARE(b.box(0)->getPicture()->size(), QSize(118, 73));
+    }
+
+    void commandsTurnPagesThroughThePanel()
+    {
+        PanelBoard b(5);
+        QCOMPARE(b.pages()->getCurrent(), 4);
+        b.verifyMatchesDocument();
+
+        struct Step { std::function<void()> run; int expected; };
+        TGolbalManager *m = b.manager;
+        const QList<Step> steps = {
+            {[m] { m->FirstPage_CallBack(); }, 0},
+            {[m] { m->PrePage_CallBack(); }, 0},      // nothing before the first
+            {[m] { m->NextPage_CallBack(); }, 1},
+            {[m] { m->NextPage_CallBack(); }, 2},
+            {[m] { m->PrePage_CallBack(); }, 1},
+            {[m] { m->LastPage_CallBack(); }, 4},
+            {[m] { m->NextPage_CallBack(); }, 4},     // nothing after the last
+            {[m] { m->OpenPageIndex_CallBack(2); }, 2},
+            {[m] { m->OpenPageIndex_CallBack(5); }, 2}, // beyond the end
+            {[m] { m->OpenPageIndex_CallBack(-1); }, 2},
+        };
+        for (int i = 0; i < steps.size(); ++i) {
+            steps[i].run();
+            QVERIFY2(b.pages()->getCurrent() == steps[i].expected, qPrintable(QString::number(i)));
+            TPageAttr *page = b.pages()->getPageAttr(steps[i].expected);
+            QCOMPARE(b.manager->getBoardPageAttri(), page);
+            QCOMPARE(b.main.getPageAttri(), page);
+            b.verifyMatchesDocument();
+        }
+        QCOMPARE(b.panel->getHavePrePage(), true);
+        QCOMPARE(b.panel->getHaveNextPage(), true);
+    }
+
+    void turningShowsThePagesOwnDrawing()
+    {
+        PanelBoard b(2);
+        b.stroke(QPointF(100, 100));
+        TPageAttr *drawn = b.manager->getBoardPageAttri();
+        QCOMPARE(drawn->getFCList()->size(), 1);
+        b.manager->PrePage_CallBack();
+        QVERIFY(b.manager->getBoardPageAttri() != drawn);
+        QVERIFY(b.figures()->isEmpty());
+        b.manager->NextPage_CallBack();
+        QCOMPARE(b.manager->getBoardPageAttri(), drawn);
+        QCOMPARE(b.figures()->size(), 1);
+        // A page change starts that page's own history.
+        QCOMPARE(b.undoCount(), 1);
+    }
+
+    void clickingAThumbnailSwitchesPages()
+    {
+        PanelBoard b(3);
+        b.ui.log.clear();
+        clickBox(b.box(0));
+        QCOMPARE(b.pages()->getCurrent(), 0);
+        QCOMPARE(b.manager->getBoardPageAttri(), b.pages()->getPageAttr(0));
+        QVERIFY(b.ui.has(1, 21));
+        QVERIFY(b.ui.has(7, 21));
+        b.verifyMatchesDocument();
+
+        // The current page's picture: no notice, no switch.
+        b.ui.log.clear();
+        clickBox(b.box(0));
+        QVERIFY(!b.ui.has(1, 21));
+
+        // A double click switches and shows the list tab.
+        clickBox(b.box(2), true);
+        QCOMPARE(b.pages()->getCurrent(), 2);
+        QVERIFY(b.ui.has(1, 34));
+    }
+
+    void cellsFollowPageAddsDeletesAndMoves()
+    {
+        PanelBoard b(3);
+        // Copy page 1 (0-based 0) and paste it after page 2.
+        b.manager->FirstPage_CallBack();
+        b.manager->copy_PageCallBack();
+        b.manager->NextPage_CallBack();
+        b.manager->paste_PageCallBack();
+        QCOMPARE(b.pages()->getCount(), 4);
+        QCOMPARE(b.pages()->getCurrent(), 2);
+        b.verifyMatchesDocument();
+        QCOMPARE(b.manager->getBoardPageAttri(), b.pages()->getPageAttr(2));
+
+        // Cut page 1, open page 3, paste: it lands after page 3.
+        TPageAttr *p0 = b.pages()->getPageAttr(0);
+        TPageAttr *p2 = b.pages()->getPageAttr(2);
+        CPreviewUI *currentCell = b.panel->getCell(2);
+        b.manager->FirstPage_CallBack();
+        b.manager->cut_PageCallBack();
+        b.manager->OpenPageIndex_CallBack(2);
+        currentCell = b.panel->getNowCell();
+        b.manager->paste_PageCallBack();
+        QCOMPARE(b.pages()->getPageAttr(2), p0);
+        QCOMPARE(b.pages()->getPageAttr(1), p2);
+        QCOMPARE(b.panel->getNowCell(), currentCell);
+        b.verifyMatchesDocument();
+
+        // A new blank page goes after the current one.
+        b.manager->BlankPage_CallBack();
+        QCOMPARE(b.pages()->getCount(), 5);
+        b.verifyMatchesDocument();
+    }
+
+    void deletingCellsKeepsOrder_data()
+    {
+        QTest::addColumn<int>("deleted");
+        QTest::newRow("first") << 0;
+        QTest::newRow("middle") << 1;
+        QTest::newRow("last") << 2;
+    }
+    void deletingCellsKeepsOrder()
+    {
+        // As the page deletion sends it: the index current afterwards.
+        QFETCH(int, deleted);
+        PanelBoard b(3);
+        b.manager->OpenPageIndex_CallBack(deleted);
+        b.pages()->DeletePage(deleted);
+        const int now = qMax(0, deleted - 1);
+        b.pages()->setCurrent(now);
+        RUIMSG msg(4, 28, now, 0, b.pages()->getPageAttr(now));
+        b.panel->ReceiveMessage(msg);
+        b.verifyMatchesDocument();
+        QCOMPARE(b.panel->getCellCount(), 2);
+    }
+
+    void newDocumentLeavesOneCell()
+    {
+        PanelBoard b(4);
+        b.manager->toSetPageListNeedSave(false);
+        QVERIFY(b.manager->NewFile_CallBack());
+        QCOMPARE(b.pages()->getCount(), 1);
+        b.verifyMatchesDocument();
+        QVERIFY(!b.panel->getHaveNextPage());
+        QVERIFY(!b.panel->getHavePrePage());
+        QVERIFY(!b.manager->getCanNextPage());
+        QVERIFY(!b.manager->getCanPrePage());
+    }
+
+    void oneRenderPerFinishedChange()
+    {
+        PanelBoard b(3);
+        CPreviewPaintBox *now = b.box(2);
+        for (int i = 0; i < 3; ++i)
+            b.box(i)->toRenderPending();
+        const int before0 = b.box(0)->getRenderCount();
+        const int beforeNow = now->getRenderCount();
+        const QImage empty = now->getPicture()->toImage();
+
+        // A stroke asks for its object to be added once, at its end; the
+        // moves in between ask nothing.
+        b.stroke(QPointF(100, 100));
+        QCOMPARE(now->getPaintMode(), 2);
+        now->toRenderPending();
+        QCOMPARE(now->getRenderCount(), beforeNow + 1);
+        QCOMPARE(b.box(0)->getRenderCount(), before0);
+        QVERIFY(now->getPicture()->toImage() != empty);
+
+        // Several refresh requests before one paint render once.
+        for (int i = 0; i < 5; ++i)
+            b.panel->ReceiveMessage(12, 0, 0);
+        now->toRenderPending();
+        QCOMPARE(now->getRenderCount(), beforeNow + 2);
+
+        // 85 re-renders every cell.
+        b.panel->ReceiveMessage(85, 0, 0);
+        for (int i = 0; i < 3; ++i)
+            QCOMPARE(b.box(i)->getPaintMode(), 1);
+    }
+
+    void onlyVisibleThumbnailsRender()
+    {
+        PanelBoard b(1);
+        QScrollArea area;
+        area.resize(160, 400);
+        area.setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+        auto *host = new QWidget;
+        host->resize(140, 100);
+        area.setWidget(host);
+        b.panel->SetParent(host);
+        for (int i = 1; i < 200; ++i) {
+            RUIMSG add(4, 10, 0, 0, b.pages()->getPageAttr(0));
+            b.panel->ReceiveMessage(add);
+        }
+        area.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&area));
+        QTRY_VERIFY(b.box(0)->getRenderCount() > 0);
+        int rendered = 0;
+        for (int i = 0; i < 200; ++i)
+            rendered += b.box(i)->getRenderCount() > 0 ? 1 : 0;
+        QVERIFY2(rendered < 10, qPrintable(QString::number(rendered)));
+        QCOMPARE(b.box(199)->getRenderCount(), 0);
+
+        area.verticalScrollBar()->setValue(area.verticalScrollBar()->maximum());
+        QTRY_VERIFY(b.box(199)->getRenderCount() > 0);
+        b.panel->SetParent(&b.host);
+    }
+
+    void hatchThumbnailKeepsLinesApart()
+    {
+        PanelBoard b;
+        CFillAttributeClass *fill = b.manager->getBoardPageAttri()->getFillAttri();
+        fill->setHatchFillAttri(2, Qt::black, Qt::white, 14, 10, 10, 0);
+        fill->setFillStyle(2);
+        b.main.resize(1600, 1000);
+        b.box(0)->toViewAll();
+        b.box(0)->toRenderPending();
+        // Scaled down 13 times the 10-pixel grid would vanish into grey;
+        // the thumbnail keeps its lines at least 5 pixels apart.
+        const QImage img = b.box(0)->getPicture()->toImage();
+        const int y = img.height() / 2;
+        QList<int> lines;
+        for (int x = 1; x < img.width(); ++x)
+            if (qGray(img.pixel(x, y)) < 245 && qGray(img.pixel(x - 1, y)) >= 245)
+                lines << x;
+        QVERIFY2(lines.size() >= 3, qPrintable(QString::number(lines.size())));
+        for (int i = 1; i < lines.size(); ++i)
+            QVERIFY(lines[i] - lines[i - 1] >= 5);
+    }
+
+    void pageNameLabelAndRename()
+    {
+        PanelBoard b(2);
+        CPageName *label = b.panel->getCell(1)->getPageNameLabel();
+        QVERIFY(QRegularExpression(QStringLiteral("^\\d{4}-\\d\\d-\\d\\d \\d\\d:\\d\\d:\\d\\d$"))
+                    .match(label->text()).hasMatch());
+
+        ModalRun::setDialogRunner([](QDialog *d) {
+            auto *edit = d->findChild<QLineEdit *>(QStringLiteral("lineEdit"));
+            edit->setText(QStringLiteral("Fractions"));
+            return 1;
+        });
+        QMouseEvent dbl(QEvent::MouseButtonDblClick, QPointF(5, 5), QPointF(5, 5), Qt::LeftButton,
+                        Qt::LeftButton, Qt::NoModifier);
+        QCoreApplication::sendEvent(label, &dbl);
+        QCOMPARE(b.pages()->getPageAttr(1)->getPageName(), QStringLiteral("Fractions"));
+        QCOMPARE(label->text(), QStringLiteral("Fractions"));
+
+        // Cancel keeps the name.
+        ModalRun::setDialogRunner([](QDialog *d) {
+            d->findChild<QLineEdit *>(QStringLiteral("lineEdit"))->setText(QStringLiteral("x"));
+            return 0;
+        });
+        QCoreApplication::sendEvent(label, &dbl);
+        QCOMPARE(b.pages()->getPageAttr(1)->getPageName(), QStringLiteral("Fractions"));
+
+        // Blanks are stored as typed; given again, the label keeps its text.
+        ModalRun::setDialogRunner([](QDialog *d) {
+            d->findChild<QLineEdit *>(QStringLiteral("lineEdit"))->setText(QStringLiteral("  "));
+            return 1;
+        });
+        QCoreApplication::sendEvent(label, &dbl);
+        QCOMPARE(b.pages()->getPageAttr(1)->getPageName(), QStringLiteral("  "));
+        label->setText(QStringLiteral("kept"));
+        label->SetNowPageAttri(b.pages()->getPageAttr(1));
+        QCOMPARE(label->text(), QStringLiteral("kept"));
+
+        // A single click on the name does not switch pages.
+        clickBox(b.box(0));
+        const int now = b.pages()->getCurrent();
+        QMouseEvent press(QEvent::MouseButtonRelease, QPointF(5, 5), QPointF(5, 5), Qt::LeftButton,
+                          Qt::NoButton, Qt::NoModifier);
+        QCoreApplication::sendEvent(label, &press);
+        QCOMPARE(b.pages()->getCurrent(), now);
+    }
+
+    void editPageNameDialog()
+    {
+        WiredBoard b(WiredBoard::WithLanguage);
+        CEditPageName dialog(nullptr);
+        QCOMPARE(dialog.minimumSize(), QSize(420, 83));
+        QCOMPARE(dialog.maximumSize(), QSize(420, 83));
+        dialog.setPageName(QStringLiteral("typed"));
+        dialog.findChild<QPushButton *>(QStringLiteral("btnNowTime"))->click();
+        QVERIFY(dialog.getPageName() != QStringLiteral("typed"));
+        QVERIFY(dialog.findChild<QPushButton *>(QStringLiteral("btnOK")));
+        QVERIFY(!dialog.findChild<QPushButton *>(QStringLiteral("btnNowTime"))->text().contains("???"));
+    }
+
+    void pageMenuRunsItsCommands()
+    {
+        PanelBoard b(2);
+        CPageViewMenu menu(b.manager);
+        menu.createAction();
+        QStringList names;
+        for (QAction *a : menu.actions())
+            names << (a->isSeparator() ? QStringLiteral("-") : a->objectName());
+        QCOMPARE(names, (QStringList{"action_Copy", "action_Cut", "action_Paste", "action_DelObj",
+                                     "action_CleAll", "-", "action_CancelBack", "action_Save",
+                                     "action_SaveAs"}));
+        for (QAction *a : menu.actions()) {
+            QVERIFY(a->isEnabled());
+            QVERIFY2(!a->text().contains(QStringLiteral("???")), qPrintable(a->objectName()));
+        }
+
+        // The menu button of the current thumbnail opens it; copy then
+        // paste adds a page after the current one.
+        chooseMenuItem(QStringLiteral("action_Copy"));
+        b.box(1)->contextAction();
+        chooseMenuItem(QStringLiteral("action_Paste"));
+        b.box(1)->contextAction(QPoint());
+        QCOMPARE(b.pages()->getCount(), 3);
+        b.verifyMatchesDocument();
+
+        // Clear page through the box's own context menu.
+        b.stroke(QPointF(100, 100));
+        QVERIFY(!b.figures()->isEmpty());
+        chooseMenuItem(QStringLiteral("action_CleAll"));
+        QContextMenuEvent ctx(QContextMenuEvent::Mouse, QPoint(5, 5));
+        QCoreApplication::sendEvent(b.box(2), &ctx);
+        QVERIFY(b.figures()->isEmpty());
+    }
+};
+
+QTEST_MAIN(TestPreview)
+#include "tst_preview.moc"

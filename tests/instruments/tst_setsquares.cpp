@@ -1,0 +1,165 @@
+#include "InstrumentTestUtil.h"
+
+#include "instruments/RightTriangle.h"
+
+#include <QPainterPath>
+#include <QTest>
+
+#include <cmath>
+#include <memory>
+
+namespace {
+const QColor Green(0, 255, 0, 102);
+
+std::unique_ptr<RightTriangle45> square45(float x = 100, float y = 200)
+{
+    auto t = std::make_unique<RightTriangle45>(Green, QStringLiteral("mm"), 0, x, y, 242, 242);
+    t->setRect();
+    return t;
+}
+
+std::unique_ptr<RightTriangle30> square30(float x = 100, float y = 200)
+{
+    auto t = std::make_unique<RightTriangle30>(Green, QStringLiteral("mm"), 0, x, y, 242,
+                                               RightTriangle30::PlacedHeight);
+    t->setRect();
+    return t;
+}
+} // namespace
+
+class TestSetSquares : public QObject
+{
+    Q_OBJECT
+private slots:
+    void placement45()
+    {
+        auto t = square45();
+        QCOMPARE(t->getMySizeRect1(), QRectF(100, 200, 242, 242));
+        QCOMPARE(t->getCenterPoint(), QPointF(100, 442));
+        QCOMPARE(t->getRoatePoint(), QPointF(100, 185));
+        QCOMPARE(t->getExtendPoint(), QPointF(352, 452));
+        // The readout sits at the mean of the three points, 20 lower.
+        const QPointF mean = (t->getCenterPoint() + t->getRoatePoint() + t->getExtendPoint()) / 3.0;
+        QVERIFY(closeTo(mean + QPointF(0, 20), QPointF(184, 379.667), 1e-3));
+        QVERIFY(t->isRightTriangle45() && !t->isRightTriangle30() && !t->isRuler());
+    }
+
+    void stretch30KeepsTheRightAngleVertex()
+    {
+        auto t = square30();
+        QCOMPARE(float(t->getMySizeRect1().height()), 419.15628f);
+        t->toExtend(10, 0);
+        const QRectF f = t->getMySizeRect1();
+        QCOMPARE(float(f.x()), 100.0f);
+        QCOMPARE(float(f.y()), 182.67949f);
+        QCOMPARE(float(f.width()), 252.0f);
+        QCOMPARE(float(f.height()), 436.47681f);
+        QCOMPARE(float(f.y() + f.height()), 619.1563f);
+        QVERIFY(t->isRightTriangle30());
+    }
+
+    void onlyTheMovementAlongTheLegCounts()
+    {
+        auto t = square45();
+        t->toExtend(0, 25);
+        QCOMPARE(t->getMySizeRect1(), QRectF(100, 200, 242, 242));
+        t->toRotate(float(M_PI / 2));
+        const QPointF vertex = t->getCenterPoint();
+        // Turned a quarter, the horizontal leg runs down the page.
+        t->toExtend(0, 20);
+        QVERIFY(qAbs(t->getMySizeRect1().width() - 262) < 1e-3);
+        QVERIFY(closeTo(t->getCenterPoint(), vertex, 1e-3));
+    }
+
+    void stretchPastTheVertexTurnsTheSquareOver()
+    {
+        auto t = square45();
+        t->toExtend(-252, 0);
+        const QRectF f = t->getMySizeRect1();
+        QVERIFY(qAbs(f.width() - 10) < 1e-3);
+        QVERIFY(qAbs(f.height() - 10) < 1e-3);
+        QVERIFY(closeTo(t->getCenterPoint(), QPointF(100, 442), 1e-3));
+        QVERIFY(qAbs(qAbs(t->getAngle()) - float(M_PI)) < 1e-5);
+        // The legs now run left and down from the vertex.
+        QVERIFY(closeTo(t->bodyToPage(QPointF(10, 10)), QPointF(90, 442), 1e-3));
+        QVERIFY(closeTo(t->bodyToPage(QPointF(0, 0)), QPointF(100, 452), 1e-3));
+        // Small legs draw no scale and no readout: only the body colour
+        // around the vertex.
+        t->setPenColor(QColor(0, 0, 255));
+        const QImage image = render(t.get());
+        QCOMPARE(image.pixelColor(96, 444), QColor(0, 0, 255));
+    }
+
+    void lockedSquareIgnoresOnlyTheStretch()
+    {
+        auto t = square30();
+        t->setLocked(true);
+        t->toExtend(30, 0);
+        QCOMPARE(t->getMySizeRect1().width(), 242.0);
+        t->toMove(5, 5);
+        QCOMPARE(t->getCenterPoint(), QPointF(105, 205 + double(RightTriangle30::PlacedHeight)));
+        t->toRotate(1.0f);
+        QVERIFY(qAbs(t->getAngle() - 1.0f) < 1e-6);
+    }
+
+    void hitTestUsesTheTriangle_data()
+    {
+        QTest::addColumn<QPointF>("at");
+        QTest::addColumn<int>("code");
+        QTest::newRow("inside near the right angle") << QPointF(110, 430) << 1;
+        QTest::newRow("in the frame but off the triangle") << QPointF(300, 220) << 0;
+        QTest::newRow("rotate handle above the top vertex") << QPointF(100, 188) << 3;
+        QTest::newRow("scale handle") << QPointF(350, 450) << 2;
+        QTest::newRow("pop-up spot") << QPointF(352, 212) << 5;
+    }
+    void hitTestUsesTheTriangle()
+    {
+        QFETCH(QPointF, at);
+        QFETCH(int, code);
+        auto t = square45();
+        QCOMPARE(t->getDragType(float(at.x()), float(at.y())), code);
+        t->toSelect(float(at.x()), float(at.y()));
+        QCOMPARE(t->getSelected(), code == 1);
+    }
+
+    void erasingNeedsTheWholeTriangle()
+    {
+        auto t = square45();
+        QPainterPath lowerLeft;
+        // Covers the triangle (the lower-left half of the frame) and no more.
+        lowerLeft.moveTo(95, 190);
+        lowerLeft.lineTo(95, 447);
+        lowerLeft.lineTo(352, 447);
+        lowerLeft.closeSubpath();
+        QVERIFY(t->EraserPath(&lowerLeft, false));
+        QPainterPath half;
+        half.addRect(QRectF(90, 300, 300, 200));
+        QVERIFY(!t->EraserPath(&half, false));
+        t->setBackground(true);
+        QVERIFY(!t->EraserPath(&lowerLeft, false));
+    }
+
+    void unitAndDigitsAreKept()
+    {
+        auto t = square45();
+        t->setDigit(4);
+        t->setUnit(QStringLiteral("cm"));
+        std::unique_ptr<FigureContainer> c(t->Clone());
+        auto *copy = dynamic_cast<RightTriangle45 *>(c.get());
+        QVERIFY(copy);
+        QCOMPARE(copy->getDigit(), 4);
+        QCOMPARE(copy->getUnit(), QStringLiteral("cm"));
+    }
+
+    void outOfRatioSquareIsRestoredByItsFirstStretch()
+    {
+        RightTriangle30 t(Green, QStringLiteral("mm"), 0, 0, 0, 100, 100);
+        t.setRect();
+        t.toExtend(0.001f, 0);
+        QVERIFY(qAbs(t.getMySizeRect1().height() - t.getMySizeRect1().width() * std::sqrt(3.0))
+                < 1e-2);
+    }
+};
+
+QTEST_MAIN(TestSetSquares)
+#include "tst_setsquares.moc"

@@ -1,0 +1,153 @@
+// Page turning in the assembled program: the View menu's commands, the Up
+// and Down keys, the page control's arrows and the thumbnails all reach the
+// page, and the page commands are enabled by the current page and the count.
+
+#include "shell/CWinUIStyleManage.h"
+#include "shell/MainWindow.h"
+#include "document/TPageAttr.h"
+#include "document/TPageAttrList.h"
+#include "engine/Globals.h"
+#include "engine/QPaintbox.h"
+#include "engine/TGolbalManager.h"
+#include "engine/preview/CPreviewManage.h"
+#include "engine/preview/CPreviewPaintBox.h"
+#include "engine/preview/CPreviewUI.h"
+#include "services/CMultiLanguage.h"
+#include "tests/common/TestAppDir.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QPointer>
+#include <QScrollArea>
+#include <QToolButton>
+#include <QtTest>
+
+class TestPageTurning : public QObject
+{
+    Q_OBJECT
+private slots:
+    void init();
+    void cleanup();
+    void everyWayInTurnsPages();
+    void pageCommandsFollowPageAndCount();
+
+private:
+    int current() const { return gServiceManager->getPagesList()->getCurrent(); }
+    void verifyShown(int index);
+    QAction *action(const char *name) { return main->findChild<QAction *>(QLatin1String(name)); }
+    QToolButton *button(const char *name) { return main->findChild<QToolButton *>(QLatin1String(name)); }
+
+    TestAppDir *appDir = nullptr;
+    CWinUIStyleManage *ui = nullptr;
+    MainWindow *main = nullptr;
+    CPreviewManage *panel = nullptr;
+};
+
+void TestPageTurning::init()
+{
+    appDir = new TestAppDir;
+    QVERIFY(appDir->isValid());
+    gLanguage = new CMultiLanguage;
+    gLanguage->setLangID(1033);
+    gInterfaceMag = new TOtherInterfaceMag;
+    gServiceManager = new TGolbalManager(QString());
+    ui = new CWinUIStyleManage;
+    gUIManage = ui;
+    gServiceManager->SetUIManager(gUIManage);
+    gUIManage->setSManager(gServiceManager);
+    gServiceManager->setbAllUIIsCreate(true);
+    main = static_cast<MainWindow *>(ui->getMainWindow());
+    panel = dynamic_cast<CPreviewManage *>(main->getPreview());
+    QVERIFY(panel);
+}
+
+void TestPageTurning::cleanup()
+{
+    QPointer<MainWindow> alive(main);
+    gServiceManager->toSetPageListNeedSave(false);
+    gUIManage->ReceiveMessage(1, 29, 1, 0);
+    QTRY_VERIFY(alive.isNull());
+    delete ui;
+    gUIManage = nullptr;
+    delete gLanguage;
+    gLanguage = nullptr;
+    delete gInterfaceMag;
+    gInterfaceMag = nullptr;
+    delete appDir;
+}
+
+void TestPageTurning::verifyShown(int index)
+{
+    TPageAttrList *pages = gServiceManager->getPagesList();
+    QCOMPARE(current(), index);
+    QCOMPARE(gServiceManager->getBoardPageAttri(), pages->getPageAttr(index));
+    QCOMPARE(main->getMainCanvas()->getPageAttri(), pages->getPageAttr(index));
+    QCOMPARE(panel->getNowPageOrd(), index);
+    QCOMPARE(panel->getCellCount(), pages->getCount());
+    const bool last = index == pages->getCount() - 1;
+    QCOMPARE(action("action_NextPage")->isEnabled(), !last);
+    QCOMPARE(button("BTN_Next")->isEnabled(), !last);
+    QCOMPARE(action("action_PrePage")->isEnabled(), index > 0);
+    QCOMPARE(button("BTN_Pre")->isEnabled(), index > 0);
+}
+
+void TestPageTurning::everyWayInTurnsPages()
+{
+    for (int i = 0; i < 3; ++i)
+        gServiceManager->BlankPage_CallBack();
+    QCOMPARE(gServiceManager->getPagesList()->getCount(), 4);
+    verifyShown(3);
+    // The thumbnails sit on the list tab's host, one per page.
+    QVERIFY(panel->getHost());
+    QVERIFY(panel->getCell(0)->isVisibleTo(panel->getHost()));
+
+    // View menu.
+    action("action_FirstPage")->trigger();
+    verifyShown(0);
+    action("action_NextPage")->trigger();
+    verifyShown(1);
+    action("action_LastPage")->trigger();
+    verifyShown(3);
+    action("action_PrePage")->trigger();
+    verifyShown(2);
+
+    // Keys: Up and Down are the previous- and next-page shortcuts.
+    main->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(main));
+    QTest::keyClick(main->getMainCanvas(), Qt::Key_Down);
+    verifyShown(3);
+    QTest::keyClick(main->getMainCanvas(), Qt::Key_Up);
+    QTest::keyClick(main->getMainCanvas(), Qt::Key_Up);
+    verifyShown(1);
+
+    // The page control's arrows on the board.
+    QTest::mouseClick(button("BTN_Next"), Qt::LeftButton);
+    verifyShown(2);
+    QTest::mouseClick(button("BTN_Pre"), Qt::LeftButton);
+    QTest::mouseClick(button("BTN_Pre"), Qt::LeftButton);
+    verifyShown(0);
+
+    // A thumbnail.
+    CPreviewPaintBox *box = panel->getCell(3)->getPreviewPaintbox();
+    QTest::mouseClick(box, Qt::LeftButton, Qt::NoModifier, QPoint(20, 20));
+    verifyShown(3);
+}
+
+void TestPageTurning::pageCommandsFollowPageAndCount()
+{
+    // One page: no next, no previous.
+    verifyShown(0);
+    gServiceManager->BlankPage_CallBack();
+    verifyShown(1);
+    action("action_PrePage")->trigger();
+    verifyShown(0);
+
+    // New gives one page again; the commands follow at once.
+    gServiceManager->toSetPageListNeedSave(false);
+    action("action_NewMenu")->trigger();
+    QCOMPARE(gServiceManager->getPagesList()->getCount(), 1);
+    verifyShown(0);
+}
+
+QTEST_MAIN(TestPageTurning)
+#include "tst_pageturning.moc"

@@ -1,0 +1,90 @@
+#pragma once
+
+#include "shell/CUIMsgReceiver.h"
+
+#include <QWidget>
+
+class CAttributeToolBar;
+class CEraserToolBar;
+class CGeometryToolBar;
+class CLabelToolToolBar;
+class CPencilToolBar;
+class CScreenCapture;
+class CSpecialTool;
+class CTableToolBar;
+class QStackedWidget;
+class QToolButton;
+class TkbNowSystemConfig;
+struct CUIParameter;
+
+// The secondary tool frame: shows the attribute bar of the tool just chosen
+// (or a classroom tool's page) beside the floating main tool bar or over the
+// board in the main window, with a lock that keeps it open.
+class CToolBarFrm : public QWidget, public CToolFrameLink
+{
+    Q_OBJECT
+public:
+    explicit CToolBarFrm(QWidget *parent = nullptr);
+    ~CToolBarFrm() override;
+
+    // CToolFrameLink
+    QWidget *frameWidget() override { return this; }
+    void LoadLanguage() override;
+    void setNowSystemConfig(TkbNowSystemConfig *config) override;
+    void setUIParameter(CUIParameter *param) override;
+    int ReceiveMessage(int code, int a, int b) override;
+    void ReceiveMessage(RUIMSG &msg) override;
+
+    void setShow(int kind, int flag);
+    void toReSetPosWhileMainToolCall(int width, int height);
+    void toSetFrmShape();
+    bool isMouseInForm();
+    void toSetPenColor(RUIMSG msg);
+    void toSetAlphaModuleEnabled();
+    void toSetEraserToolBtnDown();
+    void toSetLabelToolBtnDown();
+
+    int getShowKind() const { return showKind; }
+    int getOrientation() const { return orientation; }
+    QStackedWidget *pages() const { return pageStyle; }
+    QToolButton *lockButton() const { return lock; }
+    // The page object that shows kind, or null.
+    QWidget *pageObject(int kind) const;
+    CAttributeToolBar *drawingBar(int kind) const;
+    CEraserToolBar *eraserBar() const { return eraser; }
+    CLabelToolToolBar *instrumentBar() const { return labelTool; }
+    CScreenCapture *capturePage() const { return capture; }
+    CSpecialTool *specialPage() const { return special; }
+
+private slots:
+    void on_TBtn_Lock_clicked();
+
+private:
+    struct Page
+    {
+        int kind;
+        QWidget *object;
+        std::function<void(int)> sort;
+    };
+    QWidget *addPage(const char *name);
+    template <class T>
+    T *addSorted(int kind, T *object, QWidget *page);
+    const Page *pageOf(int kind) const;
+
+    QStackedWidget *pageStyle = nullptr;
+    QToolButton *lock = nullptr;
+    int orientation = 0;
+    int showKind = 1;
+    QList<Page> pageList;
+    QList<CAttributeToolBar *> bars;
+    CPencilToolBar *pencil = nullptr;
+    CGeometryToolBar *geometryBar = nullptr;
+    CTableToolBar *tableBar = nullptr;
+    CEraserToolBar *eraser = nullptr;
+    CLabelToolToolBar *labelTool = nullptr;
+    CScreenCapture *capture = nullptr;
+    CSpecialTool *special = nullptr;
+    QList<CUIMsgReceiver *> extraReceivers;
+    TkbNowSystemConfig *config = nullptr;
+    CUIParameter *uiParam = nullptr;
+};
