@@ -12,11 +12,12 @@ namespace {
 const double kPi = 3.141592653589793;
 
 // A row brush keeps two band points per colour and segment and paints every
-// band: no colour bar offers more colours than this, and no stroke drawn by
-// hand holds more than this many colour-points, so a file that claims more is
-// damaged rather than something to allocate and paint for minutes.
-constexpr qint64 kMaxColours = 64;
-constexpr qint64 kMaxColourPoints = 2000000;
+// band: the colour bar offers six colours (kMaxColours leaves room for
+// settings written by hand), and no stroke drawn by hand holds more than
+// kMaxColourPoints colour-points, so a file that claims more is damaged
+// rather than something to allocate and paint for minutes.
+constexpr qint64 kMaxColours = 16;
+constexpr qint64 kMaxColourPoints = 1000000;
 
 float cross(QPointF o, QPointF a, QPointF b)
 {

@@ -7,6 +7,7 @@
 #include "document/FigureContainer.h"
 #include "document/TPageAttr.h"
 #include "document/TPageAttrList.h"
+#include "instruments/InstrumentKinds.h"
 
 #include <QBuffer>
 #include <QCoreApplication>
@@ -55,6 +56,8 @@ void startApplication(int *argc, char ***argv)
     static char *qtArgv[] = {(*argv)[0], nullptr};
     static QGuiApplication *app = new QGuiApplication(qtArgc, qtArgv);
     Q_UNUSED(app);
+    // The running board reads instruments and measuring labels too.
+    registerInstrumentKinds();
     Q_UNUSED(argc);
 }
 

@@ -6,6 +6,13 @@
 #include "document/TPageAttr.h"
 #include "document/TPageAttrList.h"
 #include "tests/document/DocTestPages.h"
+#include "instruments/AngleLabel.h"
+#include "instruments/DimensionLabel.h"
+#include "instruments/Dividers.h"
+#include "instruments/InstrumentKinds.h"
+#include "instruments/Protractor.h"
+#include "instruments/RightTriangle.h"
+#include "instruments/Ruler.h"
 #include "tests/document/SampleFigures.h"
 
 #include <QDir>
@@ -89,6 +96,39 @@ int main(int argc, char **argv)
         doc.AddPage(page);
         ok = saveLesson(cdf + QStringLiteral("kind%1.cdf").arg(kind), doc) && ok;
         written += 2;
+    }
+
+    // Every instrument and measuring label, each a container kind of its own.
+    {
+        registerInstrumentKinds();
+        const QColor colour(200, 40, 90);
+        QList<FigureContainer *> tools;
+        auto *dimension = new DimensionLabel(colour, 3, QStringLiteral("cm"), 2);
+        dimension->toDraw_MouseDown(nullptr, QPointF(100, 100));
+        dimension->toDraw_MouseDown(nullptr, QPointF(300, 140));
+        auto *angle = new AngleLabel(colour, 2, 1);
+        auto *dividers = new Dividers(colour, 4, QStringLiteral("mm"), 1, 1);
+        for (const QPointF &p : {QPointF(200, 100), QPointF(100, 100), QPointF(100, 200)}) {
+            angle->toDraw_MouseDown(nullptr, p);
+            dividers->toDraw_MouseDown(nullptr, p);
+        }
+        tools << dimension << angle << dividers
+              << new Ruler(colour, QStringLiteral("mm"), 1, 50, 60, 400, 80)
+              << new Protractor(colour, 80, 90, 300, 150, 1)
+              << new RightTriangle30(colour, QStringLiteral("cm"), 1, 60, 70, 200, RightTriangle30::PlacedHeight)
+              << new RightTriangle45(colour, QStringLiteral("cm"), 1, 60, 70, 200, 200);
+        TPageAttrList doc;
+        auto *page = new TPageAttr(Qt::white);
+        for (int i = 0; i < tools.size(); ++i) {
+            tools.at(i)->setRect();
+            CFileSave saver;
+            ok = saver.SaveToEDF(edf + QStringLiteral("instrument%1.edf").arg(i), tools.at(i)) && ok;
+            page->getFCList()->append(tools.at(i));
+            ++written;
+        }
+        doc.AddPage(page);
+        ok = saveLesson(cdf + QStringLiteral("instruments.cdf"), doc) && ok;
+        ++written;
     }
 
     // A group: one container holding several figures.

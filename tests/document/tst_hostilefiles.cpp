@@ -30,7 +30,10 @@
 namespace {
 
 constexpr qint64 kMemoryBound = 512ll << 20;
-constexpr int kTimeBoundMs = 2000;
+// Processor time, so that a loaded machine does not fail the test; the wall
+// clock only stops a child that hangs.
+constexpr double kTimeBoundSeconds = 2.0;
+constexpr int kWallBackstopMs = 20000;
 
 QByteArray be(double v)
 {
@@ -165,7 +168,7 @@ void paintPages(TPageAttrList &doc)
     struct rlimit bound = {limit, limit};
     setrlimit(RLIMIT_AS, &bound);
 #endif
-    alarm(10); // a backstop; the parent judges the time
+    alarm(kWallBackstopMs / 1000 + 5);
     QBuffer buffer;
     buffer.setData(bytes);
     buffer.open(QIODevice::ReadOnly);
@@ -249,9 +252,9 @@ void TestHostileFiles::openUnderBounds_data()
     const QByteArray brush = objectBytes(placed(rowBrush(3, 977, 6)));
     row("row brush width overflows", patched(brush, be32(977) + be32(3), be32(0x40000000) + be32(3)), false, false);
     row("row brush negative width", patched(brush, be32(977) + be32(3), be32(-5) + be32(3)), false, false);
-    row("row brush with more colours than any bar", objectBytes(placed(rowBrush(65, 4, 4))), false, false);
-    row("row brush of 64 colours x 31,300 points", objectBytes(placed(rowBrush(64, 2, 31300))), false, false);
-    row("row brush at every bound paints in time", lessonWith(placed(rowBrush(64, 1000, 40))), true, true);
+    row("row brush with more colours than any bar", objectBytes(placed(rowBrush(17, 4, 4))), false, false);
+    row("row brush of 16 colours x 62,501 points", objectBytes(placed(rowBrush(16, 2, 62501))), false, false);
+    row("row brush at every bound paints in time", lessonWith(placed(rowBrush(16, 1000, 40))), true, true);
 
     // Versions: the link fields' version code and the picture record round them.
     const QByteArray lesson = lessonWith(DocTest::makeLine(10, 10));
@@ -337,7 +340,7 @@ void TestHostileFiles::openUnderBounds()
     QFETCH(bool, lesson);
     QFETCH(bool, opens);
     QVERIFY2(!bytes.isEmpty(), "the fixture no longer finds the value it changes");
-    QVERIFY2(bytes.size() < (1 << 20), "fixtures stay small");
+    QVERIFY2(bytes.size() < (2 << 20), "fixtures stay small");
 
     QElapsedTimer clock;
     clock.start();
@@ -346,14 +349,18 @@ void TestHostileFiles::openUnderBounds()
     if (child == 0)
         readInChild(bytes, lesson);
     int status = 0;
+    struct rusage usage = {};
     pid_t done = 0;
-    while ((done = waitpid(child, &status, WNOHANG)) == 0 && clock.elapsed() < kTimeBoundMs)
+    while ((done = wait4(child, &status, WNOHANG, &usage)) == 0 && clock.elapsed() < kWallBackstopMs)
         usleep(2000);
     if (done == 0) {
         kill(child, SIGKILL);
         waitpid(child, &status, 0);
-        QFAIL(qPrintable(QStringLiteral("still reading or painting after %1 ms").arg(kTimeBoundMs)));
+        QFAIL(qPrintable(QStringLiteral("still reading or painting after %1 ms").arg(kWallBackstopMs)));
     }
+    const double cpu = usage.ru_utime.tv_sec + usage.ru_stime.tv_sec
+        + (usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) / 1e6;
+    QVERIFY2(cpu < kTimeBoundSeconds, qPrintable(QStringLiteral("%1 s of processor time").arg(cpu)));
     QVERIFY2(WIFEXITED(status),
              qPrintable(QStringLiteral("the reader died with signal %1").arg(WTERMSIG(status))));
     QVERIFY2(WEXITSTATUS(status) == 10 || WEXITSTATUS(status) == 20,
