@@ -40,7 +40,8 @@ void CComparisonPassWord::on_cancel_clicked()
 
 void CComparisonPassWord::keyPressEvent(QKeyEvent *event)
 {
-    // Return confirms; the keypad Enter and Escape do nothing here.
-    if (event->key() == Qt::Key_Return)
+    // Either Enter key confirms, as the OK button is the default; Escape
+    // does nothing here.
+    if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter)
         accept();
 }

@@ -49,7 +49,8 @@ void CInputPassWord::on_cancel_clicked()
 
 void CInputPassWord::keyPressEvent(QKeyEvent *event)
 {
-    // Only the keypad Enter confirms; Return and Escape do nothing here.
-    if (event->key() == Qt::Key_Enter)
+    // Either Enter key confirms, as the OK button is the default; Escape
+    // does nothing here.
+    if (event->key() == Qt::Key_Enter || event->key() == Qt::Key_Return)
         on_accept_clicked();
 }

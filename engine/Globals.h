@@ -33,3 +33,5 @@ extern CUIManageBase *gUIManage;
 // manager, the splash, the user-interface manager and its windows.
 void CreateGobalVal1();
 void CreateGobalVal2(const QString &path);
+// Builds the windows (gUIManage) on `manager`, as start-up does.
+void CreateShell(TGolbalManager *manager);

@@ -1,8 +1,6 @@
 #include "engine/Globals.h"
 
 #include "document/CCommonUse.h"
-#include "engine/BoardActions.h"
-#include "engine/QPaintbox.h"
 #include "engine/TGolbalManager.h"
 #include "engine/UdpRece.h"
 #include "services/CMultiLanguage.h"
@@ -18,6 +16,17 @@ void CreateGobalVal1()
     UdpRece::sendToService(QStringLiteral("#KB@Start"));
 }
 
+void CreateShell(TGolbalManager *manager)
+{
+    // The windows reach the manager's commands through their own actions
+    // and slots only; nothing else may connect to those actions, or a
+    // command would run twice.
+    gUIManage = new CWinUIStyleManage;
+    manager->SetUIManager(gUIManage);
+    gUIManage->setSManager(manager);
+    manager->setbAllUIIsCreate(true);
+}
+
 void CreateGobalVal2(const QString &path)
 {
     gServiceManager = new TGolbalManager(path);
@@ -28,12 +37,7 @@ void CreateGobalVal2(const QString &path)
 
     CCommonUse::toInitScreenWidthHeightVars();
 
-    gUIManage = new CWinUIStyleManage;
-    gServiceManager->SetUIManager(gUIManage);
-    gUIManage->setSManager(gServiceManager);
-    if (QPaintbox *board = gUIManage->getPaintbox(0))
-        wireBoardActions(board->window(), gServiceManager);
-    gServiceManager->setbAllUIIsCreate(true);
+    CreateShell(gServiceManager);
 
     gRece->SendCommand(QStringLiteral("#KB@LANG@") + QString::number(gLanguage->getLangID()));
 }

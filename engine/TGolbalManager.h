@@ -145,200 +145,202 @@ public:
     void toSetPosition(int position);
     void toSetPlayBackSpeed(int speed);
 
+    // The commands the windows' actions run are virtual, so that a test can
+    // put a recording manager in this one's place and count them.
 public slots:
-    bool NewFile_CallBack();
-    bool CloseFile_CallBack();
-    bool Open_CallBack();
-    void DeletePage_CallBack();
-    void Quit_CallBack();
-    void UnDo_CallBack();
-    void ReDo_CallBack();
-    void LimitClone_CallBack();
+    virtual bool NewFile_CallBack();
+    virtual bool CloseFile_CallBack();
+    virtual bool Open_CallBack();
+    virtual void DeletePage_CallBack();
+    virtual void Quit_CallBack();
+    virtual void UnDo_CallBack();
+    virtual void ReDo_CallBack();
+    virtual void LimitClone_CallBack();
     void OpenPageIndex_CallBack(int index);
 
-    void Select_CallBack();
-    void Pencil_CallBack(bool showBar = true);
-    void Pen_CallBack();
-    void BrushPen_CallBack();
-    void RowPen_CallBack();
-    void RowBrush_CallBack();
+    virtual void Select_CallBack();
+    virtual void Pencil_CallBack(bool showBar = true);
+    virtual void Pen_CallBack();
+    virtual void BrushPen_CallBack();
+    virtual void RowPen_CallBack();
+    virtual void RowBrush_CallBack();
 
-    void Eraser_CallBack(bool withBar = true);
+    virtual void Eraser_CallBack(bool withBar = true);
     void WebSearch_CallBack(bool closing = false);
-    void AnnotationPage_CallBack() {}
+    virtual void AnnotationPage_CallBack() {}
 
-    void ClickOpen_CallBack();
-    void MouseLeft_CallBack();
-    void MouseRight_CallBack();
-    void FormulaEditor_CallBack() {}
-    void DoubleClick_CallBack() {}
-    void SaveAuto_CallBack() {}
-    void Print_CallBack() {}
-    void PrintCurrentPage_CallBack() {}
-    void PrintPreview_CallBack() {}
-    void PrintSetting_CallBack() {}
-    void SetEmail_CallBack() {}
-    void OpenHistory_CallBack(int) {}
+    virtual void ClickOpen_CallBack();
+    virtual void MouseLeft_CallBack();
+    virtual void MouseRight_CallBack();
+    virtual void FormulaEditor_CallBack() {}
+    virtual void DoubleClick_CallBack() {}
+    virtual void SaveAuto_CallBack() {}
+    virtual void Print_CallBack() {}
+    virtual void PrintCurrentPage_CallBack() {}
+    virtual void PrintPreview_CallBack() {}
+    virtual void PrintSetting_CallBack() {}
+    virtual void SetEmail_CallBack() {}
+    virtual void OpenHistory_CallBack(int) {}
 
     // Command slots that forward to the menu-command objects or act in the
     // manager (TGolbalManager_Commands.cpp).
-    void Save_CallBack();
-    void SaveAs_CallBack();
+    virtual void Save_CallBack();
+    virtual void SaveAs_CallBack();
     void SaveNowPage_CallBack();
-    void SaveAsTemplates_CallBack();
+    virtual void SaveAsTemplates_CallBack();
     void SaveNowPageAsTemplates_CallBack();
-    void FileProtect_CallBack();
-    void Cut_CallBack();
-    void Copy_CallBack();
-    void Paste_CallBack();
-    void Clone_CallBack();
-    void DelObj_CallBack();
-    void SelAll_CallBack();
-    void ClearPage_CallBack();
-    void FirstPage_CallBack();
-    void PrePage_CallBack();
-    void NextPage_CallBack();
-    void LastPage_CallBack();
-    void ReturnPage_CallBack();
-    void MovePage_CallBack();
-    void ResourcePanel_CallBack();
-    void AnmtRuPanel_CallBack();
-    void CommonToolBar_CallBack();
-    void AssisToolBar_CallBack();
-    void DrawTool_CallBack();
-    void EnlargePage_CallBack();
-    void NarrowPage_CallBack();
-    void RestorePage_CallBack();
-    void ScalePage_CallBack(int scale);
-    void ForPage_CallBack();
-    void FullScreenShow_CallBack();
+    virtual void FileProtect_CallBack();
+    virtual void Cut_CallBack();
+    virtual void Copy_CallBack();
+    virtual void Paste_CallBack();
+    virtual void Clone_CallBack();
+    virtual void DelObj_CallBack();
+    virtual void SelAll_CallBack();
+    virtual void ClearPage_CallBack();
+    virtual void FirstPage_CallBack();
+    virtual void PrePage_CallBack();
+    virtual void NextPage_CallBack();
+    virtual void LastPage_CallBack();
+    virtual void ReturnPage_CallBack();
+    virtual void MovePage_CallBack();
+    virtual void ResourcePanel_CallBack();
+    virtual void AnmtRuPanel_CallBack();
+    virtual void CommonToolBar_CallBack();
+    virtual void AssisToolBar_CallBack();
+    virtual void DrawTool_CallBack();
+    virtual void EnlargePage_CallBack();
+    virtual void NarrowPage_CallBack();
+    virtual void RestorePage_CallBack();
+    virtual void ScalePage_CallBack(int scale);
+    virtual void ForPage_CallBack();
+    virtual void FullScreenShow_CallBack();
     void cut_PageCallBack();
     void copy_PageCallBack();
     void paste_PageCallBack();
-    void SendToFront_CallBack();
-    void SendToBack_CallBack();
-    void UpOneLevel_CallBack();
-    void DownOneLevel_CallBack();
-    void AlignUp_CallBack();
-    void AlignDown_CallBack();
-    void AlignLeft_CallBack();
-    void AlignRight_CallBack();
-    void AlignCenter_CallBack();
-    void AutoLayout_CallBack();
-    void SpecifyLayout_CallBack();
-    void HTurn_CallBack();
-    void VTurn_CallBack();
-    void Lock_CallBack();
-    void UnLock_CallBack();
-    void Combination_CallBack();
-    void UnCombination_CallBack();
-    void ShowCenterPoint_CallBack();
-    void HideCenterPoint_CallBack();
+    virtual void SendToFront_CallBack();
+    virtual void SendToBack_CallBack();
+    virtual void UpOneLevel_CallBack();
+    virtual void DownOneLevel_CallBack();
+    virtual void AlignUp_CallBack();
+    virtual void AlignDown_CallBack();
+    virtual void AlignLeft_CallBack();
+    virtual void AlignRight_CallBack();
+    virtual void AlignCenter_CallBack();
+    virtual void AutoLayout_CallBack();
+    virtual void SpecifyLayout_CallBack();
+    virtual void HTurn_CallBack();
+    virtual void VTurn_CallBack();
+    virtual void Lock_CallBack();
+    virtual void UnLock_CallBack();
+    virtual void Combination_CallBack();
+    virtual void UnCombination_CallBack();
+    virtual void ShowCenterPoint_CallBack();
+    virtual void HideCenterPoint_CallBack();
     void SetObjToBackGround_CallBack();
     void SetHinkURL_CallBack();
     void CancelHinkURL_CallBack();
-    void OneRightClick_CallBack();
-    void Line_CallBack();
-    void Function_CallBack();
-    void LinesCurve_CallBack();
-    void Pie_CallBack();
-    void Bar_CallBack();
-    void Table_CallBack();
-    void Text_CallBack();
-    void Fill_CallBack();
-    void Shape_CallBack();
-    void Arrow_CallBack();
-    void Ellipse_CallBack();
-    void RadiusCirle_CallBack();
-    void RegularTriangle_CallBack();
-    void RightAngledTriangle_CallBack();
-    void Parallelogram_CallBack();
-    void Dimond_CallBack();
-    void Rectangle_CallBack();
-    void Trapezoid_CallBack();
-    void RightAngledTrapezoid_CallBack();
-    void Pentagon_CallBack();
-    void Hexagon_CallBack();
-    void FivePointedStar_CallBack();
-    void Arc_CallBack();
-    void Fan_CallBack();
-    void CustomPolygon_CallBack();
-    void Cuboid_CallBack();
-    void Tetrahedron_CallBack();
-    void Cylindrical_CallBack();
-    void Ellipsoid_CallBack();
-    void TriangleCylinder_CallBack();
-    void ConeTriangle_CallBack();
-    void Lengtai_CallBack();
-    void Dihedral_CallBack();
-    void SmallRoundEraser_CallBack();
-    void MiddleRoundEraser_CallBack();
-    void LargeRoundEraser_CallBack();
-    void SmallSquareEraser_CallBack();
-    void MiddleSquareEraser_CallBack();
-    void LargeSquareEraser_CallBack();
-    void ObjectEraser_CallBack();
-    void CircleEraser_CallBack();
-    void RectEraser_CallBack();
-    void EraserAll_CallBack();
-    void ScreenCapture_CallBack();
+    virtual void OneRightClick_CallBack();
+    virtual void Line_CallBack();
+    virtual void Function_CallBack();
+    virtual void LinesCurve_CallBack();
+    virtual void Pie_CallBack();
+    virtual void Bar_CallBack();
+    virtual void Table_CallBack();
+    virtual void Text_CallBack();
+    virtual void Fill_CallBack();
+    virtual void Shape_CallBack();
+    virtual void Arrow_CallBack();
+    virtual void Ellipse_CallBack();
+    virtual void RadiusCirle_CallBack();
+    virtual void RegularTriangle_CallBack();
+    virtual void RightAngledTriangle_CallBack();
+    virtual void Parallelogram_CallBack();
+    virtual void Dimond_CallBack();
+    virtual void Rectangle_CallBack();
+    virtual void Trapezoid_CallBack();
+    virtual void RightAngledTrapezoid_CallBack();
+    virtual void Pentagon_CallBack();
+    virtual void Hexagon_CallBack();
+    virtual void FivePointedStar_CallBack();
+    virtual void Arc_CallBack();
+    virtual void Fan_CallBack();
+    virtual void CustomPolygon_CallBack();
+    virtual void Cuboid_CallBack();
+    virtual void Tetrahedron_CallBack();
+    virtual void Cylindrical_CallBack();
+    virtual void Ellipsoid_CallBack();
+    virtual void TriangleCylinder_CallBack();
+    virtual void ConeTriangle_CallBack();
+    virtual void Lengtai_CallBack();
+    virtual void Dihedral_CallBack();
+    virtual void SmallRoundEraser_CallBack();
+    virtual void MiddleRoundEraser_CallBack();
+    virtual void LargeRoundEraser_CallBack();
+    virtual void SmallSquareEraser_CallBack();
+    virtual void MiddleSquareEraser_CallBack();
+    virtual void LargeSquareEraser_CallBack();
+    virtual void ObjectEraser_CallBack();
+    virtual void CircleEraser_CallBack();
+    virtual void RectEraser_CallBack();
+    virtual void EraserAll_CallBack();
+    virtual void ScreenCapture_CallBack();
     void SpecialTools_CallBack();
     void Record_CallBack();
-    void LabelTool_CallBack();
+    virtual void LabelTool_CallBack();
     void OnePlayBackFinished_CallBack();
-    void About_CallBack();
-    void Help_CallBack();
-    void PlayAnmt_CallBack();
-    void PlayCurrentAnmt_CallBack();
-    void AnmtPlaySetting_CallBack();
-    void CreateMeeting_CallBack();
-    void ParticipateMeeting_CallBack();
-    void ExitMeeting_CallBack();
+    virtual void About_CallBack();
+    virtual void Help_CallBack();
+    virtual void PlayAnmt_CallBack();
+    virtual void PlayCurrentAnmt_CallBack();
+    virtual void AnmtPlaySetting_CallBack();
+    virtual void CreateMeeting_CallBack();
+    virtual void ParticipateMeeting_CallBack();
+    virtual void ExitMeeting_CallBack();
 
     // Insert commands (TGolbalManager_Commands.cpp).
-    void InsertPicture_CallBack();
-    void InsertFlash_CallBack();
-    void InsertVideo_CallBack();
-    void InsertBackground_CallBack();
-    void CancelBackground_CallBack();
-    void InsertClipboard_CallBack();
-    void ObjectAttribute_CallBack();
-    void PageNumber_CallBack();
-    void BlankPage_CallBack();
+    virtual void InsertPicture_CallBack();
+    virtual void InsertFlash_CallBack();
+    virtual void InsertVideo_CallBack();
+    virtual void InsertBackground_CallBack();
+    virtual void CancelBackground_CallBack();
+    virtual void InsertClipboard_CallBack();
+    virtual void ObjectAttribute_CallBack();
+    virtual void PageNumber_CallBack();
+    virtual void BlankPage_CallBack();
     void NewPage_CallBack();
 
     // Teaching tools (TGolbalManager_Commands.cpp).
-    void ScreenKeyBoard_CallBack();
-    void Calculator_CallBack();
-    void DefineTool_CallBack();
-    void CaptureInsertNowPage_CallBack();
-    void CaptureInsertNextPage_CallBack();
-    void Dimension_CallBack();
-    void AngleDimension_CallBack();
-    void Compass_CallBack();
-    void Ruler_CallBack();
-    void Protractor_CallBack();
-    void RightTriangle45_CallBack();
-    void RihgtTriangle30_CallBack();
-    void Clock_CallBack();
-    void Subtitles_CallBack();
-    void NetMeeting_CallBack();
-    void ConversionTool_CallBack();
-    void Handwriting_CallBack();
+    virtual void ScreenKeyBoard_CallBack();
+    virtual void Calculator_CallBack();
+    virtual void DefineTool_CallBack();
+    virtual void CaptureInsertNowPage_CallBack();
+    virtual void CaptureInsertNextPage_CallBack();
+    virtual void Dimension_CallBack();
+    virtual void AngleDimension_CallBack();
+    virtual void Compass_CallBack();
+    virtual void Ruler_CallBack();
+    virtual void Protractor_CallBack();
+    virtual void RightTriangle45_CallBack();
+    virtual void RihgtTriangle30_CallBack();
+    virtual void Clock_CallBack();
+    virtual void Subtitles_CallBack();
+    virtual void NetMeeting_CallBack();
+    virtual void ConversionTool_CallBack();
+    virtual void Handwriting_CallBack();
     void HandWrite_CallBack();
-    void Magnifier_CallBack();
-    void RandomNumberTool_CallBack();
-    void CurtainLeftRight_CallBack();
-    void CurtainUpDown_CallBack();
-    void CurtainSides_CallBack();
-    void SystemSettings_CallBack();
-    void FullCapture_CallBack();
-    void RectCapture_CallBack();
-    void CustomCapture_CallBack();
-    void ScrenArrow_CallBack();
-    void BlackScreen_CallBack();
-    void Highlights_CallBack();
-    void Spotlight_CallBack();
+    virtual void Magnifier_CallBack();
+    virtual void RandomNumberTool_CallBack();
+    virtual void CurtainLeftRight_CallBack();
+    virtual void CurtainUpDown_CallBack();
+    virtual void CurtainSides_CallBack();
+    virtual void SystemSettings_CallBack();
+    virtual void FullCapture_CallBack();
+    virtual void RectCapture_CallBack();
+    virtual void CustomCapture_CallBack();
+    virtual void ScrenArrow_CallBack();
+    virtual void BlackScreen_CallBack();
+    virtual void Highlights_CallBack();
+    virtual void Spotlight_CallBack();
 public:
     // The command objects, for the windows' enabling rules and for tests.
     CFileMenuCallBack *fileCommands() { return &m_file; }

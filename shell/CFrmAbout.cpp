@@ -1,9 +1,11 @@
 #include "shell/CFrmAbout.h"
 #include "ui_CFrmAbout.h"
 
+#include "engine/commands/CHelpMenuCallBack.h"
 #include "services/CMultiLanguage.h"
 
-#include <QDesktopServices>
+#include <QDir>
+#include <QFileInfo>
 #include <QGuiApplication>
 #include <QScreen>
 #include <QUrl>
@@ -20,9 +22,15 @@ CFrmAbout::CFrmAbout(QWidget *parent)
     if (!back.isEmpty())
         ui->BackImage->setStyleSheet(back);
 
-    ui->lblweb1->setText(linkText(ui->lblweb1->text()));
-    ui->lblweb2->setText(linkText(ui->lblweb2->text()));
-    connect(ui->lblweb2, &QLabel::linkActivated, this, &CFrmAbout::on_lblweb1_linkActivated);
+    // The program has no web site to point to: beside the version and the
+    // copyright line the box offers the local manual only.
+    const QString manual = CHelpMenuCallBack::currentManualPath();
+    ui->lblweb1->setText(manualLink(manual));
+    ui->lblweb1->setToolTip(QDir::toNativeSeparators(manual));
+    for (QLabel *unused : {ui->lblweb2, ui->lblPhone}) {
+        unused->clear();
+        unused->hide();
+    }
 
     // The details stand on the upper part of the picture.
     ui->About_Info->setGeometry(0, 0, 468, 252);
@@ -53,11 +61,13 @@ QString CFrmAbout::backgroundStyleFor(int langId)
     }
 }
 
-QString CFrmAbout::linkText(const QString &text)
+QString CFrmAbout::manualLink(const QString &path)
 {
-    if (text.isEmpty())
-        return text;
-    return QStringLiteral("<a href = ") + text + QStringLiteral(">") + text + QStringLiteral("</a>");
+    if (path.isEmpty())
+        return path;
+    return QStringLiteral("<a href=\"%1\">%2</a>")
+        .arg(QUrl::fromLocalFile(path).toString(QUrl::FullyEncoded).toHtmlEscaped(),
+             QFileInfo(path).fileName().toHtmlEscaped());
 }
 
 QPoint CFrmAbout::placeOn(const QSize &desktop)
@@ -67,7 +77,7 @@ QPoint CFrmAbout::placeOn(const QSize &desktop)
 
 void CFrmAbout::on_lblweb1_linkActivated(const QString &link)
 {
-    QDesktopServices::openUrl(QUrl(link));
+    CHelpMenuCallBack::showManual(QUrl(link).toLocalFile());
 }
 
 void CFrmAbout::on_btnOK_clicked()

@@ -7,7 +7,7 @@ class CFrmAbout;
 }
 
 // The About box: the program's details over a picture of the current
-// language, with two clickable web addresses.
+// language, and a link that opens the local user manual.
 class CFrmAbout : public QDialog
 {
     Q_OBJECT
@@ -17,8 +17,9 @@ public:
 
     // The background style the box uses for a language id ("" for none).
     static QString backgroundStyleFor(int langId);
-    // "<a href = T>T</a>" for a non-empty text T; an empty text stays empty.
-    static QString linkText(const QString &text);
+    // A link to the manual file at `path`, showing its file name; an empty
+    // path gives an empty text.
+    static QString manualLink(const QString &path);
     // The box's place, centred on a desktop of the given size.
     static QPoint placeOn(const QSize &desktop);
 

@@ -55,6 +55,8 @@ private:
     // a message when the file could not be written.
     bool writeDocument(const QString &path);
     static void showSaveFailed(const QString &path);
+    // The main window's title shows the name of a lesson file just written.
+    void showDocumentName(const QString &path);
     static QString s_templateRootPath;
 public:
 

@@ -108,8 +108,14 @@ void CFileMenuCallBack::Save_CallBack()
         if (path.isEmpty())
             return;
     }
-    if (!writeDocument(path))
-        return;
+    if (writeDocument(path))
+        showDocumentName(path);
+}
+
+void CFileMenuCallBack::showDocumentName(const QString &path)
+{
+    // Only a lesson file becomes the document's name; an export leaves the
+    // title as it was.
     if (lowerSuffix(path) == QLatin1String("cdf") && m_uiManage) {
         RUIMSG title(1, 47);
         title.text = CCommonUse::getFileName_User(path);
@@ -124,8 +130,9 @@ void CFileMenuCallBack::SaveAs_CallBack()
         return;
     CFileSaveOpenDialog dialog;
     const QString path = dialog.getSaveFileName(QString(), 5);
-    if (!path.isEmpty())
-        writeDocument(path);
+    // The document now lives under the new name: the title says so at once.
+    if (!path.isEmpty() && writeDocument(path))
+        showDocumentName(path);
 }
 
 void CFileMenuCallBack::SaveNowPage_CallBack()
@@ -160,8 +167,8 @@ void CFileMenuCallBack::SaveAsTemplates_CallBack()
         return;
     CFileSaveOpenDialog dialog;
     const QString path = dialog.getSaveFileName(customTemplateFolder(), 1);
-    if (!path.isEmpty())
-        writeDocument(path);
+    if (!path.isEmpty() && writeDocument(path))
+        showDocumentName(path);
 }
 
 void CFileMenuCallBack::SaveNowPageAsTemplates_CallBack()

@@ -11,6 +11,8 @@
 #include <QPushButton>
 #include <QtTest>
 
+#include <memory>
+
 class TestPasswordDialogs : public QObject
 {
     Q_OBJECT
@@ -22,6 +24,7 @@ private slots:
     void matchingEntriesAccept_data();
     void matchingEntriesAccept();
     void differentEntriesWarn();
+    void keys_data();
     void keys();
     void withoutLanguageFile();
 
@@ -126,28 +129,40 @@ void TestPasswordDialogs::differentEntriesWarn()
     QCOMPARE(dialog.result(), int(QDialog::Rejected));
 }
 
+void TestPasswordDialogs::keys_data()
+{
+    QTest::addColumn<bool>("setting");
+    QTest::addColumn<int>("key");
+    QTest::newRow("set, Return") << true << int(Qt::Key_Return);
+    QTest::newRow("set, keypad Enter") << true << int(Qt::Key_Enter);
+    QTest::newRow("ask, Return") << false << int(Qt::Key_Return);
+    QTest::newRow("ask, keypad Enter") << false << int(Qt::Key_Enter);
+}
+
 void TestPasswordDialogs::keys()
 {
-    {
-        CInputPassWord dialog;
-        dialog.show();
-        QTest::keyClick(&dialog, Qt::Key_Return);
-        QTest::keyClick(&dialog, Qt::Key_Escape);
-        QVERIFY(dialog.isVisible());
-        QTest::keyClick(&dialog, Qt::Key_Enter, Qt::KeypadModifier);
-        QVERIFY(!dialog.isVisible());
-        QCOMPARE(dialog.result(), int(QDialog::Accepted));
-    }
-    {
-        CComparisonPassWord dialog;
-        dialog.show();
-        QTest::keyClick(&dialog, Qt::Key_Enter, Qt::KeypadModifier);
-        QTest::keyClick(&dialog, Qt::Key_Escape);
-        QVERIFY(dialog.isVisible());
-        QTest::keyClick(&dialog, Qt::Key_Return);
-        QVERIFY(!dialog.isVisible());
-        QCOMPARE(dialog.result(), int(QDialog::Accepted));
-    }
+    QFETCH(bool, setting);
+    QFETCH(int, key);
+    std::unique_ptr<QDialog> dialog;
+    if (setting)
+        dialog.reset(new CInputPassWord);
+    else
+        dialog.reset(new CComparisonPassWord);
+    dialog->show();
+    // OK is the default button, and Enter typed in the password field
+    // presses it; Escape leaves the dialog open.
+    QVERIFY(dialog->findChild<QPushButton *>("accept")->isDefault());
+    QLineEdit *field = setting ? dialog->findChild<QLineEdit *>("ledInputPassWord")
+                               : dialog->findChild<QLineEdit *>();
+    QVERIFY(field);
+    field->setText(QStringLiteral("secret"));
+    if (setting)
+        dialog->findChild<QLineEdit *>("ledSurePassWord")->setText(QStringLiteral("secret"));
+    QTest::keyClick(field, Qt::Key_Escape);
+    QVERIFY(dialog->isVisible());
+    QTest::keyClick(field, Qt::Key(key), key == Qt::Key_Enter ? Qt::KeypadModifier : Qt::NoModifier);
+    QVERIFY(!dialog->isVisible());
+    QCOMPARE(dialog->result(), int(QDialog::Accepted));
 }
 
 void TestPasswordDialogs::withoutLanguageFile()

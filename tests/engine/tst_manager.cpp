@@ -3,7 +3,6 @@
 #include "document/FigureContainer.h"
 #include "document/TPageAttr.h"
 #include "document/TPageAttrList.h"
-#include "engine/BoardActions.h"
 #include "engine/CUnDoReDo.h"
 #include "engine/Globals.h"
 #include "engine/QPaintbox.h"
@@ -24,16 +23,6 @@ struct Wired : WiredBoard
         : WiredBoard(NoLanguage)
     {
     }
-};
-
-// A window with its own redo slot: the engine must leave that action alone.
-class WindowWithRedoSlot : public QWidget
-{
-    Q_OBJECT
-public:
-    int ownRedo = 0;
-public slots:
-    void on_action_ReDo_triggered() { ++ownRedo; }
 };
 
 class TestManager : public QObject
@@ -101,35 +90,6 @@ private slots:
         QCOMPARE(second->getFCList()->size(), 0);
         w.manager->ReDo_CallBack();
         QCOMPARE(second->getFCList()->size(), 1);
-    }
-
-    void boardActionsReachTheManager()
-    {
-        Wired w;
-        WindowWithRedoSlot window;
-        auto *undo = new QAction(&window);
-        undo->setObjectName(QStringLiteral("action_UnDo"));
-        auto *undoMenu = new QAction(&window);
-        undoMenu->setObjectName(QStringLiteral("action_UnDoMenu"));
-        auto *redo = new QAction(&window);
-        redo->setObjectName(QStringLiteral("action_ReDo"));
-        auto *pen = new QAction(&window);
-        pen->setObjectName(QStringLiteral("action_Pen"));
-        QObject::connect(redo, &QAction::triggered, &window, &WindowWithRedoSlot::on_action_ReDo_triggered);
-        wireBoardActions(&window, w.manager);
-
-        pen->trigger();
-        QCOMPARE(w.manager->getNowSystemConfig()->lastDrawKind, 2);
-        w.stroke(QPointF(100, 100));
-        w.stroke(QPointF(100, 300));
-        QCOMPARE(w.figures()->size(), 2);
-        undo->trigger();
-        QCOMPARE(w.figures()->size(), 1);
-        undoMenu->trigger(); // the menu twin runs the same command
-        QCOMPARE(w.figures()->size(), 0);
-        redo->trigger();     // the window's own slot, not the engine's
-        QCOMPARE(window.ownRedo, 1);
-        QCOMPARE(w.figures()->size(), 0);
     }
 
     void repaintTargets()

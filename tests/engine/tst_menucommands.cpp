@@ -18,6 +18,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileDialog>
+#include <QFileInfo>
 #include <QLineEdit>
 #include <QPushButton>
 #include "document/CFileOpen.h"
@@ -167,6 +168,8 @@ private slots:
 
     void manualPath_data();
     void manualPath();
+    void helpWithoutViewer_data();
+    void helpWithoutViewer();
     void emptyCommandsSendNothing();
 };
 
@@ -749,7 +752,8 @@ void TestMenuCommands::saveOpenRoundTrip()
     QCOMPARE(b.ui.records.last().code, 47);
     QCOMPARE(b.ui.records.last().text, QStringLiteral("lesson.cdf"));
 
-    // Save as another name keeps the title; the document now lives there.
+    // Save as another name: the document now lives there, and the title
+    // shows the new name at once.
     const QString other = dir.filePath(QStringLiteral("copy.cdf"));
     b.ui.records.clear();
     {
@@ -761,7 +765,9 @@ void TestMenuCommands::saveOpenRoundTrip()
     }
     QVERIFY(QFile::exists(other));
     QCOMPARE(b.pages()->getSaveFilePath(), other);
-    QVERIFY(b.ui.records.isEmpty());
+    QCOMPARE(b.ui.records.size(), 1);
+    QCOMPARE(b.ui.records.last().code, 47);
+    QCOMPARE(b.ui.records.last().text, QStringLiteral("copy.cdf"));
 
     // New without changes asks nothing; then open the lesson again.
     QVERIFY(b.manager->NewFile_CallBack());
@@ -1055,6 +1061,68 @@ void TestMenuCommands::manualPath()
     QFETCH(int, lang);
     QFETCH(QString, path);
     QCOMPARE(CHelpMenuCallBack::manualPath(QStringLiteral("/app"), platform, lang), path);
+}
+
+void TestMenuCommands::helpWithoutViewer_data()
+{
+    QTest::addColumn<int>("lang");
+    QTest::addColumn<bool>("present");
+    QTest::addColumn<bool>("viewer");
+    QTest::addColumn<QString>("textKey");
+    QTest::newRow("viewer shows it") << 1033 << true << true << QString();
+    QTest::newRow("no viewer, English") << 1033 << true << false << "helpNoViewer";
+    QTest::newRow("no viewer, Simplified") << 2052 << true << false << "helpNoViewer";
+    QTest::newRow("no viewer, Traditional") << 1028 << true << false << "helpNoViewer";
+    QTest::newRow("file missing") << 1033 << false << true << "helpNoManual";
+}
+
+void TestMenuCommands::helpWithoutViewer()
+{
+    QFETCH(int, lang);
+    QFETCH(bool, present);
+    QFETCH(bool, viewer);
+    QFETCH(QString, textKey);
+    Board b;
+    gLanguage->setLangID(lang);
+    const QString path = CHelpMenuCallBack::currentManualPath();
+    QVERIFY(path.startsWith(gLanguage->appDirPath));
+    QFile::remove(path);
+    if (present) {
+        QVERIFY(QDir().mkpath(QFileInfo(path).path()));
+        QFile file(path);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+    }
+    QStringList opened;
+    const auto saved = CHelpMenuCallBack::manualOpener();
+    CHelpMenuCallBack::manualOpener() = [&](const QString &p) {
+        opened << p;
+        return viewer;
+    };
+    QString title, text;
+    ModalScript script(textKey.isEmpty() ? 300 : 5000);
+    script.on<QMessageBox>([&](QMessageBox *box) {
+        title = box->windowTitle();
+        text = box->text();
+        box->button(box->standardButtons() & QMessageBox::Ok ? QMessageBox::Ok
+                                                               : QMessageBox::Yes)->click();
+    });
+    script.start();
+    b.manager->Help_CallBack();
+    CHelpMenuCallBack::manualOpener() = saved;
+    gLanguage->setLangID(1033);
+
+    QCOMPARE(opened, present ? QStringList{path} : QStringList());
+    if (textKey.isEmpty()) {
+        QVERIFY(text.isEmpty());
+        return;
+    }
+    QVERIFY2(script.isDone(), qPrintable(script.failure()));
+    // The teacher hears why, in the program's language, and where the file is.
+    QVERIFY(!title.contains(QStringLiteral("???")));
+    QVERIFY2(!text.contains(QStringLiteral("???")), qPrintable(text));
+    QVERIFY2(text.contains(QDir::toNativeSeparators(path)), qPrintable(text));
+    QVERIFY2(text.contains(QStringLiteral("PDF")) || textKey == QLatin1String("helpNoManual"),
+             qPrintable(text));
 }
 
 void TestMenuCommands::emptyCommandsSendNothing()

@@ -1,3 +1,4 @@
+#include "engine/commands/CHelpMenuCallBack.h"
 #include "shell/CFrmAbout.h"
 #include "shell/CStarProcess.h"
 #include "services/CMultiLanguage.h"
@@ -5,7 +6,10 @@
 #include "tests/common/TestAppDir.h"
 
 #include <QApplication>
+#include <QDir>
 #include <QElapsedTimer>
+#include <QFile>
+#include <QFileInfo>
 #include <QLabel>
 #include <QPushButton>
 #include <QTimer>
@@ -102,17 +106,44 @@ void TestAboutSplash::about_textsInEveryLanguage()
 
 void TestAboutSplash::about_linksAndGeometry()
 {
-    QCOMPARE(CFrmAbout::linkText(QString()), QString());
-    QCOMPARE(CFrmAbout::linkText(QStringLiteral("https://a.example")),
-             QStringLiteral("<a href = https://a.example>https://a.example</a>"));
+    QCOMPARE(CFrmAbout::manualLink(QString()), QString());
+    QCOMPARE(CFrmAbout::manualLink(QStringLiteral("/app/Manual/ubuntu/Manual(English).pdf")),
+             QStringLiteral("<a href=\"file:///app/Manual/ubuntu/Manual(English).pdf\">Manual(English).pdf</a>"));
     gLanguage->setLangID(1033);
     CFrmAbout box(nullptr);
+    // No web address at all: the one link is the local manual.
+    const QList<QLabel *> labels = box.findChildren<QLabel *>();
+    for (QLabel *label : labels) {
+        QVERIFY2(!label->text().contains(QStringLiteral("http")), qPrintable(label->text()));
+        QVERIFY2(!label->text().contains(QStringLiteral("www")), qPrintable(label->text()));
+    }
     auto *web1 = box.findChild<QLabel *>("lblweb1");
-    QCOMPARE(web1->text(), CFrmAbout::linkText(gLanguage->getLangStr("CFrmAbout", "lblweb1", "???")));
+    const QString manual = CHelpMenuCallBack::currentManualPath();
+    QVERIFY(manual.endsWith(QStringLiteral("Manual(English).pdf")));
+    QCOMPARE(web1->text(), CFrmAbout::manualLink(manual));
+    QCOMPARE(box.findChild<QLabel *>("lblWeb")->text(), QStringLiteral("Manual:"));
+    QVERIFY(box.findChild<QPushButton *>("btnOK")->isDefault());
     QCOMPARE(box.size(), QSize(468, 252));
     QCOMPARE(box.minimumSize(), QSize(468, 252));
     QCOMPARE(box.maximumSize(), QSize(468, 252));
     QCOMPARE(box.findChild<QWidget *>("About_Info")->geometry(), QRect(0, 0, 468, 252));
+
+    // The link opens the manual file.
+    QVERIFY(QDir().mkpath(QFileInfo(manual).path()));
+    if (!QFileInfo::exists(manual)) {
+        QFile file(manual);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+    }
+    QStringList opened;
+    auto saved = CHelpMenuCallBack::manualOpener();
+    CHelpMenuCallBack::manualOpener() = [&](const QString &path) {
+        opened << path;
+        return true;
+    };
+    QMetaObject::invokeMethod(web1, "linkActivated", Q_ARG(QString, QUrl::fromLocalFile(manual).toString()));
+    CHelpMenuCallBack::manualOpener() = saved;
+    QCOMPARE(opened, QStringList{manual});
+
     // The OK button closes the box.
     box.show();
     box.findChild<QPushButton *>("btnOK")->click();

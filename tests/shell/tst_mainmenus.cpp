@@ -16,6 +16,8 @@
 #include "shell/MenuEnableRules.h"
 #include "tests/common/TestAppDir.h"
 
+#include <QFileDialog>
+#include <QTemporaryDir>
 #include <QMenu>
 #include <QMessageBox>
 #include <QAbstractButton>
@@ -86,6 +88,7 @@ private slots:
     void actionsReachTheManager_data();
     void actionsReachTheManager();
     void quitAsksTheSaveQuestion();
+    void titleFollowsTheDocument();
     void toolActionsReachTheManager_data();
     void toolActionsReachTheManager();
     void insertAndCaptureActions();
@@ -298,6 +301,46 @@ void TestMainMenus::quitAsksTheSaveQuestion()
     QTest::qWait(50);
     QVERIFY(s.window->isVisible());
     QCOMPARE(s.manager->getBoardPageAttri()->getFCList()->size(), 1);
+}
+
+void TestMainMenus::titleFollowsTheDocument()
+{
+    Shell s;
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    const QString untitled = QStringLiteral("Untitled - Lumenta Whiteboard");
+    const auto run = [&](const char *action, const QString &path,
+                         const QString &filter = QString()) {
+        ModalScript script;
+        script.on<QFileDialog>(
+            [path, filter](QFileDialog *d) { ModalScript::chooseFile(d, path, filter); });
+        script.start();
+        s.act(action)->trigger();
+        return script.isDone() ? QString() : script.failure();
+    };
+    QCOMPARE(s.window->windowTitle(), untitled);
+
+    // Save As names the document at once, and again under a second name.
+    s.manager->getBoardPageAttri()->getFCList()->append(make("plain"));
+    s.manager->toSetPageListNeedSave(true);
+    const QString lesson = dir.filePath(QStringLiteral("lesson.cdf"));
+    QCOMPARE(run("action_SaveAs", lesson), QString());
+    QCOMPARE(s.window->windowTitle(), QStringLiteral("lesson.cdf - Lumenta Whiteboard"));
+    const QString copy = dir.filePath(QStringLiteral("copy.cdf"));
+    QCOMPARE(run("action_SaveAs", copy), QString());
+    QCOMPARE(s.window->windowTitle(), QStringLiteral("copy.cdf - Lumenta Whiteboard"));
+    // An export keeps the lesson's name.
+    QCOMPARE(run("action_SaveAs", dir.filePath(QStringLiteral("page.png")), "*.png"), QString());
+    QCOMPARE(s.window->windowTitle(), QStringLiteral("copy.cdf - Lumenta Whiteboard"));
+    s.manager->toSetPageListNeedSave(false);
+
+    // New drops the name; Open shows the opened file's; Close drops it.
+    s.act("action_NewMenu")->trigger();
+    QCOMPARE(s.window->windowTitle(), untitled);
+    QCOMPARE(run("action_OpenMenu", lesson), QString());
+    QCOMPARE(s.window->windowTitle(), QStringLiteral("lesson.cdf - Lumenta Whiteboard"));
+    s.act("action_CloseFile")->trigger();
+    QCOMPARE(s.window->windowTitle(), untitled);
 }
 
 void TestMainMenus::toolActionsReachTheManager_data()
