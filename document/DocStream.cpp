@@ -181,12 +181,21 @@ DocIn &DocIn::operator>>(QFont &value)
     return *this;
 }
 
-DocIn &DocIn::operator>>(DocStream::PenWidth width)
+DocIn &DocIn::operator>>(DocStream::Ranged ranged)
 {
     qint32 value = 0;
     *m_stream >> value;
-    if (DocStream::require(m_stream, value >= 0 && value <= DocStream::MaxPenWidth))
-        width.value = value;
+    if (DocStream::require(m_stream, value >= ranged.low && value <= ranged.high))
+        ranged.value = value;
+    return *this;
+}
+
+DocIn &DocIn::operator>>(DocStream::UnitText unit)
+{
+    QString value;
+    *m_stream >> value;
+    if (DocStream::require(m_stream, value.size() <= DocStream::MaxUnitText))
+        unit.value = value;
     return *this;
 }
 

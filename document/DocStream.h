@@ -2,6 +2,7 @@
 
 #include <QDataStream>
 #include <QList>
+#include <QString>
 
 class QFont;
 class QIODevice;
@@ -39,6 +40,8 @@ public:
     static constexpr qint32 MaxPenWidth = 1000;
     static constexpr double MaxFontSize = 1000.0; // points or pixels
     static constexpr double MaxFontSpacing = 1000.0;
+    // A measurement's unit name ("cm", "inch", ...) drawn beside its readout.
+    static constexpr int MaxUnitText = 32;
     // Format versions that have existed lie far inside this range.
     static constexpr double MinVersion = 0.01;
     static constexpr double MaxVersion = 100.0;
@@ -85,17 +88,28 @@ public:
     static bool readFloatList(QDataStream *stream, QList<float> *values, double low = -MaxStoredReal,
                               double high = MaxStoredReal);
 
-    // Tags for values whose sane range is narrower than any real's.
-    struct PenWidth
+    // Decimal places of a measurement readout that the tools offer, with room.
+    static constexpr qint32 MaxDigits = 20;
+
+    // Tags for values whose sane range is narrower than their type's.
+    struct Ranged
     {
         qint32 &value;
+        qint32 low;
+        qint32 high;
     };
     struct Version
     {
         float &value;
     };
-    static PenWidth penWidth(qint32 &value) { return PenWidth{value}; }
+    struct UnitText
+    {
+        QString &value;
+    };
+    static Ranged penWidth(qint32 &value) { return Ranged{value, 0, MaxPenWidth}; }
+    static Ranged digits(qint32 &value) { return Ranged{value, 0, MaxDigits}; }
     static Version version(float &value) { return Version{value}; }
+    static UnitText unitText(QString &value) { return UnitText{value}; }
 };
 
 // Reads stored values the way every document reader must: each real, point,
@@ -113,8 +127,9 @@ public:
     DocIn &operator>>(QRectF &value);
     DocIn &operator>>(QSizeF &value);
     DocIn &operator>>(QFont &value);
-    DocIn &operator>>(DocStream::PenWidth width);
+    DocIn &operator>>(DocStream::Ranged ranged);
     DocIn &operator>>(DocStream::Version version);
+    DocIn &operator>>(DocStream::UnitText unit);
     template <typename T>
     DocIn &operator>>(T &value)
     {

@@ -418,8 +418,8 @@ bool GeometryPlaneSolid::LoadFromStream(QDataStream *stream, float version)
     if (!TrackLine::LoadFromStream(stream, version))
         return false;
     qint32 width = 0, style = 0, sides = 0, digit = 0, fills = 0;
-    DocIn(stream) >> FPenColor >> DocStream::penWidth(width) >> style >> FIsRightShow >> sides >> FUnit >> digit >> FShowUnitAndDigit >> FAngle
-        >> fills;
+    DocIn(stream) >> FPenColor >> DocStream::penWidth(width) >> style >> FIsRightShow >> sides
+                  >> DocStream::unitText(FUnit) >> DocStream::digits(digit) >> FShowUnitAndDigit >> FAngle >> fills;
     if (!DocStream::ok(stream) || !DocStream::countFits(stream, fills, kMinFillRecordBytes))
         return false;
     // The custom polygon is drawn one edge at a time; the shape dialog offers

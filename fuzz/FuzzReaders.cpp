@@ -10,6 +10,8 @@
 #include "instruments/InstrumentKinds.h"
 
 #include <QBuffer>
+#include <QFontDatabase>
+#include <QPainterPath>
 #include <QCoreApplication>
 #include <QGuiApplication>
 #include <QImage>
@@ -58,6 +60,14 @@ void startApplication(int *argc, char ***argv)
     Q_UNUSED(app);
     // The running board reads instruments and measuring labels too.
     registerInstrumentKinds();
+    // Loading a font face the first time (a CJK collection takes a while)
+    // is the font library's one-off cost, not an input's: load every
+    // installed family before the first input.
+    const QStringList families = QFontDatabase::families();
+    for (const QString &family : families) {
+        QPainterPath path;
+        path.addText(QPointF(), QFont(family, 12), QStringLiteral("Wg\u4e2d\u0915"));
+    }
     Q_UNUSED(argc);
 }
 

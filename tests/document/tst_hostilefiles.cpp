@@ -282,6 +282,14 @@ void TestHostileFiles::openUnderBounds_data()
         line->toDraw_MouseMove(nullptr, QPointF(300, 200), nullptr);
         const QByteArray bytes = objectBytes(placed(line));
         row("arrow-capped line point not a number", patched(bytes, be(12.25), be(nan)), false, false);
+        // The readout beside the line: its unit name and decimal places.
+        const qsizetype unit = bytes.indexOf(QByteArray::fromHex("00000004") + QByteArray("\0c\0m", 4));
+        row("line readout with a billion decimals",
+            unit < 0 ? QByteArray() : patched(bytes, be32(1), be32(1000000000), unit + 8), false, false);
+        auto *named = new StraightLine(Qt::red, 5, 0, 0, QString(33, QLatin1Char('m')), 1, true, 0);
+        named->toDraw_MouseDown(nullptr, QPointF(1, 1));
+        named->toDraw_MouseMove(nullptr, QPointF(90, 9), nullptr);
+        row("line unit longer than any unit", objectBytes(placed(named)), false, false);
     }
     const QByteArray wide = lessonWith(placed(pencilThrough(path, 977)));
     row("pen width huge", patched(wide, be32(977), be32(3000000)), true, false);
