@@ -146,10 +146,8 @@ void readObject(const QByteArray &bytes)
     {
         QBuffer out(&written);
         out.open(QIODevice::WriteOnly);
-        QDataStream stream(&out);
-        DocStream::prepare(stream);
-        stream << double(DocStream::FormatVersion);
-        object->SaveToStream(&stream);
+        if (!CFileSave::writeObject(&out, object.data()))
+            abort();
     }
     QBuffer back;
     back.setData(written);

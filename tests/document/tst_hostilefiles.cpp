@@ -66,12 +66,9 @@ QByteArray objectBytes(FigureContainer *fc)
     QByteArray bytes;
     QBuffer buffer(&bytes);
     buffer.open(QIODevice::WriteOnly);
-    QDataStream out(&buffer);
-    DocStream::prepare(out);
-    out << double(DocStream::FormatVersion);
-    fc->SaveToStream(&out);
+    const bool written = CFileSave::writeObject(&buffer, fc);
     delete fc;
-    return bytes;
+    return written ? bytes : QByteArray();
 }
 
 QByteArray lessonBytes(TPageAttr *page)
