@@ -4,6 +4,7 @@
 #include "document/FigureContainer.h"
 #include "document/TPageAttr.h"
 #include "engine/Globals.h"
+#include "engine/menus/DialogSetup.h"
 #include "engine/TGolbalManager.h"
 #include "engine/selection/CSetFigureAttri.h"
 #include "services/CFileSaveOpenDialog.h"
@@ -11,10 +12,7 @@
 
 #include <QAudioOutput>
 #include <QFileInfo>
-#include <QGuiApplication>
 #include <QMediaPlayer>
-#include <QPushButton>
-#include <QScreen>
 #include <QUrl>
 
 std::function<QString(short kind)> CFrmLinkSet::fileChooser;
@@ -32,14 +30,7 @@ CFrmLinkSet::CFrmLinkSet(TPageAttr *page, QWidget *parent)
     getSelFigureList(page);
     toSetUIAttris();
 
-    if (QScreen *screen = QGuiApplication::primaryScreen()) {
-        const QRect desk = screen->geometry();
-        move(desk.width() / 2 - width() / 2, desk.height() / 2 - height() / 2);
-    }
-    if (QPushButton *ok = ui->buttonBox->button(QDialogButtonBox::Ok))
-        ok->setObjectName(QStringLiteral("btnOK"));
-    if (QPushButton *cancel = ui->buttonBox->button(QDialogButtonBox::Cancel))
-        cancel->setObjectName(QStringLiteral("btnCancel"));
+    toCentreAndNameButtons(this, ui->buttonBox);
     ui->spinPageNum->setMinimum(1);
     ui->spinPageNum->setMaximum(qMax(1, gServiceManager ? gServiceManager->getPageListCount() : 1));
 
