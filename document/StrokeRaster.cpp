@@ -123,7 +123,18 @@ void coverSegment(const Band &band, float ax, float ay, float bx, float by, floa
     }
 }
 
-bool servable(QPainter *painter, QPoint *offset)
+// How the painter maps its coordinates onto device pixels, when this way
+// can serve it: scaling and shifting only.
+struct Mapping
+{
+    double sx = 1, sy = 1, dx = 0, dy = 0;
+    // Whether the picture can be blended through the painter's own
+    // transform: a shift by whole pixels.
+    bool wholeShift = true;
+    double deviceWidth = 0;
+};
+
+bool servable(QPainter *painter, qreal width, Mapping *map)
 {
     if (!painter || !painter->isActive() || !painter->device())
         return false;
@@ -135,21 +146,29 @@ bool servable(QPainter *painter, QPoint *offset)
         || painter->device()->devicePixelRatio() != 1)
         return false;
     const QTransform t = painter->deviceTransform();
-    if (t.type() > QTransform::TxTranslate)
-        return false;
-    // Whole-pixel shifts only: the blended picture must land on the pixels
-    // the coverage was measured for.
-    if (t.dx() != std::round(t.dx()) || t.dy() != std::round(t.dy())
+    if (t.type() > QTransform::TxScale || !(t.m11() > 0) || !(t.m22() > 0)
         || std::fabs(t.dx()) > 1e7 || std::fabs(t.dy()) > 1e7)
         return false;
-    *offset = QPoint(int(t.dx()), int(t.dy()));
+    // A pen scaled unevenly is an ellipse; within a quarter pixel it still
+    // looks round.
+    if (std::fabs(width * t.m11() - width * t.m22()) > 0.25)
+        return false;
+    map->sx = t.m11();
+    map->sy = t.m22();
+    map->dx = t.dx();
+    map->dy = t.dy();
+    map->wholeShift = t.type() <= QTransform::TxTranslate && t.dx() == std::round(t.dx())
+        && t.dy() == std::round(t.dy());
+    // The raster engine strokes a pen of at most one device pixel as a
+    // one-pixel line.
+    map->deviceWidth = std::max(1.0, width * std::sqrt(t.m11() * t.m22()));
     return true;
 }
 
 // Turns the coverage of rows [top, bottom) within columns [low, high] into
 // the stroke's colour, clears that coverage for the next stroke and blends
 // the rows onto the painter; `origin` is the band's top-left in the
-// painter's coordinates.
+// coordinates the painter paints in.
 void blendRows(QPainter *painter, Scratch &s, int columns, int stride, int top, int bottom,
                int low, int high, const quint32 *shade, QPoint origin)
 {
@@ -177,11 +196,11 @@ namespace StrokeRaster {
 bool drawRoundPolyline(QPainter *painter, const QPointF *points, int count, qreal width,
                        const QColor &colour)
 {
-    QPoint offset;
-    if (!points || count < 2 || !(width > 0) || !servable(painter, &offset))
+    Mapping map;
+    if (!points || count < 2 || !(width > 0) || !servable(painter, width, &map))
         return false;
 
-    const double reach = width / 2.0 + 0.5;
+    const double reach = map.deviceWidth / 2.0 + 0.5;
     double left = points[0].x(), right = left, top = points[0].y(), bottom = top;
     for (int i = 1; i < count; ++i) {
         left = std::min(left, points[i].x());
@@ -189,6 +208,10 @@ bool drawRoundPolyline(QPainter *painter, const QPointF *points, int count, qrea
         top = std::min(top, points[i].y());
         bottom = std::max(bottom, points[i].y());
     }
+    left = left * map.sx + map.dx;
+    right = right * map.sx + map.dx;
+    top = top * map.sy + map.dy;
+    bottom = bottom * map.sy + map.dy;
     if (!std::isfinite(left) || !std::isfinite(right) || !std::isfinite(top)
         || !std::isfinite(bottom))
         return false;
@@ -196,9 +219,9 @@ bool drawRoundPolyline(QPainter *painter, const QPointF *points, int count, qrea
     // The part of the device the stroke can touch, in device pixels.
     QRectF area(0, 0, painter->device()->width(), painter->device()->height());
     if (painter->hasClipping())
-        area &= painter->clipBoundingRect().translated(offset);
-    const QRectF reachable(QPointF(left + offset.x() - reach, top + offset.y() - reach),
-                           QPointF(right + offset.x() + reach, bottom + offset.y() + reach));
+        area &= painter->deviceTransform().mapRect(painter->clipBoundingRect());
+    const QRectF reachable(QPointF(left - reach, top - reach),
+                           QPointF(right + reach, bottom + reach));
     const QRect box = (area & reachable).toAlignedRect() & area.toAlignedRect();
     if (box.isEmpty())
         return true;
@@ -222,6 +245,14 @@ bool drawRoundPolyline(QPainter *painter, const QPointF *points, int count, qrea
     s.rowFirst.resize(kBandRows);
     s.rowLast.resize(kBandRows);
 
+    // Blending in device pixels: a scaling painter would scale the picture.
+    QPoint origin(0, 0);
+    if (map.wholeShift)
+        origin = -QPoint(int(map.dx), int(map.dy));
+    else {
+        painter->save();
+        painter->resetTransform();
+    }
     const float radius = float(reach);
     for (int bandTop = box.top(); bandTop <= box.bottom(); bandTop += kBandRows) {
         const int rows = std::min(kBandRows, box.bottom() + 1 - bandTop);
@@ -230,16 +261,16 @@ bool drawRoundPolyline(QPainter *painter, const QPointF *points, int count, qrea
         const Band band{s.coverage.data(), stride, columns, rows, s.rowFirst.data(),
                         s.rowLast.data()};
         // Local coordinates put pixel centres on integers.
-        const double ox = box.left() - offset.x() + 0.5;
-        const double oy = bandTop - offset.y() + 0.5;
-        const double bandLow = oy - reach, bandHigh = oy + rows + reach;
+        const double ox = map.dx - box.left() - 0.5;
+        const double oy = map.dy - bandTop - 0.5;
+        const double bandLow = -reach, bandHigh = rows + reach;
+        double ay = points[0].y() * map.sy + oy;
         for (int i = 0; i + 1 < count; ++i) {
-            const QPointF &a = points[i];
-            const QPointF &b = points[i + 1];
-            if (std::max(a.y(), b.y()) < bandLow || std::min(a.y(), b.y()) > bandHigh)
-                continue;
-            coverSegment(band, float(a.x() - ox), float(a.y() - oy), float(b.x() - ox),
-                         float(b.y() - oy), radius);
+            const double by = points[i + 1].y() * map.sy + oy;
+            if (std::max(ay, by) >= bandLow && std::min(ay, by) <= bandHigh)
+                coverSegment(band, float(points[i].x() * map.sx + ox), float(ay),
+                             float(points[i + 1].x() * map.sx + ox), float(by), radius);
+            ay = by;
         }
 
         // Rows go out in groups whose box is not much larger than the spans
@@ -264,9 +295,11 @@ bool drawRoundPolyline(QPainter *painter, const QPointF *points, int count, qrea
                 spans = newSpans;
             }
             blendRows(painter, s, columns, stride, groupTop, y, low, high, shade,
-                      QPoint(box.left() - offset.x(), bandTop - offset.y()));
+                      origin + QPoint(box.left(), bandTop));
         }
     }
+    if (!map.wholeShift)
+        painter->restore();
     return true;
 }
 
