@@ -12,6 +12,25 @@
 #include <QPixmap>
 #include <QRegion>
 #include <cmath>
+#include <typeinfo>
+
+namespace {
+
+QRectF frameBox(const FigureContainer *c)
+{
+    const QPointF a = c->getCirclePoint(0);
+    double l = a.x(), r = a.x(), t = a.y(), b = a.y();
+    for (int i = 1; i < 4; ++i) {
+        const QPointF q = c->getCirclePoint(i);
+        l = qMin(l, q.x());
+        r = qMax(r, q.x());
+        t = qMin(t, q.y());
+        b = qMax(b, q.y());
+    }
+    return QRectF(QPointF(l, t), QPointF(r, b)).adjusted(-1, -1, 1, 1);
+}
+
+} // namespace
 
 TEraserAction::TEraserAction()
 {
@@ -115,9 +134,9 @@ void TEraserAction::mousePressEvent(QMouseEvent *event)
     const QPointF p(qRound(event->position().x()), qRound(event->position().y()));
     m_press = m_last = m_current = p;
     switch (kind()) {
-    case 1: case 4: m_size = 8; CreateTempImage(false); break;
-    case 2: case 5: m_size = 16; CreateTempImage(false); break;
-    case 3: case 6: m_size = 32; CreateTempImage(false); break;
+    case 1: case 4: m_size = 8; CreateTempImage(false); gatherInk(); break;
+    case 2: case 5: m_size = 16; CreateTempImage(false); gatherInk(); break;
+    case 3: case 6: m_size = 32; CreateTempImage(false); gatherInk(); break;
     case 7: ObjEraser_Press(float(p.x()), float(p.y())); break;
     case 8: AreaCircleEraser_Press(float(p.x()), float(p.y())); break;
     case 9: AreaRectEraser_Press(float(p.x()), float(p.y())); break;
@@ -153,6 +172,7 @@ void TEraserAction::mouseReleaseEvent(QMouseEvent *event)
     case 1: case 2: case 3: case 4: case 5: case 6:
         RePaintRegion1(0, 0, getPaintBoxWidth(), getPaintBoxHeight());
         releaseTempImage();
+        m_ink.clear();
         break;
     default:
         break;
@@ -172,6 +192,49 @@ void TEraserAction::RectEraser_Move()
     areaStep(false);
 }
 
+void TEraserAction::gatherInk()
+{
+    m_ink.clear();
+    if (!m_allFigures)
+        return;
+    m_ink.reserve(m_allFigures->size());
+    for (FigureContainer *c : *m_allFigures)
+        addInk(c);
+}
+
+void TEraserAction::addInk(FigureContainer *c)
+{
+    if (!c->isLabelTool() && c->isFreehandPen())
+        m_ink.append({c->getMySizeRect2(), c});
+}
+
+void TEraserAction::splitCut(const QList<FigureContainer *> &cut)
+{
+    for (FigureContainer *c : cut) {
+        const int at = int(m_allFigures->indexOf(c));
+        if (at < 0)
+            continue;
+        if (c->getLocked()) {
+            // A locked object is regrouped at the top of the page: the
+            // whole-list pass knows how.
+            CCommonUse::toUnCombinationDo(m_allFigures);
+            gatherInk();
+            return;
+        }
+        for (int i = int(m_ink.size()) - 1; i >= 0; --i) {
+            if (m_ink.at(i).container == c)
+                m_ink.removeAt(i);
+        }
+        QList<FigureContainer *> pieces{c};
+        CCommonUse::toUnCombinationDo(&pieces);
+        m_allFigures->removeAt(at);
+        for (int k = 0; k < pieces.size(); ++k) {
+            m_allFigures->insert(at + k, pieces.at(k));
+            addInk(pieces.at(k));
+        }
+    }
+}
+
 void TEraserAction::areaStep(bool round)
 {
     if (!m_allFigures)
@@ -184,27 +247,25 @@ void TEraserAction::areaStep(bool round)
         m_playWorkList->append(new CWorkEraser(kind(), from, to, to));
     QPointF t = from;
     const QPointF step((to.x() - from.x()) / n, (to.y() - from.y()) / n);
+    QList<FigureContainer *> cut;
     for (int i = 0; i < n; ++i) {
         const QRectF square(t.x() - s / 2, t.y() - s / 2, s, s);
         QPainterPath path;
         path.addRect(square);
         const QRectF reach = square.adjusted(-1, -1, 1, 1);
-        bool cut = false;
-        for (int k = int(m_allFigures->size()) - 1; k >= 0; --k) {
-            FigureContainer *c = m_allFigures->at(k);
-            if (c->isLabelTool() || !c->isFreehandPen())
+        cut.clear();
+        for (int k = int(m_ink.size()) - 1; k >= 0; --k) {
+            // Ink whose box the square does not reach cannot be cut.
+            if (!m_ink.at(k).box.intersects(reach))
                 continue;
-            // A stroke whose frame the square does not reach keeps its ink;
-            // asking only the ones it reaches keeps a step cheap on a full page.
-            if (!c->getMySizeRect2().intersects(reach))
-                continue;
+            FigureContainer *c = m_ink.at(k).container;
             if (c->EraserPath(&path, true)) {
                 c->setSelected(true);
-                cut = true;
+                cut.append(c);
             }
         }
-        if (cut)
-            CCommonUse::toUnCombinationDo(m_allFigures);
+        if (!cut.isEmpty())
+            splitCut(cut);
         const QRect area(qRound(square.x()) - 1, qRound(square.y()) - 1, qRound(double(s)) + 2,
                          qRound(double(s)) + 2);
         if (round)
@@ -221,8 +282,13 @@ void TEraserAction::ObjEraser_Press(float x, float y)
     if (!m_allFigures)
         return;
     bool removed = false;
+    const QPointF p(x, y);
     for (int i = int(m_allFigures->size()) - 1; i >= 0; --i) {
         FigureContainer *c = m_allFigures->at(i);
+        // A plain object is hit only inside its frame, so a point outside
+        // the frame's box needs no exact test; other kinds test themselves.
+        if (typeid(*c) == typeid(FigureContainer) && !frameBox(c).contains(p))
+            continue;
         const bool was = c->getSelected();
         c->toSelect(x, y);
         if (c->getSelected()) {

@@ -61,4 +61,19 @@ private:
     QRectF m_curSquare;
     QPainterPath *m_outline = nullptr;
     QList<QPointF> m_outlinePoints;
+
+    // The ink an area eraser may cut, gathered at the press with each
+    // stroke's box, so that a step looks only at boxes its square reaches
+    // instead of asking every object of the page.
+    struct Ink
+    {
+        QRectF box;
+        FigureContainer *container;
+    };
+    void gatherInk();
+    void addInk(FigureContainer *c);
+    // Gives every cut container its pieces as objects of their own, in its
+    // place in the figure list, and keeps the gathered ink up to date.
+    void splitCut(const QList<FigureContainer *> &cut);
+    QList<Ink> m_ink;
 };

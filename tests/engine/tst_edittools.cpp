@@ -308,6 +308,19 @@ void TestEditTools::areaEraserCutsStrokeInTwo()
     QCOMPARE(strokes, 2);
     QVERIFY(b.page.getFCList()->contains(line));
     QCOMPARE(b.undo.getCount(), 1);
+
+    // One gesture crossing a stroke twice cuts the piece of its first cut
+    // again: three pieces.
+    Board twice(0);
+    twice.page.getFCList()->append(denseStroke(QPointF(100, 200), QPointF(300, 200)));
+    twice.config.LoadKindActionIndex(73);
+    twice.config.eraserKind = 4;
+    twice.mouse(QEvent::MouseButtonPress, QPointF(150, 150));
+    for (QPointF p : {QPointF(150, 250), QPointF(250, 250), QPointF(250, 150)})
+        twice.mouse(QEvent::MouseMove, p);
+    twice.mouse(QEvent::MouseButtonRelease, QPointF(250, 150));
+    QCOMPARE(twice.page.getFCList()->size(), 3);
+    QCOMPARE(twice.page.getPlayWorkList()->size(), 3);
 }
 
 void TestEditTools::erasersSpareLockedAndBackground()
