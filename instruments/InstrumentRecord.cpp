@@ -11,9 +11,10 @@
 namespace InstrumentRecord {
 
 namespace {
-constexpr double MaxCoordinate = 1.0e7;
-constexpr int MaxDigits = 20;
-constexpr int MaxWidth = 1000;
+// An instrument draws a mark and often a number along every unit of its
+// sides, so a side longer than about fifty screens (no stretch a teacher
+// makes) would cost seconds per paint.
+constexpr double MaxSide = 1.0e5;
 } // namespace
 
 bool damaged(QDataStream *stream)
@@ -42,12 +43,13 @@ bool readString(QDataStream *stream, QString *out)
         && ((bytes & 1u) != 0 || qint64(bytes) > DocStream::bytesLeft(stream) - 4))
         return damaged(stream);
     *stream >> *out;
-    return DocStream::ok(stream);
+    // Every string an instrument stores is the unit drawn beside a readout.
+    return DocStream::ok(stream) && DocStream::require(stream, out->size() <= DocStream::MaxUnitText);
 }
 
 bool plausible(double v)
 {
-    return std::isfinite(v) && std::fabs(v) <= MaxCoordinate;
+    return DocStream::saneReal(v);
 }
 
 bool plausible(QPointF p)
@@ -57,17 +59,18 @@ bool plausible(QPointF p)
 
 bool plausible(const QRectF &r)
 {
-    return plausible(r.x()) && plausible(r.y()) && plausible(r.width()) && plausible(r.height());
+    return plausible(r.x()) && plausible(r.y()) && std::isfinite(r.width()) && std::isfinite(r.height())
+        && std::fabs(r.width()) <= MaxSide && std::fabs(r.height()) <= MaxSide;
 }
 
 bool plausibleDigits(int digits)
 {
-    return digits >= 0 && digits <= MaxDigits;
+    return digits >= 0 && digits <= DocStream::MaxDigits;
 }
 
 bool plausibleWidth(int width)
 {
-    return width >= 0 && width <= MaxWidth;
+    return width >= 0 && width <= DocStream::MaxPenWidth;
 }
 
 } // namespace InstrumentRecord
