@@ -11,7 +11,9 @@
 #include <QPainterPath>
 #include <QPixmap>
 #include <QRegion>
+#include <algorithm>
 #include <cmath>
+#include <functional>
 #include <typeinfo>
 
 namespace {
@@ -173,6 +175,7 @@ void TEraserAction::mouseReleaseEvent(QMouseEvent *event)
         RePaintRegion1(0, 0, getPaintBoxWidth(), getPaintBoxHeight());
         releaseTempImage();
         m_ink.clear();
+        m_inkIndex.clear();
         break;
     default:
         break;
@@ -192,9 +195,18 @@ void TEraserAction::RectEraser_Move()
     areaStep(false);
 }
 
+namespace {
+constexpr int kCell = 64;
+}
+
 void TEraserAction::gatherInk()
 {
     m_ink.clear();
+    m_inkIndex.clear();
+    m_seen.clear();
+    m_cols = qMax(1, (getPaintBoxWidth() + kCell - 1) / kCell);
+    m_rows = qMax(1, (getPaintBoxHeight() + kCell - 1) / kCell);
+    m_cells = QList<QList<int>>(m_cols * m_rows);
     if (!m_allFigures)
         return;
     m_ink.reserve(m_allFigures->size());
@@ -202,10 +214,51 @@ void TEraserAction::gatherInk()
         addInk(c);
 }
 
+void TEraserAction::cellsOf(const QRectF &box, int &x0, int &y0, int &x1, int &y1) const
+{
+    // Ink beyond the canvas goes to the border cells, so nothing is lost.
+    x0 = qBound(0, int(std::floor(box.left() / kCell)), m_cols - 1);
+    x1 = qBound(0, int(std::floor(box.right() / kCell)), m_cols - 1);
+    y0 = qBound(0, int(std::floor(box.top() / kCell)), m_rows - 1);
+    y1 = qBound(0, int(std::floor(box.bottom() / kCell)), m_rows - 1);
+}
+
 void TEraserAction::addInk(FigureContainer *c)
 {
-    if (!c->isLabelTool() && c->isFreehandPen())
-        m_ink.append({c->getMySizeRect2(), c});
+    if (c->isLabelTool() || !c->isFreehandPen())
+        return;
+    const int index = int(m_ink.size());
+    m_ink.append({c->getMySizeRect2(), c});
+    m_inkIndex.insert(c, index);
+    m_seen.append(0);
+    int x0, y0, x1, y1;
+    cellsOf(m_ink.last().box, x0, y0, x1, y1);
+    for (int y = y0; y <= y1; ++y)
+        for (int x = x0; x <= x1; ++x)
+            m_cells[y * m_cols + x].append(index);
+}
+
+QList<int> TEraserAction::inkReaching(const QRectF &reach)
+{
+    QList<int> found;
+    ++m_stamp;
+    int x0, y0, x1, y1;
+    cellsOf(reach, x0, y0, x1, y1);
+    for (int y = y0; y <= y1; ++y) {
+        for (int x = x0; x <= x1; ++x) {
+            for (int index : std::as_const(m_cells[y * m_cols + x])) {
+                if (m_seen[index] == m_stamp)
+                    continue;
+                m_seen[index] = m_stamp;
+                const Ink &ink = m_ink.at(index);
+                if (ink.container && ink.box.intersects(reach))
+                    found.append(index);
+            }
+        }
+    }
+    // Topmost first, as the page is walked from its last object.
+    std::sort(found.begin(), found.end(), std::greater<int>());
+    return found;
 }
 
 void TEraserAction::splitCut(const QList<FigureContainer *> &cut)
@@ -221,9 +274,10 @@ void TEraserAction::splitCut(const QList<FigureContainer *> &cut)
             gatherInk();
             return;
         }
-        for (int i = int(m_ink.size()) - 1; i >= 0; --i) {
-            if (m_ink.at(i).container == c)
-                m_ink.removeAt(i);
+        const auto known = m_inkIndex.constFind(c);
+        if (known != m_inkIndex.constEnd()) {
+            m_ink[*known].container = nullptr;
+            m_inkIndex.erase(known);
         }
         QList<FigureContainer *> pieces{c};
         CCommonUse::toUnCombinationDo(&pieces);
@@ -254,10 +308,7 @@ void TEraserAction::areaStep(bool round)
         path.addRect(square);
         const QRectF reach = square.adjusted(-1, -1, 1, 1);
         cut.clear();
-        for (int k = int(m_ink.size()) - 1; k >= 0; --k) {
-            // Ink whose box the square does not reach cannot be cut.
-            if (!m_ink.at(k).box.intersects(reach))
-                continue;
+        for (int k : inkReaching(reach)) {
             FigureContainer *c = m_ink.at(k).container;
             if (c->EraserPath(&path, true)) {
                 c->setSelected(true);
