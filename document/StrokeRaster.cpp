@@ -14,18 +14,14 @@
 #if defined(__SSE2__)
 #include <emmintrin.h>
 #endif
-#if defined(__x86_64__) && defined(__GNUC__)
-#include <immintrin.h>
-#define LUMENTA_STROKE_AVX2 1
-#endif
 
 namespace {
 
 // Rows gathered before blending: a stroke as tall as the page needs no more
 // scratch memory than a small one.
 constexpr int kBandRows = 128;
-// Columns the four- or eight-pixel steps may write past a row's end.
-constexpr int kRowSlack = 8;
+// Columns the four-pixel steps may write past a row's end.
+constexpr int kRowSlack = 4;
 
 // Scratch memory kept between strokes. The coverage bytes are all zero
 // between strokes: each stroke clears the spans it wrote.
@@ -149,69 +145,11 @@ void coverFour(const Band &band, const Segment &seg)
 #endif
 }
 
-#if defined(LUMENTA_STROKE_AVX2)
-// The same eight pixels at a time, on processors that have AVX2: a row of a
-// short segment then usually takes one step instead of two or three.
-__attribute__((target("avx2"))) void coverEight(const Band &band, const Segment &seg)
-{
-    const __m256 lane = _mm256_setr_ps(0, 1, 2, 3, 4, 5, 6, 7);
-    const __m256 zero = _mm256_setzero_ps();
-    const __m256 one = _mm256_set1_ps(1.0f);
-    const __m256 vreach = _mm256_set1_ps(seg.reach);
-    const __m256 v255 = _mm256_set1_ps(255.0f);
-    const __m256 half = _mm256_set1_ps(0.5f);
-    const __m256 vdx = _mm256_set1_ps(seg.dx);
-    const __m256 vdy = _mm256_set1_ps(seg.dy);
-    const __m256 vinverse = _mm256_set1_ps(seg.inverse);
-    for (int y = seg.y0; y <= seg.y1; ++y) {
-        uchar *row = band.coverage + size_t(y) * band.stride;
-        const __m256 vpy = _mm256_set1_ps(float(y) - seg.ay);
-        const __m256 pyDy = _mm256_mul_ps(vpy, vdy);
-        for (int x = seg.x0; x <= seg.x1; x += 8) {
-            const __m256 px = _mm256_add_ps(_mm256_set1_ps(float(x) - seg.ax), lane);
-            __m256 h = _mm256_mul_ps(_mm256_add_ps(_mm256_mul_ps(px, vdx), pyDy), vinverse);
-            h = _mm256_min_ps(_mm256_max_ps(h, zero), one);
-            const __m256 ex = _mm256_sub_ps(px, _mm256_mul_ps(vdx, h));
-            const __m256 ey = _mm256_sub_ps(vpy, _mm256_mul_ps(vdy, h));
-            __m256 c = _mm256_sub_ps(
-                vreach,
-                _mm256_sqrt_ps(_mm256_add_ps(_mm256_mul_ps(ex, ex), _mm256_mul_ps(ey, ey))));
-            c = _mm256_min_ps(_mm256_max_ps(c, zero), one);
-            const __m256i ci = _mm256_cvttps_epi32(_mm256_add_ps(_mm256_mul_ps(c, v255), half));
-            __m128i packed = _mm_packs_epi32(_mm256_castsi256_si128(ci),
-                                             _mm256_extracti128_si256(ci, 1));
-            packed = _mm_packus_epi16(packed, packed);
-            auto *at = reinterpret_cast<__m128i *>(row + x);
-            _mm_storel_epi64(at, _mm_max_epu8(packed, _mm_loadl_epi64(at)));
-        }
-    }
-}
-#endif
-
-// Columns a step covers, chosen once for this processor.
-int stepWidth()
-{
-#if defined(LUMENTA_STROKE_AVX2)
-    static const int width = __builtin_cpu_supports("avx2") ? 8 : 4;
-    return width;
-#else
-    return 4;
-#endif
-}
-
 void coverSegment(const Band &band, float ax, float ay, float bx, float by, float reach)
 {
-    const int step = stepWidth();
     Segment seg;
-    if (!placeSegment(band, ax, ay, bx, by, reach, step, &seg))
-        return;
-#if defined(LUMENTA_STROKE_AVX2)
-    if (step == 8) {
-        coverEight(band, seg);
-        return;
-    }
-#endif
-    coverFour(band, seg);
+    if (placeSegment(band, ax, ay, bx, by, reach, 4, &seg))
+        coverFour(band, seg);
 }
 
 // How the painter maps its coordinates onto device pixels, when this way
