@@ -9,6 +9,7 @@
 #include "document/FigureContainer.h"
 #include "document/FillFigure.h"
 #include "document/GeometryPlaneSolid.h"
+#include "document/StraightLine.h"
 #include "document/TPageAttrList.h"
 #include "engine/tools/TEraserAction.h"
 #include "engine/tools/TSelectionAction.h"
@@ -543,7 +544,12 @@ void TestEditTools::lineAndShapeFromAClick()
 {
     Board b(0);
     b.config.LoadKindActionIndex(7);
+    b.config.lineEndArrow = 2;
     click(b, QPointF(100, 100));
+    // The line bar's arrow heads make an arrow line.
+    auto *arrow = static_cast<StraightLine *>(b.page.getFCList()->first()->getABFList().first());
+    QCOMPARE(arrow->getEndArrow(), 2);
+    QCOMPARE(arrow->getStartArrow(), 0);
     b.config.LoadKindActionIndex(10);
     click(b, QPointF(300, 300));
     QCOMPARE(b.page.getFCList()->size(), 2);
