@@ -3,6 +3,7 @@
 #include "shell/CUIWindowHost.h"
 
 class CWinUIStyleManage;
+class CPlayBackFrm;
 
 // The on-demand windows the engine itself provides to the UI manager. Other
 // windows keep the host's do-nothing defaults until their part of the
@@ -14,6 +15,16 @@ public:
     // accepted and the link written.
     int runLinkSet(TPageAttr *page) override;
 
+    // Lesson playback: the full-screen playback window and its controller.
+    bool isPlayBackOpen() override { return m_playBack != nullptr; }
+    void openPlayBack() override;
+    void closePlayBack() override;
+    void placePlayBackCtl() override;
+    CPlayBackFrm *playBackFrm() const { return m_playBack; }
+
     // Makes the UI manager build this host.
     static void install();
+
+private:
+    CPlayBackFrm *m_playBack = nullptr;
 };
