@@ -102,6 +102,7 @@ void TestGradientEditor::removeSignalsInOrderBeforeTheChange()
     QtGradientStop *a = model.addStop(0.1, Qt::red);
     model.addStop(0.9, Qt::red);
     model.setCurrentStop(a);
+    model.disconnect(); // the receivers' lists die before the model
     model.deleteStops();
     QCOMPARE(model.stops().keys(), QList<double>{0.9});
 }
@@ -124,6 +125,7 @@ void TestGradientEditor::moveStopsKeepsTheBlockInside()
     QCOMPARE(right->position(), 1.0);
     QCOMPARE(mid->position(), 0.9);
     QVERIFY(!model.stops().values().contains(fixed));
+    model.disconnect();
 }
 
 void TestGradientEditor::flipAll()
