@@ -1,7 +1,9 @@
 #include "properties/CFillBackGird.h"
 
+#include "document/CFillAttributeClass.h"
 #include "properties/CColorNameCombo.h"
 #include "properties/CFillGirdModule.h"
+#include "properties/FillCommon.h"
 #include "services/CMultiLanguage.h"
 
 #include <QHBoxLayout>
@@ -16,17 +18,6 @@ static void rightLabel(QWidget *parent, const char *name, const QRect &geometry)
     label->setObjectName(QString::fromLatin1(name));
     label->setGeometry(geometry);
     label->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-}
-
-Qt::PenStyle CFillBackGird::penStyle(int lineStyle)
-{
-    switch (lineStyle) {
-    case 1: return Qt::DashLine;
-    case 2: return Qt::DotLine;
-    case 3: return Qt::DashDotLine;
-    case 4: return Qt::DashDotDotLine;
-    default: return Qt::SolidLine;
-    }
 }
 
 CFillBackGird::CFillBackGird(QWidget *parent) : QDialog(parent)
@@ -66,19 +57,7 @@ CFillBackGird::CFillBackGird(QWidget *parent) : QDialog(parent)
     for (int j = 0; j < 5; ++j)
         style->addItem(createLineStyle(j), QStringLiteral("%1").arg(j + 1));
     style->setCurrentIndex(0);
-    auto *buttons = new QWidget(this);
-    buttons->setObjectName(QStringLiteral("layoutWidget"));
-    buttons->setGeometry(160, 550, 178, 31);
-    auto *row = new QHBoxLayout(buttons);
-    row->setSpacing(6);
-    row->setContentsMargins(0, 0, 0, 0);
-    cancel = new QPushButton(buttons);
-    cancel->setObjectName(QStringLiteral("cancel"));
-    ok = new QPushButton(buttons);
-    ok->setObjectName(QStringLiteral("ok"));
-    ok->setDefault(true);
-    row->addWidget(cancel);
-    row->addWidget(ok);
+    FillCommon::okCancelRow(this, QRect(160, 550, 178, 31), &cancel, &ok);
     front->setCurrentIndex(5);
     back->setCurrentIndex(5);
     connect(front, &QComboBox::currentIndexChanged, this, &CFillBackGird::redraw);
@@ -86,8 +65,6 @@ CFillBackGird::CFillBackGird(QWidget *parent) : QDialog(parent)
     connect(width, &QSpinBox::valueChanged, this, &CFillBackGird::redraw);
     connect(space, &QSpinBox::valueChanged, this, &CFillBackGird::redraw);
     connect(style, &QComboBox::currentIndexChanged, this, &CFillBackGird::redraw);
-    connect(ok, &QPushButton::clicked, this, &QDialog::accept);
-    connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
     redraw();
     if (gLanguage)
         gLanguage->LoadLanguage(this, objectName());
@@ -111,7 +88,7 @@ QIcon CFillBackGird::createLineStyle(int j) const
     QPixmap pixmap(style->width() - 50, style->height() / 2);
     pixmap.fill(Qt::white);
     QPainter painter(&pixmap);
-    painter.setPen(QPen(Qt::black, 2, penStyle(j)));
+    painter.setPen(QPen(Qt::black, 2, CFillAttributeClass::penStyleOf(j)));
     painter.drawLine(0, pixmap.height() / 2, pixmap.width(), pixmap.height() / 2);
     return QIcon(pixmap);
 }
@@ -119,7 +96,7 @@ QIcon CFillBackGird::createLineStyle(int j) const
 void CFillBackGird::painterGird(int kind)
 {
     QPen pen(frontColor());
-    pen.setStyle(penStyle(style->currentIndex()));
+    pen.setStyle(CFillAttributeClass::penStyleOf(style->currentIndex()));
     pen.setWidth(width->value());
     drawWidgetGird(pen, space->value(), kind);
 }

@@ -41,7 +41,6 @@ public:
     QSpinBox *lineSpaceBox() const { return space; }
     QComboBox *lineStyleBox() const { return style; }
     QPushButton *okButton() const { return ok; }
-    static Qt::PenStyle penStyle(int lineStyle);
 
 private:
     void drawWidgetGird(const QPen &pen, int spacing, int kind);

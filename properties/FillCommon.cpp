@@ -12,6 +12,8 @@
 #include <QElapsedTimer>
 #include <QFileDialog>
 #include <QGuiApplication>
+#include <QHBoxLayout>
+#include <QPushButton>
 #include <QScreen>
 
 namespace FillCommon
@@ -102,6 +104,25 @@ QPoint keepInside(QPoint wanted, int w, int h, const QRect &area)
 QString text(const QString &section, const QString &key)
 {
     return gLanguage ? gLanguage->getLangStr(section, key, QStringLiteral("???")) : key;
+}
+
+void okCancelRow(QDialog *dialog, const QRect &geometry, QPushButton **cancel, QPushButton **ok)
+{
+    auto *row = new QWidget(dialog);
+    row->setObjectName(QStringLiteral("layoutWidget"));
+    row->setGeometry(geometry);
+    auto *layout = new QHBoxLayout(row);
+    layout->setSpacing(6);
+    layout->setContentsMargins(0, 0, 0, 0);
+    *cancel = new QPushButton(row);
+    (*cancel)->setObjectName(QStringLiteral("cancel"));
+    *ok = new QPushButton(row);
+    (*ok)->setObjectName(QStringLiteral("ok"));
+    (*ok)->setDefault(true);
+    layout->addWidget(*cancel);
+    layout->addWidget(*ok);
+    QObject::connect(*ok, &QPushButton::clicked, dialog, &QDialog::accept);
+    QObject::connect(*cancel, &QPushButton::clicked, dialog, &QDialog::reject);
 }
 
 QString quickButtonStyle()

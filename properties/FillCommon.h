@@ -9,6 +9,7 @@
 
 class CFillAttributeClass;
 class QDialog;
+class QPushButton;
 class QWidget;
 class TkbNowSystemConfig;
 
@@ -54,6 +55,9 @@ QPoint keepInside(QPoint wanted, int w, int h, const QRect &area);
 
 // A text of the current language; fallback when no language is loaded.
 QString text(const QString &section, const QString &key);
+
+// The cancel and OK buttons of a dialog, side by side in a row at geometry.
+void okCancelRow(QDialog *dialog, const QRect &geometry, QPushButton **cancel, QPushButton **ok);
 
 // The look of the quick buttons and of the More buttons.
 QString quickButtonStyle();

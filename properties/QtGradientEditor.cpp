@@ -72,18 +72,7 @@ void Ui_QtGradientEditor::setupUi(QDialog *dialog)
     for (int i = 0; i < 4; ++i)
         fillType->addItem(QString());
     fillType->setCurrentIndex(0);
-    auto *buttons = new QWidget(dialog);
-    buttons->setObjectName(QStringLiteral("layoutWidget"));
-    buttons->setGeometry(181, 190, 178, 32);
-    auto *row = new QHBoxLayout(buttons);
-    row->setContentsMargins(0, 0, 0, 0);
-    cancel = new QPushButton(buttons);
-    cancel->setObjectName(QStringLiteral("cancel"));
-    ok = new QPushButton(buttons);
-    ok->setObjectName(QStringLiteral("ok"));
-    ok->setDefault(true);
-    row->addWidget(cancel);
-    row->addWidget(ok);
+    FillCommon::okCancelRow(dialog, QRect(181, 190, 178, 32), &cancel, &ok);
 }
 
 QtGradientStopsController::QtGradientStopsController(QObject *parent) : QObject(parent) {}
@@ -233,8 +222,6 @@ QtGradientEditor::QtGradientEditor(QDialog *parent, const QLinearGradient *gradi
 {
     ui.setupUi(this);
     initFillType(gradient);
-    connect(ui.ok, &QPushButton::clicked, this, &QDialog::accept);
-    connect(ui.cancel, &QPushButton::clicked, this, &QDialog::reject);
     m_controller = new QtGradientStopsController(this);
     m_controller->setUi(&ui);
     connect(m_controller, &QtGradientStopsController::gradientStopsChanged, ui.gradientWidget,
