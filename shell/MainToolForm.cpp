@@ -1,8 +1,6 @@
 #include "shell/MainToolForm.h"
 
-#include "document/TPageAttr.h"
 #include "engine/TGolbalManager.h"
-#include "engine/selection/CGraphicRunType.h"
 #include "services/CMultiLanguage.h"
 #include "services/OSInfo.h"
 #include "services/TkbNowSystemConfig.h"
@@ -403,6 +401,7 @@ void MainToolForm::reloadLanguage()
 void MainToolForm::setMainForm(QWidget *mainWindow)
 {
     mainForm = mainWindow;
+    mainFormSet = mainWindow != nullptr;
 }
 
 MainWindow *MainToolForm::mainWin() const
@@ -561,8 +560,8 @@ void MainToolForm::onButtonClicked(const ButtonDef &def)
         toSetSecAttri(def.frame, true);
         toChangeWindowMode();
         lastMode = def.mode;
-        if (manager && def.command)
-            def.command(manager);
+        if (mgr() && def.command)
+            def.command(mgr());
         mainSetBtnDown();
         maskStep();
         return;
@@ -586,8 +585,8 @@ void MainToolForm::onButtonClicked(const ButtonDef &def)
         lastMode = 2;
     if (def.frame)
         toSetSecAttri(def.frame, true);
-    if (manager && def.command)
-        def.command(manager);
+    if (mgr() && def.command)
+        def.command(mgr());
     if (def.markMain)
         mainSetBtnDown();
     if (def.mode == 2)
@@ -599,19 +598,19 @@ void MainToolForm::toChangeWindowMode()
     QWidget *main = mainForm;
     if (main && main->isVisible() && !main->isMinimized())
         return;
-    if (!manager)
+    if (!mgr())
         return;
     const bool windowMode = config && config->windowMode;
     if (!windowMode || (main && main->isVisible())) {
         if (!windowMode)
             toSetBoardWindowICO(false);
-        manager->toOpenOrCloseWindowMode(true, false);
-        manager->toSetWindowFocus();
-        manager->toSetWindowMask(true, true);
+        mgr()->toOpenOrCloseWindowMode(true, false);
+        mgr()->toSetWindowFocus();
+        mgr()->toSetWindowMask(true, true);
     } else {
-        manager->toSetWindowMask(true, false);
+        mgr()->toSetWindowMask(true, false);
     }
-    manager->toShowOrHideWMMouseFrm(true);
+    mgr()->toShowOrHideWMMouseFrm(true);
 }
 
 void MainToolForm::maskStep()
@@ -619,8 +618,8 @@ void MainToolForm::maskStep()
     if (!config)
         return;
     if (config->nowMode != lastMode) {
-        if (manager)
-            manager->toSetWindowMask(config->nowMode != 2, true);
+        if (mgr())
+            mgr()->toSetWindowMask(config->nowMode != 2, true);
         lastMode = config->nowMode;
     }
 }
@@ -647,19 +646,19 @@ void MainToolForm::boardWindowChange()
     toSetParent(nullptr, parentOffset, true);
     MainWindow *main = mainWin();
     if (main && (main->isMinimized() || !main->isVisible())) {
-        if (manager) {
-            manager->toEndTextEdit();
-            manager->toOpenOrCloseWindowMode(false, false);
-            manager->toSetFlashMaskPos(1);
+        if (mgr()) {
+            mgr()->toEndTextEdit();
+            mgr()->toOpenOrCloseWindowMode(false, false);
+            mgr()->toSetFlashMaskPos(1);
         }
         main->setWindowFlags(main->windowFlags() | Qt::FramelessWindowHint);
         main->toChangeFullScreen(1);
         main->showMaximized();
         toSetBoardWindowICO(true);
     } else if (main) {
-        if (manager) {
-            manager->toOpenOrCloseWindowMode(false, false);
-            manager->toEndTextEdit();
+        if (mgr()) {
+            mgr()->toOpenOrCloseWindowMode(false, false);
+            mgr()->toEndTextEdit();
         }
         toSetBoardWindowICO(false);
         main->showMinimized();
@@ -674,8 +673,8 @@ void MainToolForm::toChangeToBoardMode()
     MainWindow *main = mainWin();
     if (!main || (main->isVisible() && !main->isMinimized()))
         return;
-    if (manager)
-        manager->toOpenOrCloseWindowMode(false, true);
+    if (mgr())
+        mgr()->toOpenOrCloseWindowMode(false, true);
     main->setWindowFlags(main->windowFlags() | Qt::FramelessWindowHint);
     main->toChangeFullScreen(1);
     main->showMaximized();
@@ -735,13 +734,11 @@ void MainToolForm::toSetFrmAlpha(int on)
 
 void MainToolForm::toSetEditBtnEnabled()
 {
-    if (!manager)
+    // The same rules as the main window's object menus.
+    MainWindow *main = mainWin();
+    if (!main)
         return;
-    QList<FigureContainer *> *page = nullptr;
-    if (TPageAttr *now = manager->getNowPageAttri())
-        page = now->getFCList();
-    const CGraphicRunType analysis(page, manager->getSelFiguresList());
-    const MenuEnableRules rules = MenuEnableRules::compute(analysis, manager->getCopyFigureListCount());
+    const MenuEnableRules rules = main->currentFigureRules();
     button(QStringLiteral("TBtnCopy"))->setEnabled(rules.copyCutCloneDelete);
     button(QStringLiteral("TBtnCut"))->setEnabled(rules.copyCutCloneDelete);
     button(QStringLiteral("TBtnPaste"))->setEnabled(rules.paste);
@@ -750,7 +747,7 @@ void MainToolForm::toSetEditBtnEnabled()
 void MainToolForm::showFileMenu(const QPoint &globalPos)
 {
     if (fileMenuRunner) {
-        fileMenuRunner(manager, globalPos);
+        fileMenuRunner(mgr(), globalPos);
         return;
     }
     // Without a menu of its own the bar offers the main window's File menu.
@@ -818,10 +815,10 @@ void MainToolForm::leaveEvent(QEvent *event)
 int MainToolForm::ReceiveMessage(int code, int a, int b)
 {
     auto undoRedo = [this] {
-        if (!manager)
+        if (!mgr())
             return;
-        button(QStringLiteral("TBtnUndo"))->setEnabled(manager->getCanUnDo());
-        button(QStringLiteral("TBtnReDo"))->setEnabled(manager->getCanReDo());
+        button(QStringLiteral("TBtnUndo"))->setEnabled(mgr()->getCanUnDo());
+        button(QStringLiteral("TBtnReDo"))->setEnabled(mgr()->getCanReDo());
     };
     switch (code) {
     case 4:

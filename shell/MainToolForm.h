@@ -5,6 +5,7 @@
 #include <QButtonGroup>
 #include <QHash>
 #include <QList>
+#include <QPointer>
 #include <QWidget>
 
 #include <functional>
@@ -93,11 +94,14 @@ private:
     void showFileMenu(const QPoint &globalPos);
     void mainSetBtnDown();
     MainWindow *mainWin() const;
+    TGolbalManager *mgr() const { return mainFormSet && !mainForm ? nullptr : manager; }
     void setOpacityFromSetting();
 
     TGolbalManager *manager = nullptr;
     int lastMode = 1;
-    QWidget *mainForm = nullptr;
+    // The main window owns the manager: once it is gone, so is the manager.
+    QPointer<QWidget> mainForm;
+    bool mainFormSet = false;
     TkbNowSystemConfig *config = nullptr;
     CUIParameter *uiParam = nullptr;
     CToolFrameLink *toolFrame = nullptr;

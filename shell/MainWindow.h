@@ -14,6 +14,7 @@ class QFrame;
 class QGridLayout;
 class QScrollArea;
 class QToolBar;
+class QDialog;
 class QAction;
 class CShellManagerLink;
 struct MenuEnableRules;
@@ -140,6 +141,8 @@ public slots:
 public:
     // Sets the object entries from the rules worked out for the selection.
     void applyFigureMenuState(const MenuEnableRules &rules);
+    // The rules for the current page, selection and figure clipboard.
+    MenuEnableRules currentFigureRules();
     // Each menu twin (an action named after a command action plus "Menu")
     // triggers its command action, so a command runs the same from either.
     void bindMenuTwins();
@@ -344,6 +347,9 @@ public slots:
     void on_action_High_triggered();
     void on_action_Middle_triggered();
     void on_action_Low_triggered();
+    // Help > Check for updates: a fresh update dialog, not modal.
+    void on_action_Update_triggered();
+    void UpDate_CallBack();
 
 public:
     // Not a slot: the object of that name is the conversion submenu, which
@@ -403,6 +409,7 @@ private:
     bool menuRebuildPending = false;
     Qt::WindowFlags savedWindowFlags;
 
+    QPointer<QDialog> updateDialog;
     QList<int> lastList;
     QString picturePath;
     QString multimediaPath;

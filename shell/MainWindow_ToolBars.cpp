@@ -5,6 +5,7 @@
 #include "engine/TGolbalManager.h"
 #include "shell/CToolButtonSettings.h"
 #include "shell/CUIManageBase.h"
+#include "shell/UpdateDialog.h"
 
 #include <QHash>
 #include <QToolBar>
@@ -196,4 +197,18 @@ void MainWindow::on_action_Low_triggered()
 {
     checkOneOf(ui->action_Low, {ui->action_High, ui->action_Middle, ui->action_Low});
     sendRecordMessage(63, 6);
+}
+
+void MainWindow::on_action_Update_triggered()
+{
+    UpDate_CallBack();
+}
+
+void MainWindow::UpDate_CallBack()
+{
+    delete updateDialog.data();
+    auto *dialog = new UpdateDialog(mainCanvasWidget());
+    dialog->setWindowFlags(dialog->windowFlags() | Qt::Dialog);
+    updateDialog = dialog;
+    dialog->show();
 }
