@@ -430,33 +430,6 @@ void MainToolForm::setNowSystemConfig(TkbNowSystemConfig *c)
         setWindowOpacity(config && config->getMainToolAlpha() ? 0.5 : 1.0);
 }
 
-QString MainToolForm::anchorNameForKind(int kind)
-{
-    switch (kind) {
-    case 1: return QStringLiteral("TBtnPencil");
-    case 2: return QStringLiteral("TBtnPen");
-    case 3: return QStringLiteral("TBtnBrushPen");
-    case 4: return QStringLiteral("TBtnRowPen");
-    case 5: return QStringLiteral("TBtnRowBrushPen");
-    case 7: return QStringLiteral("TBtnLine");
-    case 10: return QStringLiteral("TBtnShape");
-    case 11: return QStringLiteral("TBtnFunction");
-    case 12: return QStringLiteral("TBtnElasticLine");
-    case 13: return QStringLiteral("TBtnPie");
-    case 14: return QStringLiteral("TBtnBar");
-    case 15: return QStringLiteral("TBtnTable");
-    case 16: return QStringLiteral("TBtnInsertBackGround");
-    case 17: return QStringLiteral("TBtnFill");
-    case 19: return QStringLiteral("TBtnLabelTool");
-    case 73: return QStringLiteral("TBtnEraser");
-    case 75: return QStringLiteral("TBtnScreenCatch");
-    case 79: return QStringLiteral("TBtnRecord");
-    case 80: return QStringLiteral("TBtnSpecialTool");
-    case 81: return QStringLiteral("TBtnCustomPro");
-    default: return QString();
-    }
-}
-
 namespace {
 QString penKindName(int kind)
 {
@@ -487,6 +460,21 @@ QString modeName(int mode)
     }
 }
 } // namespace
+
+QString MainToolForm::anchorNameForKind(int kind)
+{
+    switch (kind) {
+    case 11: return QStringLiteral("TBtnFunction");
+    case 16: return QStringLiteral("TBtnInsertBackGround");
+    case 17: return QStringLiteral("TBtnFill");
+    case 73: return QStringLiteral("TBtnEraser");
+    case 75: return QStringLiteral("TBtnScreenCatch");
+    case 79: return QStringLiteral("TBtnRecord");
+    case 80: return QStringLiteral("TBtnSpecialTool");
+    case 81: return QStringLiteral("TBtnCustomPro");
+    default: return penKindName(kind);
+    }
+}
 
 QString MainToolForm::markNameFor(int mode, int kind)
 {
