@@ -147,57 +147,24 @@ void CPlayBackCtrl::changeTo(int index)
     toStart();
 }
 
-void CPlayBackCtrl::toFirstPage()
+void CPlayBackCtrl::pageCommand(int index, void (TGolbalManager::*boardCommand)())
 {
     if (continuous()) {
-        changeTo(0);
+        changeTo(index);
     } else {
+        // Single play ends here; the board itself moves to the page.
         m_exit = true;
         endThread();
         if (m_manager)
-            m_manager->FirstPage_CallBack();
+            (m_manager->*boardCommand)();
     }
     enableButtons();
 }
 
-void CPlayBackCtrl::toPrePage()
-{
-    if (continuous()) {
-        changeTo(m_index - 1);
-    } else {
-        m_exit = true;
-        endThread();
-        if (m_manager)
-            m_manager->PrePage_CallBack();
-    }
-    enableButtons();
-}
-
-void CPlayBackCtrl::toNextPage()
-{
-    if (continuous()) {
-        changeTo(m_index + 1);
-    } else {
-        m_exit = true;
-        endThread();
-        if (m_manager)
-            m_manager->NextPage_CallBack();
-    }
-    enableButtons();
-}
-
-void CPlayBackCtrl::toLastPage()
-{
-    if (continuous()) {
-        changeTo(pageCount() - 1);
-    } else {
-        m_exit = true;
-        endThread();
-        if (m_manager)
-            m_manager->LastPage_CallBack();
-    }
-    enableButtons();
-}
+void CPlayBackCtrl::toFirstPage() { pageCommand(0, &TGolbalManager::FirstPage_CallBack); }
+void CPlayBackCtrl::toPrePage() { pageCommand(m_index - 1, &TGolbalManager::PrePage_CallBack); }
+void CPlayBackCtrl::toNextPage() { pageCommand(m_index + 1, &TGolbalManager::NextPage_CallBack); }
+void CPlayBackCtrl::toLastPage() { pageCommand(pageCount() - 1, &TGolbalManager::LastPage_CallBack); }
 
 void CPlayBackCtrl::toChangeToNextPage()
 {

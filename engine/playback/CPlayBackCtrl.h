@@ -69,6 +69,7 @@ private:
     // In continuous play: moves to `index` and plays it at once.
     void changeTo(int index);
     void enableButtons();
+    void pageCommand(int index, void (TGolbalManager::*boardCommand)());
 
     CPlayBackFrm *m_frm = nullptr;
     CPlayBackThread *m_thread = nullptr;

@@ -247,7 +247,7 @@ void CPlayBackFrm::toSaveLabelFigure()
         m_ctrl->toSaveLabelFigure();
 }
 
-void CPlayBackFrm::PlayFinishedToNext_CallBack()
+void CPlayBackFrm::afterPage(void (CPlayBackCtrl::*goOn)())
 {
     if (!m_ctrl)
         return;
@@ -255,20 +255,18 @@ void CPlayBackFrm::PlayFinishedToNext_CallBack()
         if (m_manager)
             m_manager->OnePlayBackFinished_CallBack();
     } else {
-        m_ctrl->toNextPage();
+        (m_ctrl->*goOn)();
     }
+}
+
+void CPlayBackFrm::PlayFinishedToNext_CallBack()
+{
+    afterPage(&CPlayBackCtrl::toNextPage);
 }
 
 void CPlayBackFrm::PlayLoopPlayFinished_CallBack()
 {
-    if (!m_ctrl)
-        return;
-    if (m_ctrl->getbExit()) {
-        if (m_manager)
-            m_manager->OnePlayBackFinished_CallBack();
-    } else {
-        m_ctrl->toLoopPlayOnePlayFinish();
-    }
+    afterPage(&CPlayBackCtrl::toLoopPlayOnePlayFinish);
 }
 
 void CPlayBackFrm::on_BTN_Pause_clicked()

@@ -70,6 +70,7 @@ protected:
 private:
     QToolButton *addButton(const char *name, int x, const QString &icon);
     void drawPage();
+    void afterPage(void (CPlayBackCtrl::*goOn)());
 
     QFrame *m_bar = nullptr;
     QSlider *m_position = nullptr;
