@@ -4,6 +4,7 @@
 #include "shell/CWebSearch.h"
 #include "shell/MainWindow.h"
 #include "tests/common/TestAppDir.h"
+#include "LocalHttpServer.h"
 
 #include <QApplication>
 #include <QLineEdit>
@@ -12,36 +13,6 @@
 #include <QTcpSocket>
 #include <QWebEngineView>
 #include <QtTest>
-
-namespace {
-
-// Serves one page on the loopback address.
-class PageServer : public QTcpServer
-{
-public:
-    QByteArray page = "<html><body><h1>Lesson pictures</h1></body></html>";
-    PageServer() { listen(QHostAddress::LocalHost, 0); }
-    QString url(const QString &path) const
-    {
-        return QStringLiteral("http://127.0.0.1:%1%2").arg(serverPort()).arg(path);
-    }
-
-protected:
-    void incomingConnection(qintptr handle) override
-    {
-        auto *socket = new QTcpSocket(this);
-        socket->setSocketDescriptor(handle);
-        connect(socket, &QTcpSocket::readyRead, socket, [this, socket] {
-            socket->readAll();
-            socket->write("HTTP/1.0 200 OK\r\nContent-Type: text/html\r\nContent-Length: "
-                          + QByteArray::number(page.size()) + "\r\nConnection: close\r\n\r\n" + page);
-            socket->disconnectFromHost();
-        });
-        connect(socket, &QTcpSocket::disconnected, socket, &QObject::deleteLater);
-    }
-};
-
-} // namespace
 
 class TestWebSearch : public QObject
 {
@@ -60,7 +31,7 @@ private slots:
 
 private:
     TestAppDir *appDir = nullptr;
-    PageServer *server = nullptr;
+    LocalHttpServer *server = nullptr;
 };
 
 void TestWebSearch::initTestCase()
@@ -69,7 +40,10 @@ void TestWebSearch::initTestCase()
     QVERIFY(appDir->isValid());
     gLanguage = new CMultiLanguage;
     gLanguage->setLangID(1033);
-    server = new PageServer;
+    server = new LocalHttpServer;
+    const QByteArray page = "<html><body><h1>Lesson pictures</h1></body></html>";
+    server->answers["/start"] = {200, page, "text/html"};
+    server->answers["/lesson"] = {200, page, "text/html"};
     QSettings ini(appDir->filePath("WebInfo.ini"), QSettings::IniFormat);
     ini.setValue("WebSearch/StartPage", server->url("/start"));
 }
