@@ -2,6 +2,7 @@
 #include "engine/Globals.h"
 #include "engine/UdpRece.h"
 #include "services/OSInfo.h"
+#include "properties/ChartDialogsInstall.h"
 #include "toolbars/ToolBarsInstall.h"
 
 #include <QDir>
@@ -35,6 +36,7 @@ int main(int argc, char *argv[])
     }
 
     installToolBarFrame();
+    installChartDialogs();
     CreateGobalVal1();
 
     // The desktop may hand over a document in the first moments after launch.
