@@ -1,8 +1,9 @@
 #include "engine/BoardApplication.h"
 #include "engine/Globals.h"
 #include "engine/UdpRece.h"
-#include "services/OSInfo.h"
 #include "properties/ChartDialogsInstall.h"
+#include "properties/PropertiesInstall.h"
+#include "services/OSInfo.h"
 #include "toolbars/ToolBarsInstall.h"
 
 #include <QDir>
@@ -36,6 +37,7 @@ int main(int argc, char *argv[])
     }
 
     installToolBarFrame();
+    installPropertiesDialog();
     installChartDialogs();
     CreateGobalVal1();
 
