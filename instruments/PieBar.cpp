@@ -2,6 +2,7 @@
 
 #include "document/DocStream.h"
 #include "document/TCustomMath.h"
+#include "instruments/CFrameInstrument.h"
 #include "instruments/PieBarItem.h"
 
 #include <QDataStream>
@@ -18,16 +19,6 @@ constexpr double kPi = 3.1415927;
 constexpr double kPie3DSquash = 0.65;
 // Values and item counts no chart tool produces; a record beyond them is damage.
 constexpr qint32 kMaxStoredItems = 100000;
-
-float wrapAngle(float a)
-{
-    a = TCustomMath::boundedAngle(a);
-    while (a > kPi)
-        a -= float(2 * kPi);
-    while (a < -kPi)
-        a += float(2 * kPi);
-    return a;
-}
 
 qint64 roundHalfAway(double v)
 {
@@ -391,8 +382,8 @@ void PieBar::toExtend(float fx, float fy, QPointF centre)
 
 void PieBar::toRotate(float a, QPointF centre)
 {
-    a = wrapAngle(a);
-    m_angle = wrapAngle(m_angle + a);
+    a = CFrameInstrument::wrapAngle(a);
+    m_angle = CFrameInstrument::wrapAngle(m_angle + a);
     const QPointF p = TCustomMath::getPointRotate(QPointF(m_x, m_y), centre, a);
     m_x = float(p.x());
     m_y = float(p.y());
@@ -508,7 +499,7 @@ bool PieBar::LoadFromStream(QDataStream *s, float version)
     m_titlePlace = place;
     m_type = type;
     m_legendValue = legendValue;
-    m_angle = wrapAngle(m_angle);
+    m_angle = CFrameInstrument::wrapAngle(m_angle);
     if (!m_axes.LoadFromStream(s, version) || !m_legend.LoadFromStream(s, version))
         return false;
     qint32 legendPos = 0, n = 0;

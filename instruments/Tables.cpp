@@ -4,6 +4,7 @@
 #include "document/CFillAttributeClass.h"
 #include "document/DocStream.h"
 #include "document/TCustomMath.h"
+#include "instruments/CFrameInstrument.h"
 
 #include <QDataStream>
 #include <QPainter>
@@ -19,16 +20,6 @@ constexpr double kPi = 3.1415927;
 constexpr double kTiny = 0.000001;
 // No table tool makes a grid this large; a record claiming one is damage.
 constexpr qint32 kMaxGridSide = 1000;
-
-float wrapAngle(float a)
-{
-    a = TCustomMath::boundedAngle(a);
-    while (a > kPi)
-        a -= float(2 * kPi);
-    while (a < -kPi)
-        a += float(2 * kPi);
-    return a;
-}
 
 QFont cellFont()
 {
@@ -286,8 +277,8 @@ void Tables::toExtend(float fx, float fy, QPointF centre)
 
 void Tables::toRotate(float a, QPointF centre)
 {
-    a = wrapAngle(a);
-    m_angle = wrapAngle(m_angle + a);
+    a = CFrameInstrument::wrapAngle(a);
+    m_angle = CFrameInstrument::wrapAngle(m_angle + a);
     const QPointF p = TCustomMath::getPointRotate(QPointF(m_x, m_y), centre, a);
     m_x = float(p.x());
     m_y = float(p.y());
@@ -405,7 +396,7 @@ bool Tables::LoadFromStream(QDataStream *s, float version)
     if (!DocStream::ok(s))
         return false;
     m_lineWidth = width;
-    m_angle = wrapAngle(m_angle);
+    m_angle = CFrameInstrument::wrapAngle(m_angle);
     if (!DocStream::require(s, rows >= 1 && columns >= 1 && rows <= kMaxGridSide && columns <= kMaxGridSide))
         return false;
     m_rows = rows;

@@ -1,6 +1,7 @@
 #include "document/DocStream.h"
 #include "document/FigureFactory.h"
 #include "instruments/InstrumentKinds.h"
+#include "InstrumentTestUtil.h"
 #include "instruments/PieBar.h"
 #include "instruments/PieBarItem.h"
 
@@ -12,27 +13,6 @@
 #include <memory>
 
 namespace {
-
-QByteArray bytesOf(BaseFigure *f)
-{
-    QByteArray bytes;
-    QDataStream out(&bytes, QIODevice::WriteOnly);
-    DocStream::prepare(out);
-    f->SaveToStream(&out);
-    return bytes;
-}
-
-// Reads a figure record the way the container does: type id and zero first.
-std::unique_ptr<BaseFigure> readBack(const QByteArray &bytes, bool *ok)
-{
-    QDataStream in(bytes);
-    DocStream::prepare(in);
-    qint16 id = 0, zero = 0;
-    in >> id >> zero;
-    std::unique_ptr<BaseFigure> f(FigureFactory::createFigure(id));
-    *ok = f && f->LoadFromStream(&in, DocStream::FormatVersion) && in.status() == QDataStream::Ok;
-    return f;
-}
 
 std::unique_ptr<PieBar> chart(int type, QList<float> values, bool view3D = false)
 {
@@ -163,7 +143,7 @@ private slots:
     void chartRecordOrder()
     {
         auto c = chart(1, {3});
-        const QByteArray bytes = bytesOf(c.get());
+        const QByteArray bytes = figureBytes(c.get());
         QDataStream in(bytes);
         DocStream::prepare(in);
         qint16 id = 0, zero = 1;
@@ -208,13 +188,13 @@ private slots:
         QFETCH(int, type);
         QFETCH(bool, view3D);
         auto c = chart(type, {4, 7, 2}, view3D);
-        const QByteArray bytes = bytesOf(c.get());
+        const QByteArray bytes = figureBytes(c.get());
         bool ok = false;
-        auto back = readBack(bytes, &ok);
+        auto back = std::unique_ptr<BaseFigure>(readFigure(bytes, &ok));
         QVERIFY(ok);
-        QCOMPARE(bytesOf(back.get()), bytes);
+        QCOMPARE(figureBytes(back.get()), bytes);
         std::unique_ptr<BaseFigure> copy(c->Clone());
-        QCOMPARE(bytesOf(copy.get()), bytes);
+        QCOMPARE(figureBytes(copy.get()), bytes);
         // Drawing touches every part; the background is painted.
         QImage image(600, 500, QImage::Format_ARGB32);
         image.fill(Qt::black);
@@ -234,14 +214,14 @@ private slots:
     void storedTypeTwoMakesBars()
     {
         auto c = chart(1, {3, 4});
-        QByteArray bytes = bytesOf(c.get());
+        QByteArray bytes = figureBytes(c.get());
         QDataStream patch(&bytes, QIODevice::ReadWrite);
         DocStream::prepare(patch);
         // id, zero, title (4 + 10 bytes), two doubles, placement: the type next.
         patch.device()->seek(4 + 4 + 10 + 16 + 4);
         patch << qint32(2);
         bool ok = false;
-        auto back = readBack(bytes, &ok);
+        auto back = std::unique_ptr<BaseFigure>(readFigure(bytes, &ok));
         QVERIFY(ok);
         auto *loaded = static_cast<PieBar *>(back.get());
         QCOMPARE(loaded->getFiChartType(), 2);
@@ -260,17 +240,17 @@ private slots:
     {
         QFETCH(int, cut);
         auto c = chart(0, {1, 2});
-        QByteArray bytes = bytesOf(c.get());
+        QByteArray bytes = figureBytes(c.get());
         bytes.truncate(cut > 0 ? cut : bytes.size() + cut);
         bool ok = true;
-        readBack(bytes, &ok);
+        std::unique_ptr<BaseFigure>(readFigure(bytes, &ok));
         QVERIFY(!ok);
     }
 
     void hugeItemCountIsRefused()
     {
         PieBar empty;
-        QByteArray bytes = bytesOf(&empty);
+        QByteArray bytes = figureBytes(&empty);
         // The item count sits eight bytes before the end of an empty chart's
         // record (pie centre 16 bytes, current item 4 bytes after it).
         QDataStream patch(&bytes, QIODevice::ReadWrite);
@@ -278,7 +258,7 @@ private slots:
         patch.device()->seek(bytes.size() - 16 - 4 - 4);
         patch << qint32(0x7fffffff);
         bool ok = true;
-        readBack(bytes, &ok);
+        std::unique_ptr<BaseFigure>(readFigure(bytes, &ok));
         QVERIFY(!ok);
     }
 

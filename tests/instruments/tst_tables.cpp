@@ -2,6 +2,7 @@
 #include "document/DocStream.h"
 #include "document/FigureFactory.h"
 #include "instruments/InstrumentKinds.h"
+#include "InstrumentTestUtil.h"
 #include "instruments/Tables.h"
 
 #include <QDataStream>
@@ -12,24 +13,9 @@
 
 namespace {
 
-QByteArray bytesOf(BaseFigure *f)
-{
-    QByteArray bytes;
-    QDataStream out(&bytes, QIODevice::WriteOnly);
-    DocStream::prepare(out);
-    f->SaveToStream(&out);
-    return bytes;
-}
-
 std::unique_ptr<Tables> readBack(const QByteArray &bytes, bool *ok)
 {
-    QDataStream in(bytes);
-    DocStream::prepare(in);
-    qint16 id = 0, zero = 0;
-    in >> id >> zero;
-    std::unique_ptr<Tables> t(static_cast<Tables *>(FigureFactory::createFigure(id)));
-    *ok = t && t->LoadFromStream(&in, DocStream::FormatVersion) && in.status() == QDataStream::Ok;
-    return t;
+    return std::unique_ptr<Tables>(static_cast<Tables *>(readFigure(bytes, ok)));
 }
 
 std::unique_ptr<Tables> dragged(int rows, int columns, QPointF from, QPointF to)
@@ -143,7 +129,7 @@ private slots:
     void tableRecordOrder()
     {
         auto t = dragged(1, 2, QPointF(10, 20), QPointF(110, 70));
-        const QByteArray bytes = bytesOf(t.get());
+        const QByteArray bytes = figureBytes(t.get());
         QDataStream in(bytes);
         DocStream::prepare(in);
         qint16 id = 0, zero = 1;
@@ -176,15 +162,15 @@ private slots:
         auto t = dragged(2, 3, QPointF(50, 40), QPointF(350, 140));
         t->setItemString(0, 2, QStringLiteral("Mon"));
         t->setItemString(1, 0, QStringLiteral("周一"));
-        const QByteArray bytes = bytesOf(t.get());
+        const QByteArray bytes = figureBytes(t.get());
         bool ok = false;
         auto back = readBack(bytes, &ok);
         QVERIFY(ok);
         QCOMPARE(back->getItemString(0, 2), QStringLiteral("Mon"));
         QCOMPARE(back->getItemString(1, 0), QStringLiteral("周一"));
-        QCOMPARE(bytesOf(back.get()), bytes);
+        QCOMPARE(figureBytes(back.get()), bytes);
         std::unique_ptr<BaseFigure> copy(t->Clone());
-        QCOMPARE(bytesOf(copy.get()), bytes);
+        QCOMPARE(figureBytes(copy.get()), bytes);
         QImage image(400, 200, QImage::Format_ARGB32);
         image.fill(Qt::white);
         QPainter p(&image);
@@ -211,7 +197,7 @@ private slots:
         QFETCH(int, offset);
         QFETCH(qint32, value);
         auto t = dragged(2, 2, QPointF(0, 0), QPointF(100, 100));
-        QByteArray bytes = bytesOf(t.get());
+        QByteArray bytes = figureBytes(t.get());
         QDataStream patch(&bytes, QIODevice::ReadWrite);
         DocStream::prepare(patch);
         patch.device()->seek(offset);
@@ -224,7 +210,7 @@ private slots:
     void cutRecordIsRefused()
     {
         auto t = dragged(2, 2, QPointF(0, 0), QPointF(100, 100));
-        QByteArray bytes = bytesOf(t.get());
+        QByteArray bytes = figureBytes(t.get());
         bytes.chop(3);
         bool ok = true;
         readBack(bytes, &ok);
