@@ -4,6 +4,7 @@
 #include "instruments/Animation.h"
 #include "instruments/MediaCanvas.h"
 #include "tests/common/MediaFixtures.h"
+#include "InstrumentTestUtil.h"
 
 #include <QBuffer>
 #include <QFile>
@@ -29,15 +30,6 @@ QByteArray gifBytes()
         QTemporaryDir dir;
         return MediaFixtures::bytesOf(writeGif(dir));
     }();
-    return bytes;
-}
-
-QByteArray recordOf(FigureContainer *c)
-{
-    QByteArray bytes;
-    QDataStream out(&bytes, QIODevice::WriteOnly);
-    DocStream::prepare(out);
-    c->SaveToStream(&out);
     return bytes;
 }
 
@@ -81,7 +73,7 @@ private slots:
     {
         auto a = loaded(gifBytes(), QRectF(10.5, 20.25, 100, 80), true, true);
         QVERIFY(a);
-        const QByteArray rec = recordOf(a.get());
+        const QByteArray rec = recordBytes(a.get());
         QDataStream in(rec);
         DocStream::prepare(in);
         qint16 id = 0, zero = 1;
@@ -102,12 +94,8 @@ private slots:
         registerMediaKinds();
         std::unique_ptr<FigureContainer> made(FigureFactory::createContainer(9));
         QVERIFY(made && made->isAnimation());
-        QDataStream again(rec);
-        DocStream::prepare(again);
-        qint16 skip;
-        again >> skip >> skip;
-        QVERIFY(made->LoadFromStream(&again, DocStream::FormatVersion));
-        QCOMPARE(recordOf(made.get()), rec);
+        QVERIFY(loadRecord(rec, made.get()));
+        QCOMPARE(recordBytes(made.get()), rec);
         // A loaded animation stays hidden until the board shows it.
         QVERIFY(!static_cast<Animation *>(made.get())->getVisible());
     }
