@@ -2,7 +2,10 @@
 
 #include "shell/CUIWindowHost.h"
 
+#include <functional>
+
 class CWinUIStyleManage;
+class CPlayBackFrm;
 
 // The on-demand windows the engine itself provides to the UI manager. Other
 // windows keep the host's do-nothing defaults until their part of the
@@ -13,7 +16,23 @@ public:
     // Runs the hyperlink dialog on the page's selected objects; 1 when it was
     // accepted and the link written.
     int runLinkSet(TPageAttr *page) override;
+    // The properties dialog belongs to a window subsystem above the engine,
+    // which installs these two at start-up.
+    bool figureAttriHasContent(TPageAttr *page) override;
+    int runFigureAttri(TPageAttr *page) override;
+    static std::function<bool(TPageAttr *)> figureAttriHasContent_;
+    static std::function<int(TPageAttr *)> runFigureAttri_;
+
+    // Lesson playback: the full-screen playback window and its controller.
+    bool isPlayBackOpen() override { return m_playBack != nullptr; }
+    void openPlayBack() override;
+    void closePlayBack() override;
+    void placePlayBackCtl() override;
+    CPlayBackFrm *playBackFrm() const { return m_playBack; }
 
     // Makes the UI manager build this host.
     static void install();
+
+private:
+    CPlayBackFrm *m_playBack = nullptr;
 };

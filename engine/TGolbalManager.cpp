@@ -1,4 +1,6 @@
 #include "engine/TGolbalManager.h"
+#include "engine/playback/CPlayBackCtrl.h"
+#include "instruments/CFontToolBar.h"
 #include "instruments/InstrumentKinds.h"
 
 #include "document/CWorkObject.h"
@@ -39,10 +41,21 @@ TGolbalManager::TGolbalManager(const QString &startFile)
         m_nowPage = page;
         SetMenuCallBackConfig();
     });
+    // The text editor's font bar sits below the engine; it reaches the live
+    // text settings and the keyboard programs through these.
+    CFontToolBar::liveConfig = m_config;
+    CFontToolBar::screenKeyboard = [this]() { ScreenKeyBoard_CallBack(); };
+    CFontToolBar::handwriting = [this]() { Handwriting_CallBack(); };
+    CFontToolBar::windowMode = [this]() { return getIsWindowMode(); };
 }
 
 TGolbalManager::~TGolbalManager()
 {
+    toFreePlayBackCtrlManage();
+    CFontToolBar::liveConfig = nullptr;
+    CFontToolBar::screenKeyboard = nullptr;
+    CFontToolBar::handwriting = nullptr;
+    CFontToolBar::windowMode = nullptr;
     toFreeVars();
     // The command objects are members; they go in reverse order after this.
 }
@@ -635,10 +648,46 @@ void TGolbalManager::toReSetVideoLan()
     // Audio/video objects re-text their players here once they exist.
 }
 
+CPlayBackCtrl *TGolbalManager::toCreatePlayBackCtrlManage()
+{
+    if (!m_playBackCtrl)
+        m_playBackCtrl = new CPlayBackCtrl;
+    return m_playBackCtrl;
+}
+
+void TGolbalManager::toFreePlayBackCtrlManage()
+{
+    CPlayBackCtrl *ctrl = m_playBackCtrl;
+    m_playBackCtrl = nullptr;
+    delete ctrl;
+}
+
+void TGolbalManager::toSetPlayBackFrmCtlBtnEnabled()
+{
+    if (m_playBackCtrl)
+        m_playBackCtrl->toSetPlayBackFrmPreNextEnabled();
+}
+
 void TGolbalManager::toOnePlayBackEnd_Doing()
 {
-    // Only reached while a playback controller runs; playback is not part
-    // of the program yet.
+    CPlayBackCtrl *ctrl = m_playBackCtrl;
+    if (!ctrl)
+        return;
+    if (ctrl->getbChange()) {
+        // The notice of a thread that a page command replaced.
+        ctrl->setbChange(false);
+        return;
+    }
+    if (!ctrl->getbExit()) {
+        if (m_config && m_config->playBackLoop)
+            ctrl->toLoopPlayOnePlayFinish();
+        else
+            ctrl->toChangeToNextPage();
+        if (!ctrl->getbExit() || ctrl->getPlayBackThread())
+            return;
+    }
+    toFreePlayBackCtrlManage();
+    sendUI(0, 86);
 }
 
 void TGolbalManager::toSetPosition(int position)
@@ -650,7 +699,8 @@ void TGolbalManager::toSetPosition(int position)
 
 void TGolbalManager::toSetPlayBackSpeed(int speed)
 {
-    // A running playback applies it here once playback exists.
     if (m_config)
         m_config->playBackSpeed = speed;
+    if (m_playBackCtrl)
+        m_playBackCtrl->toSetSpeed();
 }
