@@ -2,6 +2,7 @@
 #include "engine/Globals.h"
 #include "engine/UdpRece.h"
 #include "services/OSInfo.h"
+#include "services/SessionBus.h"
 #include "toolbars/ToolBarsInstall.h"
 
 #include <QDir>
@@ -13,6 +14,9 @@
 int main(int argc, char *argv[])
 {
     OSInfo::toInit();
+    // Before the application exists: Qt connects to the session bus on the
+    // first window shown and would wait for a silent bus without end.
+    SessionBus::avoidIfSilent();
     BoardApplication app(argc, argv);
 
     QDir plugins(QCoreApplication::applicationDirPath());
