@@ -1,6 +1,7 @@
 #include "shell/MainToolForm.h"
 
 #include "engine/TGolbalManager.h"
+#include "engine/menus/CMainToolMenu.h"
 #include "services/CMultiLanguage.h"
 #include "services/OSInfo.h"
 #include "services/TkbNowSystemConfig.h"
@@ -17,7 +18,6 @@
 #include <QRegion>
 #include <QToolButton>
 
-std::function<void(TGolbalManager *, const QPoint &)> MainToolForm::fileMenuRunner;
 
 namespace {
 
@@ -734,18 +734,10 @@ void MainToolForm::toSetEditBtnEnabled()
 
 void MainToolForm::showFileMenu(const QPoint &globalPos)
 {
-    if (fileMenuRunner) {
-        fileMenuRunner(mgr(), globalPos);
+    if (!mgr())
         return;
-    }
-    // Without a menu of its own the bar offers the main window's File menu.
-    MainWindow *main = mainWin();
-    if (!main || !main->form()->menu_F)
-        return;
-    QMenu menu;
-    for (QAction *a : main->form()->menu_F->actions())
-        if (a->isVisible())
-            menu.addAction(a);
+    CMainToolMenu menu(nullptr, mgr());
+    menu.createAction();
     menu.exec(globalPos);
 }
 

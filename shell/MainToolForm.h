@@ -69,9 +69,6 @@ public:
     // Object name of the button of a settings id; "" for none.
     static QString nameForId(int id);
 
-    // The main window's file menu, built by whoever provides it; without it
-    // the bar offers the document commands itself.
-    static std::function<void(TGolbalManager *, const QPoint &)> fileMenuRunner;
 
 protected:
     void mousePressEvent(QMouseEvent *event) override;

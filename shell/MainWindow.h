@@ -3,7 +3,10 @@
 #include "shell/CMainWindowLink.h"
 
 #include <QMainWindow>
+#include <QDialog>
 #include <QPointer>
+
+#include "shell/CWebSearch.h"
 
 namespace Ui {
 class MainWindow;
@@ -15,6 +18,7 @@ class QGridLayout;
 class QScrollArea;
 class QToolBar;
 class QDialog;
+
 class QAction;
 class CShellManagerLink;
 struct MenuEnableRules;
@@ -77,6 +81,15 @@ public:
     void toShowOrHidePosPaintbox();
     void toSetShowHidePosPaintboxBtnPos();
     void toChangeFullScreen(int mode);
+    // Web search: the panel in the resource tabs (made on first use), the
+    // floating panel, and web addresses from document links.
+    CWebSearch *ensureWebSearch();
+    void toCreateWebSearchFrm();
+    void toOpenLinkWeb(const QString &url);
+    CWebSearch *embeddedWebSearch() const { return webSearch; }
+    CWebSearch *floatingWebSearch() const { return webSearchFrm; }
+    // On minimising: notes whether the menus must be rebuilt on restore.
+    void toMinShowSetMenu();
     // Gives every selected object a copy of `record` as its only animation.
     void toSetOneAnmt(CAnmtAttri *record);
     // Sets on the action of the live configuration's current tool.
@@ -153,6 +166,8 @@ public slots:
     void on_action_NextPage_triggered();
     void on_BTN_Pre_clicked();
     void on_BTN_Next_clicked();
+    void on_BTN_Play_clicked();
+    void on_BTN_Set_clicked();
     void on_action_About_triggered();
     void on_action_Shape_triggered();
     void on_action_Eraser_triggered();
@@ -410,6 +425,8 @@ private:
     Qt::WindowFlags savedWindowFlags;
 
     QPointer<QDialog> updateDialog;
+    CWebSearch *webSearch = nullptr;
+    QPointer<CWebSearch> webSearchFrm;
     QList<int> lastList;
     QString picturePath;
     QString multimediaPath;

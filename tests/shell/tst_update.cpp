@@ -1,56 +1,16 @@
 #include "services/CMultiLanguage.h"
 #include "shell/UpdateDialog.h"
 #include "tests/common/TestAppDir.h"
+#include "LocalHttpServer.h"
 
 #include <QCryptographicHash>
 #include <QDir>
 #include <QFile>
 #include <QHash>
-#include <QTcpServer>
-#include <QTcpSocket>
 #include <QPushButton>
 #include <QtTest>
 
 namespace {
-
-// A small HTTP/1.0 server on the loopback address: a path maps to a status
-// and a body; every other path is 404.
-class LocalHttpServer : public QTcpServer
-{
-public:
-    struct Answer
-    {
-        int status = 200;
-        QByteArray body;
-    };
-    QHash<QString, Answer> answers;
-    QStringList requested;
-
-    LocalHttpServer() { listen(QHostAddress::LocalHost, 0); }
-    QString url(const QString &path) const
-    {
-        return QStringLiteral("http://127.0.0.1:%1%2").arg(serverPort()).arg(path);
-    }
-
-protected:
-    void incomingConnection(qintptr handle) override
-    {
-        auto *socket = new QTcpSocket(this);
-        socket->setSocketDescriptor(handle);
-        connect(socket, &QTcpSocket::readyRead, socket, [this, socket] {
-            const QByteArray request = socket->readAll();
-            const QList<QByteArray> words = request.split(' ');
-            const QString path = words.size() > 1 ? QString::fromLatin1(words.at(1)) : QString();
-            requested << path;
-            const Answer a = answers.value(path, Answer{404, "not here"});
-            QByteArray out = "HTTP/1.0 " + QByteArray::number(a.status) + " X\r\nContent-Length: "
-                             + QByteArray::number(a.body.size()) + "\r\nConnection: close\r\n\r\n" + a.body;
-            socket->write(out);
-            socket->disconnectFromHost();
-        });
-        connect(socket, &QTcpSocket::disconnected, socket, &QObject::deleteLater);
-    }
-};
 
 QByteArray description(const QString &version, const QString &date, const QString &self,
                        const QString &package, const QByteArray &sha = QByteArray())
