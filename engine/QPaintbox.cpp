@@ -8,6 +8,7 @@
 #include "engine/Globals.h"
 #include "engine/TAcionCategory.h"
 #include "engine/TGolbalManager.h"
+#include "engine/menus/CRightMenuCtl.h"
 #include "engine/TPaintBoxAbstractAction.h"
 #include "engine/tools/TSelectionAction.h"
 #include "services/CMessageBox.h"
@@ -261,7 +262,8 @@ void QPaintbox::toShowRightMenu()
 {
     if (m_manager && m_manager->getMousePosIn() == 7)
         return;
-    // The object context menu is built by its own class once it exists.
+    CRightMenuCtl menu(m_manager);
+    menu.showMenu();
 }
 
 void QPaintbox::mousePressEvent(QMouseEvent *event)

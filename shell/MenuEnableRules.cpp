@@ -1,25 +1,26 @@
 #include "shell/MenuEnableRules.h"
 
+#include "engine/menus/CRightMenuVars.h"
 #include "engine/selection/CGraphicRunType.h"
 
 MenuEnableRules MenuEnableRules::compute(const CGraphicRunType &a, int clipboardCount)
 {
+    // The object context menu's own rules, so both places agree.
+    CRightMenuVars v(const_cast<CGraphicRunType *>(&a), nullptr);
     MenuEnableRules r;
-    const int count = a.selectedCount;
-    const bool anyMedia = a.haveAnimation || a.haveFlash || a.haveAudioVideo;
-    r.copyCutCloneDelete = count >= 1;
+    r.copyCutCloneDelete = v.copyEnabled;
     r.paste = clipboardCount > 0;
-    r.selectAll = a.foregroundCount > 0;
-    r.levelTurnGroupCentre = count >= 1 && !anyMedia;
-    r.alignMenu = count >= 2 && !a.haveFlash && !a.haveAudioVideo;
-    r.combination = count >= 2;
-    r.unCombination = a.haveCombination;
-    r.showCenterPoint = a.haveCenterHidden;
-    r.hideCenterPoint = a.haveCenterShown;
-    r.lockMenu = count >= 1;
-    r.lock = a.haveUnlocked;
-    r.unLock = a.haveLocked;
-    r.makeBackground = count >= 1 && !a.haveFlash && !a.haveAudioVideo;
-    r.objectAttribute = count == 1;
+    r.selectAll = v.selectAllEnabled;
+    r.levelTurnGroupCentre = v.levelMenuEnabled;
+    r.alignMenu = v.alignMenuEnabled;
+    r.combination = v.combinationEnabled;
+    r.unCombination = v.unCombinationEnabled;
+    r.showCenterPoint = v.showCenterPointEnabled;
+    r.hideCenterPoint = v.hideCenterPointEnabled;
+    r.lockMenu = v.lockMenuEnabled;
+    r.lock = v.lockEnabled;
+    r.unLock = v.unLockEnabled;
+    r.makeBackground = v.makeBackgroundEnabled;
+    r.objectAttribute = v.objectAttributeEnabled;
     return r;
 }

@@ -13,6 +13,7 @@
 #include "engine/TAcionCategory.h"
 #include "services/TkbNowSystemConfig.h"
 #include "tests/common/TestAppDir.h"
+#include "BenchBoard.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
@@ -24,33 +25,6 @@
 #include <QTextStream>
 #include <algorithm>
 #include <cstdio>
-
-static void fillPage(TPageAttr &page, int strokes)
-{
-    QRandomGenerator rng(42);
-    QPixmap scratch(1, 1);
-    for (int i = 0; i < strokes; ++i) {
-        auto *c = new FigureContainer(new Pencil(4, QColor(Qt::darkBlue), 0, 0));
-        QPainter p(&scratch);
-        QPointF at(rng.bounded(1800), rng.bounded(1000));
-        c->toDraw_MouseDown(&p, at);
-        for (int k = 0; k < 20; ++k) {
-            at += QPointF(rng.bounded(9) - 4, rng.bounded(9) - 4);
-            c->toDraw_MouseMove(&p, at, nullptr);
-        }
-        c->toDraw_MouseUp(&p, at);
-        c->setRect();
-        page.getFCList()->append(c);
-    }
-}
-
-static void send(QWidget *w, QEvent::Type type, QPointF at)
-{
-    const Qt::MouseButton button = type == QEvent::MouseMove ? Qt::NoButton : Qt::LeftButton;
-    const Qt::MouseButtons held = type == QEvent::MouseButtonRelease ? Qt::NoButton : Qt::LeftButton;
-    QMouseEvent e(type, at, w->mapToGlobal(at), button, held, Qt::NoModifier);
-    QCoreApplication::sendEvent(w, &e);
-}
 
 // Counts the canvas's paint events, to show each move was painted.
 class PaintCounter : public QObject
@@ -74,7 +48,7 @@ struct Board
         , canvas(nullptr, 0)
     {
         config.LoadKindActionIndex(1);
-        fillPage(page, strokes);
+        fillPage(&page, strokes);
         canvas.resize(1920, 1080);
         canvas.setPageAttri(&page);
         TAcionCategory *actions = canvas.getAcionCategory();
@@ -91,20 +65,8 @@ struct Board
     // Microseconds per move of one stroke of `moves` moves.
     double stroke(int moves, int run)
     {
-        QPointF at(200 + (run % 10) * 100, 200);
-        send(&canvas, QEvent::MouseButtonPress, at);
-        QElapsedTimer timer;
-        timer.start();
-        for (int i = 0; i < moves; ++i) {
-            at += QPointF((i % 40) < 20 ? 3 : -3, 1);
-            send(&canvas, QEvent::MouseMove, at);
-            // Deliver the repaint the move asked for, as the event loop would.
-            QCoreApplication::processEvents();
-        }
-        const double us = double(timer.nsecsElapsed()) / 1000.0 / moves;
-        const int paintsDuringMoves = counter.paints;
-        send(&canvas, QEvent::MouseButtonRelease, at);
-        QCoreApplication::processEvents();
+        int paintsDuringMoves = 0;
+        const double us = timedStroke(&canvas, moves, run, [&] { paintsDuringMoves = counter.paints; });
         // Keep the page at its size: the stroke just drawn goes again.
         delete page.getFCList()->takeLast();
         undo.ClearAllUnDoReDo();
@@ -125,13 +87,8 @@ struct Board
 
 int main(int argc, char **argv)
 {
-    // A 1920x1080 offscreen screen, so the back buffer has the board's size.
     QTemporaryFile screens;
-    screens.open();
-    QTextStream(&screens) << R"({"screens":[{"name":"board","x":0,"y":0,"width":1920,)"
-                             R"("height":1080,"logicalDpiX":96,"logicalDpiY":96,"dpr":1}]})";
-    screens.flush();
-    qputenv("QT_QPA_PLATFORM", "offscreen:configfile=" + screens.fileName().toLocal8Bit());
+    useBoardScreen(screens);
     QApplication app(argc, argv);
     TestAppDir appDir;
 
