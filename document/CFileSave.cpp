@@ -253,32 +253,44 @@ bool CFileSave::toSaveToPNG(QString path) { return savePicture(path); }
 
 // ---------------------------------------------------------------- PDF
 
+QRectF CFileSave::pdfPictureRect(const QRectF &page, const QSizeF &picture, qreal maxScale)
+{
+    if (picture.isEmpty() || page.isEmpty())
+        return page;
+    const qreal scale = qMin(maxScale, qMin(page.width() / picture.width(),
+                                            page.height() / picture.height()));
+    const QSizeF size = picture * scale;
+    return QRectF(page.center() - QPointF(size.width() / 2, size.height() / 2), size);
+}
+
 bool CFileSave::writePdf(const QString &path, const QList<int> &indexes, bool halfSize)
 {
     if (!pageList || indexes.isEmpty())
         return false;
-    QList<QPixmap> pictures;
-    for (int index : indexes)
-        pictures.append(toDrawPageIndexBufferedImage(index));
     const QSize desktop = desktopSize();
     return SafeSaveFile::save(path, [&](QIODevice &file) {
         QPdfWriter writer(&file);
         // Screen resolution, so that device units are screen pixels.
         QScreen *screen = QGuiApplication::primaryScreen();
         writer.setResolution(screen ? int(screen->logicalDotsPerInch()) : 96);
-        writer.setPageLayout(QPageLayout(QPageSize(QPageSize::A4), QPageLayout::Portrait,
+        // A wide board on landscape paper: the picture keeps its proportions.
+        writer.setPageLayout(QPageLayout(QPageSize(QPageSize::A4),
+                                         desktop.width() > desktop.height()
+                                             ? QPageLayout::Landscape
+                                             : QPageLayout::Portrait,
                                          QMarginsF(0, 0, 0, 0)));
         QPainter painter;
         if (!painter.begin(&writer))
             return false;
-        if (halfSize)
-            painter.setViewport(0, 0, desktop.width() / 2, desktop.height() / 2);
-        else
-            painter.setViewport(0, 0, writer.width(), writer.height());
-        painter.setWindow(0, 0, desktop.width(), desktop.height());
-        for (int i = 0; i < pictures.size(); ++i) {
-            painter.drawPixmap(0, 0, pictures.at(i));
-            if (i + 1 < pictures.size() && !writer.newPage())
+        // One page is shown at half its pixel size where that fits.
+        const QRectF target = pdfPictureRect(QRectF(0, 0, writer.width(), writer.height()),
+                                             QSizeF(desktop), halfSize ? 0.5 : 1e9);
+        // Each page is drawn, written and let go before the next: a lesson
+        // of hundreds of pages never holds more than one picture.
+        for (int i = 0; i < indexes.size(); ++i) {
+            const QPixmap picture = toDrawPageIndexBufferedImage(indexes.at(i));
+            painter.drawPixmap(target, picture, QRectF(picture.rect()));
+            if (i + 1 < indexes.size() && !writer.newPage())
                 return false;
         }
         return painter.end();

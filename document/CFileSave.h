@@ -58,6 +58,9 @@ public:
     static QString htmlFolderName(const QString &path);
     // The size of the whole desktop; every page picture has this size.
     static QSize desktopSize();
+    // Where a page picture goes on a PDF page: its proportions kept, scaled
+    // to fit the page but never above maxScale, centred.
+    static QRectF pdfPictureRect(const QRectF &page, const QSizeF &picture, qreal maxScale);
 
 private:
     bool writeCdf(const QString &path, int onlyIndex);

@@ -3,11 +3,28 @@
 #include "document/CArrowCap.h"
 #include "document/CCommonUse.h"
 #include "document/DocStream.h"
+#include "document/StrokeRaster.h"
 #include "document/TCustomMath.h"
 
 #include <QDataStream>
 #include <QPainter>
 #include <cmath>
+
+namespace {
+
+QPainterPath pathThrough(const QList<QPointF> &points, int count)
+{
+    QPainterPath path;
+    if (count > 0) {
+        path.reserve(count);
+        path.moveTo(points.at(0));
+        for (int i = 1; i < count; ++i)
+            path.lineTo(points.at(i));
+    }
+    return path;
+}
+
+} // namespace
 
 Pencil::Pencil() = default;
 
@@ -31,7 +48,6 @@ BaseFigure *Pencil::Clone()
     p->FPenColor = FPenColor;
     p->FiStartArrow = FiStartArrow;
     p->FiEndArrow = FiEndArrow;
-    p->FDrawPath = FDrawPath;
     if (FArrowCap)
         p->FArrowCap = FArrowCap->Clone();
     p->Copy(this);
@@ -54,16 +70,29 @@ void Pencil::preparePainter(QPainter *painter, bool alwaysAntialias) const
 
 void Pencil::toReSetdrawPath(QPainterPath &path, int n)
 {
-    path = QPainterPath();
     const int m = qMin(n, usedCount());
-    if (m > 0) {
-        // Sized once: a read lesson rebuilds millions of these paths.
-        path.reserve(m);
-        path.moveTo(FiPointList.at(0));
-        for (int i = 1; i < m; ++i)
-            path.lineTo(FiPointList.at(i));
-    }
+    path = pathThrough(FiPointList, m);
     toCreateArrow(m);
+}
+
+QPainterPath Pencil::getDrawPath() const
+{
+    return pathThrough(FiPointList, usedCount());
+}
+
+void Pencil::drawPoints(QPainter *painter, int n, bool alwaysAntialias)
+{
+    const int m = qMin(n, usedCount());
+    painter->save();
+    preparePainter(painter, alwaysAntialias);
+    if (!StrokeRaster::drawRoundPolyline(painter, FiPointList.constData(), m, FiPenWidth,
+                                         paintColor()))
+        painter->drawPath(pathThrough(FiPointList, m));
+    painter->restore();
+    if (FArrowCap) {
+        FArrowCap->setPenColor(paintColor());
+        FArrowCap->toDraw(painter, nullptr);
+    }
 }
 
 void Pencil::toCreateArrow(int n)
@@ -108,61 +137,45 @@ void Pencil::setPenAlpha(int percent)
 void Pencil::setStartArrow(int style)
 {
     FiStartArrow = style;
-    toReSetdrawPath(FDrawPath, FiCount);
+    toCreateArrow(FiCount);
 }
 
 void Pencil::setEndArrow(int style)
 {
     FiEndArrow = style;
-    toReSetdrawPath(FDrawPath, FiCount);
+    toCreateArrow(FiCount);
 }
 
 void Pencil::toDraw(QPainter *painter, QBrush *)
 {
-    if (!painter)
-        return;
-    painter->save();
-    preparePainter(painter, false);
-    painter->drawPath(FDrawPath);
-    painter->restore();
-    if (FArrowCap) {
-        FArrowCap->setPenColor(paintColor());
-        FArrowCap->toDraw(painter, nullptr);
-    }
+    if (painter)
+        drawPoints(painter, FiCount, false);
 }
 
 void Pencil::toSlowDraw(QPainter *painter, int n)
 {
     if (!painter)
         return;
-    QPainterPath partial;
-    toReSetdrawPath(partial, n);
-    painter->save();
-    preparePainter(painter, true);
-    painter->drawPath(partial);
-    painter->restore();
-    if (FArrowCap) {
-        FArrowCap->setPenColor(paintColor());
-        FArrowCap->toDraw(painter, nullptr);
-    }
+    toCreateArrow(qMin(n, usedCount()));
+    drawPoints(painter, n, true);
 }
 
 void Pencil::toMove(float dx, float dy)
 {
     TrackLine::toMove(dx, dy);
-    toReSetdrawPath(FDrawPath, FiCount);
+    toCreateArrow(FiCount);
 }
 
 void Pencil::toExtend(float sx, float sy, QPointF c)
 {
     TrackLine::toExtend(sx, sy, c);
-    toReSetdrawPath(FDrawPath, FiCount);
+    toCreateArrow(FiCount);
 }
 
 void Pencil::toRotate(float angle, QPointF c)
 {
     TrackLine::toRotate(angle, c);
-    toReSetdrawPath(FDrawPath, FiCount);
+    toCreateArrow(FiCount);
 }
 
 QRectF Pencil::getRectF(int flag)
@@ -222,7 +235,7 @@ bool Pencil::toEraserPath(QPainterPath *eraser, QList<BaseFigure *> *pieces, boo
             delete piece;
             continue;
         }
-        piece->toReSetdrawPath(piece->FDrawPath, piece->getCount());
+        piece->toCreateArrow(piece->getCount());
         piece->CopyPageBackColorAttri(this);
         pieces->append(piece);
     }
@@ -253,7 +266,7 @@ bool Pencil::LoadFromStream(QDataStream *stream, float version)
     FiEndArrow = endArrow;
     delete FArrowCap;
     FArrowCap = nullptr;
-    toReSetdrawPath(FDrawPath, FiCount);
+    toCreateArrow(FiCount);
     return true;
 }
 
@@ -261,8 +274,6 @@ void Pencil::toDraw_MouseDown(QPainter *, QPointF p)
 {
     FLastPoint = p;
     FCurrentPoint = p;
-    FDrawPath = QPainterPath();
-    FDrawPath.moveTo(p);
     setCount(0);
     AddPoint(p);
 }
@@ -271,7 +282,6 @@ void Pencil::toDraw_MouseMove(QPainter *painter, QPointF p, QBrush *)
 {
     FCurrentPoint = p;
     AddPoint(p);
-    FDrawPath.lineTo(p);
     if (painter) {
         painter->save();
         preparePainter(painter, false);
@@ -294,7 +304,7 @@ void Pencil::toDraw_MouseUp(QPainter *, QPointF)
         const QPointF last = FiPointList.isEmpty() ? FCurrentPoint : FiPointList.last();
         MustAddPoint(last + QPointF(0.1, 0.1));
     }
-    toReSetdrawPath(FDrawPath, FiCount);
+    toCreateArrow(FiCount);
 }
 
 QRectF Pencil::getDrawRegion()

@@ -51,12 +51,16 @@ public:
     void toReSetdrawPath(QPainterPath &path, int n);
     void toCreateArrow(int n);
 
-    const QPainterPath &getDrawPath() const { return FDrawPath; }
+    // The stroke as a path, built from the points when asked: a lesson holds
+    // millions of points, and a second copy of each in a kept path doubled
+    // the memory an open lesson takes.
+    QPainterPath getDrawPath() const;
     CArrowCap *getArrowCap() const { return FArrowCap; }
 
 private:
     QColor paintColor() const;
     void preparePainter(QPainter *painter, bool alwaysAntialias) const;
+    void drawPoints(QPainter *painter, int n, bool alwaysAntialias);
 
     int FiPenWidth = 4;
     QColor FPenColor = QColor(0, 0, 255, 255);
@@ -65,6 +69,5 @@ private:
     QPointF FLastPoint;
     QPointF FCurrentPoint;
     QRectF FDrawRegion;
-    QPainterPath FDrawPath;
     CArrowCap *FArrowCap = nullptr;
 };

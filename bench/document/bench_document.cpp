@@ -1,7 +1,8 @@
-// Save and open speed of a large lesson: by default 200 pages of 500 pencil
-// strokes of 100 points each (10 million points). Prints the time and the
-// points per second of each direction, the file size and the peak resident
-// memory of each phase.
+// Save, open and PDF export speed of a large lesson: by default 200 pages of
+// 500 pencil strokes of 100 points each (10 million points). Prints the time
+// and the points per second of each direction, the file size and the peak
+// resident memory of each phase; the export's peak counts above the opened
+// lesson.
 
 #include "document/CFileOpen.h"
 #include "document/CFileSave.h"
@@ -9,6 +10,7 @@
 #include "document/Pencil.h"
 #include "document/TPageAttr.h"
 #include "document/TPageAttrList.h"
+#include "tests/common/BoardScreen.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
@@ -80,14 +82,18 @@ void buildLesson(TPageAttrList &doc, int pages, int strokes, int points)
 } // namespace
 
 int openPhase(const QString &path, double totalPoints);
+int exportPhase(const QString &path, double totalPoints);
 
 int main(int argc, char **argv)
 {
-    qputenv("QT_QPA_PLATFORM", "offscreen");
+    // A 1920x1080 screen: page pictures (the PDF export) have the desktop's size.
+    BoardScreen screen;
     QApplication app(argc, argv);
     const QStringList args = app.arguments();
     if (args.size() > 3 && args.at(1) == QLatin1String("--open"))
         return openPhase(args.at(2), args.at(3).toDouble());
+    if (args.size() > 3 && args.at(1) == QLatin1String("--export"))
+        return exportPhase(args.at(2), args.at(3).toDouble());
     const int pages = args.size() > 1 ? args.at(1).toInt() : 200;
     const int strokes = args.size() > 2 ? args.at(2).toInt() : 500;
     const int points = args.size() > 3 ? args.at(3).toInt() : 100;
@@ -134,16 +140,42 @@ int main(int argc, char **argv)
     out.flush();
     // Open in a fresh program, as a teacher does: the allocator then starts
     // clean instead of carrying the freed lesson of the save phase.
-    for (int run = 0; run < 3; ++run) {
+    for (const QString &phase : {QStringLiteral("--open"), QStringLiteral("--open"),
+                                 QStringLiteral("--open"), QStringLiteral("--export")}) {
         QProcess opener;
         opener.setProcessChannelMode(QProcess::ForwardedChannels);
         opener.start(app.applicationFilePath(),
-                     {QStringLiteral("--open"), path, QString::number(qint64(totalPoints))});
+                     {phase, path, QString::number(qint64(totalPoints))});
         opener.waitForFinished(-1);
         if (opener.exitCode() != 0)
             return opener.exitCode();
     }
     return 0;
+}
+
+int exportPhase(const QString &path, double totalPoints)
+{
+    QTextStream out(stdout);
+    TPageAttrList read;
+    if (!CFileOpen::readDocument(path, &read, nullptr)) {
+        out << "export: cannot open the lesson\n";
+        return 1;
+    }
+    const double opened = currentMiB();
+    resetPeak();
+    CFileSave saver;
+    saver.toSetPageList(&read);
+    QTemporaryDir dir;
+    const QString pdf = dir.filePath(QStringLiteral("bench.pdf"));
+    QElapsedTimer timer;
+    timer.start();
+    const bool written = saver.toSavePDF(pdf);
+    const double seconds = timer.nsecsElapsed() / 1e9;
+    out << "export PDF: " << (written ? "ok" : "FAILED") << ", " << seconds << " s, "
+        << totalPoints / seconds / 1e6 << " million points/s, file "
+        << QFileInfo(pdf).size() / (1024.0 * 1024.0) << " MiB, peak resident " << peakMiB()
+        << " MiB (" << opened << " MiB with the lesson open)\n";
+    return written ? 0 : 1;
 }
 
 int openPhase(const QString &path, double totalPoints)

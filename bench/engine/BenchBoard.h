@@ -10,23 +10,10 @@
 #include <QRandomGenerator>
 #include <QElapsedTimer>
 #include <QMouseEvent>
-#include <QTemporaryFile>
-#include <QTextStream>
 #include <QWidget>
 
-// Shared by the engine benchmarks: the board-sized offscreen screen and one
-// timed pencil stroke.
-
-// A 1920x1080 offscreen screen, so the canvas's back buffer has the board's
-// size. Call before the application object exists; keep the file alive.
-inline void useBoardScreen(QTemporaryFile &screens)
-{
-    screens.open();
-    QTextStream(&screens) << R"({"screens":[{"name":"board","x":0,"y":0,"width":1920,)"
-                             R"("height":1080,"logicalDpiX":96,"logicalDpiY":96,"dpr":1}]})";
-    screens.flush();
-    qputenv("QT_QPA_PLATFORM", "offscreen:configfile=" + screens.fileName().toLocal8Bit());
-}
+// Shared by the engine benchmarks: one timed pencil stroke and a page of
+// scribbles (the board-sized screen is tests/common/BoardScreen).
 
 inline void sendPointer(QWidget *w, QEvent::Type type, QPointF at)
 {

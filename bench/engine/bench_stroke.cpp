@@ -12,6 +12,7 @@
 #include "engine/QPaintbox.h"
 #include "engine/TAcionCategory.h"
 #include "services/TkbNowSystemConfig.h"
+#include "tests/common/BoardScreen.h"
 #include "tests/common/TestAppDir.h"
 #include "BenchBoard.h"
 
@@ -21,7 +22,6 @@
 #include <QPainter>
 #include <QScreen>
 #include <QRandomGenerator>
-#include <QTemporaryFile>
 #include <QTextStream>
 #include <algorithm>
 #include <cstdio>
@@ -87,8 +87,8 @@ struct Board
 
 int main(int argc, char **argv)
 {
-    QTemporaryFile screens;
-    useBoardScreen(screens);
+    // A 1920x1080 offscreen screen, so the back buffer has the board's size.
+    BoardScreen boardScreen;
     QApplication app(argc, argv);
     TestAppDir appDir;
 

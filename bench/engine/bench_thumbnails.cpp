@@ -7,6 +7,7 @@
 //   build/bench/bin/bench_engine_thumbnails [moves-per-run]
 
 #include "BenchBoard.h"
+#include "tests/common/BoardScreen.h"
 #include "tests/engine/WiredBoard.h"
 
 #include "engine/preview/CPreviewManage.h"
@@ -85,8 +86,7 @@ struct Board : WiredBoard
 
 int main(int argc, char **argv)
 {
-    QTemporaryFile screens;
-    useBoardScreen(screens);
+    BoardScreen boardScreen;
     QApplication app(argc, argv);
 
     const int moves = argc > 1 ? QByteArray(argv[1]).toInt() : 500;

@@ -5,8 +5,9 @@
 #include "toolbars/ToolBarsInstall.h"
 
 #include <QDir>
-#include <QElapsedTimer>
+#include <QEventLoop>
 #include <QHostAddress>
+#include <QTimer>
 #include <QUdpSocket>
 
 int main(int argc, char *argv[])
@@ -37,10 +38,12 @@ int main(int argc, char *argv[])
     CreateGobalVal1();
 
     // The desktop may hand over a document in the first moments after launch.
-    QElapsedTimer wait;
-    wait.start();
-    while (wait.elapsed() < 1000)
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
+    // The wait sleeps in an event loop: polling would keep a core busy.
+    {
+        QEventLoop wait;
+        QTimer::singleShot(1000, &wait, &QEventLoop::quit);
+        wait.exec();
+    }
 
     QString path = app.getFileOpenPath();
     if (path.isEmpty())

@@ -2,12 +2,14 @@
 
 #include "document/CFileSave.h"
 #include "document/TPageAttrList.h"
+#include "tests/common/BoardScreen.h"
 
 #include <QDir>
 #include <QFile>
 #include <QImageReader>
 #include <QRegularExpression>
 #include <QTemporaryDir>
+#include <QApplication>
 #include <QtTest>
 
 using namespace DocTest;
@@ -40,6 +42,9 @@ private slots:
     void pictureFormats_data();
     void pictureFormats();
     void pdf();
+    void pdfPaperFollowsTheBoard();
+    void pdfPictureRect_data();
+    void pdfPictureRect();
     void htmlHead();
     void htmlFolder_data();
     void htmlFolder();
@@ -142,6 +147,78 @@ void TestExports::pdf()
     QVERIFY(!saver.toSaveToPDFIndex(m_dir.filePath("none.pdf"), 3));
 }
 
+// The paper's size in points from the first page's media box.
+static QSizeF mediaBox(const QByteArray &pdf)
+{
+    const QRegularExpression box(QStringLiteral(
+        "/MediaBox\\s*\\[\\s*([-0-9.]+)\\s+([-0-9.]+)\\s+([-0-9.]+)\\s+([-0-9.]+)\\s*\\]"));
+    const QRegularExpressionMatch m = box.match(QString::fromLatin1(pdf));
+    if (!m.hasMatch())
+        return QSizeF();
+    return QSizeF(m.captured(3).toDouble() - m.captured(1).toDouble(),
+                  m.captured(4).toDouble() - m.captured(2).toDouble());
+}
+
+void TestExports::pdfPaperFollowsTheBoard()
+{
+    // The test screen is wider than tall, as a board is: both PDFs come out
+    // on landscape A4 (842 x 595 points), not squeezed onto portrait paper.
+    const QSize desktop = CFileSave::desktopSize();
+    QVERIFY(desktop.width() > desktop.height());
+    TPageAttrList doc;
+    fillDocument(doc, 2);
+    CFileSave saver;
+    saver.toSetPageList(&doc);
+    for (const QString &name : {QStringLiteral("wide-all.pdf"), QStringLiteral("wide-one.pdf")}) {
+        const QString path = m_dir.filePath(name);
+        QVERIFY(name == QLatin1String("wide-all.pdf") ? saver.toSavePDF(path)
+                                                       : saver.toSaveToPDFIndex(path, 1));
+        const QSizeF paper = mediaBox(fileBytes(path));
+        QVERIFY2(!paper.isEmpty(), qPrintable(name));
+        QVERIFY2(qAbs(paper.width() - 842) < 2 && qAbs(paper.height() - 595) < 2,
+                 qPrintable(QStringLiteral("%1: %2 x %3").arg(name).arg(paper.width()).arg(paper.height())));
+    }
+}
+
+void TestExports::pdfPictureRect_data()
+{
+    QTest::addColumn<QRectF>("page");
+    QTest::addColumn<QSizeF>("picture");
+    QTest::addColumn<qreal>("maxScale");
+    QTest::addColumn<QRectF>("expected");
+    // Landscape A4 at 96 dpi is 1123 x 794 device units.
+    QTest::newRow("wide board, width decides")
+        << QRectF(0, 0, 1123, 794) << QSizeF(1920, 1080) << 1e9
+        << QRectF(0, (794 - 1080 * 1123.0 / 1920) / 2, 1123, 1080 * 1123.0 / 1920);
+    QTest::newRow("4:3 board, height decides")
+        << QRectF(0, 0, 1123, 794) << QSizeF(1024, 768) << 1e9
+        << QRectF((1123 - 1024 * 794.0 / 768) / 2, 0, 1024 * 794.0 / 768, 794);
+    QTest::newRow("one page at half size fits")
+        << QRectF(0, 0, 1123, 794) << QSizeF(1920, 1080) << 0.5
+        << QRectF((1123 - 960) / 2.0, (794 - 540) / 2.0, 960, 540);
+    QTest::newRow("one page too big for half size")
+        << QRectF(0, 0, 1123, 794) << QSizeF(3840, 2160) << 0.5
+        << QRectF(0, (794 - 2160 * 1123.0 / 3840) / 2, 1123, 2160 * 1123.0 / 3840);
+    QTest::newRow("small picture grows to the page")
+        << QRectF(0, 0, 794, 1123) << QSizeF(400, 300) << 1e9
+        << QRectF(0, (1123 - 300 * 794.0 / 400) / 2, 794, 300 * 794.0 / 400);
+}
+
+void TestExports::pdfPictureRect()
+{
+    QFETCH(QRectF, page);
+    QFETCH(QSizeF, picture);
+    QFETCH(qreal, maxScale);
+    QFETCH(QRectF, expected);
+    const QRectF got = CFileSave::pdfPictureRect(page, picture, maxScale);
+    QVERIFY2(qAbs(got.x() - expected.x()) < 1e-6 && qAbs(got.y() - expected.y()) < 1e-6
+                 && qAbs(got.width() - expected.width()) < 1e-6
+                 && qAbs(got.height() - expected.height()) < 1e-6,
+             qPrintable(QStringLiteral("%1,%2 %3x%4").arg(got.x()).arg(got.y()).arg(got.width()).arg(got.height())));
+    // The proportions are the picture's own.
+    QVERIFY(qAbs(got.width() / got.height() - picture.width() / picture.height()) < 1e-9);
+}
+
 void TestExports::htmlHead()
 {
     CFileSave saver;
@@ -208,5 +285,13 @@ void TestExports::htmlOnePage()
     QVERIFY(QRegularExpression("^\\d{14}\\.jpg$").match(pictures.first()).hasMatch());
 }
 
-QTEST_MAIN(TestExports)
+// A wide screen, as a board is, so the exports meet the proportions they
+// must keep.
+int main(int argc, char **argv)
+{
+    BoardScreen screen;
+    QApplication app(argc, argv);
+    TestExports test;
+    return QTest::qExec(&test, argc, argv);
+}
 #include "tst_exports.moc"

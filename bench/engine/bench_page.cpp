@@ -1,0 +1,102 @@
+// Measures painting a whole 1920x1080 board page from scratch, as after
+// opening a lesson or turning to a page (background and every figure into the
+// canvas's back buffer, then onto the widget), and a repaint after an expose
+// (the back buffer onto the widget). Prints the best of several runs in
+// process CPU time, which the other work on a shared machine disturbs less
+// than the wall clock, and the wall clock beside it.
+//
+//   build/bench/bin/bench_engine_page [strokes] [points] [runs]
+
+#include "document/TPageAttr.h"
+#include "engine/QPaintbox.h"
+#include "engine/TAcionCategory.h"
+#include "services/TkbNowSystemConfig.h"
+#include "tests/common/BoardScreen.h"
+#include "tests/common/DensePage.h"
+#include "tests/common/TestAppDir.h"
+
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QScreen>
+#include <QTextStream>
+#include <cstdio>
+#include <ctime>
+
+namespace {
+
+double cpuMs()
+{
+    timespec t{};
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
+    return t.tv_sec * 1e3 + t.tv_nsec / 1e6;
+}
+
+struct Best
+{
+    double cpu = 1e30;
+    double wall = 1e30;
+};
+
+template <typename Paint>
+Best measure(int runs, Paint paint)
+{
+    Best best;
+    for (int run = 0; run < runs; ++run) {
+        QElapsedTimer wall;
+        wall.start();
+        const double cpu0 = cpuMs();
+        paint();
+        best.cpu = qMin(best.cpu, cpuMs() - cpu0);
+        best.wall = qMin(best.wall, wall.nsecsElapsed() / 1e6);
+    }
+    return best;
+}
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    BoardScreen screen;
+    QApplication app(argc, argv);
+    TestAppDir appDir;
+
+    const int strokes = argc > 1 ? QByteArray(argv[1]).toInt() : 10000;
+    const int points = argc > 2 ? QByteArray(argv[2]).toInt() : 100;
+    const int runs = argc > 3 ? QByteArray(argv[3]).toInt() : 7;
+    const double total = double(strokes) * points;
+    std::printf("page 1920x1080, %d pencil strokes of %d points, width 4, best of %d runs\n",
+                strokes, points, runs);
+
+    const struct
+    {
+        const char *name;
+        DensePage::Kind kind;
+    } kinds[] = {{"handwriting", DensePage::Kind::Handwriting},
+                 {"scribble", DensePage::Kind::Scribble}};
+    for (const auto &k : kinds) {
+        TkbNowSystemConfig config;
+        TPageAttr page(Qt::white);
+        DensePage::fill(&page, strokes, points, k.kind);
+        QPaintbox canvas(nullptr, 0);
+        canvas.resize(1920, 1080);
+        canvas.setPageAttri(&page);
+        canvas.getAcionCategory()->SetNowSystemConfig(&config);
+        canvas.getAcionCategory()->SetPageAttri(&page);
+        canvas.show();
+        QCoreApplication::processEvents();
+
+        const Best scratch = measure(runs, [&] {
+            canvas.PaintRegion1(0, 0, 1920, 1080);
+            canvas.repaint();
+        });
+        const Best expose = measure(runs, [&] {
+            canvas.PaintRegion0(0, 0, 1920, 1080);
+            canvas.repaint();
+        });
+        std::printf("%-12s from scratch: %8.1f ms CPU (%6.2f M points/s), %8.1f ms wall\n",
+                    k.name, scratch.cpu, total / scratch.cpu / 1e3, scratch.wall);
+        std::printf("%-12s expose:       %8.1f ms CPU, %8.1f ms wall\n", k.name, expose.cpu,
+                    expose.wall);
+    }
+    return 0;
+}

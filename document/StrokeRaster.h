@@ -1,0 +1,26 @@
+#pragma once
+
+#include <QtGlobal>
+
+class QColor;
+class QPainter;
+class QPointF;
+
+// Paints freehand strokes (a polyline under a pen with round caps and round
+// joins) straight into raster images, many times faster than QPainter's path
+// stroker: a stroke with a round pen is the union of one capsule per segment,
+// so each pixel's coverage is its distance to the nearest segment, measured
+// once and blended once. Pages of ten thousand strokes paint in a fraction of
+// a second this way, where the stroker's round joins took seconds.
+namespace StrokeRaster {
+
+// Paints `count` points as QPainter would with a solid pen of `width`, round
+// caps, round joins and antialiasing (edges within a few levels of its
+// antialiasing). Returns false and paints nothing when this painter is not
+// one this way serves (not a raster device, a scale or rotation, another
+// composition mode, no antialiasing, fewer than two points): the caller then
+// strokes the path itself.
+bool drawRoundPolyline(QPainter *painter, const QPointF *points, int count, qreal width,
+                       const QColor &colour);
+
+} // namespace StrokeRaster

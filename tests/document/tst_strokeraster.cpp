@@ -1,0 +1,251 @@
+// Pencil strokes are painted by our own rasteriser; a page must look as it
+// did when QPainter's stroker painted every stroke. The stroker is the
+// reference here: both paint the same page and the pictures are compared.
+//
+// Tolerance: antialiased edges are measured a little differently (the
+// distance to the stroke instead of the exact covered area), so a pixel may
+// differ where either picture has a partly covered pixel within two pixels of
+// it. Everywhere else (ink and background away from edges) the pictures are
+// equal. At the edges the differences stay small: on average under two levels
+// per page pixel, and fewer than 0.5 % of the page's pixels differ by more
+// than 32 of 255 levels.
+
+#include "document/FigureContainer.h"
+#include "document/Pencil.h"
+#include "document/StrokeRaster.h"
+#include "document/TPageAttr.h"
+#include "tests/common/DensePage.h"
+
+#include <QImage>
+#include <QPainter>
+#include <QtTest>
+#include <cmath>
+
+namespace {
+
+QImage blank(QSize size = QSize(1920, 1080))
+{
+    QImage image(size, QImage::Format_ARGB32_Premultiplied);
+    image.fill(Qt::white);
+    return image;
+}
+
+// The picture before: every stroke through QPainter's stroker.
+QImage referencePicture(TPageAttr &page, QSize size = QSize(1920, 1080))
+{
+    QImage image = blank(size);
+    QPainter painter(&image);
+    painter.setRenderHint(QPainter::Antialiasing, true);
+    for (FigureContainer *fc : *page.getFCList()) {
+        auto *pencil = static_cast<Pencil *>(fc->getABFList().at(0));
+        painter.setPen(QPen(QBrush(pencil->getPenColor()), pencil->getPenWidth(), Qt::SolidLine,
+                            Qt::RoundCap, Qt::RoundJoin));
+        painter.setBrush(Qt::NoBrush);
+        painter.drawPath(pencil->getDrawPath());
+    }
+    return image;
+}
+
+QImage pagePicture(TPageAttr &page, QSize size = QSize(1920, 1080))
+{
+    QImage image = blank(size);
+    QPainter painter(&image);
+    page.toDrawElement(&painter, 0, nullptr, false);
+    return image;
+}
+
+int levelDifference(QRgb a, QRgb b)
+{
+    return qMax(qMax(qAbs(qRed(a) - qRed(b)), qAbs(qGreen(a) - qGreen(b))),
+                qMax(qAbs(qBlue(a) - qBlue(b)), qAbs(qAlpha(a) - qAlpha(b))));
+}
+
+struct Comparison
+{
+    qint64 awayFromEdges = 0; // differing pixels with no partly covered pixel near
+    qint64 overThirtyTwo = 0;
+    double meanLevels = 0;
+    int worst = 0;
+};
+
+// Whether any pixel within one pixel of (x, y) differs from its neighbours,
+// that is, lies on an edge, in either picture.
+bool nearEdge(const QImage &a, const QImage &b, int x, int y)
+{
+    for (const QImage *image : {&a, &b}) {
+        const QRgb centre = image->pixel(x, y);
+        for (int dy = -2; dy <= 2; ++dy)
+            for (int dx = -2; dx <= 2; ++dx) {
+                const int nx = x + dx, ny = y + dy;
+                if (nx < 0 || ny < 0 || nx >= image->width() || ny >= image->height())
+                    continue;
+                if (image->pixel(nx, ny) != centre)
+                    return true;
+            }
+    }
+    return false;
+}
+
+Comparison compare(const QImage &reference, const QImage &picture)
+{
+    Comparison c;
+    double sum = 0;
+    for (int y = 0; y < reference.height(); ++y) {
+        const auto *r = reinterpret_cast<const QRgb *>(reference.constScanLine(y));
+        const auto *p = reinterpret_cast<const QRgb *>(picture.constScanLine(y));
+        for (int x = 0; x < reference.width(); ++x) {
+            const int d = levelDifference(r[x], p[x]);
+            if (d == 0)
+                continue;
+            sum += d;
+            c.worst = qMax(c.worst, d);
+            if (d > 32)
+                ++c.overThirtyTwo;
+            if (!nearEdge(reference, picture, x, y))
+                ++c.awayFromEdges;
+        }
+    }
+    c.meanLevels = sum / (double(reference.width()) * reference.height());
+    return c;
+}
+
+void addStroke(TPageAttr &page, const QList<QPointF> &points, int width, QColor colour)
+{
+    auto *pencil = new Pencil(width, colour, 0, 0);
+    for (const QPointF &p : points)
+        pencil->MustAddPoint(p);
+    pencil->toDraw_MouseUp(nullptr, points.last());
+    page.getFCList()->append(new FigureContainer(pencil));
+}
+
+} // namespace
+
+class TestStrokeRaster : public QObject
+{
+    Q_OBJECT
+private slots:
+    void looksAsBefore_data();
+    void looksAsBefore();
+    void otherPaintersTakeTheStroker_data();
+    void otherPaintersTakeTheStroker();
+    void clipAndShiftAreHonoured();
+};
+
+void TestStrokeRaster::looksAsBefore_data()
+{
+    QTest::addColumn<int>("kind");
+    QTest::newRow("dense handwriting page") << 0;
+    QTest::newRow("widths 1 to 30, sharp corners") << 1;
+    QTest::newRow("translucent, crossing itself") << 2;
+    QTest::newRow("dots, short and off-page strokes") << 3;
+}
+
+void TestStrokeRaster::looksAsBefore()
+{
+    QFETCH(int, kind);
+    TPageAttr page(Qt::white);
+    switch (kind) {
+    case 0:
+        DensePage::fill(&page, 1500, 100, DensePage::Kind::Handwriting);
+        break;
+    case 1: {
+        int row = 0;
+        for (int width : {1, 2, 3, 4, 5, 7, 9, 12, 16, 20, 30}) {
+            QList<QPointF> zigzag;
+            for (int i = 0; i < 12; ++i)
+                zigzag << QPointF(40 + i * (width + 30), 60 + row * 90 + (i % 2) * (width + 25));
+            addStroke(page, zigzag, width, QColor(30, 30, 160));
+            ++row;
+        }
+        break;
+    }
+    case 2: {
+        QList<QPointF> loop;
+        for (int i = 0; i <= 240; ++i) {
+            const double t = i * 0.05;
+            loop << QPointF(600 + 300 * std::sin(t), 500 + 200 * std::sin(2 * t) + i * 0.3);
+        }
+        addStroke(page, loop, 14, QColor(200, 0, 0, 120));
+        addStroke(page, {QPointF(100, 900), QPointF(1800, 950)}, 25, QColor(0, 120, 0, 90));
+        break;
+    }
+    default:
+        addStroke(page, {QPointF(100.3, 100.7), QPointF(100.4, 100.8)}, 6, Qt::black);
+        addStroke(page, {QPointF(200, 100), QPointF(200, 100)}, 8, Qt::black);
+        addStroke(page, {QPointF(300, 100), QPointF(301, 100), QPointF(300.5, 101)}, 5, Qt::black);
+        addStroke(page, {QPointF(-50, -40), QPointF(60, 50), QPointF(2100, 40)}, 10, Qt::blue);
+        addStroke(page, {QPointF(1900, 1000), QPointF(2500, 1500)}, 12, Qt::blue);
+        break;
+    }
+    const QImage reference = referencePicture(page);
+    const QImage picture = pagePicture(page);
+    const Comparison c = compare(reference, picture);
+    const qint64 pixels = qint64(reference.width()) * reference.height();
+    QVERIFY2(picture != blank(), "nothing painted");
+    QVERIFY2(c.awayFromEdges == 0,
+             qPrintable(QStringLiteral("%1 pixels differ away from edges").arg(c.awayFromEdges)));
+    QVERIFY2(c.meanLevels < 2.0, qPrintable(QStringLiteral("mean %1").arg(c.meanLevels)));
+    QVERIFY2(c.overThirtyTwo * 200 < pixels,
+             qPrintable(QStringLiteral("%1 pixels differ by more than 32 levels (worst %2)")
+                            .arg(c.overThirtyTwo)
+                            .arg(c.worst)));
+}
+
+void TestStrokeRaster::otherPaintersTakeTheStroker_data()
+{
+    QTest::addColumn<int>("setup");
+    QTest::newRow("raster, antialiased") << 0;
+    QTest::newRow("scaled") << 1;
+    QTest::newRow("rotated") << 2;
+    QTest::newRow("half-pixel shift") << 3;
+    QTest::newRow("without antialiasing") << 4;
+    QTest::newRow("another composition mode") << 5;
+}
+
+// Where our rasteriser cannot keep the look (the painter scales, rotates or
+// blends otherwise), it declines and the pencil strokes its path as before.
+void TestStrokeRaster::otherPaintersTakeTheStroker()
+{
+    QFETCH(int, setup);
+    const QList<QPointF> points{QPointF(20, 20), QPointF(80, 30), QPointF(60, 90)};
+    QImage image = blank(QSize(200, 200));
+    QPainter painter(&image);
+    painter.setRenderHint(QPainter::Antialiasing, setup != 4);
+    if (setup == 1)
+        painter.scale(2, 2);
+    if (setup == 2)
+        painter.rotate(10);
+    if (setup == 3)
+        painter.translate(0.5, 0);
+    if (setup == 5)
+        painter.setCompositionMode(QPainter::CompositionMode_Multiply);
+    const bool taken = StrokeRaster::drawRoundPolyline(&painter,
+                                                       points.constData(), points.size(), 6,
+                                                       Qt::black);
+    QCOMPARE(taken, setup == 0);
+    // Declining paints nothing; the pencil then paints through the stroker.
+    QCOMPARE(image == blank(QSize(200, 200)), !taken);
+    TPageAttr page(Qt::white);
+    addStroke(page, points, 6, Qt::black);
+    page.toDrawElement(&painter, 0, nullptr, false);
+    painter.end();
+    QVERIFY(image != blank(QSize(200, 200)));
+}
+
+void TestStrokeRaster::clipAndShiftAreHonoured()
+{
+    TPageAttr page(Qt::white);
+    addStroke(page, {QPointF(10, 50), QPointF(190, 50)}, 10, Qt::black);
+    QImage image = blank(QSize(200, 100));
+    QPainter painter(&image);
+    painter.translate(0, 20);
+    painter.setClipRect(QRect(0, 0, 100, 100));
+    page.toDrawElement(&painter, 0, nullptr, false);
+    painter.end();
+    QCOMPARE(image.pixelColor(50, 70), QColor(Qt::black));  // moved down by the shift
+    QCOMPARE(image.pixelColor(50, 50), QColor(Qt::white));
+    QCOMPARE(image.pixelColor(150, 70), QColor(Qt::white)); // outside the clip
+}
+
+QTEST_MAIN(TestStrokeRaster)
+#include "tst_strokeraster.moc"
