@@ -3,6 +3,7 @@
 #include "services/FileUtility.h"
 #include "services/GetLanguageForMac.h"
 #include "services/OSInfo.h"
+#include "services/SafeSaveFile.h"
 
 #include <QAction>
 #include <QApplication>
@@ -115,8 +116,9 @@ void CMultiLanguage::ReadLanguageID()
 
 void CMultiLanguage::WriteLanguageID()
 {
-    QSettings config(appDirPath + QStringLiteral("/LangCogfig.ini"), QSettings::IniFormat);
-    config.setValue(QStringLiteral("Language/LangID"), langID);
+    SafeSaveFile::saveSettings(appDirPath + QStringLiteral("/LangCogfig.ini"), [this](QSettings &config) {
+        config.setValue(QStringLiteral("Language/LangID"), langID);
+    });
 }
 
 int CMultiLanguage::getSystemLangID()

@@ -2,6 +2,10 @@
 
 #include "services/ServicesLog.h"
 
+#include <QFile>
+#include <QSettings>
+#include <QTemporaryDir>
+
 qint64 SafeSaveFile::writeData(const char *data, qint64 len)
 {
     const qint64 written = QSaveFile::writeData(data, len);
@@ -18,7 +22,7 @@ bool SafeSaveFile::commitChecked()
         return false;
     if (!flush() || !allWritten()) {
         qCWarning(lcServices) << "not replacing" << fileName() << "after a failed write:"
-                              << errorString();
+                              << (error() != NoError ? errorString() : QStringLiteral("short write"));
         cancelWriting();
         commit();
         return false;
@@ -49,4 +53,63 @@ bool SafeSaveFile::save(const QString &path, const Writer &writer)
 bool SafeSaveFile::saveBytes(const QString &path, const QByteArray &bytes)
 {
     return save(path, [&](QIODevice &file) { return file.write(bytes) == bytes.size(); });
+}
+
+namespace {
+
+QByteArray readWhole(const QString &path, bool *ok)
+{
+    QFile file(path);
+    *ok = file.open(QIODevice::ReadOnly);
+    if (!*ok)
+        return QByteArray();
+    const QByteArray bytes = file.readAll();
+    *ok = file.error() == QFileDevice::NoError;
+    return bytes;
+}
+
+QVariantMap contents(QSettings &settings)
+{
+    QVariantMap map;
+    for (const QString &key : settings.allKeys())
+        map.insert(key, settings.value(key));
+    return map;
+}
+
+} // namespace
+
+bool SafeSaveFile::saveSettings(const QString &path, const SettingsEdit &edit)
+{
+    QTemporaryDir scratch;
+    if (!scratch.isValid())
+        return false;
+    // Fresh names each time: QSettings caches what it parsed by file name.
+    const QString draft = scratch.filePath(QStringLiteral("draft.ini"));
+    const QString check = scratch.filePath(QStringLiteral("check.ini"));
+    bool ok = true;
+    if (QFile::exists(path)) {
+        const QByteArray old = readWhole(path, &ok);
+        if (!ok || !saveBytes(draft, old))
+            return false;
+    }
+    QVariantMap wanted;
+    {
+        QSettings settings(draft, QSettings::IniFormat);
+        edit(settings);
+        settings.sync();
+        if (settings.status() != QSettings::NoError)
+            return false;
+        wanted = contents(settings);
+    }
+    const QByteArray bytes = readWhole(draft, &ok);
+    if (!ok || !saveBytes(check, bytes))
+        return false;
+    {
+        QSettings written(check, QSettings::IniFormat);
+        if (written.status() != QSettings::NoError || contents(written) != wanted) {
+            qCWarning(lcServices) << "not replacing" << path << "after a failed settings write";
+            return false;
+        }
+    }
+    return saveBytes(path, bytes);
 }

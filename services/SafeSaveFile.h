@@ -7,6 +7,7 @@
 #include <functional>
 
 class QIODevice;
+class QSettings;
 
 // The one way the board program replaces a file it writes: documents,
 // single objects, pictures, PDF and HTML exports, the autostart entry.
@@ -33,6 +34,13 @@ public:
     using Writer = std::function<bool(QIODevice &)>;
     static bool save(const QString &path, const Writer &writer);
     static bool saveBytes(const QString &path, const QByteArray &bytes);
+
+    // Settings files: QSettings writes through a QSaveFile of its own, with
+    // the same unchecked final flush. The edit is made on a scratch copy,
+    // which must read back whole, and only then replaces the file here.
+    // Other groups and keys of the file survive, as with QSettings itself.
+    using SettingsEdit = std::function<void(QSettings &)>;
+    static bool saveSettings(const QString &path, const SettingsEdit &edit);
 
 protected:
     qint64 writeData(const char *data, qint64 len) override;

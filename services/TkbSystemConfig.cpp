@@ -1,6 +1,7 @@
 #include "services/TkbSystemConfig.h"
 
 #include "services/CMultiLanguage.h"
+#include "services/SafeSaveFile.h"
 
 #include <QSettings>
 #include <QStringList>
@@ -117,23 +118,22 @@ void TkbSystemConfig::ReadFromIniFile(const QString &path)
 
 bool TkbSystemConfig::WriteToIniFile(const QString &path)
 {
-    QSettings ini(path, QSettings::IniFormat);
-    ini.setValue(QStringLiteral("DistributeSet/mainToolColumnFlag"), mainToolColumnFlag);
-    ini.setValue(QStringLiteral("DistributeSet/userCustomerFlag"), userCustomerFlag);
-    ini.setValue(QStringLiteral("DistributeSet/UsePenSetStyle"), UsePenSetStyle);
-    ini.setValue(QStringLiteral("DistributeSet/BKBmpFilePath"), BKBmpFilePath);
-    ini.setValue(QStringLiteral("DistributeSet/BKColor"), BKColor);
-    ini.setValue(QStringLiteral("DistributeSet/LanguageID"), LanguageID);
-    ini.setValue(QStringLiteral("DistributeSet/AutoShowKeyBord"), AutoShowKeyBord);
-    ini.setValue(QStringLiteral("DistributeSet/MainToolAlpha"), MainToolAlpha);
-    ini.setValue(QStringLiteral("DistributeSet/AutoRun"), AutoRun);
-    ini.setValue(QStringLiteral("DistributeSet/CheckUpDate"), CheckUpDate);
+    return SafeSaveFile::saveSettings(path, [this](QSettings &ini) {
+        ini.setValue(QStringLiteral("DistributeSet/mainToolColumnFlag"), mainToolColumnFlag);
+        ini.setValue(QStringLiteral("DistributeSet/userCustomerFlag"), userCustomerFlag);
+        ini.setValue(QStringLiteral("DistributeSet/UsePenSetStyle"), UsePenSetStyle);
+        ini.setValue(QStringLiteral("DistributeSet/BKBmpFilePath"), BKBmpFilePath);
+        ini.setValue(QStringLiteral("DistributeSet/BKColor"), BKColor);
+        ini.setValue(QStringLiteral("DistributeSet/LanguageID"), LanguageID);
+        ini.setValue(QStringLiteral("DistributeSet/AutoShowKeyBord"), AutoShowKeyBord);
+        ini.setValue(QStringLiteral("DistributeSet/MainToolAlpha"), MainToolAlpha);
+        ini.setValue(QStringLiteral("DistributeSet/AutoRun"), AutoRun);
+        ini.setValue(QStringLiteral("DistributeSet/CheckUpDate"), CheckUpDate);
 
-    const QString group = groupOf(UsePenSetStyle);
-    for (const ToolKey &k : kToolKeys)
-        ini.setValue(group + QString::fromLatin1(k.key), this->*k.member);
-    ini.sync();
-    return ini.status() == QSettings::NoError;
+        const QString group = groupOf(UsePenSetStyle);
+        for (const ToolKey &k : kToolKeys)
+            ini.setValue(group + QString::fromLatin1(k.key), this->*k.member);
+    });
 }
 
 QString TkbSystemConfig::AttributeToString(const QList<QString> &items)

@@ -7,6 +7,7 @@
 #include "engine/EngineLog.h"
 #include "services/CMultiLanguage.h"
 #include "services/OSInfo.h"
+#include "services/SafeSaveFile.h"
 
 #include <QFileInfo>
 #include <QProcess>
@@ -100,16 +101,17 @@ void CToolMenuCallBack::WebSearch_CallBack(bool close)
         return;
     }
     const QString appDir = CMultiLanguage::applicationFolder();
-    QSettings settings(appDir + QStringLiteral("/WebInfo.ini"), QSettings::IniFormat);
+    const QString infoPath = appDir + QStringLiteral("/WebInfo.ini");
     const QString key = QStringLiteral("WebSearch/Style");
-    if (settings.value(key, QStringLiteral("isClose")).toString() == QLatin1String("isOpen")) {
-        settings.setValue(key, QStringLiteral("isClose"));
-        settings.sync();
+    const bool open = QSettings(infoPath, QSettings::IniFormat).value(key, QStringLiteral("isClose")).toString()
+        == QLatin1String("isOpen");
+    SafeSaveFile::saveSettings(infoPath, [&](QSettings &settings) {
+        settings.setValue(key, open ? QStringLiteral("isClose") : QStringLiteral("isOpen"));
+    });
+    if (open) {
         stopProcess(m_webSearchProcess);
         return;
     }
-    settings.setValue(key, QStringLiteral("isOpen"));
-    settings.sync();
     stopProcess(m_webSearchProcess);
     m_webSearchProcess->start(QStringLiteral("sh"), {webSearchScript(appDir)}, QIODevice::ReadWrite);
 }

@@ -2,6 +2,7 @@
 
 #include "document/CFileSave.h"
 #include "document/TPageAttrList.h"
+#include "services/TkbSystemConfig.h"
 
 #include <QApplication>
 #include <QDirIterator>
@@ -13,7 +14,7 @@
 #include <csignal>
 #include <sys/resource.h>
 
-// Every way of saving, on a disk that fills up part-way. Without root the
+// Every way of saving (documents, exports, settings), on a disk that fills up part-way. Without root the
 // disk is made "full" in a child process (this program, started again) whose
 // files may not grow past a chosen size: writes past it fail with EFBIG
 // instead of killing the child, exactly like a full disk would refuse them.
@@ -42,7 +43,12 @@ int runChild(const QString &kind, const QString &target)
     CFileSave saver;
     saver.toSetPageList(&doc);
     bool ok = false;
-    if (kind == QLatin1String("edf"))
+    if (kind == QLatin1String("settings")) {
+        TkbSystemConfig config;
+        config.BKBmpFilePath = QString(3000, QLatin1Char('b'));
+        config.Pencil = QString(3000, QLatin1Char('p'));
+        ok = config.WriteToIniFile(target);
+    } else if (kind == QLatin1String("edf"))
         ok = saver.SaveToEDF(target, doc.getPageAttr(0)->getFCList()->first());
     else if (kind == QLatin1String("cdf page"))
         ok = saver.SaveToFileIndex(target, 1);
@@ -110,7 +116,7 @@ void TestFullDisk::failedSaveKeepsOldFile_data()
         {"cdf", "lesson.cdf"},     {"cdf page", "page.cdf"}, {"template", "mine.cdf"},
         {"edf", "object.edf"},     {"png", "page.png"},      {"jpg", "page.jpg"},
         {"bmp", "page.bmp"},       {"gif", "page.gif"},      {"pdf", "lesson.pdf"},
-        {"pdf page", "page.pdf"},  {"html", "lesson.html"},
+        {"pdf page", "page.pdf"},  {"html", "lesson.html"},   {"settings", "SystemSetting.cof"},
     };
     for (const auto &k : kinds) {
         QTest::newRow(qPrintable(k.first + " full at the end")) << k.first << k.second << true;
@@ -138,7 +144,7 @@ void TestFullDisk::failedSaveKeepsOldFile()
 
     QTemporaryDir dir;
     const QString target = dir.filePath(name);
-    const QByteArray old("the lesson as it was saved before\n");
+    const QByteArray old("[Other]\nkept=the file as it was saved before\n");
     {
         QFile f(target);
         QVERIFY(f.open(QIODevice::WriteOnly));
@@ -146,7 +152,10 @@ void TestFullDisk::failedSaveKeepsOldFile()
     }
     const QStringList before = filesBelow(dir.path());
 
-    const qint64 limit = lastBytes ? size - 1 : size / 2;
+    // A settings file cut only by its final line break still reads whole,
+    // and may be kept: its last full line is the last one that matters.
+    const qint64 last = kind == QLatin1String("settings") ? size - 8 : size - 1;
+    const qint64 limit = lastBytes ? last : size / 2;
     QCOMPARE(saveInChild(kind, target, limit), 1);
     QCOMPARE(fileBytes(target), old);
     // No temporary file is left behind.
