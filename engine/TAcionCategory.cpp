@@ -1,7 +1,11 @@
 #include "engine/TAcionCategory.h"
 
+#include "engine/tools/TEraserAction.h"
+#include "engine/tools/TFillAction.h"
 #include "engine/tools/TFreehandPenAction.h"
+#include "engine/tools/TLineShapeActions.h"
 #include "engine/tools/TMathToolAction.h"
+#include "engine/tools/TPageOperate.h"
 #include "engine/tools/TSelectionAction.h"
 #include "services/TkbNowSystemConfig.h"
 
@@ -9,38 +13,73 @@ TAcionCategory::TAcionCategory()
 {
     m_selection = new TSelectionAction;
     m_freehand = new TFreehandPenAction;
+    m_shape = new TGeometryPlaneSolidAction;
+    m_elastic = new TElasticLineAction;
+    m_fill = new TFillAction;
+    m_line = new TStraightLineAction;
+    m_function = new TFunctionAction;
     m_mathTool = new TMathToolAction;
+    m_oneRight = new TOneRightMouseAction;
+    m_page = new TPageOperate;
+    m_eraser = new TEraserAction;
     // Every tool sees the selection made with the selection tool.
-    m_freehand->setSelFiguresList(m_selection->getSelFiguresList());
-    m_mathTool->setSelFiguresList(m_selection->getSelFiguresList());
+    for (TPaintBoxAbstractAction *t : tools()) {
+        if (t != m_selection)
+            t->setSelFiguresList(m_selection->getSelFiguresList());
+    }
 }
 
 TAcionCategory::~TAcionCategory()
 {
     delete m_selection;
     delete m_freehand;
+    delete m_shape;
+    delete m_elastic;
+    delete m_fill;
+    delete m_line;
+    delete m_function;
     delete m_mathTool;
+    delete m_oneRight;
+    delete m_page;
+    delete m_eraser;
 }
 
 QList<TPaintBoxAbstractAction *> TAcionCategory::tools() const
 {
-    return {m_selection, m_freehand, m_mathTool};
+    return {m_selection, m_freehand, m_shape, m_elastic, m_fill, m_line,
+            m_function, m_mathTool, m_oneRight, m_page, m_eraser};
 }
 
 TPaintBoxAbstractAction *TAcionCategory::actionFor(int mode, int drawKind) const
 {
-    // Tools whose kinds are listed below but which are not built yet fall
-    // back to the selection tool, as unknown kinds do.
+    // Tools not built yet (symbols, charts, tables, text, resource items)
+    // fall back to the selection tool, as unknown kinds do.
     switch (mode) {
     case 1:
         switch (drawKind) {
         case 1: case 2: case 3: case 4: case 5:
             return m_freehand;
+        case 7:
+            return m_line;
+        case 10:
+            return m_shape;
+        case 11:
+            return m_function;
+        case 12:
+            return m_elastic;
         case 19:
             return m_mathTool;
+        case 72:
+            return m_oneRight;
         default:
             return m_selection;
         }
+    case 3:
+        return m_eraser;
+    case 5:
+        return m_fill;
+    case 6: case 7: case 8:
+        return m_page;
     default:
         return m_selection;
     }
@@ -97,7 +136,8 @@ void TAcionCategory::toClearSelectObj()
 
 void TAcionCategory::toEndElasticLineDraw()
 {
-    // The elastic-line tool finishes its line here once it exists.
+    if (m_config && m_config->nowMode == 1 && m_config->lastDrawKind == 12)
+        m_elastic->toEndElasticLineDraw();
 }
 
 void TAcionCategory::toEditTextString(FigureContainer *)

@@ -5,6 +5,14 @@
 class TPaintBoxAbstractAction;
 class TSelectionAction;
 class TFreehandPenAction;
+class TGeometryPlaneSolidAction;
+class TElasticLineAction;
+class TFillAction;
+class TStraightLineAction;
+class TFunctionAction;
+class TOneRightMouseAction;
+class TPageOperate;
+class TEraserAction;
 class TMathToolAction;
 class QPaintbox;
 class QPixmap;
@@ -27,6 +35,8 @@ public:
     TPaintBoxAbstractAction *getAction() const;
     TSelectionAction *getSelectionAction() const { return m_selection; }
     TFreehandPenAction *getFreehandPenAction() const { return m_freehand; }
+    TElasticLineAction *getElasticLineAction() const { return m_elastic; }
+    TEraserAction *getEraserAction() const { return m_eraser; }
     TMathToolAction *getMathToolAction() const { return m_mathTool; }
 
     void SetPaintBox(QPaintbox *paintbox);
@@ -52,5 +62,13 @@ private:
     TkbNowSystemConfig *m_config = nullptr;
     TSelectionAction *m_selection = nullptr;
     TFreehandPenAction *m_freehand = nullptr;
+    TGeometryPlaneSolidAction *m_shape = nullptr;
+    TElasticLineAction *m_elastic = nullptr;
+    TFillAction *m_fill = nullptr;
+    TStraightLineAction *m_line = nullptr;
+    TFunctionAction *m_function = nullptr;
+    TOneRightMouseAction *m_oneRight = nullptr;
+    TPageOperate *m_page = nullptr;
+    TEraserAction *m_eraser = nullptr;
     TMathToolAction *m_mathTool = nullptr;
 };

@@ -22,6 +22,22 @@ void TPaintBoxAbstractAction::toInit()
     m_config = nullptr;
 }
 
+void TPaintBoxAbstractAction::toStartNewObject(BaseFigure *figure, QPointF press)
+{
+    m_nowContainer = new FigureContainer(figure);
+    if (m_config)
+        m_nowContainer->toSetWindowMode(m_config->windowMode);
+    toSetReverseColor(m_nowContainer);
+    if (m_allFigures)
+        m_allFigures->append(m_nowContainer);
+    if (m_showImage) {
+        QPainter painter(m_showImage);
+        m_nowContainer->toDraw_MouseDown(&painter, press);
+    } else {
+        m_nowContainer->toDraw_MouseDown(nullptr, press);
+    }
+}
+
 void TPaintBoxAbstractAction::setPageAttri(TPageAttr *page)
 {
     m_pageAttri = page;

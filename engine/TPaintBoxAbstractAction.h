@@ -5,6 +5,7 @@
 #include <QRegion>
 
 class QPaintbox;
+class BaseFigure;
 class TPageAttr;
 class FigureContainer;
 class CBasicWork;
@@ -89,6 +90,10 @@ public:
 
 protected:
     void toInit();
+    // Puts a new object holding the figure on the page and starts it at the
+    // press point: window mode and page colour first, then the figure's own
+    // press, painted into the back buffer.
+    void toStartNewObject(BaseFigure *figure, QPointF press);
     void sendUI(int target, int code, int a = 0, int b = 0);
 
     QPaintbox *m_paintbox = nullptr;

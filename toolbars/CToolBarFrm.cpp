@@ -1,6 +1,7 @@
 #include "toolbars/CToolBarFrm.h"
 
 #include "engine/TGolbalManager.h"
+#include "properties/CFillToolBar.h"
 #include "services/CMultiLanguage.h"
 #include "services/OSInfo.h"
 #include "services/TkbNowSystemConfig.h"
@@ -55,8 +56,10 @@ CToolBarFrm::CToolBarFrm(QWidget *parent) : QWidget(parent)
     addSorted(11, new CFunctionToolBar, addPage("Page_Function"));
     addSorted(12, new CElasticLineToolBar, addPage("Page_Elasticline"));
     tableBar = addSorted(15, new CTableToolBar, addPage("Page_Tables"));
-    addPage("Page_Fill");
-    addPage("page_PageFill");
+    toolFill = addSorted(17, new CFillToolBar, addPage("Page_Fill"));
+    pageFill = addSorted(16, new CFillToolBar, addPage("page_PageFill"));
+    toolFill->setNowFillStyle(17);
+    pageFill->setNowFillStyle(16);
     labelTool = addSorted(19, new CLabelToolToolBar, addPage("Page_LabelTool"));
     eraser = addSorted(73, new CEraserToolBar, addPage("Page_Eraser"));
     capture = addSorted(75, new CScreenCapture, addPage("Page_CaptionPic"));
@@ -120,6 +123,8 @@ void CToolBarFrm::setUIParameter(CUIParameter *param)
     uiParam = param;
     for (CAttributeToolBar *bar : bars)
         bar->setUIParameter(param);
+    toolFill->setUIParameter(param);
+    pageFill->setUIParameter(param);
 }
 
 void CToolBarFrm::setNowSystemConfig(TkbNowSystemConfig *c)
@@ -130,6 +135,8 @@ void CToolBarFrm::setNowSystemConfig(TkbNowSystemConfig *c)
     eraser->setNowSystemConfig(c);
     labelTool->setNowSystemConfig(c);
     capture->setNowSystemConfig(c);
+    toolFill->setNowSystemConfig(c);
+    pageFill->setNowSystemConfig(c);
 }
 
 void CToolBarFrm::setShow(int kind, int flag)

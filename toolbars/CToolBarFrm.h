@@ -5,6 +5,7 @@
 #include <QWidget>
 
 class CAttributeToolBar;
+class CFillToolBar;
 class CEraserToolBar;
 class CGeometryToolBar;
 class CLabelToolToolBar;
@@ -55,6 +56,7 @@ public:
     CLabelToolToolBar *instrumentBar() const { return labelTool; }
     CScreenCapture *capturePage() const { return capture; }
     CSpecialTool *specialPage() const { return special; }
+    CFillToolBar *fillBar(int kind) const { return kind == 16 ? pageFill : toolFill; }
 
 private slots:
     void on_TBtn_Lock_clicked();
@@ -84,6 +86,8 @@ private:
     CLabelToolToolBar *labelTool = nullptr;
     CScreenCapture *capture = nullptr;
     CSpecialTool *special = nullptr;
+    CFillToolBar *toolFill = nullptr;
+    CFillToolBar *pageFill = nullptr;
     QList<CUIMsgReceiver *> extraReceivers;
     TkbNowSystemConfig *config = nullptr;
     CUIParameter *uiParam = nullptr;

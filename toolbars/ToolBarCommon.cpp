@@ -1,6 +1,7 @@
 #include "toolbars/ToolBarCommon.h"
 
 #include "engine/Globals.h"
+#include "services/ToolButtonStyle.h"
 
 #include <QColorDialog>
 #include <QDialog>
@@ -16,13 +17,7 @@ namespace ToolBarCommon
 
 QString buttonStyle()
 {
-    return QStringLiteral(
-        "QToolButton:hover{border: 1px solid rgb(204, 204, 204);}\n"
-        "QToolButton{border: none;}\n"
-        "QToolButton:checked{border: 1px solid rgb(204, 204, 204);"
-        "background-color: qlineargradient(spread:pad, x1:1, y1:0.017, x2:0.995, y2:1, "
-        "stop:0 rgba(249, 249, 249, 255), stop:0.616915 rgba(142, 142, 142, 255), "
-        "stop:1 rgba(231, 231, 233, 255));}");
+    return toolButtonStyle();
 }
 
 QString swatchStyle()

@@ -191,6 +191,25 @@ private slots:
         QVERIFY(b.figures()->last()->isRuler());
     }
 
+    void undoAndRedoBringTheInstrumentBack()
+    {
+        Board b;
+        b.manager->Protractor_CallBack();
+        b.click(QPointF(300, 300));
+        b.figures()->first()->toRotate(0.5f);
+        b.manager->toAddOnUndo();
+        const QByteArray turned = recordOf(b.figures()->first());
+        b.manager->UnDo_CallBack();
+        QCOMPARE(b.figures()->size(), 1);
+        QCOMPARE(b.figures()->first()->getAngle(), 0.0f);
+        b.manager->UnDo_CallBack();
+        QCOMPARE(b.figures()->size(), 0);
+        b.manager->ReDo_CallBack();
+        b.manager->ReDo_CallBack();
+        QCOMPARE(b.figures()->size(), 1);
+        QCOMPARE(recordOf(b.figures()->first()).toHex(), turned.toHex());
+    }
+
     void rightPressPlacesNothing()
     {
         Board b;

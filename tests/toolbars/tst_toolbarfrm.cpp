@@ -2,6 +2,7 @@
 
 #include "services/CMultiLanguage.h"
 #include "tests/common/FormLanguageCheck.h"
+#include "properties/CFillToolBar.h"
 #include "toolbars/CAlphaModule.h"
 #include "toolbars/CAttributeToolBar.h"
 #include "toolbars/CEraserToolBar.h"
@@ -34,6 +35,8 @@ private slots:
     void frameBesideTheMainToolBar_data();
     void frameBesideTheMainToolBar();
     void unknownKindShowsNothing();
+    void fillPages_data();
+    void fillPages();
     void lockKeepsTheFrameOpen();
     void mouseOutsideAHiddenFrame();
     void windowModeDisablesTransparency();
@@ -48,6 +51,21 @@ static QRect geo(QWidget *w)
 {
     return w->geometry();
 }
+
+// A shown main window that hosts the frame, as the UI manager wires it.
+struct HostedFrame
+{
+    explicit HostedFrame(ToolBarFixture &f)
+    {
+        f.param.parentWidget = &mainWindow;
+        mainWindow.resize(1200, 800);
+        mainWindow.show();
+        frame.setNowSystemConfig(f.config.get());
+        frame.setUIParameter(&f.param);
+    }
+    QWidget mainWindow;
+    CToolBarFrm frame;
+};
 
 void TestToolBarFrm::pencilBarLayout_data()
 {
@@ -215,27 +233,40 @@ void TestToolBarFrm::frameBesideTheMainToolBar()
 void TestToolBarFrm::unknownKindShowsNothing()
 {
     ToolBarFixture f;
-    QWidget mainWindow;
-    f.param.parentWidget = &mainWindow;
-    mainWindow.show();
-    CToolBarFrm frame;
-    frame.setNowSystemConfig(f.config.get());
-    frame.setUIParameter(&f.param);
+    HostedFrame hosted(f);
+    CToolBarFrm &frame = hosted.frame;
     frame.setShow(13, 0);
     QCOMPARE(frame.getShowKind(), 13);
     QCOMPARE(f.param.nowToolKind, 13);
     QVERIFY(!frame.isVisible());
 }
 
+void TestToolBarFrm::fillPages_data()
+{
+    QTest::addColumn<int>("kind");
+    QTest::addColumn<QString>("page");
+    QTest::newRow("fill tool") << 17 << "Page_Fill";
+    QTest::newRow("page background") << 16 << "page_PageFill";
+}
+
+void TestToolBarFrm::fillPages()
+{
+    QFETCH(int, kind);
+    QFETCH(QString, page);
+    ToolBarFixture f;
+    HostedFrame hosted(f);
+    CToolBarFrm &frame = hosted.frame;
+    frame.setShow(kind, 0);
+    QCOMPARE(frame.pages()->currentWidget()->objectName(), page);
+    QCOMPARE(frame.fillBar(kind)->getNowFillStyle(), kind);
+    QCOMPARE(frame.size(), QSize(380, 48));
+}
+
 void TestToolBarFrm::lockKeepsTheFrameOpen()
 {
     ToolBarFixture f;
-    QWidget mainWindow;
-    f.param.parentWidget = &mainWindow;
-    mainWindow.show();
-    CToolBarFrm frame;
-    frame.setNowSystemConfig(f.config.get());
-    frame.setUIParameter(&f.param);
+    HostedFrame hosted(f);
+    CToolBarFrm &frame = hosted.frame;
     frame.setShow(73, 0);
     frame.lockButton()->click();
     QVERIFY(f.param.locked);

@@ -1,0 +1,64 @@
+#pragma once
+
+#include "engine/TPaintBoxAbstractAction.h"
+
+#include <QList>
+#include <QPointF>
+#include <QRectF>
+
+class QPainterPath;
+
+// The ten erasers: six area erasers (round or square, three sizes) that cut
+// ink strokes along the pointer's track, the object eraser, the free-outline
+// and rectangle erasers that remove what they enclose, and erase-all.
+class TEraserAction : public TPaintBoxAbstractAction
+{
+public:
+    TEraserAction();
+    ~TEraserAction();
+
+    void toDraw(QPainter *painter) override;
+    void mousePressEvent(QMouseEvent *event) override;
+    void mouseMoveEvent(QMouseEvent *event) override;
+    void mouseReleaseEvent(QMouseEvent *event) override;
+    void mouseDoubleClickEvent(QMouseEvent *) override {}
+    void enterEvent(QEvent *event) override;
+    void leaveEvent(QEvent *) override {}
+    void setMouseCursor() override;
+
+    void CreateTempImage(bool all);
+    void AreaCircleEraser_Press(float x, float y);
+    void AreaCircleEraser_Move(float x, float y);
+    void AreaCircleEraser_Up();
+    void AreaRectEraser_Press(float x, float y);
+    void AreaRectEraser_Move(float x, float y);
+    void AreaRectEraser_Up();
+    void CircleEraser_Move();
+    void RectEraser_Move();
+    void ObjEraser_Press(float x, float y);
+    void AllObjectEraser();
+    void AreaCircleEraser_ReDraw(QPainter *painter);
+    void AreaRectEraser_ReDraw(QPainter *painter);
+
+    // How many squares an area eraser of side `size` sets along one move.
+    static int stepCount(QPointF from, QPointF to, int size);
+    int getEraserSize() const { return m_size; }
+
+private:
+    int kind() const;
+    void areaStep(bool round);
+    void releaseTempImage();
+    void enclosedErase(QPainterPath *path);
+    static QRectF squareAround(QPointF p);
+
+    QPixmap *m_tempImage = nullptr;
+    int m_size = 8;
+    QPointF m_last;
+    QPointF m_current;
+    QPointF m_press;
+    QRectF m_pressSquare;
+    QRectF m_prevSquare;
+    QRectF m_curSquare;
+    QPainterPath *m_outline = nullptr;
+    QList<QPointF> m_outlinePoints;
+};
