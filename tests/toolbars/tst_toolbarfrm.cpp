@@ -38,6 +38,8 @@ private slots:
     void fillPages_data();
     void fillPages();
     void lockKeepsTheFrameOpen();
+    void boardPenColourMessage();
+    void polygonMessageOpensTheEdgeDialog();
     void mouseOutsideAHiddenFrame();
     void windowModeDisablesTransparency();
     void eraserAndInstrumentFollowTheMenus();
@@ -279,6 +281,49 @@ void TestToolBarFrm::lockKeepsTheFrameOpen()
     frame.setShow(73, 0);
     frame.ReceiveMessage(9, 73, 0);
     QVERIFY(!frame.isVisible());
+}
+
+void TestToolBarFrm::boardPenColourMessage()
+{
+    ToolBarFixture f;
+    HostedFrame hosted(f);
+    CToolBarFrm &frame = hosted.frame;
+    f.config->LoadKindActionIndex(1);
+    RUIMSG msg(3, 41);
+    msg.color = QColor(0, 0, 255);
+    msg.flag = false;
+    frame.ReceiveMessage(msg);
+    QCOMPARE(f.config->penColor, QColor(0, 0, 255));
+    QVERIFY(frame.isVisible());
+    // With the flag the palette opens in board-pen mode, modal.
+    int modalRuns = 0;
+    f.answerDialogs([&](QDialog *d) {
+        modalRuns += d->isModal() ? 1 : 0;
+        return 0;
+    });
+    msg.color = QColor(0, 255, 0);
+    msg.flag = true;
+    frame.ReceiveMessage(msg);
+    QCOMPARE(modalRuns, 1);
+    QCOMPARE(f.config->penColor, QColor(0, 255, 0));
+}
+
+void TestToolBarFrm::polygonMessageOpensTheEdgeDialog()
+{
+    ToolBarFixture f;
+    HostedFrame hosted(f);
+    f.config->LoadKindActionIndex(10);
+    f.config->shapeStyle = 45;
+    QStringList asked;
+    f.answerDialogs([&](QDialog *d) {
+        asked << d->objectName();
+        return 0;
+    });
+    hosted.frame.ReceiveMessage(8, 10, 0);
+    QVERIFY(asked.isEmpty());
+    hosted.frame.ReceiveMessage(8, 10, 1);
+    QCOMPARE(asked, QStringList{QStringLiteral("CDefineShapeStyle")});
+    QCOMPARE(hosted.frame.pages()->currentWidget()->objectName(), QStringLiteral("Page_Shape"));
 }
 
 void TestToolBarFrm::mouseOutsideAHiddenFrame()
