@@ -56,11 +56,9 @@ struct DocumentHead
         stream >> magic;
         if (stream.status() != QDataStream::Ok || magic != kMagic)
             return false;
-        double v = 0;
-        stream >> v >> password;
-        if (stream.status() != QDataStream::Ok || !std::isfinite(v))
+        DocIn(&stream) >> DocStream::version(version) >> password;
+        if (stream.status() != QDataStream::Ok)
             return false;
-        version = float(v);
         // A field that claims to be a digest in another form than ours is
         // damage; no password could open it.
         return !DocumentPassword::isDamaged(password);
@@ -282,24 +280,35 @@ FigureContainer *CFileOpen::OpenEdfFile(QString path)
         return nullptr;
     }
     m_error = Damaged;
-    QDataStream in(&file);
+    FigureContainer *object = readObject(&file);
+    if (!object) {
+        qCWarning(lcDocument) << "damaged object file" << path;
+        return nullptr;
+    }
+    m_error = NoError;
+    hideAnimation(object);
+    return object;
+}
+
+FigureContainer *CFileOpen::readObject(QIODevice *device)
+{
+    if (!device)
+        return nullptr;
+    QDataStream in(device);
     DocStream::prepare(in);
-    double version = 0;
+    float version = 0;
     qint16 id = 0, zero = 0;
-    in >> version >> id;
-    if (in.status() != QDataStream::Ok || !std::isfinite(version))
+    DocIn(&in) >> DocStream::version(version) >> id;
+    if (in.status() != QDataStream::Ok)
         return nullptr;
     FigureContainer *object = CBasicWork::getCreateFigure(id);
     if (!object)
         return nullptr;
     in >> zero;
-    const bool loaded = object->LoadFromStream(&in, float(version));
+    const bool loaded = object->LoadFromStream(&in, version);
     if (!loaded || in.status() != QDataStream::Ok) {
-        qCWarning(lcDocument) << "damaged object file" << path;
         delete object;
         return nullptr;
     }
-    m_error = NoError;
-    hideAnimation(object);
     return object;
 }

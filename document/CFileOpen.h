@@ -44,6 +44,8 @@ public:
     // for the password; for tools and tests that handle the password themselves.
     static bool readDocument(const QString &path, TPageAttrList *into, QString *storedPassword);
     static bool readDocument(QIODevice *device, TPageAttrList *into, QString *storedPassword);
+    // Reads a whole single-object file; null when it is damaged.
+    static FigureContainer *readObject(QIODevice *device);
 
     // The animation object lives in the media library, which registers here
     // how a loaded animation is made invisible (Animation::setVisible(false)).

@@ -171,13 +171,18 @@ bool CFileSave::SaveToEDF(QString path, FigureContainer *object)
 {
     if (!object)
         return false;
-    return SafeSaveFile::save(path, [&](QIODevice &file) {
-        QDataStream out(&file);
-        DocStream::prepare(out);
-        out << double(DocStream::FormatVersion);
-        object->SaveToStream(&out);
-        return out.status() == QDataStream::Ok;
-    });
+    return SafeSaveFile::save(path, [&](QIODevice &file) { return writeObject(&file, object); });
+}
+
+bool CFileSave::writeObject(QIODevice *device, FigureContainer *object)
+{
+    if (!device || !object)
+        return false;
+    QDataStream out(device);
+    DocStream::prepare(out);
+    out << double(DocStream::FormatVersion);
+    object->SaveToStream(&out);
+    return out.status() == QDataStream::Ok;
 }
 
 // ---------------------------------------------------------------- page pictures

@@ -34,6 +34,8 @@ public:
     // The document file's bytes onto a device (all pages, or one when
     // onlyIndex is a page index); answers whether all of it was written.
     bool writeDocument(QIODevice *device, int onlyIndex = -1);
+    // Writes a whole single-object file (what SaveToEDF saves) to a device.
+    static bool writeObject(QIODevice *device, FigureContainer *object);
 
     // Exports
     QPixmap toDrawBufferedImage();

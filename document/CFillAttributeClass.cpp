@@ -1,5 +1,6 @@
 #include "document/CFillAttributeClass.h"
 
+#include "document/DocStream.h"
 #include "services/FileUtility.h"
 
 #include <QBrush>
@@ -411,7 +412,9 @@ bool CFillAttributeClass::LoadFromStream(QDataStream *stream, float)
     qint32 style = 0, hStyle = 0, sp1 = 0, sp2 = 0, lStyle = 0;
     QColor c, lineC, backC;
     float width = 0;
-    s >> style >> c >> hStyle >> lineC >> backC >> width >> sp1 >> sp2 >> lStyle;
+    DocIn(stream) >> style >> c >> hStyle >> lineC >> backC >> width >> sp1 >> sp2 >> lStyle;
+    // The hatch line is painted with this width.
+    DocStream::require(stream, width >= 0 && width <= DocStream::MaxPenWidth);
     if (!streamOk(stream))
         return false;
     fillStyle = style;
@@ -455,9 +458,10 @@ bool CFillAttributeClass::LoadFromStream(QDataStream *stream, float)
             s >> stop;
             colors->append(stop);
         }
+        DocIn in(stream);
         for (int i = 0; i < n; ++i) {
             float pos = 0;
-            s >> pos;
+            in >> pos;
             positions->append(pos);
         }
         gradientColors = colors;

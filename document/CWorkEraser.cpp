@@ -47,7 +47,7 @@ bool CWorkEraser::LoadFromStream(QDataStream *stream, float)
 {
     QDataStream &in = *stream;
     qint32 kind = 0;
-    in >> kind >> m_point1 >> m_point2 >> m_point3;
+    DocIn(stream) >> kind >> m_point1 >> m_point2 >> m_point3;
     m_kind = kind;
     quint32 count = 0;
     in >> count;
@@ -55,9 +55,10 @@ bool CWorkEraser::LoadFromStream(QDataStream *stream, float)
     if (!DocStream::ok(stream) || !DocStream::countFits(stream, qint64(count), 16))
         return false;
     m_outline.reserve(int(count));
-    for (quint32 i = 0; i < count; ++i) {
+    DocIn points(stream);
+    for (quint32 i = 0; i < count && DocStream::ok(stream); ++i) {
         QPointF p;
-        in >> p;
+        points >> p;
         m_outline.append(p);
     }
     return DocStream::ok(stream);

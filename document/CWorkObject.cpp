@@ -165,7 +165,7 @@ void CWorkMove::SaveToStream(QDataStream *stream)
 bool CWorkMove::LoadFromStream(QDataStream *stream, float)
 {
     double dx = 0, dy = 0;
-    *stream >> dx >> dy;
+    DocIn(stream) >> dx >> dy;
     m_dx = float(dx);
     m_dy = float(dy);
     return DocStream::ok(stream) && m_positions.load(stream);
@@ -200,7 +200,7 @@ void CWorkExtend::SaveToStream(QDataStream *stream)
 bool CWorkExtend::LoadFromStream(QDataStream *stream, float)
 {
     double dx = 0, dy = 0;
-    *stream >> dx >> dy;
+    DocIn(stream) >> dx >> dy;
     m_dx = float(dx);
     m_dy = float(dy);
     return DocStream::ok(stream) && m_positions.load(stream);
@@ -235,7 +235,7 @@ void CWorkRotate::SaveToStream(QDataStream *stream)
 bool CWorkRotate::LoadFromStream(QDataStream *stream, float)
 {
     double angle = 0;
-    *stream >> angle;
+    DocIn(stream) >> angle;
     m_angle = float(angle);
     return DocStream::ok(stream) && m_positions.load(stream);
 }

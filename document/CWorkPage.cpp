@@ -39,8 +39,7 @@ bool CWorkPageFill::LoadFromStream(QDataStream *stream, float version)
 {
     delete m_fill;
     m_fill = new CFillAttributeClass(false);
-    m_fill->LoadFromStream(stream, version);
-    return DocStream::ok(stream);
+    return m_fill->LoadFromStream(stream, version) && DocStream::ok(stream);
 }
 
 void CWorkPageFill::toPageFill(TPageAttr *page)
@@ -88,7 +87,7 @@ void CWorkPageZoomInOut::SaveToStream(QDataStream *stream)
 bool CWorkPageZoomInOut::LoadFromStream(QDataStream *stream, float)
 {
     qint32 kind = 0;
-    *stream >> kind >> m_point;
+    DocIn(stream) >> kind >> m_point;
     m_kind = kind;
     return DocStream::ok(stream);
 }
@@ -121,7 +120,7 @@ void CWorkPageDrag::SaveToStream(QDataStream *stream)
 bool CWorkPageDrag::LoadFromStream(QDataStream *stream, float)
 {
     double dx = 0, dy = 0;
-    *stream >> dx >> dy;
+    DocIn(stream) >> dx >> dy;
     m_dx = float(dx);
     m_dy = float(dy);
     return DocStream::ok(stream);

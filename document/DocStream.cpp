@@ -1,6 +1,11 @@
 #include "document/DocStream.h"
 
+#include <QFont>
 #include <QIODevice>
+#include <QPointF>
+#include <QRectF>
+#include <QSizeF>
+#include <cmath>
 #include <limits>
 
 void DocStream::prepare(QDataStream &stream)
@@ -12,8 +17,49 @@ void DocStream::prepare(QDataStream &stream)
 
 int DocStream::versionCode100(float version)
 {
+    // Readers refuse insane versions; code that gets one anyway must not round
+    // an infinity into an int.
+    if (!saneVersion(version))
+        return 0;
     const float product = version * 100.0f;
     return qRound(product);
+}
+
+bool DocStream::saneReal(double value)
+{
+    return std::isfinite(value) && std::fabs(value) <= MaxStoredReal;
+}
+
+bool DocStream::saneVersion(double value)
+{
+    return std::isfinite(value) && value >= MinVersion && value <= MaxVersion;
+}
+
+bool DocStream::saneFont(const QFont &font)
+{
+    // A font is sized in points or in pixels, the other reading -1; a set
+    // size must be one a tool could offer.
+    const double points = font.pointSizeF();
+    const int pixels = font.pixelSize();
+    const bool pointsOk = points == -1.0 || (points > 0 && points <= MaxFontSize);
+    const bool pixelsOk = pixels == -1 || (pixels > 0 && pixels <= MaxFontSize);
+    if (!pointsOk || !pixelsOk)
+        return false;
+    // 0 is "any stretch"; the font engine accepts up to 4000 per cent.
+    const int stretch = font.stretch();
+    if (stretch < 0 || stretch > 4000)
+        return false;
+    const double letters = font.letterSpacing();
+    const double words = font.wordSpacing();
+    return std::isfinite(letters) && std::fabs(letters) <= MaxFontSpacing && std::isfinite(words)
+        && std::fabs(words) <= MaxFontSpacing;
+}
+
+bool DocStream::require(QDataStream *stream, bool sane)
+{
+    if (!sane && stream && stream->status() == QDataStream::Ok)
+        stream->setStatus(QDataStream::ReadCorruptData);
+    return sane;
 }
 
 bool DocStream::ok(const QDataStream *stream)
@@ -68,7 +114,7 @@ void DocStream::writeFloatList(QDataStream *stream, const QList<float> &values)
         *stream << v;
 }
 
-bool DocStream::readFloatList(QDataStream *stream, QList<float> *values)
+bool DocStream::readFloatList(QDataStream *stream, QList<float> *values, double low, double high)
 {
     qint32 count = 0;
     *stream >> count;
@@ -76,10 +122,88 @@ bool DocStream::readFloatList(QDataStream *stream, QList<float> *values)
         return false;
     values->clear();
     values->reserve(count);
-    for (qint32 i = 0; i < count; ++i) {
+    DocIn in(stream);
+    for (qint32 i = 0; i < count && ok(stream); ++i) {
         float v = 0;
-        *stream >> v;
+        in >> v;
+        require(stream, v >= low && v <= high);
         values->append(v);
     }
     return ok(stream);
+}
+
+DocIn &DocIn::operator>>(float &value)
+{
+    // Read as the double it travels as, so that a value beyond float's range
+    // is refused rather than converted (which is undefined).
+    double wide = 0;
+    *m_stream >> wide;
+    if (DocStream::require(m_stream, DocStream::saneReal(wide)))
+        value = float(wide);
+    return *this;
+}
+
+DocIn &DocIn::operator>>(double &value)
+{
+    *m_stream >> value;
+    DocStream::require(m_stream, DocStream::saneReal(value));
+    return *this;
+}
+
+DocIn &DocIn::operator>>(QPointF &value)
+{
+    *m_stream >> value;
+    DocStream::require(m_stream, DocStream::saneReal(value.x()) && DocStream::saneReal(value.y()));
+    return *this;
+}
+
+DocIn &DocIn::operator>>(QRectF &value)
+{
+    *m_stream >> value;
+    DocStream::require(m_stream, DocStream::saneReal(value.x()) && DocStream::saneReal(value.y())
+                                     && DocStream::saneReal(value.width())
+                                     && DocStream::saneReal(value.height()));
+    return *this;
+}
+
+DocIn &DocIn::operator>>(QSizeF &value)
+{
+    *m_stream >> value;
+    DocStream::require(m_stream, DocStream::saneReal(value.width()) && DocStream::saneReal(value.height()));
+    return *this;
+}
+
+DocIn &DocIn::operator>>(QFont &value)
+{
+    *m_stream >> value;
+    if (DocStream::ok(m_stream))
+        DocStream::require(m_stream, DocStream::saneFont(value));
+    return *this;
+}
+
+DocIn &DocIn::operator>>(DocStream::Ranged ranged)
+{
+    qint32 value = 0;
+    *m_stream >> value;
+    if (DocStream::require(m_stream, value >= ranged.low && value <= ranged.high))
+        ranged.value = value;
+    return *this;
+}
+
+DocIn &DocIn::operator>>(DocStream::UnitText unit)
+{
+    QString value;
+    *m_stream >> value;
+    if (DocStream::require(m_stream, value.size() <= DocStream::MaxUnitText))
+        unit.value = value;
+    return *this;
+}
+
+DocIn &DocIn::operator>>(DocStream::Version version)
+{
+    double value = 0;
+    *m_stream >> value;
+    if (DocStream::require(m_stream, DocStream::saneVersion(value)))
+        version.value = float(value);
+    return *this;
 }

@@ -2,8 +2,13 @@
 
 #include <QDataStream>
 #include <QList>
+#include <QString>
 
+class QFont;
 class QIODevice;
+class QPointF;
+class QRectF;
+class QSizeF;
 
 // One place that fixes how every document, single-object and record stream is
 // set up, so that every writer and reader of the document model produces and
@@ -27,6 +32,20 @@ public:
     static constexpr qint64 FloatBytes = 8;      // float written as double
     static constexpr qint64 RecordHeadBytes = 4; // type id + zero
 
+    // What a stored value may be. No drawing tool produces a coordinate, size,
+    // scale or angle beyond MaxStoredReal, a pen wider than MaxPenWidth or a
+    // font above MaxFontSize; such values are damage, and painting them would
+    // freeze the board or overflow the integer pixel arithmetic.
+    static constexpr double MaxStoredReal = 1.0e6;
+    static constexpr qint32 MaxPenWidth = 1000;
+    static constexpr double MaxFontSize = 1000.0; // points or pixels
+    static constexpr double MaxFontSpacing = 1000.0;
+    // A measurement's unit name ("cm", "inch", ...) drawn beside its readout.
+    static constexpr int MaxUnitText = 32;
+    // Format versions that have existed lie far inside this range.
+    static constexpr double MinVersion = 0.01;
+    static constexpr double MaxVersion = 100.0;
+
     // Sets version, byte order and precision on an existing stream.
     static void prepare(QDataStream &stream);
     static void prepare(QDataStream *stream) { prepare(*stream); }
@@ -34,6 +53,15 @@ public:
     // The version rule of the container's link fields: round(version x 100)
     // with the product formed in single precision.
     static int versionCode100(float version);
+
+    static bool saneReal(double value);
+    static bool saneVersion(double value);
+    static bool saneFont(const QFont &font);
+
+    // Marks the stream as damaged when `sane` is false, so that every later
+    // read fails and the reader's status check refuses the record; answers
+    // `sane`.
+    static bool require(QDataStream *stream, bool sane);
 
     // True while the stream has read or written everything asked of it.
     static bool ok(const QDataStream *stream);
@@ -56,6 +84,61 @@ public:
     // A list of floats as records keep it: qint32 count, then each value.
     static void writeFloatList(QDataStream *stream, const QList<float> &values);
     // Replaces `values` with the list read; false when the count cannot fit in
-    // what is left or the stream runs out.
-    static bool readFloatList(QDataStream *stream, QList<float> *values);
+    // what is left, the stream runs out or a value lies outside [low, high].
+    static bool readFloatList(QDataStream *stream, QList<float> *values, double low = -MaxStoredReal,
+                              double high = MaxStoredReal);
+
+    // Decimal places of a measurement readout that the tools offer, with room.
+    static constexpr qint32 MaxDigits = 20;
+
+    // Tags for values whose sane range is narrower than their type's.
+    struct Ranged
+    {
+        qint32 &value;
+        qint32 low;
+        qint32 high;
+    };
+    struct Version
+    {
+        float &value;
+    };
+    struct UnitText
+    {
+        QString &value;
+    };
+    static Ranged penWidth(qint32 &value) { return Ranged{value, 0, MaxPenWidth}; }
+    static Ranged digits(qint32 &value) { return Ranged{value, 0, MaxDigits}; }
+    static Version version(float &value) { return Version{value}; }
+    static UnitText unitText(QString &value) { return UnitText{value}; }
+};
+
+// Reads stored values the way every document reader must: each real, point,
+// rectangle, size and font is checked on the way in, and a value no tool can
+// produce marks the stream as damaged. Everything else passes straight to the
+// stream. Readers check DocStream::ok() after a record as before.
+class DocIn
+{
+public:
+    explicit DocIn(QDataStream *stream) : m_stream(stream) {}
+
+    DocIn &operator>>(float &value);
+    DocIn &operator>>(double &value);
+    DocIn &operator>>(QPointF &value);
+    DocIn &operator>>(QRectF &value);
+    DocIn &operator>>(QSizeF &value);
+    DocIn &operator>>(QFont &value);
+    DocIn &operator>>(DocStream::Ranged ranged);
+    DocIn &operator>>(DocStream::Version version);
+    DocIn &operator>>(DocStream::UnitText unit);
+    template <typename T>
+    DocIn &operator>>(T &value)
+    {
+        *m_stream >> value;
+        return *this;
+    }
+
+    QDataStream *stream() const { return m_stream; }
+
+private:
+    QDataStream *m_stream;
 };

@@ -167,7 +167,7 @@ bool ElasticLine::LoadFromStream(QDataStream *stream, float version)
     if (!TrackLine::LoadFromStream(stream, version))
         return false;
     qint32 width = 0, style = 0;
-    *stream >> FPenColor >> width >> style >> FIsClose;
+    DocIn(stream) >> FPenColor >> DocStream::penWidth(width) >> style >> FIsClose;
     FPenWidth = width;
     FStyle = style;
     FGrabbed = -1;

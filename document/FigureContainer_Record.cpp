@@ -37,8 +37,8 @@ void FigureContainer::SaveBasicVar(QDataStream *stream)
 
 bool FigureContainer::LoadBasicVar(QDataStream *stream)
 {
-    *stream >> FbLocked >> FbBackground >> FfAngle >> FRoatePoint >> FExtendPoint
-        >> FCenterPoint >> FfScale;
+    DocIn(stream) >> FbLocked >> FbBackground >> FfAngle >> FRoatePoint >> FExtendPoint >> FCenterPoint
+                  >> FfScale;
     return DocStream::ok(stream);
 }
 
@@ -78,8 +78,8 @@ bool FigureContainer::LoadBasFigure(QDataStream *stream, float version)
             return false;
         }
         *stream >> zero;
-        f->LoadFromStream(stream, version);
-        if (!DocStream::ok(stream)) {
+        const bool loaded = f->LoadFromStream(stream, version);
+        if (!loaded || !DocStream::ok(stream)) {
             delete f;
             return false;
         }
@@ -97,9 +97,10 @@ void FigureContainer::SaveRectVar(QDataStream *stream)
 
 bool FigureContainer::LoadRectVar(QDataStream *stream)
 {
+    DocIn in(stream);
     for (QPointF &p : FCirclePoint)
-        *stream >> p;
-    *stream >> FMySizeRect1 >> FMySizeRect2;
+        in >> p;
+    in >> FMySizeRect1 >> FMySizeRect2;
     return DocStream::ok(stream);
 }
 

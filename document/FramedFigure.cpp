@@ -1,5 +1,6 @@
 #include "document/FramedFigure.h"
 
+#include "document/DocStream.h"
 #include "document/TCustomMath.h"
 
 #include <QDataStream>
@@ -127,5 +128,8 @@ void FramedFigure::writeFrame(QDataStream *s) const
 
 void FramedFigure::readFrame(QDataStream *s)
 {
-    *s >> FX >> FY >> FWidth >> FHeight >> FAngle >> FXScale >> FYScale;
+    DocIn(s) >> FX >> FY >> FWidth >> FHeight >> FAngle >> FXScale >> FYScale;
+    // The drawn extent, not only its factors, stays within what can be drawn.
+    DocStream::require(s, DocStream::saneReal(double(FWidth) * FXScale)
+                              && DocStream::saneReal(double(FHeight) * FYScale));
 }

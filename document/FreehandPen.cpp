@@ -98,9 +98,10 @@ bool FreehandPen::loadWidthStroke(QDataStream *stream, float version, QColor &co
     if (!FreehandPen::LoadFromStream(stream, version))
         return false;
     qint32 width = 0;
-    *stream >> colour >> width;
+    DocIn(stream) >> colour >> DocStream::penWidth(width);
+    // Segment widths are painted as they stand: none is wider than a pen.
     QList<float> read;
-    if (!DocStream::readFloatList(stream, &read))
+    if (!DocStream::ok(stream) || !DocStream::readFloatList(stream, &read, 0.0, DocStream::MaxPenWidth))
         return false;
     penWidth = width;
     widths = read;

@@ -13,6 +13,7 @@ const double kPi = 3.141592653589793;
 
 // Smallest size of a stored fill record: fixed fields with no picture and no stops.
 const qint64 kMinFillRecordBytes = 77;
+const qint32 kMaxSides = 1000;
 
 CFillAttributeClass *newEmptyFill()
 {
@@ -417,9 +418,13 @@ bool GeometryPlaneSolid::LoadFromStream(QDataStream *stream, float version)
     if (!TrackLine::LoadFromStream(stream, version))
         return false;
     qint32 width = 0, style = 0, sides = 0, digit = 0, fills = 0;
-    *stream >> FPenColor >> width >> style >> FIsRightShow >> sides >> FUnit >> digit >> FShowUnitAndDigit >> FAngle
-        >> fills;
+    DocIn(stream) >> FPenColor >> DocStream::penWidth(width) >> style >> FIsRightShow >> sides
+                  >> DocStream::unitText(FUnit) >> DocStream::digits(digit) >> FShowUnitAndDigit >> FAngle >> fills;
     if (!DocStream::ok(stream) || !DocStream::countFits(stream, fills, kMinFillRecordBytes))
+        return false;
+    // The custom polygon is drawn one edge at a time; the shape dialog offers
+    // a handful of edges, and no outline needs more than kMaxSides.
+    if (!DocStream::require(stream, sides >= 0 && sides <= kMaxSides))
         return false;
     FPenWidth = width;
     FShapeStyle = style;

@@ -25,7 +25,12 @@ float wrapAngle(float a)
 
 QString repeated(const QString &text, int n)
 {
-    return n > 0 ? text.repeated(n) : QString();
+    // A run never needs more characters than a long frame edge can show; a
+    // stored text or glyph size no tool makes must not ask for gigabytes.
+    constexpr qsizetype kMaxRunChars = 100000;
+    if (n <= 0 || text.isEmpty())
+        return QString();
+    return text.repeated(int(qMin<qsizetype>(n, qMax<qsizetype>(1, kMaxRunChars / text.size()))));
 }
 
 QTransform sideFrame(QPointF from, QPointF to)
@@ -217,8 +222,15 @@ void OrnamentationFigure::writeBody(QDataStream *s) const
 
 bool OrnamentationFigure::readBody(QDataStream *s)
 {
-    *s >> FText >> FFont >> FColor >> FX >> FY >> FWidth >> FHeight >> FAngle >> FXScale >> FYScale >> FGlyphWidth
-        >> FGlyphHeight;
+    DocIn(s) >> FText >> FFont >> FColor >> FX >> FY >> FWidth >> FHeight >> FAngle >> FXScale >> FYScale
+             >> FGlyphWidth >> FGlyphHeight;
+    // The run's text is repeated once per glyph width along the frame: the
+    // glyph is measured in whole pixels, and the frame stays within what can
+    // be drawn.
+    auto glyph = [](float g) { return g == 0 || (g >= 1 && g <= DocStream::MaxFontSize * 4); };
+    DocStream::require(s, glyph(FGlyphWidth) && glyph(FGlyphHeight)
+                              && DocStream::saneReal(double(FWidth) * FXScale)
+                              && DocStream::saneReal(double(FHeight) * FYScale));
     return DocStream::ok(s);
 }
 

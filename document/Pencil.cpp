@@ -257,7 +257,7 @@ bool Pencil::LoadFromStream(QDataStream *stream, float version)
         return false;
     QColor colour;
     qint32 width = 0, startArrow = 0, endArrow = 0;
-    *stream >> colour >> width >> startArrow >> endArrow;
+    DocIn(stream) >> colour >> DocStream::penWidth(width) >> startArrow >> endArrow;
     if (!DocStream::ok(stream))
         return false;
     FPenColor = colour;

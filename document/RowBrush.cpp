@@ -11,6 +11,14 @@
 namespace {
 const double kPi = 3.141592653589793;
 
+// A row brush keeps two band points per colour and segment and paints every
+// band: the colour bar offers six colours (kMaxColours leaves room for
+// settings written by hand), and no stroke drawn by hand holds more than
+// kMaxColourPoints colour-points, so a file that claims more is damaged
+// rather than something to allocate and paint for minutes.
+constexpr qint64 kMaxColours = 16;
+constexpr qint64 kMaxColourPoints = 1000000;
+
 float cross(QPointF o, QPointF a, QPointF b)
 {
     return float((a.x() - o.x()) * (b.y() - o.y()) - (a.y() - o.y()) * (b.x() - o.x()));
@@ -94,7 +102,7 @@ void RowBrush::startPoints(const QPointF &c0, const QPointF &c1, QList<QPointF> 
     for (int j = K - 1; j >= 1; --j) {
         const float theta = direction(c1 - c0);
         const float phi = float(theta + kPi / 2);
-        a[j] = offsetPoint(c0, float(FPenWidth * j), phi);
+        a[j] = offsetPoint(c0, float(double(FPenWidth) * j), phi);
     }
 }
 
@@ -103,7 +111,7 @@ void RowBrush::endPoints(const QPointF &prev, const QPointF &cur, const QList<QP
     const int K = FColors.size();
     b = QList<QPointF>(K, cur);
     for (int j = K - 1; j >= 1; --j) {
-        const float dj = float(FPenWidth * j);
+        const float dj = float(double(FPenWidth) * j);
         const float theta = direction(cur - prev);
         double angle = theta + kPi / 2;
         for (int candidate = 1; candidate <= 5; ++candidate) {
@@ -125,7 +133,7 @@ void RowBrush::middlePoints(const QPointF &prev, const QPointF &cur, const QPoin
     const float mid = (thetaIn + thetaBack) * 0.5f;
     const float half = qAbs(thetaIn - thetaBack) * 0.5f;
     for (int j = K - 1; j >= 1; --j) {
-        const float dj = float(FPenWidth * j);
+        const float dj = float(double(FPenWidth) * j);
         const float s = float(std::sin(half));
         // The mitre is limited to twice the offset where the path turns sharply.
         const float distance = s >= 0.5f ? dj / s : 2.0f * dj;
@@ -285,8 +293,10 @@ bool RowBrush::LoadFromStream(QDataStream *stream, float version)
         return false;
     qint32 width = 0;
     qint32 k = 0;
-    *stream >> width >> k;
+    DocIn(stream) >> DocStream::penWidth(width) >> k;
     if (!DocStream::ok(stream) || !DocStream::countFits(stream, k, DocStream::ColorBytes))
+        return false;
+    if (!DocStream::require(stream, k <= kMaxColours && qint64(k) * getCount() <= kMaxColourPoints))
         return false;
     FPenWidth = width;
     FColors.clear();

@@ -118,7 +118,7 @@ bool RowPen::LoadFromStream(QDataStream *stream, float version)
     if (!FreehandPen::LoadFromStream(stream, version))
         return false;
     qint32 width = 0;
-    *stream >> FPenColor >> width;
+    DocIn(stream) >> FPenColor >> DocStream::penWidth(width);
     FPenWidth = width;
     return DocStream::ok(stream);
 }

@@ -193,7 +193,8 @@ bool StraightLine::LoadFromStream(QDataStream *stream, float version)
     if (!TrackLine::LoadFromStream(stream, version))
         return false;
     qint32 width = 0, start = 0, end = 0, digit = 0, dash = 0;
-    *stream >> FPenColor >> width >> start >> end >> FUnit >> digit >> FShowUnitAndDigit >> dash;
+    DocIn(stream) >> FPenColor >> DocStream::penWidth(width) >> start >> end >> DocStream::unitText(FUnit)
+                  >> DocStream::digits(digit) >> FShowUnitAndDigit >> dash;
     if (!DocStream::ok(stream))
         return false;
     FPenWidth = width;

@@ -4,11 +4,11 @@
 #include "document/FigureAlpha.h"
 #include "document/TCustomMath.h"
 
-#include <QImage>
 #include <QPainter>
 #include <QPainterPath>
 #include <QPolygonF>
 #include <QtMath>
+#include <cmath>
 
 Symbol::Symbol() = default;
 
@@ -37,48 +37,41 @@ void Symbol::setPenAlpha(int percent)
     FPenColor.setAlpha(FigureAlpha::alphaFromPercent(percent));
 }
 
+namespace {
+// A symbol is one or a few characters from the symbol library.
+constexpr int kMaxSymbolText = 32;
+} // namespace
+
 void Symbol::getInitSize()
 {
+    // The ink is the text's outline stroked 2 wide, placed at (tx, ty) in a
+    // canvas six times the text's size; its extremes are the first and last
+    // pixel centres it covers, clipped to that canvas. Working from the
+    // outline instead of painting the canvas keeps the cost to the text's
+    // length, whatever the font's size.
     QPainterPath textPath;
     textPath.addText(QPointF(0, 0), FFont, FText);
     const QRectF bounds = textPath.boundingRect();
-    const int w = int(6 * bounds.width());
-    const int h = int(6 * bounds.height());
+    const double cw = 6.0 * bounds.width();
+    const double ch = 6.0 * bounds.height();
+    const int w = cw >= 1.0 && cw < 1.0e9 ? int(cw) : 0;
+    const int h = ch >= 1.0 && ch < 1.0e9 ? int(ch) : 0;
     const float tx = float(0.3 * w);
     const float ty = float(0.5 * h);
 
     int minX = 1, maxX = 1, minY = 1, maxY = 1;
-    if (w > 0 && h > 0) {
-        QImage image(w, h, QImage::Format_ARGB32);
-        image.fill(Qt::white);
-        {
-            QPainter p(&image);
-            p.setFont(FFont);
-            p.setBrush(QBrush(Qt::black));
-            p.setPen(QPen(QBrush(Qt::black), 2, Qt::SolidLine, Qt::RoundCap, Qt::BevelJoin));
-            QPainterPath ink;
-            ink.addText(QPointF(tx, ty), FFont, FText);
-            p.drawPath(ink);
-        }
-        bool found = false;
-        for (int yy = 0; yy < h; ++yy) {
-            const QRgb *line = reinterpret_cast<const QRgb *>(image.constScanLine(yy));
-            for (int xx = 0; xx < w; ++xx) {
-                const QRgb px = line[xx];
-                if (qRed(px) == 255 && qGreen(px) == 255 && qBlue(px) == 255)
-                    continue;
-                if (!found) {
-                    minX = maxX = xx;
-                    minY = maxY = yy;
-                    found = true;
-                } else {
-                    minX = qMin(minX, xx);
-                    maxX = qMax(maxX, xx);
-                    minY = qMin(minY, yy);
-                    maxY = qMax(maxY, yy);
-                }
-            }
-        }
+    if (w > 0 && h > 0 && !textPath.isEmpty()) {
+        const QRectF ink = bounds.translated(tx, ty).adjusted(-1, -1, 1, 1);
+        const auto first = [](double edge, int size) {
+            return int(qBound(0.0, std::ceil(edge - 0.5), double(size - 1)));
+        };
+        const auto last = [](double edge, int size) {
+            return int(qBound(0.0, std::floor(edge - 0.5), double(size - 1)));
+        };
+        minX = first(ink.left(), w);
+        maxX = qMax(minX, last(ink.right(), w));
+        minY = first(ink.top(), h);
+        maxY = qMax(minY, last(ink.bottom(), h));
     }
     FLeft = tx - minX;
     FRight = (tx + (maxX - minX)) - maxX;
@@ -147,7 +140,8 @@ void Symbol::SaveToStream(QDataStream *stream)
 
 bool Symbol::LoadFromStream(QDataStream *stream, float)
 {
-    *stream >> FText >> FFont >> FPenColor;
+    DocIn(stream) >> FText >> FFont >> FPenColor;
+    DocStream::require(stream, FText.size() <= kMaxSymbolText);
     readFrame(stream);
     if (!DocStream::ok(stream))
         return false;

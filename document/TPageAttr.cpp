@@ -550,9 +550,8 @@ void TPageAttr::SaveToStream(QDataStream *stream)
 
 bool TPageAttr::LoadBasicsVar(QDataStream *stream, float)
 {
-    QDataStream &in = *stream;
     double ox = 0, oy = 0, zoom = 1, reserved = 0;
-    in >> pageName >> ox >> oy >> zoom >> reserved;
+    DocIn(stream) >> pageName >> ox >> oy >> zoom >> reserved;
     if (!DocStream::ok(stream))
         return false;
     originOffsetX = float(ox);
@@ -569,11 +568,11 @@ bool TPageAttr::LoadBasicsVar(QDataStream *stream, float)
 bool TPageAttr::LoadBackBmp(QDataStream *stream, float version)
 {
     CFillAttributeClass *fill = new CFillAttributeClass(false);
-    fill->LoadFromStream(stream, version);
+    const bool loaded = fill->LoadFromStream(stream, version);
     delete fillAttri;
     fillAttri = fill;
     imageBKBmp = nullptr;
-    if (!DocStream::ok(stream))
+    if (!loaded || !DocStream::ok(stream))
         return false;
     QDataStream &in = *stream;
     qint32 x = 0, y = 0;

@@ -128,14 +128,17 @@ bool TrackLine::LoadFromStream(QDataStream *stream, float)
             for (qint32 k = 0; k < take; ++k) {
                 const double x = qbswap_double(raw + 16 * k);
                 const double y = qbswap_double(raw + 16 * k + 8);
+                if (!DocStream::require(stream, DocStream::saneReal(x) && DocStream::saneReal(y)))
+                    break;
                 FiPointList.append(QPointF(x, y));
             }
             done += take;
         }
     } else {
-        for (qint32 i = 0; i < n; ++i) {
+        DocIn in(stream);
+        for (qint32 i = 0; i < n && DocStream::ok(stream); ++i) {
             QPointF p;
-            *stream >> p;
+            in >> p;
             FiPointList.append(p);
         }
     }

@@ -12,8 +12,6 @@ namespace InstrumentRecord {
 
 namespace {
 constexpr double MaxCoordinate = 1.0e7;
-constexpr int MaxDigits = 20;
-constexpr int MaxWidth = 1000;
 } // namespace
 
 bool damaged(QDataStream *stream)
@@ -42,7 +40,8 @@ bool readString(QDataStream *stream, QString *out)
         && ((bytes & 1u) != 0 || qint64(bytes) > DocStream::bytesLeft(stream) - 4))
         return damaged(stream);
     *stream >> *out;
-    return DocStream::ok(stream);
+    // Every string an instrument stores is the unit drawn beside a readout.
+    return DocStream::ok(stream) && DocStream::require(stream, out->size() <= DocStream::MaxUnitText);
 }
 
 bool plausible(double v)
@@ -62,12 +61,12 @@ bool plausible(const QRectF &r)
 
 bool plausibleDigits(int digits)
 {
-    return digits >= 0 && digits <= MaxDigits;
+    return digits >= 0 && digits <= DocStream::MaxDigits;
 }
 
 bool plausibleWidth(int width)
 {
-    return width >= 0 && width <= MaxWidth;
+    return width >= 0 && width <= DocStream::MaxPenWidth;
 }
 
 } // namespace InstrumentRecord

@@ -186,7 +186,8 @@ void AVEncode::closeAV()
     m_video.flush();
     if (m_audio && avcodec_send_frame(m_audio, nullptr) == 0)
         drainAudio();
-    av_write_trailer(m_oc);
+    // The trailer flushes what is still buffered: a full disk shows here.
+    bool written = av_write_trailer(m_oc) >= 0;
     m_video.close();
     avcodec_free_context(&m_audio);
     av_frame_free(&m_samples);
@@ -194,7 +195,9 @@ void AVEncode::closeAV()
     av_fifo_freep2(&m_fifo);
     m_audioStream = nullptr;
     if (!(m_oc->oformat->flags & AVFMT_NOFILE))
-        avio_closep(&m_oc->pb);
+        written = avio_closep(&m_oc->pb) >= 0 && written;
     avformat_free_context(m_oc);
     m_oc = nullptr;
+    if (!written)
+        recorderDropOutput(m_fileName.constData());
 }

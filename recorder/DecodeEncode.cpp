@@ -461,7 +461,8 @@ void DecodeEncode::closeDecode()
         drain(m_videoEnc, m_videoSt, false);
     if (m_audioEnc && avcodec_send_frame(m_audioEnc, nullptr) == 0)
         drain(m_audioEnc, m_audioSt, true);
-    av_write_trailer(m_oc);
+    // The trailer flushes what is still buffered: a full disk shows here.
+    bool written = av_write_trailer(m_oc) >= 0;
     avcodec_free_context(&m_videoEnc);
     avcodec_free_context(&m_audioEnc);
     av_frame_free(&m_outPicture);
@@ -477,10 +478,12 @@ void DecodeEncode::closeDecode()
         m_sws = nullptr;
     }
     if (!(m_fmt->flags & AVFMT_NOFILE))
-        avio_closep(&m_oc->pb);
+        written = avio_closep(&m_oc->pb) >= 0 && written;
     avformat_free_context(m_oc);
     m_oc = nullptr;
     m_videoSt = m_audioSt = nullptr;
+    if (!written)
+        recorderDropOutput(m_out.constData());
 }
 
 void DecodeEncode::closeInput()

@@ -16,6 +16,13 @@ void recorderFail(const char *message, const char *arg)
     std::_Exit(1);
 }
 
+void recorderDropOutput(const char *path)
+{
+    // A cut recording or conversion must not be taken for a whole one.
+    std::remove(path);
+    recorderFail("Could not finish writing '%s'\n", path);
+}
+
 int recorderFramesPerSecond(int quality)
 {
     switch (quality) {

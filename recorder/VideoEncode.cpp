@@ -65,11 +65,14 @@ void VideoEncode::closeVideo()
         return;
     }
     m_video.flush();
-    av_write_trailer(m_oc);
+    // The trailer flushes what is still buffered: a full disk shows here.
+    bool written = av_write_trailer(m_oc) >= 0;
     m_video.close();
     if (!(m_fmt->flags & AVFMT_NOFILE))
-        avio_closep(&m_oc->pb);
+        written = avio_closep(&m_oc->pb) >= 0 && written;
     avformat_free_context(m_oc);
     m_oc = nullptr;
     m_fmt = nullptr;
+    if (!written)
+        recorderDropOutput(m_fileName.constData());
 }

@@ -8,6 +8,8 @@
 #include <QUdpSocket>
 #include <QtTest>
 
+#include <csignal>
+#include <sys/resource.h>
 #include <sys/stat.h>
 
 namespace {
@@ -130,6 +132,7 @@ private slots:
     void foreignSenderIgnored();
     void privateInAnOpenFolder();
     void conversionOfAFifoIsRefused();
+    void fullDiskLeavesNoCutRecording();
 
 private:
     Board m_board;
@@ -358,6 +361,28 @@ void TestRecorderProcess::conversionOfAFifoIsRefused()
     QFile last(app.filePath("temp/tt.avi"));
     QVERIFY(last.open(QIODevice::ReadOnly));
     QCOMPARE(last.readAll(), QByteArray("the last recording"));
+}
+
+void TestRecorderProcess::fullDiskLeavesNoCutRecording()
+{
+    // A short recording stays inside the writer's buffer until its end, so
+    // the disk, "full" past 4 KiB here, refuses the last write.
+    TestAppDir app;
+    QProcess rec;
+    rec.setChildProcessModifier([] {
+        std::signal(SIGXFSZ, SIG_IGN);
+        const rlimit fsize{4096, 4096};
+        setrlimit(RLIMIT_FSIZE, &fsize);
+    });
+    QVERIFY(startRecorder(rec, app.path()));
+    QVERIFY(m_board.waitForCon(5000));
+    Board::send("#Re@0@0@160@120@3@0@0@");
+    m_board.pump(700);
+    Board::send("#En");
+    QVERIFY(waitForExit(rec, m_board, 10000));
+    QCOMPARE(rec.exitStatus(), QProcess::NormalExit);
+    QCOMPARE(rec.exitCode(), 1);
+    QVERIFY(!QFileInfo::exists(app.filePath("temp/tt.avi")));
 }
 
 QTEST_GUILESS_MAIN(TestRecorderProcess)

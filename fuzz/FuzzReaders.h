@@ -1,0 +1,19 @@
+#pragma once
+
+#include <QByteArray>
+
+// Shared by the two reader fuzz targets: one Qt application for the whole
+// run (fonts are needed to measure symbols and ornaments) and the step that
+// exercises whatever a reader accepted.
+namespace FuzzReaders {
+
+void startApplication(int *argc, char ***argv);
+
+// Reads the bytes as a lesson; what opens is written again and read back.
+void readLesson(const QByteArray &bytes);
+
+// Reads the bytes as a single object; what opens is written again and read
+// back.
+void readObject(const QByteArray &bytes);
+
+} // namespace FuzzReaders

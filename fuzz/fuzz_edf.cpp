@@ -1,0 +1,17 @@
+// libFuzzer entry for the single-object (".edf") reader.
+#include "fuzz/FuzzReaders.h"
+
+#include <cstddef>
+#include <cstdint>
+
+extern "C" int LLVMFuzzerInitialize(int *argc, char ***argv)
+{
+    FuzzReaders::startApplication(argc, argv);
+    return 0;
+}
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
+{
+    FuzzReaders::readObject(QByteArray::fromRawData(reinterpret_cast<const char *>(data), int(size)));
+    return 0;
+}

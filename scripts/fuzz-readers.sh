@@ -1,0 +1,90 @@
+#!/usr/bin/env bash
+# Fuzzes the two file readers, lessons (".cdf") and single objects (".edf"),
+# with libFuzzer under the address and undefined-behaviour sanitizers.
+#
+#   scripts/fuzz-readers.sh [seconds per reader] [cores]
+#
+# Both readers run at the same time for the given seconds (default 600),
+# sharing the given number of cores (default 2). Installs clang and its
+# runtimes when they are missing, builds the targets in their own folder
+# (${LUMENTA_FUZZ_DIR:-build-fuzz}, never the normal build), writes a seed
+# corpus with the program's own writer and leaves per reader: the grown
+# corpus, any finding (crash-*, timeout-*, oom-*, leak-*) and the log, under
+# <build folder>/run/<reader>/. A finding is a crash, a sanitizer report, an
+# input taking over 1 s or one needing over 512 MiB. Exits non-zero when
+# either reader has a finding.
+set -euo pipefail
+
+seconds="${1:-600}"
+cores="${2:-2}"
+root="$(cd "$(dirname "$0")/.." && pwd)"
+build="${LUMENTA_FUZZ_DIR:-$root/build-fuzz}"
+run="$build/run"
+
+"$root/scripts/install-deps.sh"
+
+# clang with the libFuzzer and sanitizer runtimes (Debian keeps them apart).
+probe() {
+  echo 'extern "C" int LLVMFuzzerTestOneInput(const unsigned char *, unsigned long) { return 0; }' \
+    | clang++ -x c++ -fsanitize=fuzzer,address,undefined - -o /dev/null 2>/dev/null
+}
+if ! command -v clang++ >/dev/null || ! probe; then
+  SUDO=""
+  if [ "$(id -u)" -ne 0 ]; then SUDO="sudo"; fi
+  export DEBIAN_FRONTEND=noninteractive
+  $SUDO apt-get update -qq
+  $SUDO apt-get install -y -qq --no-install-recommends clang libclang-rt-dev
+  probe || { echo "clang cannot link a libFuzzer target" >&2; exit 1; }
+fi
+
+if [ ! -f "$build/build.ninja" ]; then
+  cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+    -DCMAKE_CXX_COMPILER=clang++ -DLUMENTA_FUZZ=ON
+fi
+cmake --build "$build" --parallel "${LUMENTA_JOBS:-3}" --target fuzz_cdf fuzz_edf fuzz_seeds
+
+rm -rf "$run/seeds"
+QT_QPA_PLATFORM=offscreen "$build/bin/fuzz_seeds" "$run/seeds"
+
+# Half the cores each; libFuzzer's fork mode spreads one reader over several.
+per=$(( cores / 2 ))
+[ "$per" -ge 1 ] || per=1
+# The font library keeps a few allocations for the life of the process;
+# they are not the readers' and would end every run as a "leak".
+printf 'leak:libfontconfig.so\n' >"$run/lsan.supp"
+export LSAN_OPTIONS="${LSAN_OPTIONS:-suppressions=$run/lsan.supp}"
+export ASAN_OPTIONS="${ASAN_OPTIONS:-quarantine_size_mb=64:allocator_release_to_os_interval_ms=500:detect_leaks=1}"
+export UBSAN_OPTIONS="${UBSAN_OPTIONS:-print_stacktrace=1:halt_on_error=1}"
+export QT_QPA_PLATFORM=offscreen
+
+pids=()
+for reader in cdf edf; do
+  dir="$run/$reader"
+  mkdir -p "$dir/corpus"
+  rm -f "$dir"/crash-* "$dir"/timeout-* "$dir"/oom-* "$dir"/leak-* "$dir"/slow-unit-*
+  args=(-max_total_time="$seconds" -timeout=1 -rss_limit_mb=512 -malloc_limit_mb=512
+        -max_len=16384 -print_final_stats=1 -artifact_prefix="$dir/")
+  if [ "$per" -gt 1 ]; then
+    args+=(-fork="$per")
+  fi
+  ( cd "$dir" && "$build/bin/fuzz_$reader" "${args[@]}" corpus "$run/seeds/$reader" \
+      >"$dir/fuzz.log" 2>&1 ) &
+  pids+=($!)
+done
+failed=0
+for pid in "${pids[@]}"; do
+  wait "$pid" || failed=1
+done
+
+# One line per reader for the README: executions, coverage, findings.
+for reader in cdf edf; do
+  dir="$run/$reader"
+  execs=$(grep -ho 'stat::number_of_executed_units: *[0-9]*' "$dir/fuzz.log" | awk '{s+=$2} END {print s+0}')
+  last=$(grep -E '^#[0-9]+' "$dir/fuzz.log" | tail -n 1 || true)
+  cov=$(sed -n 's/.* cov: \([0-9]*\).*/\1/p' <<<"$last")
+  ft=$(sed -n 's/.* ft: \([0-9]*\).*/\1/p' <<<"$last")
+  corp=$(sed -n 's/.* corp: \([0-9]*\).*/\1/p' <<<"$last")
+  findings=$(find "$dir" -maxdepth 1 \( -name 'crash-*' -o -name 'timeout-*' -o -name 'oom-*' -o -name 'leak-*' \) | wc -l)
+  echo "$reader: ${seconds}s on $per core(s), $execs executions, coverage ${cov:-?} edges / ${ft:-?} features, corpus ${corp:-?}, findings $findings"
+done | tee "$run/summary.txt"
+exit "$failed"
