@@ -8,6 +8,7 @@
 #include "engine/Globals.h"
 #include "engine/TAcionCategory.h"
 #include "engine/TGolbalManager.h"
+#include "engine/links/CLinkCtlWidget.h"
 #include "engine/menus/CRightMenuCtl.h"
 #include "engine/TPaintBoxAbstractAction.h"
 #include "engine/tools/TSelectionAction.h"
@@ -413,11 +414,14 @@ void QPaintbox::toOpenLink(FigureContainer *container)
     if (!container)
         return;
     m_keepSound = true;
+    // The message boxes below have no parent: the box class sets its own
+    // window flags, which would turn a box with a parent into a widget drawn
+    // inside the board.
     const int kind = container->getLinkStyle();
     if (kind == 2) {
         const int n = container->getLinkPageNum();
         if (!m_manager || n < 1 || n > m_manager->getPageListCount()) {
-            CMessageBox box(this);
+            CMessageBox box(nullptr);
             box.warningMessageBox(langText(QStringLiteral("MessageBox"), QStringLiteral("Hint")),
                                   langText(QStringLiteral("MessageBox"), QStringLiteral("PageNotExist")));
         } else {
@@ -429,7 +433,7 @@ void QPaintbox::toOpenLink(FigureContainer *container)
     }
     if (kind == 3) {
         toPlaySound(container->getLinkSoundPath());
-        CMessageBox box(this);
+        CMessageBox box(nullptr);
         box.promptLinkMessageBox(langText(QStringLiteral("MessageBox"), QStringLiteral("passWordTittle")),
                                  container->getLinkMsgInfo());
         return;
@@ -440,7 +444,7 @@ void QPaintbox::toOpenLink(FigureContainer *container)
     const int linkKind = CCommonUse::getLinkStyle(path);
     if (linkKind >= 1 && linkKind <= 4) {
         if (!QFile::exists(path)) {
-            CMessageBox box(this);
+            CMessageBox box(nullptr);
             box.warningMessageBox(langText(QStringLiteral("MessageBox"), QStringLiteral("Hint")),
                                   langText(QStringLiteral("MessageBox"), QStringLiteral("FileNotExist")));
             return;
@@ -448,13 +452,23 @@ void QPaintbox::toOpenLink(FigureContainer *container)
         const QFileInfo info(path);
         if (linkKind == 1 && info.isExecutable() && !info.isDir()) {
             // A document must not start a program behind the user's back.
-            CMessageBox box(this);
+            CMessageBox box(nullptr);
             if (!box.deleteMessageBox(langText(QStringLiteral("MessageBox"), QStringLiteral("RunProgramLink"))
                                       + QStringLiteral("\n") + path))
                 return;
         }
         toCloseLink();
         toPlaySound(container->getLinkSoundPath());
+        // Pictures and Flash movies open over their object; sound and video
+        // go to the desktop's player until the board has players of its own,
+        // and other files to the program the desktop opens them with.
+        if (linkKind == 4 || linkKind == 2) {
+            auto *window = new CLinkCtlWidget(this);
+            window->toOpenLinkObj(container);
+            m_linkWidget = window;
+            window->show();
+            return;
+        }
         QDesktopServices::openUrl(QUrl::fromLocalFile(info.absoluteFilePath()));
         return;
     }

@@ -1,6 +1,7 @@
 #include "engine/Globals.h"
 
 #include "document/CCommonUse.h"
+#include "engine/CEngineWindowHost.h"
 #include "engine/TGolbalManager.h"
 #include "engine/UdpRece.h"
 #include "services/CMultiLanguage.h"
@@ -21,6 +22,7 @@ void CreateShell(TGolbalManager *manager)
     // The windows reach the manager's commands through their own actions
     // and slots only; nothing else may connect to those actions, or a
     // command would run twice.
+    CEngineWindowHost::install();
     gUIManage = new CWinUIStyleManage;
     manager->SetUIManager(gUIManage);
     gUIManage->setSManager(manager);

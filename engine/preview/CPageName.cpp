@@ -3,14 +3,12 @@
 
 #include "document/TPageAttr.h"
 #include "engine/Globals.h"
+#include "engine/menus/DialogSetup.h"
 #include "engine/menus/ModalRun.h"
 #include "services/CMultiLanguage.h"
 
 #include <QDateTime>
 #include <QFont>
-#include <QGuiApplication>
-#include <QPushButton>
-#include <QScreen>
 
 QString CPageName::nowText()
 {
@@ -54,14 +52,7 @@ CEditPageName::CEditPageName(QWidget *parent)
 {
     ui->setupUi(this);
     setWindowFlags(Qt::WindowTitleHint | Qt::WindowStaysOnTopHint);
-    if (QScreen *screen = QGuiApplication::primaryScreen()) {
-        const QRect desk = screen->geometry();
-        move(desk.width() / 2 - width() / 2, desk.height() / 2 - height() / 2);
-    }
-    if (QPushButton *ok = ui->buttonBox->button(QDialogButtonBox::Ok))
-        ok->setObjectName(QStringLiteral("btnOK"));
-    if (QPushButton *cancel = ui->buttonBox->button(QDialogButtonBox::Cancel))
-        cancel->setObjectName(QStringLiteral("btnCancel"));
+    toCentreAndNameButtons(this, ui->buttonBox);
     if (gLanguage)
         gLanguage->LoadLanguage(this, QStringLiteral("CEditPageName"));
     ui->btnKeyBoard->hide();
