@@ -65,10 +65,32 @@ FigureContainer *CCommonUse::toEraserLockCombination(QList<FigureContainer *> &l
 
 namespace {
 
-inline bool hasOldColour(const QImage &image, int x, int y, QRgb old)
+// Reads the colour of a pixel without its alpha. The fill reads every pixel
+// of a region several times, so the common 32-bit formats are read straight
+// from their rows; other formats go through pixel().
+class PixelReader
 {
-    return (image.pixel(x, y) & 0x00ffffff) == old;
-}
+public:
+    explicit PixelReader(const QImage &image)
+        : m_image(image)
+        , m_bits(image.constBits())
+        , m_stride(image.bytesPerLine())
+        , m_direct(image.format() == QImage::Format_ARGB32 || image.format() == QImage::Format_RGB32)
+    {
+    }
+    bool is(int x, int y, QRgb old) const
+    {
+        const QRgb c = m_direct ? reinterpret_cast<const QRgb *>(m_bits + qsizetype(y) * m_stride)[x]
+                                : m_image.pixel(x, y);
+        return (c & 0x00ffffff) == old;
+    }
+
+private:
+    const QImage &m_image;
+    const uchar *m_bits;
+    qsizetype m_stride;
+    bool m_direct;
+};
 
 } // namespace
 
@@ -83,6 +105,11 @@ void CCommonUse::seedFill(QVector<QPoint> &seeds, QPainterPath *&region, QImage 
     qsizetype next = 0;
     {
         QPainter painter(&image);
+        // Taken once the painter holds the image, so its rows stay put.
+        const PixelReader pixels(image);
+        auto hasOldColour = [&pixels](const QImage &, int px, int py, QRgb colour) {
+            return pixels.is(px, py, colour);
+        };
         const QBrush brush(fillColour, Qt::SolidPattern);
         painter.setPen(Qt::NoPen);
         painter.setBrush(brush);

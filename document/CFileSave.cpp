@@ -295,6 +295,8 @@ bool CFileSave::writePdf(const QString &path, const QList<int> &indexes, bool ha
         for (int i = 0; i < indexes.size(); ++i) {
             const QPixmap picture = toDrawPageIndexBufferedImage(indexes.at(i));
             painter.drawPixmap(target, picture, QRectF(picture.rect()));
+            if (pageProgress)
+                pageProgress(i + 1, int(indexes.size()));
             if (i + 1 < indexes.size() && !writer.newPage())
                 return false;
         }
@@ -371,6 +373,8 @@ bool CFileSave::writeHtml(const QString &path, const QList<int> &indexes, bool s
                      + QStringLiteral("\"") + QStringLiteral("./") + folderName + QStringLiteral("/") + name
                      + QStringLiteral(".jpg") + QStringLiteral("\"") + QStringLiteral(">")
                      + QStringLiteral("</p>") + QStringLiteral("\n");
+        if (pageProgress)
+            pageProgress(i + 1, int(indexes.size()));
     }
     if (!ok)
         return false;

@@ -4,6 +4,7 @@
 #include <QRectF>
 #include <QString>
 #include <QStringList>
+#include <functional>
 
 class QDataStream;
 class QIODevice;
@@ -21,6 +22,13 @@ public:
     CFileSave() = default;
     void toSetPageList(TPageAttrList *list) { pageList = list; }
     TPageAttrList *getPageList() const { return pageList; }
+    // Called after each page an export of many pages (PDF, HTML) has drawn
+    // and written, with the pages done and the pages in all, so that the
+    // window can stay painted through a long export.
+    void setPageProgress(std::function<void(int done, int total)> progress)
+    {
+        pageProgress = std::move(progress);
+    }
 
     // Document file
     void toSaveCDFHead(QDataStream *stream);
@@ -73,4 +81,5 @@ private:
     QPixmap pagePicture(TPageAttr *page);
 
     TPageAttrList *pageList = nullptr;
+    std::function<void(int, int)> pageProgress;
 };

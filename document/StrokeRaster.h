@@ -16,10 +16,11 @@ namespace StrokeRaster {
 
 // Paints `count` points as QPainter would with a solid pen of `width`, round
 // caps, round joins and antialiasing (edges within a few levels of its
-// antialiasing). Returns false and paints nothing when this painter is not
-// one this way serves (not a raster device, a scale or rotation, another
-// composition mode, no antialiasing, fewer than two points): the caller then
-// strokes the path itself.
+// antialiasing). Painters that shift or scale evenly are served; returns
+// false and paints nothing when this painter is not one this way serves (not
+// a raster device, a rotation or shear, a scale uneven enough to show,
+// another composition mode, no antialiasing, fewer than two points): the
+// caller then strokes the path itself.
 bool drawRoundPolyline(QPainter *painter, const QPointF *points, int count, qreal width,
                        const QColor &colour);
 

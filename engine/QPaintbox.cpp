@@ -414,14 +414,11 @@ void QPaintbox::toOpenLink(FigureContainer *container)
     if (!container)
         return;
     m_keepSound = true;
-    // The message boxes below have no parent: the box class sets its own
-    // window flags, which would turn a box with a parent into a widget drawn
-    // inside the board.
     const int kind = container->getLinkStyle();
     if (kind == 2) {
         const int n = container->getLinkPageNum();
         if (!m_manager || n < 1 || n > m_manager->getPageListCount()) {
-            CMessageBox box(nullptr);
+            CMessageBox box(this);
             box.warningMessageBox(langText(QStringLiteral("MessageBox"), QStringLiteral("Hint")),
                                   langText(QStringLiteral("MessageBox"), QStringLiteral("PageNotExist")));
         } else {
@@ -433,7 +430,7 @@ void QPaintbox::toOpenLink(FigureContainer *container)
     }
     if (kind == 3) {
         toPlaySound(container->getLinkSoundPath());
-        CMessageBox box(nullptr);
+        CMessageBox box(this);
         box.promptLinkMessageBox(langText(QStringLiteral("MessageBox"), QStringLiteral("passWordTittle")),
                                  container->getLinkMsgInfo());
         return;
@@ -444,7 +441,7 @@ void QPaintbox::toOpenLink(FigureContainer *container)
     const int linkKind = CCommonUse::getLinkStyle(path);
     if (linkKind >= 1 && linkKind <= 4) {
         if (!QFile::exists(path)) {
-            CMessageBox box(nullptr);
+            CMessageBox box(this);
             box.warningMessageBox(langText(QStringLiteral("MessageBox"), QStringLiteral("Hint")),
                                   langText(QStringLiteral("MessageBox"), QStringLiteral("FileNotExist")));
             return;
@@ -452,7 +449,7 @@ void QPaintbox::toOpenLink(FigureContainer *container)
         const QFileInfo info(path);
         if (linkKind == 1 && info.isExecutable() && !info.isDir()) {
             // A document must not start a program behind the user's back.
-            CMessageBox box(nullptr);
+            CMessageBox box(this);
             if (!box.deleteMessageBox(langText(QStringLiteral("MessageBox"), QStringLiteral("RunProgramLink"))
                                       + QStringLiteral("\n") + path))
                 return;

@@ -7,6 +7,7 @@
 #include "engine/tools/TMathToolAction.h"
 #include "engine/tools/TPageOperate.h"
 #include "engine/tools/TSelectionAction.h"
+#include "engine/tools/TTextEditAction.h"
 #include "services/TkbNowSystemConfig.h"
 
 TAcionCategory::TAcionCategory()
@@ -22,6 +23,7 @@ TAcionCategory::TAcionCategory()
     m_oneRight = new TOneRightMouseAction;
     m_page = new TPageOperate;
     m_eraser = new TEraserAction;
+    m_text = new TTextEditAction;
     // Every tool sees the selection made with the selection tool.
     for (TPaintBoxAbstractAction *t : tools()) {
         if (t != m_selection)
@@ -42,12 +44,13 @@ TAcionCategory::~TAcionCategory()
     delete m_oneRight;
     delete m_page;
     delete m_eraser;
+    delete m_text;
 }
 
 QList<TPaintBoxAbstractAction *> TAcionCategory::tools() const
 {
     return {m_selection, m_freehand, m_shape, m_elastic, m_fill, m_line,
-            m_function, m_mathTool, m_oneRight, m_page, m_eraser};
+            m_function, m_mathTool, m_oneRight, m_page, m_eraser, m_text};
 }
 
 TPaintBoxAbstractAction *TAcionCategory::actionFor(int mode, int drawKind) const
@@ -76,6 +79,8 @@ TPaintBoxAbstractAction *TAcionCategory::actionFor(int mode, int drawKind) const
         }
     case 3:
         return m_eraser;
+    case 4:
+        return m_text;
     case 5:
         return m_fill;
     case 6: case 7: case 8:
@@ -140,11 +145,12 @@ void TAcionCategory::toEndElasticLineDraw()
         m_elastic->toEndElasticLineDraw();
 }
 
-void TAcionCategory::toEditTextString(FigureContainer *)
+void TAcionCategory::toEditTextString(FigureContainer *container)
 {
-    // In-place text editing belongs to the text tool, not built yet.
+    m_text->toEditTextString(container);
 }
 
 void TAcionCategory::toEndTextEdit()
 {
+    m_text->toEndTextEdit();
 }

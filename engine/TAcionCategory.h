@@ -14,6 +14,7 @@ class TOneRightMouseAction;
 class TPageOperate;
 class TEraserAction;
 class TMathToolAction;
+class TTextEditAction;
 class QPaintbox;
 class QPixmap;
 class CUIManageBase;
@@ -38,6 +39,7 @@ public:
     TElasticLineAction *getElasticLineAction() const { return m_elastic; }
     TEraserAction *getEraserAction() const { return m_eraser; }
     TMathToolAction *getMathToolAction() const { return m_mathTool; }
+    TTextEditAction *getTextEditAction() const { return m_text; }
 
     void SetPaintBox(QPaintbox *paintbox);
     void SetShowDrawImage(QPixmap *image);
@@ -71,4 +73,5 @@ private:
     TPageOperate *m_page = nullptr;
     TEraserAction *m_eraser = nullptr;
     TMathToolAction *m_mathTool = nullptr;
+    TTextEditAction *m_text = nullptr;
 };

@@ -1,4 +1,5 @@
 #include "engine/TGolbalManager.h"
+#include "instruments/CFontToolBar.h"
 #include "instruments/InstrumentKinds.h"
 
 #include "document/CWorkObject.h"
@@ -39,10 +40,20 @@ TGolbalManager::TGolbalManager(const QString &startFile)
         m_nowPage = page;
         SetMenuCallBackConfig();
     });
+    // The text editor's font bar sits below the engine; it reaches the live
+    // text settings and the keyboard programs through these.
+    CFontToolBar::liveConfig = m_config;
+    CFontToolBar::screenKeyboard = [this]() { ScreenKeyBoard_CallBack(); };
+    CFontToolBar::handwriting = [this]() { Handwriting_CallBack(); };
+    CFontToolBar::windowMode = [this]() { return getIsWindowMode(); };
 }
 
 TGolbalManager::~TGolbalManager()
 {
+    CFontToolBar::liveConfig = nullptr;
+    CFontToolBar::screenKeyboard = nullptr;
+    CFontToolBar::handwriting = nullptr;
+    CFontToolBar::windowMode = nullptr;
     toFreeVars();
     // The command objects are members; they go in reverse order after this.
 }

@@ -9,6 +9,7 @@
 #include "engine/CUnDoReDo.h"
 #include "engine/QPaintbox.h"
 #include "engine/TAcionCategory.h"
+#include "instruments/CTextEditForm.h"
 #include "services/FileUtility.h"
 #include "shell/CUIManageBase.h"
 
@@ -47,40 +48,8 @@ void TGolbalManager::toInsertOneStrObj(const QString &text, const QPoint &at)
     QTextEdit editor;
     editor.setText(text);
     QTextDocument *document = editor.document();
-    const QSizeF size = document->size();
-    const int w = std::max(1, int(std::lround(size.width())));
-    const int h = std::max(1, int(std::lround(size.height())));
-
-    QImage image(w, h, QImage::Format_ARGB32);
-    image.fill(QColor(128, 128, 128));
-    {
-        QPainter painter(&image);
-        document->drawContents(&painter, QRectF(0, 0, w, h));
-    }
-    // The ink's extent: every pixel that differs from the grey background.
-    const QRgb reference = image.pixel(1 < w ? 1 : 0, 1 < h ? 1 : 0);
-    int maxX = 1;
-    int maxY = 1;
-    for (int x = 0; x < w; ++x) {
-        for (int y = 0; y < h; ++y) {
-            const QRgb p = image.pixel(x, y);
-            if (qRed(p) != qRed(reference) || qGreen(p) != qGreen(reference)
-                || qBlue(p) != qBlue(reference)) {
-                maxX = std::max(maxX, x);
-                maxY = std::max(maxY, y);
-            }
-        }
-    }
-
-    auto *picture = new QPicture;
-    const QRect bounds(0, 0, maxX + 10, maxY + 10);
-    picture->setBoundingRect(bounds);
-    {
-        QPainter painter(picture);
-        painter.setRenderHint(QPainter::Antialiasing);
-        painter.setRenderHint(QPainter::TextAntialiasing);
-        document->drawContents(&painter, QRectF(bounds));
-    }
+    QPicture *picture = CTextEditForm::recordPicture(document);
+    const QRect bounds = picture->boundingRect();
     const QString html = document->toHtml();
     auto *figure = new StringText(html, picture, float(at.x()), float(at.y()),
                                   QSize(bounds.width(), bounds.height()));

@@ -219,12 +219,17 @@ void TPaintBoxAbstractAction::toDrawNotSelFigure(QPainter *painter)
 {
     if (!m_allFigures)
         return;
+    // A figure paints the drawing brush under its own colour only to restore
+    // what lies beneath it; with the brush taken from this very buffer that
+    // restores the pixels already there, so drawing without it gives the same
+    // picture without copying the whole buffer for every object. The brush
+    // is brought up to date once, for the overlay that follows.
     for (FigureContainer *c : *m_allFigures) {
         if (c->getSelected())
             continue;
-        toSetBrush();
-        c->toDraw(painter, false, getDrawBrush());
+        c->toDraw(painter, false, nullptr);
     }
+    toSetBrush();
 }
 
 void TPaintBoxAbstractAction::toSetReverseColor(FigureContainer *container)

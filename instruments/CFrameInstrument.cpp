@@ -107,11 +107,13 @@ void CFrameInstrument::drawHandleCircles(QPainter *painter)
         painter->drawEllipse(QRectF(p.x() - 10, p.y() - 10, 20, 20));
 }
 
-void CFrameInstrument::drawAngleReadout(QPainter *painter, QPointF at, const QFont &font)
+QPointF CFrameInstrument::readoutPosition(QPointF anchor) const
 {
-    double deg = double(FfAngle) * 180.0 / 3.141592653589793;
+    // In single precision, like the angle itself, so that a quarter or an
+    // eighth turn reads as exactly 90 or 45 degrees.
+    float deg = FfAngle * 180.0f / 3.1415927f;
     if (deg < 0)
-        deg += 360.0;
+        deg += 360.0f;
     QPointF shift(0, 0);
     if (deg < 45)
         shift = QPointF(0, 20);
@@ -121,8 +123,13 @@ void CFrameInstrument::drawAngleReadout(QPainter *painter, QPointF at, const QFo
         shift = QPointF(-30, 0);
     else if (deg > 270)
         shift = QPointF(0, 20);
+    return anchor + shift;
+}
+
+void CFrameInstrument::drawAngleReadout(QPainter *painter, QPointF at, const QFont &font)
+{
     painter->setFont(font);
-    painter->drawText(at + shift, InstrumentText::degreeText(FfAngle));
+    painter->drawText(readoutPosition(at), InstrumentText::degreeText(FfAngle));
 }
 
 QRectF CFrameInstrument::boundsWithHandles(float u0, float v0, float u1, float v1,

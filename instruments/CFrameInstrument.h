@@ -37,6 +37,9 @@ public:
     // A page point turned back about the frame origin by the angle, still in
     // page units (the frame rectangle's coordinates).
     QPointF pageToFrame(QPointF page) const;
+    // Where the turn readout's baseline starts for an anchor point: shifted
+    // off the body by the quadrant of the turn.
+    QPointF readoutPosition(QPointF anchor) const;
 
 protected:
     CFrameInstrument() = default;

@@ -11,7 +11,10 @@
 namespace InstrumentRecord {
 
 namespace {
-constexpr double MaxCoordinate = 1.0e7;
+// An instrument draws a mark and often a number along every unit of its
+// sides, so a side longer than about fifty screens (no stretch a teacher
+// makes) would cost seconds per paint.
+constexpr double MaxSide = 1.0e5;
 } // namespace
 
 bool damaged(QDataStream *stream)
@@ -46,7 +49,7 @@ bool readString(QDataStream *stream, QString *out)
 
 bool plausible(double v)
 {
-    return std::isfinite(v) && std::fabs(v) <= MaxCoordinate;
+    return DocStream::saneReal(v);
 }
 
 bool plausible(QPointF p)
@@ -56,7 +59,8 @@ bool plausible(QPointF p)
 
 bool plausible(const QRectF &r)
 {
-    return plausible(r.x()) && plausible(r.y()) && plausible(r.width()) && plausible(r.height());
+    return plausible(r.x()) && plausible(r.y()) && std::isfinite(r.width()) && std::isfinite(r.height())
+        && std::fabs(r.width()) <= MaxSide && std::fabs(r.height()) <= MaxSide;
 }
 
 bool plausibleDigits(int digits)

@@ -16,7 +16,15 @@ CMessageBox::CMessageBox(QWidget *parent)
     : QMessageBox(parent)
 {
     setModal(true);
-    setWindowFlags(Qt::WindowStaysOnTopHint | Qt::WindowTitleHint);
+    setOnTopFlags(Qt::WindowTitleHint);
+}
+
+void CMessageBox::setOnTopFlags(Qt::WindowFlags extra)
+{
+    // Flags without a window type would make a box that has a parent a
+    // child widget drawn inside that parent.
+    const Qt::WindowFlags type = parentWidget() ? Qt::Dialog : Qt::Widget;
+    setWindowFlags(type | Qt::WindowStaysOnTopHint | extra);
 }
 
 CMessageBox::~CMessageBox() = default;
@@ -43,7 +51,7 @@ void CMessageBox::useInterfaceFont()
 bool CMessageBox::oneButtonBox(const QString &title, const QString &text, StandardButton kind,
                                const QString &labelKey)
 {
-    setWindowFlags(Qt::WindowStaysOnTopHint);
+    setOnTopFlags();
     setWindowTitle(title);
     setText(text);
     QPushButton *only = addButton(kind);
@@ -69,7 +77,7 @@ bool CMessageBox::promptLinkMessageBox(const QString &title, const QString &text
 
 bool CMessageBox::deleteMessageBox(const QString &text)
 {
-    setWindowFlags(Qt::WindowStaysOnTopHint);
+    setOnTopFlags();
     setWindowTitle(directText(QStringLiteral("deleteTittle")));
     setText(text);
     QPushButton *accept = addButton(Abort);
@@ -86,7 +94,7 @@ bool CMessageBox::saveLabelFiguresMessageBox(QWidget *parent)
         // A parent must not turn the box into a child widget of it.
         setParent(parent, Qt::Dialog | Qt::WindowStaysOnTopHint);
     } else {
-        setWindowFlags(Qt::WindowStaysOnTopHint);
+        setOnTopFlags();
     }
     setWindowTitle(directText(QStringLiteral("saveTittle")));
     setText(directText(QStringLiteral("saveLabelFigure")));
@@ -101,7 +109,7 @@ bool CMessageBox::saveLabelFiguresMessageBox(QWidget *parent)
 
 int CMessageBox::saveMessageBox()
 {
-    setWindowFlags(Qt::WindowStaysOnTopHint);
+    setOnTopFlags();
     setWindowTitle(directText(QStringLiteral("saveTittle")));
     setText(directText(QStringLiteral("saveMessage")));
     QPushButton *save = addButton(Save);

@@ -28,6 +28,8 @@ public:
     static QString messageText(const QString &key);
 
 private:
+    // Stays on top; a box with a parent stays a window of its own.
+    void setOnTopFlags(Qt::WindowFlags extra = {});
     bool oneButtonBox(const QString &title, const QString &text, StandardButton kind,
                       const QString &labelKey);
     QString directText(const QString &key) const;

@@ -20,9 +20,12 @@ bool SafeSaveFile::commitChecked()
 {
     if (!isOpen())
         return false;
-    if (!flush() || !allWritten()) {
+    const bool flushed = flush();
+    if (!flushed || !allWritten()) {
+        // A short write leaves no system error behind, only the count.
         qCWarning(lcServices) << "not replacing" << fileName() << "after a failed write:"
-                              << (error() != NoError ? errorString() : QStringLiteral("short write"));
+                              << (m_shortWrite || !flushed ? QStringLiteral("not every byte was written")
+                                                           : errorString());
         cancelWriting();
         commit();
         return false;

@@ -294,11 +294,6 @@ int CToolBarFrm::ReceiveMessage(int code, int a, int b)
     case 60:
         toSetEraserToolBtnDown();
         break;
-    case 62:
-    case 63:
-        for (CUIMsgReceiver *r : extraReceivers)
-            r->ReceiveMessage(code, a, b);
-        break;
     default:
         break;
     }

@@ -88,7 +88,6 @@ private:
     CSpecialTool *special = nullptr;
     CFillToolBar *toolFill = nullptr;
     CFillToolBar *pageFill = nullptr;
-    QList<CUIMsgReceiver *> extraReceivers;
     TkbNowSystemConfig *config = nullptr;
     CUIParameter *uiParam = nullptr;
 };

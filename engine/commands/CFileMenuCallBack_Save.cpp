@@ -11,7 +11,9 @@
 #include "shell/CUIManageBase.h"
 #include "shell/RUIMSG.h"
 
+#include <QCoreApplication>
 #include <QDir>
+#include <QGuiApplication>
 #include <QFileInfo>
 
 QString CFileMenuCallBack::s_templateRootPath;
@@ -88,7 +90,15 @@ void CFileMenuCallBack::showOpenFailed(const QString &path, CFileOpen::OpenError
 
 bool CFileMenuCallBack::writeDocument(const QString &path)
 {
-    if (m_fileSave->SaveToFile(path))
+    // An export of hundreds of pages takes seconds: the window stays painted
+    // between pages, and what the teacher does meanwhile waits for the end.
+    QGuiApplication::setOverrideCursor(Qt::WaitCursor);
+    m_fileSave->setPageProgress(
+        [](int, int) { QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents); });
+    const bool written = m_fileSave->SaveToFile(path);
+    m_fileSave->setPageProgress(nullptr);
+    QGuiApplication::restoreOverrideCursor();
+    if (written)
         return true;
     // The writer leaves the old file and the modified flag alone; the user
     // must hear that nothing was written.

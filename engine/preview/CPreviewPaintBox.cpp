@@ -66,6 +66,15 @@ void CPreviewPaintBox::setMyGeometry(int x, int y, int w, int h)
     CreateViewImage(w - 2, h - 2);
     frame->setGeometry(x, y, w, h);
     setGeometry(2, 2, w - 4, h - 4);
+    menuButton->move(width() - menuButton->width() - 3, 3);
+}
+
+// Only the current page's picture offers the page menu button.
+void CPreviewPaintBox::SetSelected(bool on)
+{
+    selected = on;
+    menuButton->setVisible(on);
+    update();
 }
 
 void CPreviewPaintBox::CreateViewImage(int w, int h)
@@ -185,11 +194,6 @@ void CPreviewPaintBox::paintEvent(QPaintEvent *)
     if (selected) {
         painter.setPen(QPen(QBrush(Qt::blue), 4, Qt::SolidLine, Qt::SquareCap, Qt::BevelJoin));
         painter.drawRect(0, 0, width(), height());
-        menuButton->move(width() - menuButton->width() - 3, 3);
-        if (!menuButton->isVisible())
-            menuButton->show();
-    } else if (menuButton->isVisible()) {
-        menuButton->hide();
     }
     painter.setPen(QPen());
     const QString number = QString::asprintf("%d", order + 1);

@@ -28,7 +28,7 @@ public:
     // Draw the page's last object onto the picture at the next paint.
     void toViewLastObj();
 
-    void SetSelected(bool on) { selected = on; update(); }
+    void SetSelected(bool on);
     bool isSelected() const { return selected; }
     void SetOrd(int ord) { order = ord; update(); }
     int getOrd() const { return order; }

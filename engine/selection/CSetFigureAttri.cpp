@@ -13,7 +13,9 @@
 #include "document/StraightLine.h"
 #include "document/Symbol.h"
 #include "engine/CUnDoReDo.h"
+#include "instruments/InstrumentAttributes.h"
 
+#include <functional>
 #include <optional>
 
 namespace {
@@ -126,6 +128,83 @@ void setStoredWidthOf(BaseFigure *f, int w)
     }
 }
 
+// The first answer in selection order: an instrument answers for itself
+// (or is passed over), any other object through its figures.
+template <class T>
+std::optional<T> firstAnswer(QList<FigureContainer *> *selected,
+                             const std::function<std::optional<T>(FigureContainer *)> &instrument,
+                             const std::function<std::optional<T>(BaseFigure *)> &figure)
+{
+    if (!selected)
+        return std::nullopt;
+    for (FigureContainer *c : *selected) {
+        if (c->isLabelTool()) {
+            if (auto v = instrument(c))
+                return v;
+            continue;
+        }
+        for (BaseFigure *f : c->getABFList()) {
+            if (auto v = figure(f))
+                return v;
+        }
+    }
+    return std::nullopt;
+}
+
+void setEverywhere(QList<FigureContainer *> *selected,
+                   const std::function<void(FigureContainer *)> &instrument,
+                   const std::function<void(BaseFigure *)> &figure)
+{
+    if (!selected)
+        return;
+    for (FigureContainer *c : *selected) {
+        if (c->isLabelTool()) {
+            instrument(c);
+            continue;
+        }
+        for (BaseFigure *f : c->getABFList())
+            figure(f);
+    }
+}
+
+std::optional<int> digitOf(BaseFigure *f)
+{
+    if (f->getFigureType() == FigureType::GeometryPlaneSolid)
+        return static_cast<GeometryPlaneSolid *>(f)->getDigit();
+    if (f->getFigureType() == FigureType::StraightLine)
+        return static_cast<StraightLine *>(f)->getDigit();
+    return std::nullopt;
+}
+
+std::optional<QString> unitOf(BaseFigure *f)
+{
+    if (f->getFigureType() == FigureType::GeometryPlaneSolid)
+        return static_cast<GeometryPlaneSolid *>(f)->getUnit();
+    if (f->getFigureType() == FigureType::StraightLine)
+        return static_cast<StraightLine *>(f)->getUnit();
+    return std::nullopt;
+}
+
+std::optional<bool> showReadoutOf(BaseFigure *f)
+{
+    if (f->getFigureType() == FigureType::GeometryPlaneSolid)
+        return static_cast<GeometryPlaneSolid *>(f)->getShowUnitAndDigit();
+    if (f->getFigureType() == FigureType::StraightLine)
+        return static_cast<StraightLine *>(f)->getShowUnitAndDigit();
+    return std::nullopt;
+}
+
+std::optional<int> widthAsShown(BaseFigure *f)
+{
+    auto w = storedWidthOf(f);
+    if (!w)
+        return std::nullopt;
+    // Freehand strokes store twice the width the user picks.
+    if (isFreehand(f->getFigureType()))
+        return *w < 2 ? 1 : *w / 2;
+    return w;
+}
+
 } // namespace
 
 CSetFigureAttri::CSetFigureAttri(QList<FigureContainer *> *objects,
@@ -162,58 +241,46 @@ FigureContainer *CSetFigureAttri::firstSelected() const
 
 QColor CSetFigureAttri::getPenColor()
 {
-    for (BaseFigure *f : figures()) {
-        if (auto c = colourOf(f))
-            return *c;
-    }
-    return QColor(0, 0, 0, 255);
+    return firstAnswer<QColor>(m_selected, InstrumentAttributes::penColor, colourOf)
+        .value_or(QColor(0, 0, 0, 255));
 }
 
 void CSetFigureAttri::setPenColor(QColor colour, bool addUndo)
 {
-    for (BaseFigure *f : figures())
-        setColourOf(f, colour);
+    setEverywhere(
+        m_selected, [&](FigureContainer *c) { InstrumentAttributes::setPenColor(c, colour); },
+        [&](BaseFigure *f) { setColourOf(f, colour); });
     AddToUnDoReDo(addUndo);
 }
 
 int CSetFigureAttri::getPenAlpha()
 {
-    for (BaseFigure *f : figures()) {
-        if (auto a = alphaOf(f))
-            return *a;
-    }
-    return 0;
+    return firstAnswer<int>(m_selected, InstrumentAttributes::penAlpha, alphaOf).value_or(0);
 }
 
 void CSetFigureAttri::setPenAlpha(int percent, bool addUndo)
 {
-    for (BaseFigure *f : figures())
-        setAlphaOf(f, percent);
+    setEverywhere(
+        m_selected, [&](FigureContainer *c) { InstrumentAttributes::setPenAlpha(c, percent); },
+        [&](BaseFigure *f) { setAlphaOf(f, percent); });
     AddToUnDoReDo(addUndo);
 }
 
 int CSetFigureAttri::getPenWidth()
 {
-    for (BaseFigure *f : figures()) {
-        auto w = storedWidthOf(f);
-        if (!w)
-            continue;
-        // Freehand strokes store twice the width the user picks.
-        if (isFreehand(f->getFigureType()))
-            return *w < 2 ? 1 : *w / 2;
-        return *w;
-    }
-    return 0;
+    return firstAnswer<int>(m_selected, InstrumentAttributes::penWidth, widthAsShown).value_or(0);
 }
 
 void CSetFigureAttri::setPenWidth(int width, bool addUndo)
 {
-    for (BaseFigure *f : figures()) {
-        if (isFreehand(f->getFigureType()))
-            setStoredWidthOf(f, width == 1 ? 1 : width * 2);
-        else
-            setStoredWidthOf(f, width);
-    }
+    setEverywhere(
+        m_selected, [&](FigureContainer *c) { InstrumentAttributes::setPenWidth(c, width); },
+        [&](BaseFigure *f) {
+            if (isFreehand(f->getFigureType()))
+                setStoredWidthOf(f, width == 1 ? 1 : width * 2);
+            else
+                setStoredWidthOf(f, width);
+        });
     AddToUnDoReDo(addUndo);
 }
 
@@ -255,76 +322,92 @@ void CSetFigureAttri::setEndArrow(int style, bool addUndo)
 
 int CSetFigureAttri::getDigit()
 {
-    for (BaseFigure *f : figures()) {
-        if (f->getFigureType() == FigureType::GeometryPlaneSolid)
-            return static_cast<GeometryPlaneSolid *>(f)->getDigit();
-        if (f->getFigureType() == FigureType::StraightLine)
-            return static_cast<StraightLine *>(f)->getDigit();
-    }
-    return 0;
+    return firstAnswer<int>(m_selected, InstrumentAttributes::digits, digitOf).value_or(0);
 }
 
 void CSetFigureAttri::setDigit(int digits, bool addUndo)
 {
-    for (BaseFigure *f : figures()) {
-        if (f->getFigureType() == FigureType::GeometryPlaneSolid)
-            static_cast<GeometryPlaneSolid *>(f)->setDigit(digits);
-        else if (f->getFigureType() == FigureType::StraightLine)
-            static_cast<StraightLine *>(f)->setDigit(digits);
-    }
+    setEverywhere(
+        m_selected, [&](FigureContainer *c) { InstrumentAttributes::setDigits(c, digits); },
+        [&](BaseFigure *f) {
+            if (f->getFigureType() == FigureType::GeometryPlaneSolid)
+                static_cast<GeometryPlaneSolid *>(f)->setDigit(digits);
+            else if (f->getFigureType() == FigureType::StraightLine)
+                static_cast<StraightLine *>(f)->setDigit(digits);
+        });
     AddToUnDoReDo(addUndo);
 }
 
 QString CSetFigureAttri::getUnit()
 {
-    for (BaseFigure *f : figures()) {
-        if (f->getFigureType() == FigureType::GeometryPlaneSolid)
-            return static_cast<GeometryPlaneSolid *>(f)->getUnit();
-        if (f->getFigureType() == FigureType::StraightLine)
-            return static_cast<StraightLine *>(f)->getUnit();
-    }
-    return QString();
+    return firstAnswer<QString>(m_selected, InstrumentAttributes::unit, unitOf).value_or(QString());
 }
 
 void CSetFigureAttri::setUnit(QString unit, bool addUndo)
 {
-    for (BaseFigure *f : figures()) {
-        if (f->getFigureType() == FigureType::GeometryPlaneSolid)
-            static_cast<GeometryPlaneSolid *>(f)->setUnit(unit);
-        else if (f->getFigureType() == FigureType::StraightLine)
-            static_cast<StraightLine *>(f)->setUnit(unit);
-    }
+    setEverywhere(
+        m_selected, [&](FigureContainer *c) { InstrumentAttributes::setUnit(c, unit); },
+        [&](BaseFigure *f) {
+            if (f->getFigureType() == FigureType::GeometryPlaneSolid)
+                static_cast<GeometryPlaneSolid *>(f)->setUnit(unit);
+            else if (f->getFigureType() == FigureType::StraightLine)
+                static_cast<StraightLine *>(f)->setUnit(unit);
+        });
     AddToUnDoReDo(addUndo);
 }
 
 bool CSetFigureAttri::getIsShowUnitDigit()
 {
-    for (BaseFigure *f : figures()) {
-        if (f->getFigureType() == FigureType::GeometryPlaneSolid)
-            return static_cast<GeometryPlaneSolid *>(f)->getShowUnitAndDigit();
-        if (f->getFigureType() == FigureType::StraightLine)
-            return static_cast<StraightLine *>(f)->getShowUnitAndDigit();
-    }
-    return false;
+    // Instruments always show their readout: none of them answers.
+    return firstAnswer<bool>(
+               m_selected, [](FigureContainer *) { return std::optional<bool>(); }, showReadoutOf)
+        .value_or(false);
 }
 
 void CSetFigureAttri::setIsShowUnitDigit(bool show, bool addUndo)
 {
-    for (BaseFigure *f : figures()) {
-        if (f->getFigureType() == FigureType::GeometryPlaneSolid)
-            static_cast<GeometryPlaneSolid *>(f)->setShowUnitAndDigit(show);
-        else if (f->getFigureType() == FigureType::StraightLine)
-            static_cast<StraightLine *>(f)->setShowUnitAndDigit(show);
-    }
+    setEverywhere(
+        m_selected, [](FigureContainer *) {},
+        [&](BaseFigure *f) {
+            if (f->getFigureType() == FigureType::GeometryPlaneSolid)
+                static_cast<GeometryPlaneSolid *>(f)->setShowUnitAndDigit(show);
+            else if (f->getFigureType() == FigureType::StraightLine)
+                static_cast<StraightLine *>(f)->setShowUnitAndDigit(show);
+        });
     AddToUnDoReDo(addUndo);
 }
 
-// Compasses and protractors are instruments that do not exist on the board
-// yet; until they do no selected object has these styles.
-int CSetFigureAttri::getDivedersStyle() { return 0; }
-void CSetFigureAttri::setDividersStyle(int, bool addUndo) { AddToUnDoReDo(addUndo); }
-int CSetFigureAttri::getProtractorStyle() { return 0; }
-void CSetFigureAttri::setProtractorStyle(int, bool addUndo) { AddToUnDoReDo(addUndo); }
+int CSetFigureAttri::getDivedersStyle()
+{
+    return firstAnswer<int>(
+               m_selected, InstrumentAttributes::dividersStyle,
+               [](BaseFigure *) { return std::optional<int>(); })
+        .value_or(0);
+}
+
+void CSetFigureAttri::setDividersStyle(int style, bool addUndo)
+{
+    setEverywhere(
+        m_selected, [&](FigureContainer *c) { InstrumentAttributes::setDividersStyle(c, style); },
+        [](BaseFigure *) {});
+    AddToUnDoReDo(addUndo);
+}
+
+int CSetFigureAttri::getProtractorStyle()
+{
+    return firstAnswer<int>(
+               m_selected, InstrumentAttributes::protractorStyle,
+               [](BaseFigure *) { return std::optional<int>(); })
+        .value_or(0);
+}
+
+void CSetFigureAttri::setProtractorStyle(int style, bool addUndo)
+{
+    setEverywhere(
+        m_selected, [&](FigureContainer *c) { InstrumentAttributes::setProtractorStyle(c, style); },
+        [](BaseFigure *) {});
+    AddToUnDoReDo(addUndo);
+}
 
 QList<QColor> CSetFigureAttri::getRowBrushPenColor()
 {

@@ -11,7 +11,28 @@
 #include <QPainterPath>
 #include <QPixmap>
 #include <QRegion>
+#include <algorithm>
 #include <cmath>
+#include <functional>
+#include <typeinfo>
+
+namespace {
+
+QRectF frameBox(const FigureContainer *c)
+{
+    const QPointF a = c->getCirclePoint(0);
+    double l = a.x(), r = a.x(), t = a.y(), b = a.y();
+    for (int i = 1; i < 4; ++i) {
+        const QPointF q = c->getCirclePoint(i);
+        l = qMin(l, q.x());
+        r = qMax(r, q.x());
+        t = qMin(t, q.y());
+        b = qMax(b, q.y());
+    }
+    return QRectF(QPointF(l, t), QPointF(r, b)).adjusted(-1, -1, 1, 1);
+}
+
+} // namespace
 
 TEraserAction::TEraserAction()
 {
@@ -115,9 +136,9 @@ void TEraserAction::mousePressEvent(QMouseEvent *event)
     const QPointF p(qRound(event->position().x()), qRound(event->position().y()));
     m_press = m_last = m_current = p;
     switch (kind()) {
-    case 1: case 4: m_size = 8; CreateTempImage(false); break;
-    case 2: case 5: m_size = 16; CreateTempImage(false); break;
-    case 3: case 6: m_size = 32; CreateTempImage(false); break;
+    case 1: case 4: m_size = 8; CreateTempImage(false); gatherInk(); break;
+    case 2: case 5: m_size = 16; CreateTempImage(false); gatherInk(); break;
+    case 3: case 6: m_size = 32; CreateTempImage(false); gatherInk(); break;
     case 7: ObjEraser_Press(float(p.x()), float(p.y())); break;
     case 8: AreaCircleEraser_Press(float(p.x()), float(p.y())); break;
     case 9: AreaRectEraser_Press(float(p.x()), float(p.y())); break;
@@ -153,6 +174,8 @@ void TEraserAction::mouseReleaseEvent(QMouseEvent *event)
     case 1: case 2: case 3: case 4: case 5: case 6:
         RePaintRegion1(0, 0, getPaintBoxWidth(), getPaintBoxHeight());
         releaseTempImage();
+        m_ink.clear();
+        m_inkIndex.clear();
         break;
     default:
         break;
@@ -172,6 +195,100 @@ void TEraserAction::RectEraser_Move()
     areaStep(false);
 }
 
+namespace {
+constexpr int kCell = 64;
+}
+
+void TEraserAction::gatherInk()
+{
+    m_ink.clear();
+    m_inkIndex.clear();
+    m_seen.clear();
+    m_cols = qMax(1, (getPaintBoxWidth() + kCell - 1) / kCell);
+    m_rows = qMax(1, (getPaintBoxHeight() + kCell - 1) / kCell);
+    m_cells = QList<QList<int>>(m_cols * m_rows);
+    if (!m_allFigures)
+        return;
+    m_ink.reserve(m_allFigures->size());
+    for (FigureContainer *c : *m_allFigures)
+        addInk(c);
+}
+
+void TEraserAction::cellsOf(const QRectF &box, int &x0, int &y0, int &x1, int &y1) const
+{
+    // Ink beyond the canvas goes to the border cells, so nothing is lost.
+    x0 = qBound(0, int(std::floor(box.left() / kCell)), m_cols - 1);
+    x1 = qBound(0, int(std::floor(box.right() / kCell)), m_cols - 1);
+    y0 = qBound(0, int(std::floor(box.top() / kCell)), m_rows - 1);
+    y1 = qBound(0, int(std::floor(box.bottom() / kCell)), m_rows - 1);
+}
+
+void TEraserAction::addInk(FigureContainer *c)
+{
+    if (c->isLabelTool() || !c->isFreehandPen())
+        return;
+    const int index = int(m_ink.size());
+    m_ink.append({c->getMySizeRect2(), c});
+    m_inkIndex.insert(c, index);
+    m_seen.append(0);
+    int x0, y0, x1, y1;
+    cellsOf(m_ink.last().box, x0, y0, x1, y1);
+    for (int y = y0; y <= y1; ++y)
+        for (int x = x0; x <= x1; ++x)
+            m_cells[y * m_cols + x].append(index);
+}
+
+QList<int> TEraserAction::inkReaching(const QRectF &reach)
+{
+    QList<int> found;
+    ++m_stamp;
+    int x0, y0, x1, y1;
+    cellsOf(reach, x0, y0, x1, y1);
+    for (int y = y0; y <= y1; ++y) {
+        for (int x = x0; x <= x1; ++x) {
+            for (int index : std::as_const(m_cells[y * m_cols + x])) {
+                if (m_seen[index] == m_stamp)
+                    continue;
+                m_seen[index] = m_stamp;
+                const Ink &ink = m_ink.at(index);
+                if (ink.container && ink.box.intersects(reach))
+                    found.append(index);
+            }
+        }
+    }
+    // Topmost first, as the page is walked from its last object.
+    std::sort(found.begin(), found.end(), std::greater<int>());
+    return found;
+}
+
+void TEraserAction::splitCut(const QList<FigureContainer *> &cut)
+{
+    for (FigureContainer *c : cut) {
+        const int at = int(m_allFigures->indexOf(c));
+        if (at < 0)
+            continue;
+        if (c->getLocked()) {
+            // A locked object is regrouped at the top of the page: the
+            // whole-list pass knows how.
+            CCommonUse::toUnCombinationDo(m_allFigures);
+            gatherInk();
+            return;
+        }
+        const auto known = m_inkIndex.constFind(c);
+        if (known != m_inkIndex.constEnd()) {
+            m_ink[*known].container = nullptr;
+            m_inkIndex.erase(known);
+        }
+        QList<FigureContainer *> pieces{c};
+        CCommonUse::toUnCombinationDo(&pieces);
+        m_allFigures->removeAt(at);
+        for (int k = 0; k < pieces.size(); ++k) {
+            m_allFigures->insert(at + k, pieces.at(k));
+            addInk(pieces.at(k));
+        }
+    }
+}
+
 void TEraserAction::areaStep(bool round)
 {
     if (!m_allFigures)
@@ -184,27 +301,22 @@ void TEraserAction::areaStep(bool round)
         m_playWorkList->append(new CWorkEraser(kind(), from, to, to));
     QPointF t = from;
     const QPointF step((to.x() - from.x()) / n, (to.y() - from.y()) / n);
+    QList<FigureContainer *> cut;
     for (int i = 0; i < n; ++i) {
         const QRectF square(t.x() - s / 2, t.y() - s / 2, s, s);
         QPainterPath path;
         path.addRect(square);
         const QRectF reach = square.adjusted(-1, -1, 1, 1);
-        bool cut = false;
-        for (int k = int(m_allFigures->size()) - 1; k >= 0; --k) {
-            FigureContainer *c = m_allFigures->at(k);
-            if (c->isLabelTool() || !c->isFreehandPen())
-                continue;
-            // A stroke whose frame the square does not reach keeps its ink;
-            // asking only the ones it reaches keeps a step cheap on a full page.
-            if (!c->getMySizeRect2().intersects(reach))
-                continue;
+        cut.clear();
+        for (int k : inkReaching(reach)) {
+            FigureContainer *c = m_ink.at(k).container;
             if (c->EraserPath(&path, true)) {
                 c->setSelected(true);
-                cut = true;
+                cut.append(c);
             }
         }
-        if (cut)
-            CCommonUse::toUnCombinationDo(m_allFigures);
+        if (!cut.isEmpty())
+            splitCut(cut);
         const QRect area(qRound(square.x()) - 1, qRound(square.y()) - 1, qRound(double(s)) + 2,
                          qRound(double(s)) + 2);
         if (round)
@@ -221,8 +333,13 @@ void TEraserAction::ObjEraser_Press(float x, float y)
     if (!m_allFigures)
         return;
     bool removed = false;
+    const QPointF p(x, y);
     for (int i = int(m_allFigures->size()) - 1; i >= 0; --i) {
         FigureContainer *c = m_allFigures->at(i);
+        // A plain object is hit only inside its frame, so a point outside
+        // the frame's box needs no exact test; other kinds test themselves.
+        if (typeid(*c) == typeid(FigureContainer) && !frameBox(c).contains(p))
+            continue;
         const bool was = c->getSelected();
         c->toSelect(x, y);
         if (c->getSelected()) {

@@ -2,6 +2,7 @@
 
 #include "engine/TPaintBoxAbstractAction.h"
 
+#include <QHash>
 #include <QList>
 #include <QPointF>
 #include <QRectF>
@@ -61,4 +62,27 @@ private:
     QRectF m_curSquare;
     QPainterPath *m_outline = nullptr;
     QList<QPointF> m_outlinePoints;
+
+    // The ink an area eraser may cut, gathered at the press with each
+    // stroke's box and sorted into a grid of cells, so that a step looks only
+    // at the strokes in the cells its square reaches instead of asking every
+    // object of the page.
+    struct Ink
+    {
+        QRectF box;
+        FigureContainer *container; // null once cut into pieces
+    };
+    void gatherInk();
+    void addInk(FigureContainer *c);
+    QList<int> inkReaching(const QRectF &reach);
+    void cellsOf(const QRectF &box, int &x0, int &y0, int &x1, int &y1) const;
+    // Gives every cut container its pieces as objects of their own, in its
+    // place in the figure list, and keeps the gathered ink up to date.
+    void splitCut(const QList<FigureContainer *> &cut);
+    QList<Ink> m_ink;
+    QHash<FigureContainer *, int> m_inkIndex;
+    QList<QList<int>> m_cells;
+    QList<quint32> m_seen;
+    quint32 m_stamp = 0;
+    int m_cols = 1, m_rows = 1;
 };

@@ -402,7 +402,9 @@ void TSelectionAction::finalSteps()
 
 void TSelectionAction::mouseDoubleClickEvent(QMouseEvent *)
 {
-    if (m_selFigures && m_selFigures->size() == 1 && m_hitContainer
+    // The hit container must still be the selected object: commands may
+    // have replaced the page's objects since it was hit.
+    if (m_selFigures && m_selFigures->size() == 1 && m_selFigures->first() == m_hitContainer
         && m_hitContainer->isTextString())
         toEditTextStringParent(m_hitContainer);
 }

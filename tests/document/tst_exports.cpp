@@ -136,7 +136,12 @@ void TestExports::pdf()
     fillDocument(doc, 3);
     CFileSave saver;
     saver.toSetPageList(&doc);
+    // Each page is reported once it is written, so the window can repaint.
+    QList<QPair<int, int>> progress;
+    saver.setPageProgress([&](int done, int total) { progress.append({done, total}); });
     QVERIFY(saver.SaveToFile(m_dir.filePath("all.pdf")));
+    QCOMPARE(progress, (QList<QPair<int, int>>{{1, 3}, {2, 3}, {3, 3}}));
+    saver.setPageProgress(nullptr);
     const QByteArray all = fileBytes(m_dir.filePath("all.pdf"));
     QVERIFY(all.startsWith("%PDF"));
     QCOMPARE(all.count("/Type /Page\n") + all.count("/Type /Page "), 3);

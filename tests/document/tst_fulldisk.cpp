@@ -2,7 +2,9 @@
 
 #include "document/CFileSave.h"
 #include "document/TPageAttrList.h"
+#include "services/BootStartForLinux.h"
 #include "services/TkbSystemConfig.h"
+#include "tests/common/TestAppDir.h"
 
 #include <QApplication>
 #include <QDirIterator>
@@ -43,7 +45,15 @@ int runChild(const QString &kind, const QString &target)
     CFileSave saver;
     saver.toSetPageList(&doc);
     bool ok = false;
-    if (kind == QLatin1String("settings")) {
+    if (kind == QLatin1String("autostart")) {
+        // The entry goes to $XDG_CONFIG_HOME/autostart, here the target's folder.
+        qputenv("XDG_CONFIG_HOME", QFile::encodeName(QFileInfo(QFileInfo(target).absolutePath()).absolutePath()));
+        BootStartForLinux::setBootStart();
+        QFile entry(target);
+        QFile shipped(BootStartForLinux::templatePath());
+        ok = entry.open(QIODevice::ReadOnly) && shipped.open(QIODevice::ReadOnly)
+            && entry.readAll().startsWith(shipped.readLine());
+    } else if (kind == QLatin1String("settings")) {
         TkbSystemConfig config;
         config.BKBmpFilePath = QString(3000, QLatin1Char('b'));
         config.Pencil = QString(3000, QLatin1Char('p'));
@@ -102,8 +112,13 @@ class TestFullDisk : public QObject
 {
     Q_OBJECT
 private slots:
+    // Children find the shipped files (the autostart template) through it.
+    void initTestCase() { QVERIFY(m_app.isValid()); }
     void failedSaveKeepsOldFile_data();
     void failedSaveKeepsOldFile();
+
+private:
+    TestAppDir m_app;
 };
 
 void TestFullDisk::failedSaveKeepsOldFile_data()
@@ -117,6 +132,7 @@ void TestFullDisk::failedSaveKeepsOldFile_data()
         {"edf", "object.edf"},     {"png", "page.png"},      {"jpg", "page.jpg"},
         {"bmp", "page.bmp"},       {"gif", "page.gif"},      {"pdf", "lesson.pdf"},
         {"pdf page", "page.pdf"},  {"html", "lesson.html"},   {"settings", "SystemSetting.cof"},
+        {"autostart", "autostart/Lumenta_Start.desktop"},
     };
     for (const auto &k : kinds) {
         QTest::newRow(qPrintable(k.first + " full at the end")) << k.first << k.second << true;
@@ -133,6 +149,7 @@ void TestFullDisk::failedSaveKeepsOldFile()
     // How big the file is when the disk has room.
     QTemporaryDir roomy;
     const QString full = roomy.filePath(name);
+    QVERIFY(QDir().mkpath(QFileInfo(full).absolutePath()));
     QCOMPARE(saveInChild(kind, full, -1), 0);
     qint64 size = QFileInfo(full).size();
     if (kind == QLatin1String("html")) {
@@ -140,10 +157,11 @@ void TestFullDisk::failedSaveKeepsOldFile()
         for (const QString &file : filesBelow(roomy.path()))
             size = qMax(size, QFileInfo(file).size());
     }
-    QVERIFY(size > 1000);
+    QVERIFY(size > 200);
 
     QTemporaryDir dir;
     const QString target = dir.filePath(name);
+    QVERIFY(QDir().mkpath(QFileInfo(target).absolutePath()));
     const QByteArray old("[Other]\nkept=the file as it was saved before\n");
     {
         QFile f(target);

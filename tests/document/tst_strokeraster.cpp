@@ -31,11 +31,12 @@ QImage blank(QSize size = QSize(1920, 1080))
 }
 
 // The picture before: every stroke through QPainter's stroker.
-QImage referencePicture(TPageAttr &page, QSize size = QSize(1920, 1080))
+QImage referencePicture(TPageAttr &page, qreal scale = 1)
 {
-    QImage image = blank(size);
+    QImage image = blank();
     QPainter painter(&image);
     painter.setRenderHint(QPainter::Antialiasing, true);
+    painter.scale(scale, scale);
     for (FigureContainer *fc : *page.getFCList()) {
         auto *pencil = static_cast<Pencil *>(fc->getABFList().at(0));
         painter.setPen(QPen(QBrush(pencil->getPenColor()), pencil->getPenWidth(), Qt::SolidLine,
@@ -46,10 +47,12 @@ QImage referencePicture(TPageAttr &page, QSize size = QSize(1920, 1080))
     return image;
 }
 
-QImage pagePicture(TPageAttr &page, QSize size = QSize(1920, 1080))
+QImage pagePicture(TPageAttr &page, qreal scale = 1)
 {
-    QImage image = blank(size);
+    QImage image = blank();
     QPainter painter(&image);
+    painter.setRenderHint(QPainter::Antialiasing, true);
+    painter.scale(scale, scale);
     page.toDrawElement(&painter, 0, nullptr, false);
     return image;
 }
@@ -134,15 +137,21 @@ private slots:
 void TestStrokeRaster::looksAsBefore_data()
 {
     QTest::addColumn<int>("kind");
-    QTest::newRow("dense handwriting page") << 0;
-    QTest::newRow("widths 1 to 30, sharp corners") << 1;
-    QTest::newRow("translucent, crossing itself") << 2;
-    QTest::newRow("dots, short and off-page strokes") << 3;
+    QTest::addColumn<qreal>("scale");
+    QTest::newRow("dense handwriting page") << 0 << 1.0;
+    QTest::newRow("widths 1 to 30, sharp corners") << 1 << 1.0;
+    QTest::newRow("translucent, crossing itself") << 2 << 1.0;
+    QTest::newRow("dots, short and off-page strokes") << 3 << 1.0;
+    // Page thumbnails and zoomed pictures paint through a scaling painter.
+    QTest::newRow("dense page at a third") << 0 << 1.0 / 3;
+    QTest::newRow("widths at a thumbnail's scale") << 1 << 0.125;
+    QTest::newRow("widths zoomed in") << 1 << 1.75;
 }
 
 void TestStrokeRaster::looksAsBefore()
 {
     QFETCH(int, kind);
+    QFETCH(qreal, scale);
     TPageAttr page(Qt::white);
     switch (kind) {
     case 0:
@@ -177,8 +186,8 @@ void TestStrokeRaster::looksAsBefore()
         addStroke(page, {QPointF(1900, 1000), QPointF(2500, 1500)}, 12, Qt::blue);
         break;
     }
-    const QImage reference = referencePicture(page);
-    const QImage picture = pagePicture(page);
+    const QImage reference = referencePicture(page, scale);
+    const QImage picture = pagePicture(page, scale);
     const Comparison c = compare(reference, picture);
     const qint64 pixels = qint64(reference.width()) * reference.height();
     QVERIFY2(picture != blank(), "nothing painted");
@@ -194,19 +203,22 @@ void TestStrokeRaster::looksAsBefore()
 void TestStrokeRaster::otherPaintersTakeTheStroker_data()
 {
     QTest::addColumn<int>("setup");
-    QTest::newRow("raster, antialiased") << 0;
-    QTest::newRow("scaled") << 1;
-    QTest::newRow("rotated") << 2;
-    QTest::newRow("half-pixel shift") << 3;
-    QTest::newRow("without antialiasing") << 4;
-    QTest::newRow("another composition mode") << 5;
+    QTest::addColumn<bool>("served");
+    QTest::newRow("raster, antialiased") << 0 << true;
+    QTest::newRow("scaled evenly") << 1 << true;
+    QTest::newRow("rotated") << 2 << false;
+    QTest::newRow("half-pixel shift") << 3 << true;
+    QTest::newRow("without antialiasing") << 4 << false;
+    QTest::newRow("another composition mode") << 5 << false;
+    QTest::newRow("scaled unevenly") << 6 << false;
 }
 
-// Where our rasteriser cannot keep the look (the painter scales, rotates or
-// blends otherwise), it declines and the pencil strokes its path as before.
+// Where our rasteriser cannot keep the look (the painter rotates, stretches
+// or blends otherwise), it declines and the pencil strokes its path as before.
 void TestStrokeRaster::otherPaintersTakeTheStroker()
 {
     QFETCH(int, setup);
+    QFETCH(bool, served);
     const QList<QPointF> points{QPointF(20, 20), QPointF(80, 30), QPointF(60, 90)};
     QImage image = blank(QSize(200, 200));
     QPainter painter(&image);
@@ -219,10 +231,12 @@ void TestStrokeRaster::otherPaintersTakeTheStroker()
         painter.translate(0.5, 0);
     if (setup == 5)
         painter.setCompositionMode(QPainter::CompositionMode_Multiply);
+    if (setup == 6)
+        painter.scale(2, 1);
     const bool taken = StrokeRaster::drawRoundPolyline(&painter,
                                                        points.constData(), points.size(), 6,
                                                        Qt::black);
-    QCOMPARE(taken, setup == 0);
+    QCOMPARE(taken, served);
     // Declining paints nothing; the pencil then paints through the stroker.
     QCOMPARE(image == blank(QSize(200, 200)), !taken);
     TPageAttr page(Qt::white);

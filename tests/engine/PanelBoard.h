@@ -7,6 +7,7 @@
 #include "engine/preview/CPreviewUI.h"
 
 #include <QTest>
+#include <QToolButton>
 #include <QWidget>
 
 // A board whose UI manager routes target 4 to a real panel on a host widget,
@@ -50,6 +51,8 @@ struct PanelBoard : WiredBoard
             QCOMPARE(panel->getCell(i)->getPageAttri(), pages()->getPageAttr(i));
             QCOMPARE(panel->getCell(i)->getOrd(), i);
             QCOMPARE(box(i)->getOrd(), i);
+            // Only the current page's picture offers the page menu button.
+            QCOMPARE(box(i)->getMenuButton()->isVisibleTo(box(i)), box(i)->isSelected());
         }
         QCOMPARE(panel->getNowPageOrd(), pages()->getCurrent());
         QCOMPARE(selectedCount(), 1);

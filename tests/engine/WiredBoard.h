@@ -76,6 +76,23 @@ struct WiredBoard
         send(QEvent::MouseButtonRelease, from + QPointF(64, 40));
     }
 
+    // One pointer event on the board; a move carries no button, as the
+    // pointer reports a hover.
+    void send(QEvent::Type type, QPointF at, Qt::MouseButton button = Qt::LeftButton)
+    {
+        const Qt::MouseButtons held = type == QEvent::MouseButtonRelease || type == QEvent::MouseMove
+                                          ? Qt::NoButton
+                                          : Qt::MouseButtons(button);
+        QMouseEvent e(type, at, main.mapToGlobal(at), type == QEvent::MouseMove ? Qt::NoButton : button,
+                      held, Qt::NoModifier);
+        QCoreApplication::sendEvent(&main, &e);
+    }
+    void click(QPointF at, Qt::MouseButton button = Qt::LeftButton)
+    {
+        send(QEvent::MouseButtonPress, at, button);
+        send(QEvent::MouseButtonRelease, at, button);
+    }
+
     TestAppDir appDir;
     FakeUIManage ui;
     QPaintbox main;

@@ -9,6 +9,7 @@
 #include "document/FigureContainer.h"
 #include "document/FillFigure.h"
 #include "document/GeometryPlaneSolid.h"
+#include "document/StraightLine.h"
 #include "document/TPageAttrList.h"
 #include "engine/tools/TEraserAction.h"
 #include "engine/tools/TSelectionAction.h"
@@ -308,6 +309,19 @@ void TestEditTools::areaEraserCutsStrokeInTwo()
     QCOMPARE(strokes, 2);
     QVERIFY(b.page.getFCList()->contains(line));
     QCOMPARE(b.undo.getCount(), 1);
+
+    // One gesture crossing a stroke twice cuts the piece of its first cut
+    // again: three pieces.
+    Board twice(0);
+    twice.page.getFCList()->append(denseStroke(QPointF(100, 200), QPointF(300, 200)));
+    twice.config.LoadKindActionIndex(73);
+    twice.config.eraserKind = 4;
+    twice.mouse(QEvent::MouseButtonPress, QPointF(150, 150));
+    for (QPointF p : {QPointF(150, 250), QPointF(250, 250), QPointF(250, 150)})
+        twice.mouse(QEvent::MouseMove, p);
+    twice.mouse(QEvent::MouseButtonRelease, QPointF(250, 150));
+    QCOMPARE(twice.page.getFCList()->size(), 3);
+    QCOMPARE(twice.page.getPlayWorkList()->size(), 3);
 }
 
 void TestEditTools::erasersSpareLockedAndBackground()
@@ -530,7 +544,12 @@ void TestEditTools::lineAndShapeFromAClick()
 {
     Board b(0);
     b.config.LoadKindActionIndex(7);
+    b.config.lineEndArrow = 2;
     click(b, QPointF(100, 100));
+    // The line bar's arrow heads make an arrow line.
+    auto *arrow = static_cast<StraightLine *>(b.page.getFCList()->first()->getABFList().first());
+    QCOMPARE(arrow->getEndArrow(), 2);
+    QCOMPARE(arrow->getStartArrow(), 0);
     b.config.LoadKindActionIndex(10);
     click(b, QPointF(300, 300));
     QCOMPARE(b.page.getFCList()->size(), 2);

@@ -19,6 +19,7 @@
 #include "tests/common/TestAppDir.h"
 #include "tests/document/DocTestPages.h"
 
+#include <QDir>
 #include <QFile>
 #include <QFileDialog>
 #include <QImage>
@@ -28,6 +29,8 @@
 #include <QSettings>
 #include <QTemporaryDir>
 #include <QTest>
+
+#include <sys/stat.h>
 
 namespace {
 
@@ -130,6 +133,7 @@ void TestInsertCommands::insertPicture_data()
     QTest::newRow("single-frame gif") << "still.gif" << true;
     QTest::newRow("animated gif") << "animated.gif" << false;
     QTest::newRow("unreadable") << "broken.bmp" << false;
+    QTest::newRow("FIFO") << "pipe.png" << false;
 }
 
 void TestInsertCommands::insertPicture()
@@ -137,7 +141,14 @@ void TestInsertCommands::insertPicture()
     QFETCH(QString, file);
     QFETCH(bool, placed);
     QTemporaryDir dir;
-    const QString path = writeFixture(dir, file);
+    QString path;
+    if (file == QLatin1String("pipe.png")) {
+        // A reader of a FIFO without a writer would wait for ever.
+        path = dir.filePath(file);
+        QVERIFY(::mkfifo(QFile::encodeName(path).constData(), 0600) == 0);
+    } else {
+        path = writeFixture(dir, file);
+    }
     Board b;
     b.figures()->append(DocTest::makeLine(300, 300));
     const int undo = b.undoCount();
@@ -159,6 +170,10 @@ void TestInsertCommands::insertPicture()
         // Said plainly, and the page is untouched.
         QVERIFY(told.contains(QFileInfo(path).fileName()));
         QVERIFY(!told.contains(QLatin1String("???")));
+        if (file == QLatin1String("pipe.png"))
+            QCOMPARE(told, gLanguage->getLangStr(QStringLiteral("MenuCommands"),
+                                                 QStringLiteral("openNotRegular"), QStringLiteral("???"))
+                               .arg(QDir::toNativeSeparators(path)));
         QCOMPARE(b.figures()->size(), 1);
         QCOMPARE(b.undoCount(), undo);
         QCOMPARE(countOf(*b.log(), CWorkCreate().getWorkId()), 0);

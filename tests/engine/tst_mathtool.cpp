@@ -24,20 +24,6 @@ namespace {
 
 struct Board : WiredBoard
 {
-    void send(QEvent::Type type, QPointF at, Qt::MouseButton button = Qt::LeftButton)
-    {
-        const Qt::MouseButtons held = type == QEvent::MouseButtonRelease || type == QEvent::MouseMove
-                                          ? Qt::NoButton
-                                          : Qt::MouseButtons(button);
-        QMouseEvent e(type, at, main.mapToGlobal(at), type == QEvent::MouseMove ? Qt::NoButton : button,
-                      held, Qt::NoModifier);
-        QCoreApplication::sendEvent(&main, &e);
-    }
-    void click(QPointF at, Qt::MouseButton button = Qt::LeftButton)
-    {
-        send(QEvent::MouseButtonPress, at, button);
-        send(QEvent::MouseButtonRelease, at, button);
-    }
     TMathToolAction *tool() { return main.getAcionCategory()->getMathToolAction(); }
     bool instrumentToolCurrent()
     {

@@ -6,7 +6,12 @@
 
 #include "document/FigureContainer.h"
 #include "document/Pencil.h"
+#include "engine/links/CFrmLinkSet.h"
+#include "engine/menus/CMainToolMenu.h"
+#include "engine/menus/CPageViewMenu.h"
 #include "engine/menus/CRightMenuCtl.h"
+#include "engine/preview/CPageName.h"
+#include "tests/common/FormLanguageCheck.h"
 #include "engine/menus/CRightMenuVars.h"
 #include "engine/menus/ModalRun.h"
 #include "engine/selection/CGraphicRunType.h"
@@ -195,17 +200,35 @@ private slots:
         QCOMPARE(align->title(), QStringLiteral("AlignMenu???"));
     }
 
-    void textsComeFromTheLanguage()
+    void everyPopUpAndDialogInEachLanguage()
     {
         WiredBoard b(WiredBoard::WithLanguage);
-        CRightMenuCtl ctl(b.manager);
-        for (QAction *a : ctl.getMenu()->actions()) {
-            QVERIFY2(!a->text().contains(QStringLiteral("???")), qPrintable(a->objectName()));
-            if (a->menu())
-                for (QAction *inner : a->menu()->actions())
-                    QVERIFY2(!inner->text().contains(QStringLiteral("???")),
-                             qPrintable(inner->objectName()));
+        place(b, QStringLiteral("u"));
+        QStringList missing;
+        const int original = gLanguage->getLangID();
+        for (int id : FormLanguageCheck::languageIds()) {
+            gLanguage->setLangID(id);
+            auto note = [&missing, id](const QStringList &found) {
+                for (const QString &m : found)
+                    missing << QString::number(id) + QStringLiteral(": ") + m;
+            };
+            CRightMenuCtl objects(b.manager);
+            note(FormLanguageCheck::missingTexts(objects.getMenu()));
+            for (QMenu *sub : objects.getMenu()->findChildren<QMenu *>())
+                note(FormLanguageCheck::missingTexts(sub));
+            CPageViewMenu pages(b.manager);
+            pages.createAction();
+            note(FormLanguageCheck::missingTexts(&pages));
+            CMainToolMenu files(nullptr, b.manager);
+            files.createAction();
+            note(FormLanguageCheck::missingTexts(&files));
+            CFrmLinkSet link(b.manager->getBoardPageAttri(), nullptr);
+            note(FormLanguageCheck::missingTexts(&link));
+            CEditPageName name(nullptr);
+            note(FormLanguageCheck::missingTexts(&name));
         }
+        gLanguage->setLangID(original);
+        QVERIFY2(missing.isEmpty(), qPrintable(missing.join('\n')));
     }
 
     void rightClickOnTheBoardRunsTheChosenCommand()

@@ -5,6 +5,7 @@
 #include "PanelBoard.h"
 
 #include "document/FigureContainer.h"
+#include "document/CFileSave.h"
 #include "engine/menus/CPageViewMenu.h"
 #include "engine/menus/ModalRun.h"
 #include "engine/preview/CPageName.h"
@@ -20,6 +21,7 @@
 #include <QRegularExpression>
 #include <QScrollArea>
 #include <QScrollBar>
+#include <QTemporaryDir>
 #include <QTest>
 
 static void clickBox(CPreviewPaintBox *box, bool twice = false)
@@ -237,6 +239,30 @@ private slots:
         QVERIFY(!b.panel->getHavePrePage());
         QVERIFY(!b.manager->getCanNextPage());
         QVERIFY(!b.manager->getCanPrePage());
+    }
+
+    void openingALessonShowsItsPages()
+    {
+        QTemporaryDir dir;
+        const QString path = dir.filePath(QStringLiteral("lesson.cdf"));
+        {
+            PanelBoard source(3);
+            source.stroke(QPointF(100, 100));
+            QFile file(path);
+            QVERIFY(file.open(QIODevice::WriteOnly));
+            CFileSave writer;
+            writer.toSetPageList(source.pages());
+            QVERIFY(writer.writeDocument(&file));
+        }
+        PanelBoard b(2);
+        b.manager->toSetPageListNeedSave(false);
+        QVERIFY(b.manager->toOpenCdfFile(path));
+        QCOMPARE(b.pages()->getCount(), 3);
+        QCOMPARE(b.pages()->getCurrent(), 0);
+        b.verifyMatchesDocument();
+        QCOMPARE(b.manager->getBoardPageAttri(), b.pages()->getPageAttr(0));
+        b.manager->LastPage_CallBack();
+        QCOMPARE(b.figures()->size(), 1);
     }
 
     void oneRenderPerFinishedChange()

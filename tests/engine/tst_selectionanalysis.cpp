@@ -9,6 +9,9 @@
 #include "engine/CUnDoReDo.h"
 #include "engine/selection/CGraphicRunType.h"
 #include "engine/selection/CSetFigureAttri.h"
+#include "instruments/AngleLabel.h"
+#include "instruments/DimensionLabel.h"
+#include "instruments/Protractor.h"
 
 #include <QPixmap>
 #include <QTest>
@@ -91,6 +94,7 @@ private slots:
     void onlyPictures();
     void transparencyKinds();
     void unitsAndDigits();
+    void instrumentsAnswerForThemselves();
     void pictureResizeKeepsCentreAndAngle();
     void undoSnapshots();
     void links();
@@ -280,6 +284,36 @@ void TestSelectionAnalysis::unitsAndDigits()
     QCOMPARE(l->getDigit(), 0);
     QVERIFY(s.getIsShowUnitDigit());
     QVERIFY(l->getShowUnitAndDigit());
+}
+
+void TestSelectionAnalysis::instrumentsAnswerForThemselves()
+{
+    auto *protractor = new Protractor(Qt::red, 0, 0, 400, 200, 0);
+    auto *length = new DimensionLabel(Qt::blue, 3, "mm", 1);
+    auto *angle = new AngleLabel(Qt::blue, 3, 1);
+    Page p;
+    p << protractor << length << angle << box(line(Qt::black, 2));
+    CSetFigureAttri s(&p.all, &p.sel, nullptr);
+    // The protractor has a colour but no width and no digits.
+    QCOMPARE(s.getPenColor(), QColor(Qt::red));
+    QCOMPARE(s.getPenWidth(), 3);
+    QCOMPARE(s.getDigit(), 1);
+    QCOMPARE(s.getUnit(), QString("mm"));
+    s.setPenWidth(5, false);
+    s.setPenColor(Qt::green, false);
+    s.setDigit(2, false);
+    s.setUnit("cm", false);
+    QCOMPARE(protractor->getPenColor(), QColor(Qt::green));
+    QCOMPARE(length->getPenWidth(), 5);
+    QCOMPARE(angle->getPenWidth(), 5);
+    QCOMPARE(length->getDigit(), 2);
+    QCOMPARE(angle->getDigit(), 2);
+    QCOMPARE(length->getUnit(), QString("cm"));
+    QCOMPARE(s.getProtractorStyle(), 0);
+    s.setProtractorStyle(1, false);
+    QCOMPARE(protractor->getStyle(), 1);
+    // Figures of other objects still follow.
+    QCOMPARE(static_cast<StraightLine *>(p.all[3]->getABFList().first())->getUnit(), QString("cm"));
 }
 
 void TestSelectionAnalysis::pictureResizeKeepsCentreAndAngle()

@@ -31,6 +31,34 @@ private slots:
         QCOMPARE(r->getRoatePoint(), QPointF(310, 185));
         QCOMPARE(r->getCenterPoint(), QPointF(310, 237.5));
         QCOMPARE(InstrumentText::degreeText(r->getAngle()), QStringLiteral("0\u00B0"));
+        QCOMPARE(r->readoutPosition(r->getCenterPoint()), QPointF(310, 257.5));
+    }
+
+    void readoutShiftByQuadrant_data()
+    {
+        QTest::addColumn<double>("degrees");
+        QTest::addColumn<QPointF>("shift");
+        QTest::addColumn<QString>("text");
+        QTest::newRow("10") << 10.0 << QPointF(0, 20) << "10";
+        QTest::newRow("45 exactly") << 45.0 << QPointF(0, 0) << "45";
+        QTest::newRow("60") << 60.0 << QPointF(-20, 20) << "60";
+        QTest::newRow("90 exactly") << 90.0 << QPointF(0, 0) << "90";
+        QTest::newRow("120") << 120.0 << QPointF(-30, 0) << "120";
+        QTest::newRow("180") << 180.0 << QPointF(0, 0) << "180";
+        QTest::newRow("200 (turned -160)") << -160.0 << QPointF(0, 0) << "200";
+        QTest::newRow("270 (turned -90)") << -90.0 << QPointF(0, 0) << "270";
+        QTest::newRow("300 (turned -60)") << -60.0 << QPointF(0, 20) << "300";
+    }
+    void readoutShiftByQuadrant()
+    {
+        QFETCH(double, degrees);
+        QFETCH(QPointF, shift);
+        QFETCH(QString, text);
+        auto r = placed();
+        r->toRotate(float(degrees * M_PI / 180.0));
+        const QPointF anchor(50, 60);
+        QCOMPARE(r->readoutPosition(anchor), anchor + shift);
+        QCOMPARE(InstrumentText::degreeText(r->getAngle()), text + QChar(0x00B0));
     }
 
     void stretchFloor_data()

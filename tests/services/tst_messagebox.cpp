@@ -74,6 +74,7 @@ private slots:
     void results();
     void textsOfTheFixedQuestions();
     void keepNotesBoxWithParentStaysAWindow();
+    void everyBoxWithParentStaysAWindow();
     void missingKeys_data();
     void missingKeys();
     void shippedTexts_data();
@@ -184,6 +185,24 @@ void TestMessageBox::keepNotesBoxWithParentStaysAWindow()
     script.start();
     CMessageBox box;
     QVERIFY(box.saveLabelFiguresMessageBox(&owner));
+    QVERIFY2(script.isDone(), qPrintable(script.failure()));
+    QVERIFY(wasWindow);
+}
+
+void TestMessageBox::everyBoxWithParentStaysAWindow()
+{
+    QWidget owner;
+    owner.show();
+    bool wasWindow = false;
+    ModalScript script;
+    script.on<QMessageBox>([&](QMessageBox *box) {
+        wasWindow = box->isWindow() && box->parentWidget() == &owner
+                    && box->windowFlags().testFlag(Qt::WindowStaysOnTopHint);
+        box->accept();
+    });
+    script.start();
+    CMessageBox box(&owner);
+    box.warningMessageBox(QStringLiteral("t"), QStringLiteral("x"));
     QVERIFY2(script.isDone(), qPrintable(script.failure()));
     QVERIFY(wasWindow);
 }

@@ -1,13 +1,18 @@
-// Page turning in the assembled program: the View menu's commands, the Up
+// Pages and links in the assembled program: the View menu's commands, the Up
 // and Down keys, the page control's arrows and the thumbnails all reach the
-// page, and the page commands are enabled by the current page and the count.
+// page, the page commands are enabled by the current page and the count, and
+// the object menu's hyperlink entry reaches the hyperlink dialog.
 
 #include "shell/CWinUIStyleManage.h"
 #include "shell/MainWindow.h"
 #include "document/TPageAttr.h"
 #include "document/TPageAttrList.h"
 #include "engine/Globals.h"
+#include "engine/CEngineWindowHost.h"
 #include "engine/QPaintbox.h"
+#include "engine/menus/ModalRun.h"
+#include "document/FigureContainer.h"
+#include "document/Pencil.h"
 #include "engine/TGolbalManager.h"
 #include "engine/preview/CPreviewManage.h"
 #include "engine/preview/CPreviewPaintBox.h"
@@ -16,6 +21,11 @@
 #include "tests/common/TestAppDir.h"
 
 #include <QAction>
+#include <QContextMenuEvent>
+#include <QDialog>
+#include <QLineEdit>
+#include <QMenu>
+#include <QRadioButton>
 #include <QApplication>
 #include <QPointer>
 #include <QScrollArea>
@@ -30,6 +40,7 @@ private slots:
     void cleanup();
     void everyWayInTurnsPages();
     void pageCommandsFollowPageAndCount();
+    void hyperlinkThroughTheObjectMenu();
 
 private:
     int current() const { return gServiceManager->getPagesList()->getCurrent(); }
@@ -51,6 +62,7 @@ void TestPageTurning::init()
     gLanguage->setLangID(1033);
     gInterfaceMag = new TOtherInterfaceMag;
     gServiceManager = new TGolbalManager(QString());
+    CEngineWindowHost::install();
     ui = new CWinUIStyleManage;
     gUIManage = ui;
     gServiceManager->SetUIManager(gUIManage);
@@ -74,6 +86,9 @@ void TestPageTurning::cleanup()
     delete gInterfaceMag;
     gInterfaceMag = nullptr;
     delete appDir;
+    CWinUIStyleManage::windowHostFactory = {};
+    ModalRun::setMenuRunner({});
+    ModalRun::setDialogRunner({});
 }
 
 void TestPageTurning::verifyShown(int index)
@@ -147,6 +162,46 @@ void TestPageTurning::pageCommandsFollowPageAndCount()
     action("action_NewMenu")->trigger();
     QCOMPARE(gServiceManager->getPagesList()->getCount(), 1);
     verifyShown(0);
+}
+
+void TestPageTurning::hyperlinkThroughTheObjectMenu()
+{
+    // An object on the page, selected with Edit > Select All.
+    gServiceManager->Select_CallBack();
+    auto *pen = new Pencil(4, Qt::red, 0, 0);
+    pen->toDraw_MouseDown(nullptr, QPointF(100, 100));
+    pen->toDraw_MouseMove(nullptr, QPointF(150, 130), nullptr);
+    pen->toDraw_MouseUp(nullptr, QPointF(200, 160));
+    auto *object = new FigureContainer(pen);
+    object->setRect();
+    gServiceManager->getBoardPageAttri()->getFCList()->append(object);
+    // A press on the board hands the board's lists to the commands.
+    QTest::mouseClick(main->getMainCanvas(), Qt::LeftButton, Qt::NoModifier, QPoint(600, 400));
+    action("action_SelAll")->trigger();
+    QVERIFY(object->getSelected());
+
+    ModalRun::setMenuRunner([](QMenu *menu, const QPoint &) -> QAction * {
+        for (QAction *a : menu->actions())
+            if (a->objectName() == QLatin1String("action_HinkURL") && a->isEnabled()) {
+                a->trigger();
+                return a;
+            }
+        return nullptr;
+    });
+    bool dialogShown = false;
+    ModalRun::setDialogRunner([&dialogShown](QDialog *d) {
+        dialogShown = true;
+        d->findChild<QRadioButton *>(QStringLiteral("rdoMsgInfo"))->click();
+        d->findChild<QLineEdit *>(QStringLiteral("edtMsgInfo"))->setText(QStringLiteral("Well done"));
+        return 1;
+    });
+    QContextMenuEvent event(QContextMenuEvent::Mouse, QPoint(150, 130));
+    QCoreApplication::sendEvent(main->getMainCanvas(), &event);
+    QVERIFY(dialogShown);
+    QCOMPARE(object->getLinkStyle(), 3);
+    QCOMPARE(object->getLinkMsgInfo(), QStringLiteral("Well done"));
+    // The thumbnail is drawn again with the link's icon.
+    QCOMPARE(panel->getNowCell()->getPreviewPaintbox()->getPaintMode(), 1);
 }
 
 QTEST_MAIN(TestPageTurning)

@@ -1,0 +1,439 @@
+#include "instruments/CTextEditForm.h"
+
+#include "instruments/CFontToolBar.h"
+#include "services/CFileSaveOpenDialog.h"
+#include "services/FileUtility.h"
+#include "services/OSInfo.h"
+#include "services/TkbNowSystemConfig.h"
+#include "ui_CTextEditForm.h"
+
+#include <QColorDialog>
+#include <QCoreApplication>
+#include <QFile>
+#include <QKeyEvent>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QPicture>
+#include <QScrollBar>
+#include <QStringConverter>
+#include <QStringDecoder>
+#include <QTextBlock>
+#include <QTextCursor>
+#include <QTextDocument>
+#include <QTextList>
+#include <cmath>
+
+std::function<QColor()> CTextEditForm::colourPicker;
+std::function<QString()> CTextEditForm::importFilePicker;
+
+CTextEditForm::CTextEditForm(QWidget *parent) : QWidget(parent), ui(new Ui::CTextEditForm)
+{
+    ui->setupUi(this);
+    m_fontBar = new CFontToolBar(nullptr);
+    m_fontBar->setTextEditForm(this);
+    if (CFontToolBar::liveConfig)
+        m_fontBar->setFontSpinValue(CFontToolBar::liveConfig->textPointSize);
+    if (OSInfo::isLinkat())
+        setWindowFlags(Qt::WindowStaysOnTopHint | Qt::WindowMinimizeButtonHint
+                       | Qt::FramelessWindowHint);
+    else
+        setWindowFlags(Qt::SplashScreen | Qt::WindowStaysOnTopHint);
+    m_dragging = false;
+    connect(ui->textEdit, &QTextEdit::currentCharFormatChanged, this,
+            &CTextEditForm::currentCharFormatChanged);
+    connect(ui->textEdit, &QTextEdit::cursorPositionChanged, this,
+            &CTextEditForm::cursorPositionChanged);
+    ui->frmControl->installEventFilter(this);
+    setTabOrder(ui->textEdit, ui->frmControl);
+    setTabOrder(ui->frmControl, this);
+    ui->textEdit->setText(QString());
+}
+
+CTextEditForm::~CTextEditForm()
+{
+    delete m_fontBar;
+    delete ui;
+}
+
+QTextEdit *CTextEditForm::textEdit() const
+{
+    return ui->textEdit;
+}
+
+void CTextEditForm::mergeFormatOnWordOrSelection(const QTextCharFormat &format)
+{
+    QTextCursor cursor = ui->textEdit->textCursor();
+    cursor.mergeCharFormat(format);
+    ui->textEdit->mergeCurrentCharFormat(format);
+}
+
+void CTextEditForm::setFontName(const QString &family)
+{
+    QTextCharFormat f;
+    f.setFontFamilies({family});
+    mergeFormatOnWordOrSelection(f);
+}
+
+void CTextEditForm::setFontSize(float size)
+{
+    if (size <= 0)
+        return;
+    QTextCharFormat f;
+    f.setFontPointSize(size);
+    mergeFormatOnWordOrSelection(f);
+}
+
+void CTextEditForm::setBold(bool on)
+{
+    QTextCharFormat f;
+    f.setFontWeight(on ? QFont::Bold : QFont::Normal);
+    mergeFormatOnWordOrSelection(f);
+}
+
+void CTextEditForm::setItalic(bool on)
+{
+    QTextCharFormat f;
+    f.setFontItalic(on);
+    mergeFormatOnWordOrSelection(f);
+}
+
+void CTextEditForm::setUnderLine(bool on)
+{
+    QTextCharFormat f;
+    f.setUnderlineStyle(on ? QTextCharFormat::SingleUnderline : QTextCharFormat::NoUnderline);
+    mergeFormatOnWordOrSelection(f);
+}
+
+void CTextEditForm::setStrikeOut(bool on)
+{
+    QTextCharFormat f;
+    f.setFontStrikeOut(on);
+    mergeFormatOnWordOrSelection(f);
+}
+
+void CTextEditForm::setFontColor(const QColor &colour)
+{
+    QTextCharFormat f;
+    f.setForeground(QBrush(colour));
+    mergeFormatOnWordOrSelection(f);
+    m_fontBar->setColor(colour);
+}
+
+void CTextEditForm::setAlignLeft()
+{
+    ui->textEdit->setAlignment(Qt::AlignLeft | Qt::AlignAbsolute);
+}
+
+void CTextEditForm::setAlignClient()
+{
+    ui->textEdit->setAlignment(Qt::AlignHCenter);
+}
+
+void CTextEditForm::setAlignRight()
+{
+    ui->textEdit->setAlignment(Qt::AlignRight | Qt::AlignAbsolute);
+}
+
+void CTextEditForm::setCode(bool on)
+{
+    QTextCursor cursor = ui->textEdit->textCursor();
+    cursor.beginEditBlock();
+    QTextBlockFormat block = cursor.blockFormat();
+    QTextListFormat list;
+    if (cursor.currentList()) {
+        list = cursor.currentList()->format();
+    } else {
+        list.setIndent(block.indent() + 1);
+        block.setIndent(0);
+        cursor.setBlockFormat(block);
+    }
+    list.setStyle(on ? QTextListFormat::ListDisc : QTextListFormat::ListStyleUndefined);
+    list.setIndent(on ? 1 : 0);
+    cursor.createList(list);
+    cursor.endEditBlock();
+}
+
+void CTextEditForm::setColor()
+{
+    QColor colour;
+    if (colourPicker) {
+        colour = colourPicker();
+    } else {
+        QColorDialog dialog;
+        dialog.setWindowFlags(Qt::WindowStaysOnTopHint);
+        dialog.setModal(true);
+        if (dialog.exec() == QDialog::Accepted)
+            colour = dialog.selectedColor();
+    }
+    if (colour.isValid())
+        setFontColor(colour);
+}
+
+void CTextEditForm::setLoadText()
+{
+    QString path;
+    if (importFilePicker) {
+        path = importFilePicker();
+    } else {
+        CFileSaveOpenDialog dialog;
+        path = dialog.getOpenFileName(QString(), 0);
+    }
+    if (!path.isEmpty())
+        loadTextFile(path);
+}
+
+bool CTextEditForm::loadTextFile(const QString &path)
+{
+    if (!FileUtility::isRegularFile(path))
+        return false;
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly | QIODevice::Text))
+        return false;
+    const QByteArray bytes = file.readAll();
+    // A byte-order mark or a declared charset decides; anything else is read
+    // as UTF-8, the encoding every text here is written in.
+    const std::optional<QStringConverter::Encoding> found = QStringConverter::encodingForHtml(bytes);
+    QStringDecoder decoder(found.value_or(QStringConverter::Utf8));
+    const QString text = decoder.decode(bytes);
+    if (Qt::mightBeRichText(text)) {
+        ui->textEdit->setHtml(text);
+    } else if (found) {
+        ui->textEdit->setPlainText(text);
+    } else {
+        const int zero = bytes.indexOf('\0');
+        ui->textEdit->setPlainText(QString::fromUtf8(zero < 0 ? bytes : bytes.left(zero)));
+    }
+    return true;
+}
+
+void CTextEditForm::setHtmlStr(const QString &html)
+{
+    QTextDocument *document = ui->textEdit->document();
+    document->setHtml(html);
+    const QString plain = document->toPlainText();
+    if (plain.size() >= 2 && plain.at(0) == QLatin1Char('\n') && plain.at(1) == QLatin1Char('\n')) {
+        QTextCursor cursor = ui->textEdit->textCursor();
+        cursor.setPosition(0);
+        ui->textEdit->setTextCursor(cursor);
+        QKeyEvent press(QEvent::KeyPress, Qt::Key_Delete, Qt::NoModifier);
+        QKeyEvent release(QEvent::KeyRelease, Qt::Key_Delete, Qt::NoModifier);
+        QCoreApplication::sendEvent(ui->textEdit, &press);
+        QCoreApplication::sendEvent(ui->textEdit, &release);
+        cursor = ui->textEdit->textCursor();
+        cursor.movePosition(QTextCursor::End);
+        ui->textEdit->setTextCursor(cursor);
+    }
+}
+
+QString CTextEditForm::getHtmlStr(bool reload)
+{
+    QTextDocument *document = ui->textEdit->document();
+    const QString html = document->toHtml();
+    if (reload)
+        document->setHtml(html);
+    return html;
+}
+
+QString CTextEditForm::getTextStr() const
+{
+    return ui->textEdit->document()->toPlainText();
+}
+
+QSize CTextEditForm::tightSize(QTextDocument *document)
+{
+    const QSizeF size = document->size();
+    const int w = int(std::floor(size.width() + 0.5));
+    const int h = int(std::floor(size.height() + 0.5));
+    int maxX = 1;
+    int maxY = 1;
+    if (w > 0 && h > 0) {
+        QImage image(w, h, QImage::Format_ARGB32);
+        image.fill(QColor(128, 128, 128));
+        {
+            QPainter painter(&image);
+            document->drawContents(&painter, QRectF(0, 0, w, h));
+        }
+        const QRgb reference = image.pixel(std::min(1, w - 1), std::min(1, h - 1));
+        for (int x = 0; x < w; ++x) {
+            for (int y = 0; y < h; ++y) {
+                const QRgb p = image.pixel(x, y);
+                if (qRed(p) != qRed(reference) || qGreen(p) != qGreen(reference)
+                    || qBlue(p) != qBlue(reference)) {
+                    maxX = std::max(maxX, x);
+                    maxY = std::max(maxY, y);
+                }
+            }
+        }
+    }
+    return QSize(maxX + 10, maxY + 10);
+}
+
+QPicture *CTextEditForm::recordPicture(QTextDocument *document)
+{
+    auto *picture = new QPicture;
+    const QSize size = tightSize(document);
+    const QRect bounds(0, 0, size.width(), size.height());
+    picture->setBoundingRect(bounds);
+    QPainter painter(picture);
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.setRenderHint(QPainter::TextAntialiasing);
+    document->drawContents(&painter, QRectF(bounds));
+    painter.end();
+    // Ending the painter recomputes the bounds from what was drawn.
+    picture->setBoundingRect(bounds);
+    return picture;
+}
+
+QSize CTextEditForm::getSize() const
+{
+    return tightSize(ui->textEdit->document());
+}
+
+QPicture *CTextEditForm::getPic() const
+{
+    return recordPicture(ui->textEdit->document());
+}
+
+void CTextEditForm::setFontToolBarPos()
+{
+    const QRect g = geometry();
+    // Client geometry, not move(): a window frame must not shift the bar.
+    m_fontBar->setGeometry(g.left() + g.width() / 2 - m_fontBar->width() / 2,
+                           g.top() - m_fontBar->height() - 30, m_fontBar->width(),
+                           m_fontBar->height());
+    m_fontBar->show();
+}
+
+void CTextEditForm::setVerticalScrollBarStart()
+{
+    QScrollBar *bar = ui->textEdit->verticalScrollBar();
+    bar->setValue(bar->minimum());
+}
+
+void CTextEditForm::toInitFontToolAttri()
+{
+    m_fontBar->setTextEditForm(this);
+}
+
+int CTextEditForm::zoneAt(int x, int y) const
+{
+    const int w = width();
+    const int h = height();
+    auto in = [](int v, int lo, int hi) { return v >= lo && v <= hi; };
+    if (in(x, 0, 8) && in(y, 0, 8))
+        return 1;
+    if (in(x, 0, 8) && in(y, h - 9, h - 1))
+        return 2;
+    if (in(x, w - 9, w - 1) && in(y, h - 9, h - 1))
+        return 3;
+    if (in(x, w - 9, w - 1) && in(y, 0, 8))
+        return 4;
+    if (in(x, 0, w - 1) && in(y, 0, h - 1) && !(in(x, 9, w - 10) && in(y, 9, h - 10)))
+        return 0;
+    return -1;
+}
+
+void CTextEditForm::toSetMouseCursor(int x, int y)
+{
+    static const Qt::CursorShape shapes[] = {Qt::SizeAllCursor, Qt::SizeFDiagCursor,
+                                             Qt::SizeBDiagCursor, Qt::SizeFDiagCursor,
+                                             Qt::SizeBDiagCursor};
+    const int zone = zoneAt(x, y);
+    ui->frmControl->setCursor(zone < 0 ? Qt::ArrowCursor : shapes[zone]);
+}
+
+void CTextEditForm::toMouseDown(int x, int y)
+{
+    m_dragging = true;
+    m_pressX = m_prevX = x;
+    m_pressY = m_prevY = y;
+    const int zone = zoneAt(x, y);
+    if (zone >= 0)
+        m_zone = zone;
+}
+
+void CTextEditForm::toDragMove(int x, int y)
+{
+    const int dxp = x - m_pressX, dyp = y - m_pressY;
+    const int dxl = x - m_prevX, dyl = y - m_prevY;
+    int left = geometry().left(), top = geometry().top();
+    int w = width(), h = height();
+    switch (m_zone) {
+    case 0:
+        move(left + dxp, top + dyp);
+        return;
+    case 1:
+        left += dxp; w -= dxp; top += dyp; h -= dyp;
+        break;
+    case 2:
+        left += dxp; w -= dxp; h += dyl;
+        break;
+    case 3:
+        w += dxl; h += dyl;
+        break;
+    case 4:
+        top += dyp; h -= dyp; w += dxl;
+        break;
+    default:
+        return;
+    }
+    if (w > minimumWidth() && h > minimumHeight())
+        setGeometry(left, top, w, h);
+    m_prevX = x;
+    m_prevY = y;
+}
+
+void CTextEditForm::toMouseMove(int x, int y)
+{
+    if (m_dragging)
+        toDragMove(x, y);
+    else
+        toSetMouseCursor(x, y);
+}
+
+void CTextEditForm::toMouseUp(int, int)
+{
+    m_dragging = false;
+}
+
+bool CTextEditForm::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched == ui->frmControl) {
+        switch (event->type()) {
+        case QEvent::MouseMove: {
+            const QPoint p = static_cast<QMouseEvent *>(event)->position().toPoint();
+            toMouseMove(p.x(), p.y());
+            break;
+        }
+        case QEvent::MouseButtonRelease:
+            m_dragging = false;
+            break;
+        case QEvent::MouseButtonPress: {
+            auto *m = static_cast<QMouseEvent *>(event);
+            if (m->button() == Qt::LeftButton)
+                toMouseDown(m->position().toPoint().x(), m->position().toPoint().y());
+            break;
+        }
+        default:
+            break;
+        }
+    }
+    return QWidget::eventFilter(watched, event);
+}
+
+// The editor swallows its own mouse events so that they never reach a parent
+// canvas in window mode.
+void CTextEditForm::mousePressEvent(QMouseEvent *) {}
+void CTextEditForm::mouseReleaseEvent(QMouseEvent *) {}
+void CTextEditForm::mouseMoveEvent(QMouseEvent *) {}
+
+void CTextEditForm::currentCharFormatChanged(const QTextCharFormat &format)
+{
+    m_fontBar->setFontChange(format.font());
+    m_fontBar->setColor(format.foreground().color());
+}
+
+void CTextEditForm::cursorPositionChanged()
+{
+    m_fontBar->setAlign(ui->textEdit->alignment());
+}

@@ -1,0 +1,261 @@
+#include "instruments/CFontToolBar.h"
+#include "instruments/CTextEditForm.h"
+#include "services/TkbNowSystemConfig.h"
+
+#include <QFile>
+#include <QPicture>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTextCursor>
+#include <QTextDocument>
+#include <QTextEdit>
+#include <QTextList>
+
+class TestTextEditForm : public QObject
+{
+    Q_OBJECT
+private slots:
+    void init()
+    {
+        CFontToolBar::liveConfig = nullptr;
+        CTextEditForm::importFilePicker = nullptr;
+        CTextEditForm::colourPicker = nullptr;
+    }
+
+    void emptyDocumentMeasuresElevenSquare()
+    {
+        CTextEditForm editor;
+        QCOMPARE(editor.getSize(), QSize(11, 11));
+        QScopedPointer<QPicture> picture(editor.getPic());
+        QCOMPARE(picture->boundingRect(), QRect(0, 0, 11, 11));
+    }
+
+    void tightSizeGrowsWithTheInk()
+    {
+        CTextEditForm editor;
+        editor.resize(600, 200);
+        editor.show();
+        QTest::keyClicks(editor.textEdit(), QStringLiteral("Hello"));
+        const QSize one = editor.getSize();
+        QVERIFY(one.width() > 20 && one.height() > 15);
+        QTest::keyClicks(editor.textEdit(), QStringLiteral(" world, and more"));
+        QVERIFY(editor.getSize().width() > one.width());
+        QVERIFY(editor.getSize().height() >= one.height());
+    }
+
+    void keepsFormattingThroughHtml()
+    {
+        CTextEditForm editor;
+        editor.setBold(true);
+        editor.setFontColor(QColor(200, 0, 0));
+        QTest::keyClicks(editor.textEdit(), QStringLiteral("Bold"));
+        editor.setBold(false);
+        QTest::keyClicks(editor.textEdit(), QStringLiteral(" plain"));
+        const QString html = editor.getHtmlStr(true);
+        QVERIFY(html.contains(QStringLiteral("font-weight:700")));
+        QVERIFY(html.contains(QStringLiteral("#c80000")));
+
+        CTextEditForm again;
+        again.setHtmlStr(html);
+        QCOMPARE(again.getTextStr(), QStringLiteral("Bold plain"));
+        QTextCursor c(again.textEdit()->document());
+        c.setPosition(2);
+        QCOMPARE(c.charFormat().fontWeight(), int(QFont::Bold));
+        QCOMPARE(c.charFormat().foreground().color(), QColor(200, 0, 0));
+        c.setPosition(8);
+        // Bold off is the normal weight, not a thin one.
+        QCOMPARE(c.charFormat().fontWeight(), int(QFont::Normal));
+    }
+
+    void leadingLineBreaks_data()
+    {
+        QTest::addColumn<QString>("plain");
+        QTest::addColumn<QString>("expected");
+        QTest::addColumn<bool>("cursorAtEnd");
+        QTest::newRow("two breaks lose one") << QStringLiteral("\n\nabc") << QStringLiteral("\nabc") << true;
+        QTest::newRow("one break stays") << QStringLiteral("\nabc") << QStringLiteral("\nabc") << false;
+    }
+    void leadingLineBreaks()
+    {
+        QFETCH(QString, plain);
+        QFETCH(QString, expected);
+        QFETCH(bool, cursorAtEnd);
+        QTextDocument source;
+        source.setPlainText(plain);
+        CTextEditForm editor;
+        editor.setHtmlStr(source.toHtml());
+        QCOMPARE(editor.getTextStr(), expected);
+        if (cursorAtEnd)
+            QCOMPARE(editor.textEdit()->textCursor().position(),
+                     editor.textEdit()->document()->characterCount() - 1);
+    }
+
+    void fontSizeZeroIgnored()
+    {
+        CTextEditForm editor;
+        editor.setFontSize(31);
+        editor.setFontSize(0);
+        editor.setFontSize(-4);
+        QCOMPARE(editor.textEdit()->currentCharFormat().fontPointSize(), 31.0);
+    }
+
+    void bulletsOffKeepsAListWithoutMarks()
+    {
+        CTextEditForm editor;
+        QTest::keyClicks(editor.textEdit(), QStringLiteral("item"));
+        editor.setCode(true);
+        QTextList *list = editor.textEdit()->textCursor().currentList();
+        QVERIFY(list);
+        QCOMPARE(list->format().style(), QTextListFormat::ListDisc);
+        editor.setCode(false);
+        list = editor.textEdit()->textCursor().currentList();
+        QVERIFY(list);
+        QCOMPARE(list->format().style(), QTextListFormat::ListStyleUndefined);
+        QCOMPARE(list->format().indent(), 0);
+    }
+
+    void zones_data()
+    {
+        QTest::addColumn<QPoint>("press");
+        QTest::addColumn<int>("zone");
+        // 224 x 104: the corner squares and the band are 9 pixels wide.
+        QTest::newRow("upper-left") << QPoint(8, 8) << 1;
+        QTest::newRow("lower-left") << QPoint(0, 95) << 2;
+        QTest::newRow("lower-right") << QPoint(215, 103) << 3;
+        QTest::newRow("upper-right") << QPoint(223, 0) << 4;
+        QTest::newRow("band top") << QPoint(100, 8) << 0;
+        QTest::newRow("band right") << QPoint(215, 50) << 0;
+        QTest::newRow("inside keeps previous") << QPoint(100, 50) << 3;
+    }
+    void zones()
+    {
+        QFETCH(QPoint, press);
+        QFETCH(int, zone);
+        CTextEditForm editor;
+        editor.setGeometry(100, 100, 224, 104);
+        editor.toMouseDown(220, 100); // lower-right, the zone an inside press keeps
+        editor.toMouseUp(0, 0);
+        editor.toMouseDown(press.x(), press.y());
+        QVERIFY(editor.isDragging());
+        QCOMPARE(editor.grabbedZone(), zone);
+    }
+
+    void resizeFloorAndCornerFollowsPointer()
+    {
+        CTextEditForm editor;
+        editor.setGeometry(100, 100, 224, 104);
+        // Lower-right corner: the corner stays under the pointer.
+        editor.toMouseDown(220, 100);
+        editor.toMouseMove(240, 130);
+        QCOMPARE(editor.geometry(), QRect(100, 100, 244, 134));
+        // A step down to width 120 changes neither dimension.
+        editor.toMouseMove(116, 140);
+        QCOMPARE(editor.geometry(), QRect(100, 100, 244, 134));
+        editor.toMouseUp(0, 0);
+        QVERIFY(!editor.isDragging());
+
+        // Upper-left corner: left and top follow the press point.
+        editor.toMouseDown(2, 2);
+        editor.toMouseMove(12, 22);
+        QCOMPARE(editor.geometry(), QRect(110, 120, 234, 114));
+        editor.toMouseUp(0, 0);
+
+        // The band moves without resizing.
+        editor.toMouseDown(100, 3);
+        editor.toMouseMove(130, 13);
+        QCOMPARE(editor.geometry(), QRect(140, 130, 234, 114));
+    }
+
+    void fontBarPlacedAbove()
+    {
+        CTextEditForm editor;
+        editor.setGeometry(300, 400, 224, 104);
+        editor.setFontToolBarPos();
+        const QRect bar = editor.fontToolBar()->geometry();
+        QCOMPARE(bar.size(), QSize(445, 28));
+        QCOMPARE(bar.left(), 300 + 112 - 222);
+        QCOMPARE(bar.bottom(), 400 - 31);
+    }
+
+    void liveSettingsReachTheEditor()
+    {
+        TkbNowSystemConfig config;
+        config.textPointSize = 27;
+        config.textBold = true;
+        config.textItalic = false;
+        config.textColor = QColor(0, 0, 255, 128);
+        config.textAlignment = 2;
+        CFontToolBar::liveConfig = &config;
+        CTextEditForm editor;
+        // The construction empties the document last; the text tool then
+        // loads the settings again, which brings the paragraph alignment.
+        editor.toInitFontToolAttri();
+        const QTextCharFormat f = editor.textEdit()->currentCharFormat();
+        QCOMPARE(f.fontPointSize(), 27.0);
+        QCOMPARE(f.fontWeight(), int(QFont::Bold));
+        QVERIFY(!f.fontItalic());
+        QCOMPARE(f.foreground().color(), QColor(0, 0, 255, 128));
+        QVERIFY(editor.textEdit()->alignment() & Qt::AlignRight);
+        // The swatch shows the colour without its alpha.
+        QCOMPARE(editor.fontToolBar()->colourStyle(), QStringLiteral("background-color: rgb(0, 0, 255);"));
+    }
+
+    void colourDialogSeam()
+    {
+        CTextEditForm editor;
+        CTextEditForm::colourPicker = [] { return QColor(); };
+        editor.setColor();
+        QCOMPARE(editor.textEdit()->currentCharFormat().foreground().color(), QColor(Qt::black));
+        CTextEditForm::colourPicker = [] { return QColor(0, 128, 0); };
+        editor.setColor();
+        QCOMPARE(editor.textEdit()->currentCharFormat().foreground().color(), QColor(0, 128, 0));
+        QCOMPARE(editor.fontToolBar()->colourStyle(), QStringLiteral("background-color: rgb(0, 128, 0);"));
+    }
+
+    void importKeepsEncoding_data()
+    {
+        QTest::addColumn<QByteArray>("bytes");
+        QTest::addColumn<QString>("expected");
+        const QString umlauts = QStringLiteral("Gr\u00f6\u00dfe \u4e2d\u6587");
+        QTest::newRow("utf-8 without mark") << umlauts.toUtf8() << umlauts;
+        QByteArray utf16("\xff\xfe", 2);
+        for (QChar ch : umlauts) {
+            utf16.append(char(ch.unicode() & 0xff));
+            utf16.append(char(ch.unicode() >> 8));
+        }
+        QTest::newRow("utf-16 with mark") << utf16 << umlauts;
+        QTest::newRow("html declares latin-1")
+            << QByteArray("<html><head><meta charset=\"iso-8859-1\"></head><body><b>Gr\xf6\xdf" "e</b></body></html>")
+            << QStringLiteral("Gr\u00f6\u00dfe");
+    }
+    void importKeepsEncoding()
+    {
+        QFETCH(QByteArray, bytes);
+        QFETCH(QString, expected);
+        QTemporaryDir dir;
+        const QString path = dir.filePath(QStringLiteral("in.txt"));
+        QFile f(path);
+        QVERIFY(f.open(QIODevice::WriteOnly));
+        f.write(bytes);
+        f.close();
+        CTextEditForm editor;
+        QTest::keyClicks(editor.textEdit(), QStringLiteral("old"));
+        CTextEditForm::importFilePicker = [path] { return path; };
+        editor.setLoadText();
+        QCOMPARE(editor.getTextStr(), expected);
+    }
+
+    void importOfMissingFileKeepsContent()
+    {
+        CTextEditForm editor;
+        QTest::keyClicks(editor.textEdit(), QStringLiteral("old"));
+        QVERIFY(!editor.loadTextFile(QStringLiteral("/nonexistent/file.txt")));
+        QVERIFY(!editor.loadTextFile(QStringLiteral("/dev/null")));
+        CTextEditForm::importFilePicker = [] { return QString(); };
+        editor.setLoadText();
+        QCOMPARE(editor.getTextStr(), QStringLiteral("old"));
+    }
+};
+
+QTEST_MAIN(TestTextEditForm)
+#include "tst_texteditform.moc"
