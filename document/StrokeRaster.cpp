@@ -269,18 +269,24 @@ bool drawRoundPolyline(QPainter *painter, const QPointF *points, int count, qrea
 
     const double reach = map.deviceWidth / 2.0 + 0.5;
     double left = points[0].x(), right = left, top = points[0].y(), bottom = top;
+    double sum = 0;
     for (int i = 1; i < count; ++i) {
         left = std::min(left, points[i].x());
         right = std::max(right, points[i].x());
         top = std::min(top, points[i].y());
         bottom = std::max(bottom, points[i].y());
+        sum += points[i].x() + points[i].y();
     }
     left = left * map.sx + map.dx;
     right = right * map.sx + map.dx;
     top = top * map.sy + map.dy;
     bottom = bottom * map.sy + map.dy;
-    if (!std::isfinite(left) || !std::isfinite(right) || !std::isfinite(top)
-        || !std::isfinite(bottom))
+    // Distances are measured in single precision, which stays well under a
+    // hundredth of a pixel this close to the device; a stroke reaching
+    // farther, or with a point that is no number, goes to the stroker.
+    constexpr double kFar = 32768;
+    if (!std::isfinite(sum) || !(left >= -kFar) || !(right <= kFar) || !(top >= -kFar)
+        || !(bottom <= kFar))
         return false;
 
     // The part of the device the stroke can touch, in device pixels.

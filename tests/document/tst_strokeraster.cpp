@@ -211,6 +211,8 @@ void TestStrokeRaster::otherPaintersTakeTheStroker_data()
     QTest::newRow("without antialiasing") << 4 << false;
     QTest::newRow("another composition mode") << 5 << false;
     QTest::newRow("scaled unevenly") << 6 << false;
+    QTest::newRow("a point that is no number") << 7 << false;
+    QTest::newRow("reaching far off the page") << 8 << false;
 }
 
 // Where our rasteriser cannot keep the look (the painter rotates, stretches
@@ -219,7 +221,11 @@ void TestStrokeRaster::otherPaintersTakeTheStroker()
 {
     QFETCH(int, setup);
     QFETCH(bool, served);
-    const QList<QPointF> points{QPointF(20, 20), QPointF(80, 30), QPointF(60, 90)};
+    QList<QPointF> points{QPointF(20, 20), QPointF(80, 30), QPointF(60, 90)};
+    if (setup == 7)
+        points.insert(1, QPointF(std::nan(""), 40));
+    if (setup == 8)
+        points.append(QPointF(1e9, 90));
     QImage image = blank(QSize(200, 200));
     QPainter painter(&image);
     painter.setRenderHint(QPainter::Antialiasing, setup != 4);
