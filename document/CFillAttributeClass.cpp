@@ -43,16 +43,6 @@ float usableWidth(float width)
     return std::min(width, float(kMaxTileSide));
 }
 
-Qt::PenStyle penStyleOf(int lineStyle)
-{
-    switch (lineStyle) {
-    case 1: return Qt::DashLine;
-    case 2: return Qt::DotLine;
-    case 3: return Qt::DashDotLine;
-    case 4: return Qt::DashDotDotLine;
-    default: return Qt::SolidLine;
-    }
-}
 
 // On-disk size of one gradient stop: a colour record and a double.
 constexpr qint64 kStopRecordBytes = 1 + 5 * 2 + 8;
@@ -63,6 +53,17 @@ bool streamOk(const QDataStream *stream)
 }
 
 } // namespace
+
+Qt::PenStyle CFillAttributeClass::penStyleOf(int lineStyle)
+{
+    switch (lineStyle) {
+    case 1: return Qt::DashLine;
+    case 2: return Qt::DotLine;
+    case 3: return Qt::DashDotLine;
+    case 4: return Qt::DashDotDotLine;
+    default: return Qt::SolidLine;
+    }
+}
 
 CFillAttributeClass::CFillAttributeClass(bool pageFill)
     : pageFill(pageFill)

@@ -2,6 +2,7 @@
 
 #include <QColor>
 #include <QList>
+#include <Qt>
 
 class QBrush;
 class QDataStream;
@@ -59,6 +60,10 @@ public:
                               QList<float> *positions, int count);
 
     void toFill(QPainter *painter, const QPainterPath &path);
+
+    // The pen style of a hatch line style (0 solid, 1 dash, 2 dot,
+    // 3 dash-dot, 4 dash-dot-dot).
+    static Qt::PenStyle penStyleOf(int lineStyle);
 
     void SaveToStream(QDataStream *stream) const;
     // Reads into a freshly constructed fill. False when the record is damaged

@@ -14,6 +14,19 @@ int CEngineWindowHost::runLinkSet(TPageAttr *page)
     return result == 1 ? 1 : 0;
 }
 
+std::function<bool(TPageAttr *)> CEngineWindowHost::figureAttriHasContent_;
+std::function<int(TPageAttr *)> CEngineWindowHost::runFigureAttri_;
+
+bool CEngineWindowHost::figureAttriHasContent(TPageAttr *page)
+{
+    return figureAttriHasContent_ && figureAttriHasContent_(page);
+}
+
+int CEngineWindowHost::runFigureAttri(TPageAttr *page)
+{
+    return runFigureAttri_ ? runFigureAttri_(page) : 0;
+}
+
 void CEngineWindowHost::install()
 {
     CWinUIStyleManage::windowHostFactory = [](CWinUIStyleManage *) -> CUIWindowHost * {

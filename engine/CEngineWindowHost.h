@@ -2,6 +2,8 @@
 
 #include "shell/CUIWindowHost.h"
 
+#include <functional>
+
 class CWinUIStyleManage;
 
 // The on-demand windows the engine itself provides to the UI manager. Other
@@ -13,6 +15,12 @@ public:
     // Runs the hyperlink dialog on the page's selected objects; 1 when it was
     // accepted and the link written.
     int runLinkSet(TPageAttr *page) override;
+    // The properties dialog belongs to a window subsystem above the engine,
+    // which installs these two at start-up.
+    bool figureAttriHasContent(TPageAttr *page) override;
+    int runFigureAttri(TPageAttr *page) override;
+    static std::function<bool(TPageAttr *)> figureAttriHasContent_;
+    static std::function<int(TPageAttr *)> runFigureAttri_;
 
     // Makes the UI manager build this host.
     static void install();

@@ -1,97 +1,98 @@
 #include "properties/CFillToolBar.h"
 
-#include "engine/Globals.h"
-#include "engine/TGolbalManager.h"
-#include "services/TkbNowSystemConfig.h"
-#include "services/ToolButtonStyle.h"
+#include "properties/CFillGirdModule.h"
+#include "properties/CFillToolColorModule.h"
+#include "properties/CGradientModule.h"
+#include "properties/CPictureFill.h"
 
-#include <QColorDialog>
-#include <QPainter>
-#include <QToolButton>
+#include <QLabel>
 
-static QColor execColorDialog(QColorDialog *dialog)
+static QLabel *separatorLabel(QWidget *parent, const char *name)
 {
-    return dialog->exec() == QDialog::Accepted ? dialog->selectedColor() : QColor();
-}
-
-std::function<QColor(QColorDialog *)> CFillToolBar::runColorDialog = execColorDialog;
-
-static const QRgb kFillColors[CFillToolBar::swatchCount] = {0xffffff, 0x000000, 0xff0000, 0xffff00,
-                                                            0x00ff00, 0x00ffff, 0x0000ff, 0xc0c0c0};
-
-static QIcon swatchIcon(const QColor &colour)
-{
-    QPixmap pixmap(22, 22);
-    pixmap.fill(colour);
-    QPainter painter(&pixmap);
-    painter.setPen(QColor(160, 160, 160));
-    painter.drawRect(0, 0, 21, 21);
-    return QIcon(pixmap);
+    auto *label = new QLabel(parent);
+    label->setObjectName(QString::fromLatin1(name));
+    label->setStyleSheet(QStringLiteral("background-color: rgb(160, 160, 160);"));
+    return label;
 }
 
 CFillToolBar::CFillToolBar(QWidget *parent) : QWidget(parent)
 {
     setObjectName(QStringLiteral("CFillToolBar"));
-    for (int i = 0; i < swatchCount; ++i) {
-        auto *b = new QToolButton(this);
-        b->setObjectName(QStringLiteral("FillColorBtn%1").arg(i + 1, 2, 10, QLatin1Char('0')));
-        b->setAutoRaise(true);
-        b->setFocusPolicy(Qt::NoFocus);
-        b->setCursor(Qt::PointingHandCursor);
-        b->setStyleSheet(toolButtonStyle());
-        b->setIcon(swatchIcon(QColor(kFillColors[i])));
-        b->setIconSize(QSize(22, 22));
-        const QColor colour(kFillColors[i]);
-        connect(b, &QToolButton::clicked, this, [this, colour] { toSetFillColor(colour); });
-        swatches << b;
+    label01 = separatorLabel(this, "label01");
+    label02 = separatorLabel(this, "label02");
+    label03 = separatorLabel(this, "label03");
+    colorModuleW = new CFillToolColorModule(this);
+    colorModuleW->setSelBtnOrd(0);
+    colorModuleW->setExclusiveButton(&buttonGroup);
+    gradientModuleW = new CGradientModule(this);
+    gradientModuleW->setExclusiveButton(&buttonGroup);
+    girdModuleW = new CFillGirdModule(this);
+    girdModuleW->setExclusiveButton(&buttonGroup);
+    pictureModuleW = new CPictureFill(this);
+    pictureModuleW->setExclusiveButton(&buttonGroup);
+    buttonGroup.setExclusive(true);
+    toSortCtrl(0);
+}
+
+QLabel *CFillToolBar::separator(int i) const
+{
+    switch (i) {
+    case 0: return label01;
+    case 1: return label02;
+    case 2: return label03;
+    default: return nullptr;
     }
-    more = new QToolButton(this);
-    more->setObjectName(QStringLiteral("FillColorBtnMore"));
-    more->setAutoRaise(true);
-    more->setFocusPolicy(Qt::NoFocus);
-    more->setCursor(Qt::PointingHandCursor);
-    more->setStyleSheet(toolButtonStyle());
-    more->setIcon(QIcon(QStringLiteral(":/PenToolBar/Other/Palette.png")));
-    more->setIconSize(QSize(28, 28));
-    connect(more, &QToolButton::clicked, this, &CFillToolBar::onMore);
 }
 
-QToolButton *CFillToolBar::swatch(int i) const
+void CFillToolBar::setUIParameter(CUIParameter *p)
 {
-    return i >= 0 && i < swatches.size() ? swatches.at(i) : nullptr;
+    colorModuleW->setUIParameter(p);
+    gradientModuleW->setUIParameter(p);
+    girdModuleW->setUIParameter(p);
+    pictureModuleW->setUIParameter(p);
 }
 
-void CFillToolBar::toSortCtrl(int orient)
+void CFillToolBar::setNowSystemConfig(TkbNowSystemConfig *c)
 {
-    orientation = orient;
-    const bool row = orient == 0;
-    setGeometry(row ? QRect(0, 0, 360, 48) : QRect(0, 0, 48, 360));
-    for (int i = 0; i < swatches.size(); ++i) {
-        const int along = 6 + 34 * i;
-        swatches.at(i)->setGeometry(row ? QRect(along, 9, 30, 30) : QRect(9, along, 30, 30));
+    nowSystemConfig = c;
+    colorModuleW->setNowSystemConfig(c);
+    gradientModuleW->setNowSystemConfig(c);
+    girdModuleW->setNowSystemConfig(c);
+    pictureModuleW->setNowSystemConfig(c);
+}
+
+void CFillToolBar::setNowFillStyle(int style)
+{
+    nowFillStyle = style;
+    colorModuleW->setNowFillStyle(style);
+    gradientModuleW->setNowFillStyle(style);
+    girdModuleW->setNowFillStyle(style);
+    pictureModuleW->setNowFillStyle(style);
+}
+
+// The modules follow one another along the bar with a 2-pixel grey
+// separator between them.
+void CFillToolBar::toSortCtrl(int o)
+{
+    orientation = o;
+    const bool row = o == 0;
+    setGeometry(0, 0, row ? barLength : barThickness, row ? barThickness : barLength);
+    colorModuleW->toSortCtrl(o, 0, 0);
+    QWidget *previous = colorModuleW;
+    QLabel *separators[] = {label01, label02, label03};
+    QWidget *next[] = {gradientModuleW, girdModuleW, pictureModuleW};
+    for (int i = 0; i < 3; ++i) {
+        const QRect g = previous->geometry();
+        const int end = row ? g.x() + g.width() - 1 : g.y() + g.height() - 1;
+        separators[i]->setGeometry(row ? QRect(end + 2, 0, 2, barThickness) : QRect(0, end + 2, barThickness, 2));
+        const int x = row ? end + 5 : 0;
+        const int y = row ? 0 : end + 5;
+        if (i == 0)
+            gradientModuleW->toSortCtrl(o, x, y);
+        else if (i == 1)
+            girdModuleW->toSortCtrl(o, x, y);
+        else
+            pictureModuleW->toSortCtrl(o, x, y);
+        previous = next[i];
     }
-    const int along = 6 + 34 * swatchCount + 8;
-    more->setGeometry(row ? QRect(along, 7, 34, 34) : QRect(7, along, 34, 34));
-}
-
-void CFillToolBar::toSetFillColor(const QColor &colour)
-{
-    if (!config)
-        return;
-    CFillAttributeClass &fill = fillStyle == 16 ? config->pageFillAttri : config->toolFillAttri;
-    fill.setFillStyle(1);
-    fill.setColorFillColor(colour);
-    if (fillStyle == 16 && gServiceManager)
-        gServiceManager->toSetPageFill(&fill);
-}
-
-void CFillToolBar::onMore()
-{
-    auto *dialog = new QColorDialog;
-    dialog->setWindowFlags(Qt::WindowStaysOnTopHint);
-    dialog->setModal(true);
-    const QColor colour = runColorDialog(dialog);
-    delete dialog;
-    if (colour.isValid())
-        toSetFillColor(colour);
 }

@@ -47,6 +47,8 @@ public:
     virtual void LoadLanguage() = 0;
     virtual void setNowSystemConfig(TkbNowSystemConfig *config) = 0;
     virtual void setUIParameter(CUIParameter *param) = 0;
+    // Shows the page of tool kind `kind` where the layout record says.
+    virtual void setShow(int kind, int flag) {}
 };
 
 class TPageAttr;

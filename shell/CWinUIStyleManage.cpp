@@ -6,6 +6,7 @@
 #include "shell/CUIParameter.h"
 #include "shell/CUIWindowHost.h"
 #include "shell/MainWindowFactory.h"
+#include "shell/MainToolForm.h"
 #include "shell/CFrmAbout.h"
 #include "services/OSInfo.h"
 
@@ -22,8 +23,7 @@ CWinUIStyleManage::CWinUIStyleManage()
     ownedParam = new CUIParameter;
     uiParam = ownedParam;
     mainWindow = createMainWindow();
-    if (mainToolFactory)
-        mainTool = mainToolFactory();
+    mainTool = mainToolFactory ? mainToolFactory() : new MainToolForm(nullptr);
     if (toolFrameFactory)
         toolFrame = toolFrameFactory();
     previewManage = mainWindow ? mainWindow->getPreview() : nullptr;

@@ -27,7 +27,11 @@ MainWindow::MainWindow(QWidget *parent)
     InitPaintBox();
     InitPageViewManage();
     InitOther();
+    ui->action_Update->setEnabled(true);
     setAttribute(Qt::WA_DeleteOnClose);
+    ArrangeToolBar_Assistant();
+    ArrangeToolBar_Common();
+    ArrangeToolBar_Draw();
 
     toSetNotVisibled();
     QWidget *canvas = mainCanvasWidget();

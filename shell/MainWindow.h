@@ -3,7 +3,10 @@
 #include "shell/CMainWindowLink.h"
 
 #include <QMainWindow>
+#include <QDialog>
 #include <QPointer>
+
+#include "shell/CWebSearch.h"
 
 namespace Ui {
 class MainWindow;
@@ -13,6 +16,10 @@ class QActionGroup;
 class QFrame;
 class QGridLayout;
 class QScrollArea;
+class QToolBar;
+class QDialog;
+
+class QAction;
 class CShellManagerLink;
 struct MenuEnableRules;
 class CAnmtAttri;
@@ -74,10 +81,31 @@ public:
     void toShowOrHidePosPaintbox();
     void toSetShowHidePosPaintboxBtnPos();
     void toChangeFullScreen(int mode);
+    // Web search: the panel in the resource tabs (made on first use), the
+    // floating panel, and web addresses from document links.
+    CWebSearch *ensureWebSearch();
+    void toCreateWebSearchFrm();
+    void toOpenLinkWeb(const QString &url);
+    CWebSearch *embeddedWebSearch() const { return webSearch; }
+    CWebSearch *floatingWebSearch() const { return webSearchFrm; }
+    // On minimising: notes whether the menus must be rebuilt on restore.
+    void toMinShowSetMenu();
     // Gives every selected object a copy of `record` as its only animation.
     void toSetOneAnmt(CAnmtAttri *record);
     // Sets on the action of the live configuration's current tool.
     void setBtnDown();
+    // Rebuild one tool bar from the settings file (MainWindow_ToolBars.cpp).
+    void ArrangeToolBar_Draw();
+    void ArrangeToolBar_Common();
+    void ArrangeToolBar_Assistant();
+    void setDrawTool(int id);
+    void setUsualTool(int id);
+    void setAssistantTool(int id);
+    // Object name of the action of tool-bar id `id` in bar 1 (assistant),
+    // 2 (drawing) or 3 (common); "" when the id names nothing in that bar.
+    static QString toolBarActionName(int bar, int id);
+    // Object names of the actions a tool bar shows, in order.
+    QStringList toolBarActionNames(int bar) const;
     // Object name of the tool action for a (mode, kind) pair; "" for none.
     static QString toolActionName(int mode, int kind);
     // The animation effect code of the effect list's item (0 for none).
@@ -126,6 +154,8 @@ public slots:
 public:
     // Sets the object entries from the rules worked out for the selection.
     void applyFigureMenuState(const MenuEnableRules &rules);
+    // The rules for the current page, selection and figure clipboard.
+    MenuEnableRules currentFigureRules();
     // Each menu twin (an action named after a command action plus "Menu")
     // triggers its command action, so a command runs the same from either.
     void bindMenuTwins();
@@ -315,6 +345,24 @@ public slots:
     void on_action_CustomCapture_triggered();
     void on_action_CaptureInsertNowPage_triggered();
     void on_action_CaptureInsertNextPage_triggered();
+    // Tool bars, recording and dual pen (MainWindow_ToolBars.cpp).
+    void on_action_Record_triggered();
+    void on_action_SpecialTools_triggered();
+    void on_action_OpenDBPen_triggered();
+    void on_action_startRecord_triggered();
+    void on_action_pauseRecord_triggered();
+    void on_action_playRecord_triggered();
+    void on_action_AVI_SWF_triggered();
+    void on_action_fullScreenRecord_triggered();
+    void on_action_areaRecord_triggered();
+    void on_action_recordSound_triggered();
+    void on_action_unRecordSound_triggered();
+    void on_action_High_triggered();
+    void on_action_Middle_triggered();
+    void on_action_Low_triggered();
+    // Help > Check for updates: a fresh update dialog, not modal.
+    void on_action_Update_triggered();
+    void UpDate_CallBack();
 
 public:
     // Not a slot: the object of that name is the conversion submenu, which
@@ -328,6 +376,9 @@ protected:
 
 private:
     void InitUI();
+    void appendToolBarAction(QToolBar *bar, int barNo, int id);
+    void sendRecordMessage(int code, int value);
+    static void checkOneOf(QAction *chosen, const QList<QAction *> &group);
     void InitPaintBox();
     void InitPageViewManage();
     void InitOther();
@@ -371,6 +422,9 @@ private:
     bool menuRebuildPending = false;
     Qt::WindowFlags savedWindowFlags;
 
+    QPointer<QDialog> updateDialog;
+    CWebSearch *webSearch = nullptr;
+    QPointer<CWebSearch> webSearchFrm;
     QList<int> lastList;
     QString picturePath;
     QString multimediaPath;

@@ -1,4 +1,10 @@
 #include "shell/MainWindow.h"
+
+#include <unistd.h>
+#include <QUrl>
+#include <QScreen>
+#include <QGuiApplication>
+#include "shell/CWebSearch.h"
 #include "ui_MainWindow.h"
 
 #include "shell/CShellManagerLink.h"
@@ -160,6 +166,9 @@ void MainWindow::toSetReSourcePaintboxSize()
 
 void MainWindow::on_tabResource_currentChanged(int)
 {
+    // The web engine starts only when its panel is first shown.
+    if (ui->tabResource->currentWidget() == ui->tab_WebSearch)
+        ensureWebSearch();
     toSetReSourcePaintboxSize();
 }
 
@@ -441,4 +450,51 @@ bool MainWindow::isInsLib()
     const QPoint p0 = ui->Photo_Widget->mapToGlobal(QPoint(0, 0));
     const QPoint p1 = ui->Photo_Widget->mapToGlobal(QPoint(ui->Photo_Widget->width(), ui->Photo_Widget->height()));
     return p0.x() < p.x() && p.x() < p1.x() && p0.y() < p.y() && p.y() < p1.y();
+}
+
+void MainWindow::toMinShowSetMenu()
+{
+    if (menuRebuildPending)
+        return;
+    if (OSInfo::isUbuntu11_10())
+        menuRebuildPending = true;
+}
+
+CWebSearch *MainWindow::ensureWebSearch()
+{
+    if (webSearch || OSInfo::isLinkat())
+        return webSearch;
+    // The engine's sandbox cannot run for the superuser (a classroom
+    // machine logged in as root); it would refuse to start at all.
+    if (geteuid() == 0 && !qEnvironmentVariableIsSet("QTWEBENGINE_CHROMIUM_FLAGS"))
+        qputenv("QTWEBENGINE_CHROMIUM_FLAGS", "--no-sandbox");
+    auto *layout = new QGridLayout(ui->WG_WebSearchTop);
+    layout->setContentsMargins(0, 0, 0, 0);
+    webSearch = new CWebSearch(ui->WG_WebSearchTop);
+    layout->addWidget(webSearch, 0, 0);
+    webSearch->toSetPaintBox(mainCanvas);
+    return webSearch;
+}
+
+void MainWindow::toCreateWebSearchFrm()
+{
+    if (webSearchFrm || !ensureWebSearch())
+        return;
+    webSearchFrm = new CWebSearch(nullptr);
+    webSearchFrm->toSetPaintBox(mainCanvas);
+    webSearchFrm->toSetLinkObj(webSearch);
+    webSearchFrm->toOpenUrl(webSearch->getUrl());
+    const QScreen *screen = QGuiApplication::primaryScreen();
+    const QSize desktop = screen ? screen->geometry().size() : QSize(1280, 800);
+    webSearchFrm->setGeometry(CWebSearch::floatingGeometry(desktop));
+    webSearchFrm->show();
+}
+
+void MainWindow::toOpenLinkWeb(const QString &url)
+{
+    if (!CWebSearch::isWebAddress(QUrl(url)))
+        return;
+    ui->tabResource->setCurrentWidget(ui->tab_WebSearch);
+    if (CWebSearch *panel = ensureWebSearch())
+        panel->toOpenUrl(url);
 }

@@ -31,7 +31,7 @@ void MainWindow::bindMenuTwins()
     }
 }
 
-void MainWindow::toSetFigureMenuItemsEnabled()
+MenuEnableRules MainWindow::currentFigureRules()
 {
     QList<FigureContainer *> *page = nullptr;
     QList<FigureContainer *> *selection = nullptr;
@@ -48,7 +48,12 @@ void MainWindow::toSetFigureMenuItemsEnabled()
         selection = manager->getSelFiguresList();
     }
     const CGraphicRunType analysis(page, selection);
-    applyFigureMenuState(MenuEnableRules::compute(analysis, clipboard));
+    return MenuEnableRules::compute(analysis, clipboard);
+}
+
+void MainWindow::toSetFigureMenuItemsEnabled()
+{
+    applyFigureMenuState(currentFigureRules());
 }
 
 void MainWindow::applyFigureMenuState(const MenuEnableRules &r)

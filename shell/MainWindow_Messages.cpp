@@ -130,6 +130,9 @@ int MainWindow::ReceiveMessage(int code, int a, int b)
         }
         break;
     }
+    case 79:
+        webSearchFrm = nullptr;
+        break;
     default:
         break;
     }
@@ -163,6 +166,9 @@ void MainWindow::ReceiveMessage(RUIMSG &msg)
         break;
     case 75:
         msg.flag = isMinimized() || !isVisible();
+        break;
+    case 81:
+        toOpenLinkWeb(msg.text);
         break;
     default:
         break;

@@ -36,7 +36,7 @@ public:
     int ReceiveMessage(int code, int a, int b) override;
     void ReceiveMessage(RUIMSG &msg) override;
 
-    void setShow(int kind, int flag);
+    void setShow(int kind, int flag) override;
     void toReSetPosWhileMainToolCall(int width, int height);
     void toSetFrmShape();
     bool isMouseInForm();

@@ -1,6 +1,7 @@
 #include "engine/BoardApplication.h"
 #include "engine/Globals.h"
 #include "engine/UdpRece.h"
+#include "properties/PropertiesInstall.h"
 #include "services/OSInfo.h"
 #include "toolbars/ToolBarsInstall.h"
 
@@ -35,6 +36,7 @@ int main(int argc, char *argv[])
     }
 
     installToolBarFrame();
+    installPropertiesDialog();
     CreateGobalVal1();
 
     // The desktop may hand over a document in the first moments after launch.

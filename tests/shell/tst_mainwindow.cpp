@@ -161,7 +161,9 @@ void TestMainWindow::form_actionsMenusAndToolBars()
     QCOMPARE(win.w->findChildren<QMenu *>().size(), 25);
     QVERIFY(!win.ui()->menuTR && !win.ui()->Shape3D_Menu && !win.ui()->menu_Scale && !win.ui()->LayoutMenu);
 
-    QCOMPARE(win.ui()->ToolBar_Assistant->actions().size(), 13);
+    // The factory settings' assistant bar (the on-screen keyboard has no
+    // tool-bar id; it stays in the Tools menu).
+    QCOMPARE(win.ui()->ToolBar_Assistant->actions().size(), 12);
     QCOMPARE(win.w->toolBarBreak(win.ui()->ToolBar_Draw), true);
     QCOMPARE(win.w->toolBarBreak(win.ui()->ToolBar_Assistant), false);
     // The reveal-animation page is never offered.
