@@ -2,6 +2,10 @@
 
 #include "engine/links/CFrmLinkSet.h"
 #include "engine/menus/ModalRun.h"
+#include "engine/Globals.h"
+#include "engine/TGolbalManager.h"
+#include "engine/playback/CPlayBackCtrl.h"
+#include "engine/playback/CPlayBackFrm.h"
 #include "shell/CWinUIStyleManage.h"
 
 int CEngineWindowHost::runLinkSet(TPageAttr *page)
@@ -12,6 +16,38 @@ int CEngineWindowHost::runLinkSet(TPageAttr *page)
         dialog->toSetFigureLinkAttri();
     delete dialog;
     return result == 1 ? 1 : 0;
+}
+
+void CEngineWindowHost::openPlayBack()
+{
+    TGolbalManager *manager = gServiceManager;
+    if (!manager || m_playBack)
+        return;
+    m_playBack = new CPlayBackFrm(nullptr);
+    CPlayBackCtrl *ctrl = manager->toCreatePlayBackCtrlManage();
+    ctrl->toSetNowSystemConfig(manager->getNowSystemConfig());
+    ctrl->toSetPlayBackFrm(m_playBack);
+    ctrl->toSetGolbalManager(manager);
+    // Playback starts at the document's current page.
+    ctrl->toSetPagesList(manager->getPagesList());
+    ctrl->toCreateThread();
+    m_playBack->show();
+    m_playBack->raise();
+    m_playBack->activateWindow();
+    ctrl->toStart();
+}
+
+void CEngineWindowHost::closePlayBack()
+{
+    CPlayBackFrm *frm = m_playBack;
+    m_playBack = nullptr;
+    delete frm;
+}
+
+void CEngineWindowHost::placePlayBackCtl()
+{
+    if (m_playBack)
+        m_playBack->toSetPageCtlPos();
 }
 
 std::function<bool(TPageAttr *)> CEngineWindowHost::figureAttriHasContent_;

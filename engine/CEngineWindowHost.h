@@ -5,6 +5,7 @@
 #include <functional>
 
 class CWinUIStyleManage;
+class CPlayBackFrm;
 
 // The on-demand windows the engine itself provides to the UI manager. Other
 // windows keep the host's do-nothing defaults until their part of the
@@ -22,6 +23,16 @@ public:
     static std::function<bool(TPageAttr *)> figureAttriHasContent_;
     static std::function<int(TPageAttr *)> runFigureAttri_;
 
+    // Lesson playback: the full-screen playback window and its controller.
+    bool isPlayBackOpen() override { return m_playBack != nullptr; }
+    void openPlayBack() override;
+    void closePlayBack() override;
+    void placePlayBackCtl() override;
+    CPlayBackFrm *playBackFrm() const { return m_playBack; }
+
     // Makes the UI manager build this host.
     static void install();
+
+private:
+    CPlayBackFrm *m_playBack = nullptr;
 };

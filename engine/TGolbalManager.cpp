@@ -1,4 +1,5 @@
 #include "engine/TGolbalManager.h"
+#include "engine/playback/CPlayBackCtrl.h"
 #include "instruments/CFontToolBar.h"
 #include "instruments/InstrumentKinds.h"
 
@@ -50,6 +51,7 @@ TGolbalManager::TGolbalManager(const QString &startFile)
 
 TGolbalManager::~TGolbalManager()
 {
+    toFreePlayBackCtrlManage();
     CFontToolBar::liveConfig = nullptr;
     CFontToolBar::screenKeyboard = nullptr;
     CFontToolBar::handwriting = nullptr;
@@ -646,10 +648,46 @@ void TGolbalManager::toReSetVideoLan()
     // Audio/video objects re-text their players here once they exist.
 }
 
+CPlayBackCtrl *TGolbalManager::toCreatePlayBackCtrlManage()
+{
+    if (!m_playBackCtrl)
+        m_playBackCtrl = new CPlayBackCtrl;
+    return m_playBackCtrl;
+}
+
+void TGolbalManager::toFreePlayBackCtrlManage()
+{
+    CPlayBackCtrl *ctrl = m_playBackCtrl;
+    m_playBackCtrl = nullptr;
+    delete ctrl;
+}
+
+void TGolbalManager::toSetPlayBackFrmCtlBtnEnabled()
+{
+    if (m_playBackCtrl)
+        m_playBackCtrl->toSetPlayBackFrmPreNextEnabled();
+}
+
 void TGolbalManager::toOnePlayBackEnd_Doing()
 {
-    // Only reached while a playback controller runs; playback is not part
-    // of the program yet.
+    CPlayBackCtrl *ctrl = m_playBackCtrl;
+    if (!ctrl)
+        return;
+    if (ctrl->getbChange()) {
+        // The notice of a thread that a page command replaced.
+        ctrl->setbChange(false);
+        return;
+    }
+    if (!ctrl->getbExit()) {
+        if (m_config && m_config->playBackLoop)
+            ctrl->toLoopPlayOnePlayFinish();
+        else
+            ctrl->toChangeToNextPage();
+        if (!ctrl->getbExit() || ctrl->getPlayBackThread())
+            return;
+    }
+    toFreePlayBackCtrlManage();
+    sendUI(0, 86);
 }
 
 void TGolbalManager::toSetPosition(int position)
@@ -661,7 +699,8 @@ void TGolbalManager::toSetPosition(int position)
 
 void TGolbalManager::toSetPlayBackSpeed(int speed)
 {
-    // A running playback applies it here once playback exists.
     if (m_config)
         m_config->playBackSpeed = speed;
+    if (m_playBackCtrl)
+        m_playBackCtrl->toSetSpeed();
 }

@@ -28,6 +28,7 @@ class TPageAttrList;
 class TPageAttr;
 class TkbNowSystemConfig;
 class CUnDoReDo;
+class CPlayBackCtrl;
 class CUIManageBase;
 class FigureContainer;
 class CFillAttributeClass;
@@ -108,6 +109,11 @@ public:
     void applyStoredSettings();
     void toReSetVideoLan();
     void toOnePlayBackEnd_Doing();
+    // The lesson playback controller while playback is open, else null.
+    CPlayBackCtrl *getPlayBackCtrlManage() const { return m_playBackCtrl; }
+    CPlayBackCtrl *toCreatePlayBackCtrlManage();
+    void toFreePlayBackCtrlManage();
+    void toSetPlayBackFrmCtlBtnEnabled();
 
     // Insertion at a point (drops onto a canvas).
     void toInsertOneStrObj(const QString &text, const QPoint &at);
@@ -116,19 +122,19 @@ public:
     bool isInPaintbox() const;
 
     // Board pens.
-    QColor getBoardColor(int slot);
+    virtual QColor getBoardColor(int slot);
     void setBoardPenColor(const QColor &colour);
-    void toSetColorFromBoard(const QColor &colour, bool flag);
-    void setDrawStyleFrmBoardMsg(int a, int b);
+    virtual void toSetColorFromBoard(const QColor &colour, bool flag);
+    virtual void setDrawStyleFrmBoardMsg(int a, int b);
 
     // Pointer queries.
-    int getMousePosIn();
-    bool isMainFrmMinOrHide();
+    virtual int getMousePosIn();
+    virtual bool isMainFrmMinOrHide();
     void toSetFlashMaskPos(int code);
 
     // Requests relayed to the windows.
     void toClickPencil();
-    void toSetSecToolPos(int pos);
+    virtual void toSetSecToolPos(int pos);
     void sendChangPageUIMsg();
     void toSetFrmVisibleWhenCatchScreen(bool show);
     void toSetWindowMask(bool first, bool second);
@@ -396,6 +402,7 @@ private:
     QWidget *m_updateDialog = nullptr;
     CUIManageBase *m_uiManage = nullptr;
     QString m_startFile;
+    CPlayBackCtrl *m_playBackCtrl = nullptr;
     bool m_bAllUIIsCreate = false;
     QColor m_boardColors[4];
     int m_boardIndex = 0;

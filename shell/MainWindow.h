@@ -166,6 +166,8 @@ public slots:
     void on_action_NextPage_triggered();
     void on_BTN_Pre_clicked();
     void on_BTN_Next_clicked();
+    void on_BTN_Play_clicked();
+    void on_BTN_Set_clicked();
     void on_action_About_triggered();
     void on_action_Shape_triggered();
     void on_action_Eraser_triggered();

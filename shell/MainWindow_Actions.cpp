@@ -1,6 +1,7 @@
 #include "shell/MainWindow.h"
 
 #include "engine/TGolbalManager.h"
+#include "engine/playback/CPlayBackMenu.h"
 #include "shell/CMainWindowLink.h"
 #include "shell/CUIMsgReceiver.h"
 
@@ -1018,6 +1019,26 @@ void MainWindow::on_BTN_Next_clicked()
 {
     if (manager)
         manager->NextPage_CallBack();
+}
+
+void MainWindow::on_BTN_Play_clicked()
+{
+    if (manager)
+        manager->toStartPlayBack();
+}
+
+void MainWindow::on_BTN_Set_clicked()
+{
+    if (!manager)
+        return;
+    // Without an open playback the page items move the board itself.
+    CPlayBackMenu menu(manager);
+    menu.toSetStop_Enabled(false);
+    menu.toSetFirstPage_Enabled(manager->getCanFirstPage());
+    menu.toSetPrePage_Enabled(manager->getCanPrePage());
+    menu.toSetNextPage_Enabled(manager->getCanNextPage());
+    menu.toSetLastPage_Enabled(manager->getCanLastPage());
+    menu.showMenu();
 }
 
 void MainWindow::on_action_About_triggered()

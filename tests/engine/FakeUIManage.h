@@ -16,6 +16,8 @@ public:
     QStringList log;
     QList<RUIMSG> records;
     std::function<void(RUIMSG &)> answer;
+    // Acts on an integer message after it was logged, as a window would.
+    std::function<void(int target, int code)> onMessage;
     QPaintbox *main = nullptr;
     QPaintbox *label = nullptr;
     TPageAttr *page = nullptr;
@@ -43,6 +45,8 @@ public:
         log << QStringLiteral("msg %1,%2,%3,%4%5").arg(target).arg(code).arg(a).arg(b).arg(stamp());
         if (preview && target == 4)
             preview->ReceiveMessage(code, a, b);
+        if (onMessage)
+            onMessage(target, code);
     }
     void ReceiveMessage(RUIMSG &msg) override
     {

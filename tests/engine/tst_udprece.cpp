@@ -1,5 +1,9 @@
 #include "engine/Globals.h"
+#include "engine/TGolbalManager.h"
 #include "engine/UdpRece.h"
+#include "services/TkbNowSystemConfig.h"
+
+#include <QWidget>
 
 #include <QElapsedTimer>
 #include <QHostAddress>
@@ -34,6 +38,48 @@ public:
 #define REQUIRE_PORT(link)                                                                 \
     if (!(link).isListening())                                                              \
         QSKIP("127.0.0.1:10000 is held by another program");
+
+
+// Records what the board commands ask of the manager.
+class RecordingManager : public TGolbalManager
+{
+public:
+    RecordingManager() { setbAllUIIsCreate(true); }
+    QStringList calls;
+    int pointer = 1;
+    bool minimised = false;
+    void BlankPage_CallBack() override { calls << "anew"; }
+    void Save_CallBack() override { calls << "save"; }
+    void PrePage_CallBack() override { calls << "prev"; }
+    void NextPage_CallBack() override { calls << "next"; }
+    void Select_CallBack() override { calls << "select"; }
+    void MovePage_CallBack() override { calls << "movepage"; }
+    void Eraser_CallBack(bool bar) override { calls << QString("eraser %1").arg(bar); }
+    void Pencil_CallBack(bool bar) override { calls << QString("pencil %1").arg(bar); }
+    QColor getBoardColor(int slot) override
+    {
+        calls << QString("slot %1").arg(slot);
+        return TGolbalManager::getBoardColor(slot);
+    }
+    void toSetColorFromBoard(const QColor &c, bool flag) override
+    {
+        calls << QString("colour %1 %2").arg(c.name()).arg(flag);
+    }
+    void setDrawStyleFrmBoardMsg(int a, int b) override { calls << QString("tool %1 %2").arg(a).arg(b); }
+    int getMousePosIn() override { return pointer; }
+    bool isMainFrmMinOrHide() override { return minimised; }
+    void toSetSecToolPos(int pos) override { calls << QString("secpos %1").arg(pos); }
+};
+
+// A clock the test moves by hand.
+struct HandClock
+{
+    qint64 ms = 100000;
+    UdpRece::Clock clock()
+    {
+        return [this]() { return ms; };
+    }
+};
 
 class TestUdpRece : public QObject
 {
@@ -158,7 +204,214 @@ private slots:
         for (const QChar c : lines.first())
             QVERIFY(c.unicode() >= 0x20 && c.unicode() != 0x2028);
     }
+
+    void commandTable_data()
+    {
+        QTest::addColumn<QByteArray>("datagram");
+        QTest::addColumn<int>("pointer");
+        QTest::addColumn<int>("mode");
+        QTest::addColumn<QStringList>("calls");
+        QTest::newRow("anew") << QByteArray("anew") << 1 << 1 << QStringList{"anew"};
+        QTest::newRow("trimmed") << QByteArray("  next\r\n") << 1 << 1 << QStringList{"next"};
+        QTest::newRow("cut to four") << QByteArray("prevxyz") << 1 << 1 << QStringList{"prev"};
+        QTest::newRow("case matters") << QByteArray("NEXT") << 1 << 1 << QStringList{};
+        QTest::newRow("too short") << QByteArray("nex") << 1 << 1 << QStringList{};
+        QTest::newRow("zero byte ends it") << QByteArray("ne\0xt", 5) << 1 << 1 << QStringList{};
+        QTest::newRow("mous") << QByteArray("mous") << 0 << 1 << QStringList{"select"};
+        QTest::newRow("moue over canvas") << QByteArray("moue") << 1 << 1 << QStringList{"select"};
+        QTest::newRow("moue elsewhere") << QByteArray("moue") << 0 << 1 << QStringList{};
+        QTest::newRow("eare") << QByteArray("eare") << 0 << 1 << QStringList{"eraser 1"};
+        QTest::newRow("earh over canvas") << QByteArray("earh") << 1 << 1 << QStringList{"tool 73 1"};
+        QTest::newRow("earh elsewhere") << QByteArray("earh") << 2 << 1 << QStringList{};
+        QTest::newRow("rpen") << QByteArray("rpen") << 1 << 1
+                              << QStringList{"slot 1", "colour #ff0000 0"};
+        QTest::newRow("gped") << QByteArray("gped") << 1 << 1
+                              << QStringList{"slot 3", "colour #00ff00 1"};
+        QTest::newRow("pend in selection") << QByteArray("pend") << 1 << 2
+                                           << QStringList{"secpos 1", "pencil 0"};
+        QTest::newRow("pend while drawing") << QByteArray("pend") << 1 << 1 << QStringList{};
+        QTest::newRow("pend elsewhere") << QByteArray("pend") << 0 << 3 << QStringList{};
+    }
+
+    void commandTable()
+    {
+        QFETCH(QByteArray, datagram);
+        QFETCH(int, pointer);
+        QFETCH(int, mode);
+        QFETCH(QStringList, calls);
+        RecordingManager m;
+        m.pointer = pointer;
+        m.getNowSystemConfig()->nowMode = mode;
+        UdpRece link;
+        HandClock clock;
+        link.setClock(clock.clock());
+        clock.ms += 5000;
+        link.setManager(&m);
+        link.Parse(datagram);
+        QCOMPARE(m.calls, calls);
+    }
+
+    void commandsWaitForTheWindows()
+    {
+        RecordingManager m;
+        m.setbAllUIIsCreate(false);
+        UdpRece link;
+        link.setManager(&m);
+        link.Parse("anew");
+        QVERIFY(m.calls.isEmpty());
+        m.setbAllUIIsCreate(true);
+        link.Parse("anew");
+        QCOMPARE(m.calls, QStringList{"anew"});
+    }
+
+    void commandOverLoopbackTurnsThePage()
+    {
+        RecordingManager m;
+        UdpRece link;
+        REQUIRE_PORT(link)
+        link.setManager(&m);
+        QUdpSocket board;
+        board.writeDatagram(QByteArray("  next\r\n"), QHostAddress::LocalHost, UdpRece::ListenPort);
+        QTRY_COMPARE_WITH_TIMEOUT(m.calls, QStringList{"next"}, 2000);
+    }
+
+    void saveRepeatRule()
+    {
+        RecordingManager m;
+        UdpRece link;
+        HandClock clock;
+        link.setClock(clock.clock());
+        link.setManager(&m);
+        clock.ms += 999; // within a second of the link's start: a repeat
+        link.Parse("save");
+        QCOMPARE(m.calls.count("save"), 0);
+        clock.ms += 1000; // exactly one second after the last save datagram
+        link.Parse("save");
+        QCOMPARE(m.calls.count("save"), 1);
+        clock.ms += 800;
+        link.Parse("save");
+        clock.ms += 800; // 1.6 s after the last save, 0.8 s after the last datagram
+        link.Parse("save");
+        QCOMPARE(m.calls.count("save"), 1);
+        clock.ms += 1000;
+        link.Parse("save");
+        QCOMPARE(m.calls.count("save"), 2);
+    }
+
+    void fixedPenRepeatRule()
+    {
+        RecordingManager m;
+        UdpRece link;
+        HandClock clock;
+        link.setClock(clock.clock());
+        link.setManager(&m);
+        clock.ms += 1001;
+        link.Parse("bped");
+        QCOMPARE(m.calls.last(), QStringLiteral("colour #000000 1"));
+        clock.ms += 1000; // exactly one second: dropped, the stamp stays
+        link.Parse("rped");
+        QCOMPARE(m.calls.size(), 2);
+        clock.ms += 500;
+        link.Parse("lped");
+        QCOMPARE(m.calls.last(), QStringLiteral("colour #0000ff 1"));
+        // The pen-slot commands know no repeat rule.
+        link.Parse("bpen");
+        QCOMPARE(m.calls.last(), QStringLiteral("colour #000000 0"));
+    }
+
+    void pointerAnswer_data()
+    {
+        QTest::addColumn<int>("pointer");
+        QTest::addColumn<QString>("answer");
+        QTest::newRow("over the board") << 1 << QStringLiteral("#KB@InBoardFrm");
+        QTest::newRow("over another window") << 3 << QStringLiteral("#KB@InBoardFrm");
+        QTest::newRow("elsewhere") << 0 << QStringLiteral("#KB@NotInBoardFrm");
+    }
+
+    void pointerAnswer()
+    {
+        QFETCH(int, pointer);
+        QFETCH(QString, answer);
+        ServiceEnd service;
+        if (!service.bound)
+            QSKIP("127.0.0.1:9999 is held by another program");
+        RecordingManager m;
+        m.pointer = pointer;
+        UdpRece link;
+        link.setManager(&m);
+        link.Parse("bard");
+        QCOMPARE(service.received(), QStringList{answer});
+    }
+
+    void penButtonClassifier_data()
+    {
+        QTest::addColumn<QByteArrayList>("messages");
+        QTest::addColumn<int>("mode");
+        QTest::addColumn<bool>("windowMode");
+        QTest::addColumn<int>("result");
+        QTest::addColumn<QStringList>("calls");
+        QTest::newRow("first clicked") << QByteArrayList{"elfc", "elfd"} << 1 << false << 2
+                                       << QStringList{"movepage"};
+        QTest::newRow("first clicked in window mode") << QByteArrayList{"elfc", "elfd"} << 1 << true
+                                                      << 2 << QStringList{};
+        QTest::newRow("first held") << QByteArrayList{"elfc"} << 1 << false << 1
+                                    << QStringList{"select"};
+        QTest::newRow("first held while selecting") << QByteArrayList{"elfc"} << 2 << false << 1
+                                                    << QStringList{};
+        QTest::newRow("second held while drawing") << QByteArrayList{"elbc"} << 1 << false << 3
+                                                   << QStringList{"tool 73 3"};
+        QTest::newRow("second held while erasing") << QByteArrayList{"elbc"} << 3 << false << 3
+                                                   << QStringList{"tool 1 1"};
+        QTest::newRow("second clicked") << QByteArrayList{"elbc", "elbd"} << 3 << false << 4
+                                        << QStringList{"tool 73 3"};
+    }
+
+    void penButtonClassifier()
+    {
+        QFETCH(QByteArrayList, messages);
+        QFETCH(int, mode);
+        QFETCH(bool, windowMode);
+        QFETCH(int, result);
+        QFETCH(QStringList, calls);
+        KeyThread::holdWindowMs = 150;
+        KeyThread::res = 0;
+        RecordingManager m;
+        m.getNowSystemConfig()->nowMode = mode;
+        m.getNowSystemConfig()->windowMode = windowMode;
+        UdpRece link;
+        link.setManager(&m);
+        for (const QByteArray &message : messages)
+            link.Parse(message);
+        QTRY_COMPARE_WITH_TIMEOUT(int(KeyThread::res), result, 2000);
+        QTRY_COMPARE_WITH_TIMEOUT(m.calls, calls, 2000);
+        KeyThread::holdWindowMs = 500;
+    }
+
+    void customPanelsToggle()
+    {
+        RecordingManager m;
+        UdpRece link;
+        link.setManager(&m);
+        UdpRece::panelFactory = [](bool tools) {
+            auto *w = new QWidget;
+            w->setObjectName(tools ? "tools" : "programs");
+            w->resize(200, 40);
+            return w;
+        };
+        link.Parse("cust");
+        QVERIFY(link.customToolPanel());
+        QPointer<QWidget> tools = link.customToolPanel();
+        link.Parse("cusp");
+        QVERIFY(!tools);
+        QCOMPARE(link.customProgramPanel()->objectName(), QStringLiteral("programs"));
+        link.Parse("cusp");
+        QVERIFY(!link.customProgramPanel());
+        link.Parse("cust");
+        link.Parse("cust");
+        QVERIFY(!link.customToolPanel());
+        UdpRece::panelFactory = nullptr;
+    }
 };
 
-QTEST_GUILESS_MAIN(TestUdpRece)
+QTEST_MAIN(TestUdpRece)
 #include "tst_udprece.moc"

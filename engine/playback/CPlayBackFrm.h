@@ -1,0 +1,86 @@
+#pragma once
+
+#include <QWidget>
+
+class CPlayBackCtrl;
+class CPlayBackThread;
+class QBrush;
+class QFrame;
+class QPaintbox;
+class QPixmap;
+class QSlider;
+class QToolButton;
+class TGolbalManager;
+class TPageAttr;
+
+// The frameless full-screen window of lesson playback: it shows the page the
+// playback thread rebuilds, carries a transparent canvas for labels drawn
+// over the replay, and holds the control bar.
+class CPlayBackFrm : public QWidget
+{
+    Q_OBJECT
+public:
+    explicit CPlayBackFrm(QWidget *parent = nullptr);
+    ~CPlayBackFrm() override;
+
+    // Guarded by CPlayBackThread::ThreadMutex: the thread hands its page in.
+    void setPageAttri(TPageAttr *page) { m_page = page; }
+    TPageAttr *getPageAttri() const { return m_page; }
+    void setPlayBackCtl(CPlayBackCtrl *ctrl) { m_ctrl = ctrl; }
+    CPlayBackCtrl *getPlayBackCtl() const { return m_ctrl; }
+    void setPlayBackThread(CPlayBackThread *thread) { m_thread = thread; }
+    CPlayBackThread *getPlayBackThread() const { return m_thread; }
+
+    int getPaintBoxWidth() const { return width(); }
+    int getPaintBoxHeight() const { return height(); }
+    QPaintbox *getLabelPaintBox() const { return m_label; }
+    QFrame *getControlBar() const { return m_bar; }
+
+    void PaintRegion0(int x, int y, int w, int h);
+    void PaintRegion1(int x, int y, int w, int h);
+    void PaintRegion2(int x, int y, int w, int h, int point);
+    int getPaintMode() const { return m_paintMode; }
+
+    void toSetGolbalManager(TGolbalManager *manager);
+    void setLabelPaintboxPageAttri(TPageAttr *page);
+    void toSetPageCtlPos();
+    void toInitSetVars() { toSetPageCtlPos(); }
+    void toSetBtnEnabled();
+    void toSaveLabelFigure();
+
+public slots:
+    void toPaintRequest(int mode, int point);
+    void PlayFinishedToNext_CallBack();
+    void PlayLoopPlayFinished_CallBack();
+
+private slots:
+    void on_BTN_Pause_clicked();
+    void on_BTN_Play_clicked();
+    void on_BTN_Stop_clicked();
+    void on_BTN_Set_clicked();
+    void on_BTN_Pre_clicked();
+    void on_BTN_Next_clicked();
+    void on_BTN_ExitFull_clicked();
+
+protected:
+    void paintEvent(QPaintEvent *event) override;
+    void closeEvent(QCloseEvent *event) override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
+private:
+    QToolButton *addButton(const char *name, int x, const QString &icon);
+    void drawPage();
+    void afterPage(void (CPlayBackCtrl::*goOn)());
+
+    QFrame *m_bar = nullptr;
+    QSlider *m_position = nullptr;
+    QPixmap *m_background = nullptr;
+    QBrush *m_brush = nullptr;
+    QPaintbox *m_label = nullptr;
+    TPageAttr *m_page = nullptr;
+    CPlayBackCtrl *m_ctrl = nullptr;
+    CPlayBackThread *m_thread = nullptr;
+    TGolbalManager *m_manager = nullptr;
+    int m_paintMode = 0;
+    int m_point = 0;
+};

@@ -1,0 +1,304 @@
+#include "WiredBoard.h"
+
+#include "document/CWorkObject.h"
+#include "document/CWorkPage.h"
+#include "document/FigureContainer.h"
+#include "document/Pencil.h"
+#include "document/StraightLine.h"
+#include "document/TPageAttr.h"
+#include "document/TPageAttrList.h"
+#include "engine/TGolbalManager.h"
+#include "engine/playback/CPlayBackCtrl.h"
+#include "engine/playback/CPlayBackFrm.h"
+#include "engine/playback/CPlayBackMenu.h"
+#include "engine/playback/CPlayBackThread.h"
+#include "services/TkbNowSystemConfig.h"
+
+#include <QAction>
+#include <QFrame>
+#include <QMenu>
+#include <QMutex>
+#include <QTest>
+
+namespace {
+FigureContainer *pencilStroke(int points)
+{
+    auto *p = new Pencil(2, Qt::black, 0, 0);
+    for (int i = 0; i < points; ++i)
+        p->AddPoint(QPointF(10 + 3 * i, 20 + 2 * i));
+    return new FigureContainer(p);
+}
+
+FigureContainer *straightLine()
+{
+    auto *l = new StraightLine();
+    l->AddPoint(QPointF(10, 10));
+    l->AddPoint(QPointF(200, 10));
+    return new FigureContainer(l);
+}
+
+// What a playback thread asked for, in order: "paint <mode>[:<point>]" and
+// "wait <ms>". Nothing is really waited for.
+struct Trace
+{
+    QStringList steps;
+    QMutex mutex;
+    void add(const QString &s)
+    {
+        QMutexLocker lock(&mutex);
+        steps << s;
+    }
+    void attach(CPlayBackThread &thread)
+    {
+        thread.setSleeper([this](int ms) { add(QStringLiteral("wait %1").arg(ms)); });
+        QObject::connect(&thread, &CPlayBackThread::paintRequested, &thread,
+                         [this](int mode, int point) {
+                             add(mode == 2 ? QStringLiteral("paint 2:%1").arg(point)
+                                           : QStringLiteral("paint %1").arg(mode));
+                         },
+                         Qt::DirectConnection);
+    }
+};
+} // namespace
+
+class TestPlayBack : public QObject
+{
+    Q_OBJECT
+private slots:
+    void speedTable_data()
+    {
+        QTest::addColumn<int>("code");
+        QTest::addColumn<int>("unit");
+        QTest::newRow("slow") << 0 << 20;
+        QTest::newRow("normal") << 1 << 10;
+        QTest::newRow("fast") << 2 << 5;
+    }
+
+    void speedTable()
+    {
+        QFETCH(int, code);
+        QFETCH(int, unit);
+        QCOMPARE(CPlayBackCtrl::stepUnitForSpeed(code), unit);
+
+        // Ordinary step, the three long steps and a stroke point, against the
+        // delays the thread asks for at this speed.
+        QList<CBasicWork *> log;
+        log << new CWorkCreate(straightLine());
+        log << new CWorkReplace(0, straightLine());
+        log << new CWorkPageFill(nullptr);
+        log << new CWorkPageZoomInOut(1, QPointF(50, 50));
+        log << new CWorkCreate(pencilStroke(3));
+        CPlayBackThread thread(nullptr, nullptr, &log);
+        thread.toSetSpeed(unit);
+        Trace trace;
+        trace.attach(thread);
+        thread.start();
+        QVERIFY(thread.wait(5000));
+        const QString point = QStringLiteral("wait %1").arg(2 * unit);
+        const QString longStep = QStringLiteral("wait %1").arg(20 * unit);
+        QCOMPARE(trace.steps,
+                 (QStringList{"paint 1",                            // the blank page
+                              "paint 1", point,                     // line: ordinary step 2 x unit
+                              "paint 1", longStep,                  // replace
+                              "paint 1", longStep,                  // page fill
+                              "paint 1", longStep,                  // zoom
+                              "paint 2:0", point, "paint 2:1", point, "paint 2:2", point,
+                              "paint 1"}));                         // stroke, then no final delay
+        QCOMPARE(thread.getPageAttri()->getFCList()->size(), 2);
+        qDeleteAll(log);
+    }
+
+    void outOfRangeAndUnknownRecordsAreSkipped()
+    {
+        QList<CBasicWork *> log;
+        log << new CWorkCreate(straightLine());
+        log << new CWorkDelete(); // names no object
+        log << new CWorkMove();
+        auto *bad = new CWorkReplace(7, straightLine()); // no object 7
+        log << bad << new CWorkCreate(nullptr);
+        CPlayBackThread thread(nullptr, nullptr, &log);
+        Trace trace;
+        trace.attach(thread);
+        thread.start();
+        QVERIFY(thread.wait(5000));
+        QCOMPARE(thread.getPageAttri()->getFCList()->size(), 1);
+        // The empty create record is skipped: no repaint, no delay.
+        QCOMPARE(trace.steps.last(), QStringLiteral("wait 400"));
+        qDeleteAll(log);
+    }
+
+    void emptyLogShowsTheBlankPageAndEnds()
+    {
+        QList<CBasicWork *> log;
+        CPlayBackThread thread(nullptr, nullptr, &log);
+        Trace trace;
+        trace.attach(thread);
+        thread.start();
+        QVERIFY(thread.wait(5000));
+        QCOMPARE(trace.steps, QStringList{"paint 1"});
+    }
+
+    void pauseHoldsAndStopEndsAfterTheStep()
+    {
+        QList<CBasicWork *> log;
+        log << new CWorkCreate(pencilStroke(200));
+        CPlayBackThread thread(nullptr, nullptr, &log);
+        QAtomicInt points = 0;
+        thread.setSleeper([&points](int) { points.fetchAndAddRelaxed(1); QThread::msleep(1); });
+        thread.start();
+        QTRY_VERIFY(points.loadRelaxed() > 5);
+        thread.toPause(true);
+        QTest::qWait(50);
+        const int held = points.loadRelaxed();
+        QTest::qWait(100);
+        QVERIFY(points.loadRelaxed() <= held + 1);
+        QVERIFY(thread.isRunning());
+        thread.toSetMustEnd(true);
+        thread.toPause(false);
+        QVERIFY(thread.wait(2000));
+        QVERIFY(points.loadRelaxed() < 200);
+        qDeleteAll(log);
+    }
+
+    // Pages played for each mode, from a given start page of five.
+    void pagesVisited_data()
+    {
+        QTest::addColumn<int>("style");
+        QTest::addColumn<bool>("loop");
+        QTest::addColumn<int>("start");
+        QTest::addColumn<QList<int>>("pages");
+        QTest::newRow("single") << 0 << false << 2 << QList<int>{2};
+        QTest::newRow("continuous") << 1 << false << 2 << QList<int>{2, 3, 4};
+        QTest::newRow("continuous on the last page") << 1 << false << 4 << QList<int>{4};
+        QTest::newRow("loop") << 0 << true << 3 << QList<int>{3, 4, 0, 1, 2, 3};
+    }
+
+    void pagesVisited()
+    {
+        QFETCH(int, style);
+        QFETCH(bool, loop);
+        QFETCH(int, start);
+        QFETCH(QList<int>, pages);
+        WiredBoard w(WiredBoard::NoLanguage);
+        TPageAttrList *list = w.manager->getPagesList();
+        while (list->getCount() < 5)
+            list->AddPage(new TPageAttr(QColor(Qt::white)));
+        for (int i = 0; i < 5; ++i)
+            list->getPageAttr(i)->getPlayWorkList()->append(new CWorkCreate(straightLine()));
+        list->setCurrent(start);
+        TkbNowSystemConfig *config = w.manager->getNowSystemConfig();
+        config->playBackStyle = style;
+        config->playBackLoop = loop;
+        config->playBackSpeed = 2;
+
+        CPlayBackCtrl *ctrl = w.manager->toCreatePlayBackCtrlManage();
+        ctrl->toSetNowSystemConfig(config);
+        ctrl->toSetGolbalManager(w.manager);
+        ctrl->toSetPagesList(list);
+        QList<int> visited;
+        // The UI manager turns the end notice (0, 83) into this call.
+        w.ui.onMessage = [&w](int target, int code) {
+            if (target == 0 && code == 83)
+                w.manager->toOnePlayBackEnd_Doing();
+        };
+        connect(ctrl, &CPlayBackCtrl::pageStarted, this, [&visited](int index) { visited << index; });
+        ctrl->toCreateThread();
+        ctrl->toStart();
+        QTRY_VERIFY_WITH_TIMEOUT(visited.size() >= pages.size() || !w.manager->getPlayBackCtrlManage(),
+                                 5000);
+        if (loop) {
+            QVERIFY(w.manager->getPlayBackCtrlManage());
+            ctrl->toStop();
+        }
+        QTRY_VERIFY_WITH_TIMEOUT(!w.manager->getPlayBackCtrlManage(), 5000);
+        QCOMPARE(visited.mid(0, pages.size()), pages);
+        if (!loop)
+            QCOMPARE(visited.size(), pages.size());
+        QVERIFY(w.ui.has(0, 86));
+    }
+
+    void pageCommandsInContinuousPlay()
+    {
+        WiredBoard w(WiredBoard::NoLanguage);
+        TPageAttrList *list = w.manager->getPagesList();
+        while (list->getCount() < 3)
+            list->AddPage(new TPageAttr(QColor(Qt::white)));
+        list->setCurrent(0);
+        w.manager->getNowSystemConfig()->playBackStyle = 1;
+        CPlayBackCtrl ctrl;
+        ctrl.toSetNowSystemConfig(w.manager->getNowSystemConfig());
+        ctrl.toSetPagesList(list);
+        ctrl.toCreateThread();
+        QVERIFY(!ctrl.toGetCanFirst());
+        QVERIFY(!ctrl.toGetCanPre());
+        QVERIFY(ctrl.toGetCanNext());
+        ctrl.toLastPage();
+        QCOMPARE(ctrl.getNowPageIndex(), 2);
+        QVERIFY(ctrl.getbChange());
+        QVERIFY(!ctrl.toGetCanNext());
+        QVERIFY(!ctrl.toGetCanLast());
+        QVERIFY(ctrl.toGetCanPre());
+        // Single play offers every page command.
+        w.manager->getNowSystemConfig()->playBackStyle = 0;
+        QVERIFY(ctrl.toGetCanNext());
+        ctrl.toStop();
+    }
+
+    void menuFollowsTheConfiguration()
+    {
+        WiredBoard w(WiredBoard::NoLanguage);
+        TkbNowSystemConfig *config = w.manager->getNowSystemConfig();
+        config->playBackSpeed = 1;
+        config->playBackPosition = 2;
+        CPlayBackMenu menu(w.manager);
+        QMenu *m = menu.getMenu();
+        QVERIFY(m->findChild<QAction *>("action_Speed2")->isChecked());
+        QVERIFY(m->findChild<QAction *>("action_RightBottom")->isChecked());
+        QVERIFY(m->findChild<QAction *>("action_SinglePlay")->isChecked());
+        // Without a language file the key shows, marked.
+        QCOMPARE(m->findChild<QAction *>("action_LoopPlay")->text(), QStringLiteral("action_LoopPlay???"));
+        m->findChild<QAction *>("action_Speed3")->trigger();
+        QCOMPARE(config->playBackSpeed, 2);
+        m->findChild<QAction *>("action_ContinuousPlay")->trigger();
+        QCOMPARE(config->playBackStyle, 1);
+        m->findChild<QAction *>("action_LoopPlay")->trigger();
+        QVERIFY(config->playBackLoop);
+        m->findChild<QAction *>("action_LeftTop")->trigger();
+        QCOMPARE(config->playBackPosition, 0);
+        QVERIFY(w.ui.has(0, 84));
+        // No playback open: Play opens it.
+        m->findChild<QAction *>("action_Play")->trigger();
+        QVERIFY(w.ui.has(0, 82));
+    }
+
+    void controlBarCorners_data()
+    {
+        QTest::addColumn<int>("corner");
+        QTest::addColumn<QPoint>("expected"); // in terms of W - w, H - h
+        QTest::newRow("left top") << 0 << QPoint(50, 50);
+        QTest::newRow("left bottom") << 1 << QPoint(50, -50);
+        QTest::newRow("right bottom") << 2 << QPoint(0, -50);
+        QTest::newRow("right top") << 3 << QPoint(0, 50);
+    }
+
+    void controlBarCorners()
+    {
+        QFETCH(int, corner);
+        QFETCH(QPoint, expected);
+        WiredBoard w(WiredBoard::NoLanguage);
+        w.manager->getNowSystemConfig()->playBackPosition = corner;
+        CPlayBackFrm frm;
+        frm.toSetGolbalManager(w.manager);
+        QWidget *bar = frm.getControlBar();
+        const int W = frm.getLabelPaintBox()->width();
+        const int H = frm.getLabelPaintBox()->height();
+        const int x = expected.x() == 0 ? W - bar->width() : expected.x();
+        const int y = expected.y() < 0 ? H - bar->height() + expected.y() : expected.y();
+        QCOMPARE(bar->pos(), QPoint(x, y));
+        QCOMPARE(bar->parentWidget(), frm.getLabelPaintBox());
+        w.manager->setPlayBackPaintBox(nullptr);
+    }
+};
+
+QTEST_MAIN(TestPlayBack)
+#include "tst_playback.moc"
