@@ -233,8 +233,10 @@ bool CWebSearch::eventFilter(QObject *obj, QEvent *event)
             child->installEventFilter(this);
     } else if (event->type() == QEvent::MouseButtonPress && paintBox) {
         auto *w = qobject_cast<QWidget *>(obj);
-        if (w)
-            handOver(webView->mapFrom(w, static_cast<QMouseEvent *>(event)->position().toPoint()));
+        // The page's input widget is the view's own; screen coordinates
+        // work whatever its place among the view's children.
+        if (w && (w == webView || webView->isAncestorOf(w)))
+            handOver(webView->mapFromGlobal(static_cast<QMouseEvent *>(event)->globalPosition().toPoint()));
     }
     return QWidget::eventFilter(obj, event);
 }

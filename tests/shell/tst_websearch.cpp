@@ -133,6 +133,14 @@ void TestWebSearch::panel_madeOnFirstUseAndLoadsLocalPage()
     QTRY_COMPARE_WITH_TIMEOUT(panel->view()->title(), QStringLiteral("127.0.0.1:%1/lesson").arg(server->serverPort()), 20000);
     QCOMPARE(panel->addressLine()->text(), server->url("/lesson"));
 
+    // A press in the page reaches the hand-over through the view's input
+    // child, which is not a direct child of the panel.
+    w.show();
+    QTRY_VERIFY_WITH_TIMEOUT(panel->view()->focusProxy(), 20000);
+    QTest::mousePress(panel->view()->focusProxy(), Qt::LeftButton, {}, QPoint(30, 30));
+    QTest::mouseRelease(panel->view()->focusProxy(), Qt::LeftButton, {}, QPoint(30, 30));
+    QTest::qWait(200);
+
     // Refused in the panel too.
     panel->toOpenUrl(QStringLiteral("file:///etc/passwd"));
     QCOMPARE(panel->addressLine()->text(), server->url("/lesson"));
