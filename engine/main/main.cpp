@@ -4,6 +4,7 @@
 #include "properties/ChartDialogsInstall.h"
 #include "properties/PropertiesInstall.h"
 #include "services/OSInfo.h"
+#include "services/SessionBus.h"
 #include "toolbars/ToolBarsInstall.h"
 
 #include <QDir>
@@ -15,6 +16,9 @@
 int main(int argc, char *argv[])
 {
     OSInfo::toInit();
+    // Before the application exists: Qt connects to the session bus on the
+    // first window shown and would wait for a silent bus without end.
+    SessionBus::avoidIfSilent();
     BoardApplication app(argc, argv);
 
     QDir plugins(QCoreApplication::applicationDirPath());
