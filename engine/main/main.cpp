@@ -1,6 +1,7 @@
 #include "engine/BoardApplication.h"
 #include "engine/Globals.h"
 #include "engine/UdpRece.h"
+#include "properties/ChartDialogsInstall.h"
 #include "properties/PropertiesInstall.h"
 #include "services/OSInfo.h"
 #include "toolbars/ToolBarsInstall.h"
@@ -42,6 +43,7 @@ int main(int argc, char *argv[])
 
     installToolBarFrame();
     installPropertiesDialog();
+    installChartDialogs();
     CreateGobalVal1();
 
     // The desktop may hand over a document in the first moments after launch.
