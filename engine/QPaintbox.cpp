@@ -1,4 +1,5 @@
 #include "engine/QPaintbox.h"
+#include "instruments/MediaCanvas.h"
 
 #include "document/CAnmtAttri.h"
 #include "document/CCommonUse.h"
@@ -506,6 +507,18 @@ void QPaintbox::toPlaySound(const QString &path)
     m_soundOutput = new QAudioOutput(this);
     m_soundPlayer->setAudioOutput(m_soundOutput);
     m_soundPlayer->play();
+}
+
+void QPaintbox::setPageAttri(TPageAttr *page)
+{
+    // The board's own canvas plays the animations and players of the page it
+    // shows, and only those.
+    if (m_style == 0 && page != m_pageAttri) {
+        MediaCanvas::hideAllOn(this);
+        if (page)
+            MediaCanvas::setListVisible(page->getFCList(), true);
+    }
+    m_pageAttri = page;
 }
 
 void QPaintbox::toEditTextString(FigureContainer *container)

@@ -28,7 +28,7 @@ public:
     QPaintbox(QWidget *parent, int style);
     ~QPaintbox() override;
 
-    void setPageAttri(TPageAttr *page) { m_pageAttri = page; }
+    void setPageAttri(TPageAttr *page);
     TPageAttr *getPageAttri() const { return m_pageAttri; }
     void setServicManager(TGolbalManager *manager) { m_manager = manager; }
     TGolbalManager *getServicManager() const { return m_manager; }

@@ -5,6 +5,8 @@
 #include "engine/tools/TFreehandPenAction.h"
 #include "engine/tools/TLineShapeActions.h"
 #include "engine/tools/TMathToolAction.h"
+#include "engine/tools/TPieBarAction.h"
+#include "engine/tools/TTablesAction.h"
 #include "engine/tools/TPageOperate.h"
 #include "engine/tools/TSelectionAction.h"
 #include "engine/tools/TTextEditAction.h"
@@ -24,6 +26,8 @@ TAcionCategory::TAcionCategory()
     m_page = new TPageOperate;
     m_eraser = new TEraserAction;
     m_text = new TTextEditAction;
+    m_pieBar = new TPieBarAction;
+    m_tables = new TTablesAction;
     // Every tool sees the selection made with the selection tool.
     for (TPaintBoxAbstractAction *t : tools()) {
         if (t != m_selection)
@@ -45,17 +49,20 @@ TAcionCategory::~TAcionCategory()
     delete m_page;
     delete m_eraser;
     delete m_text;
+    delete m_pieBar;
+    delete m_tables;
 }
 
 QList<TPaintBoxAbstractAction *> TAcionCategory::tools() const
 {
     return {m_selection, m_freehand, m_shape, m_elastic, m_fill, m_line,
-            m_function, m_mathTool, m_oneRight, m_page, m_eraser, m_text};
+            m_function, m_mathTool, m_oneRight, m_page, m_eraser, m_text,
+            m_pieBar, m_tables};
 }
 
 TPaintBoxAbstractAction *TAcionCategory::actionFor(int mode, int drawKind) const
 {
-    // Tools not built yet (symbols, charts, tables, text, resource items)
+    // Tools not built yet (symbols, resource items)
     // fall back to the selection tool, as unknown kinds do.
     switch (mode) {
     case 1:
@@ -70,6 +77,10 @@ TPaintBoxAbstractAction *TAcionCategory::actionFor(int mode, int drawKind) const
             return m_function;
         case 12:
             return m_elastic;
+        case 13: case 14:
+            return m_pieBar;
+        case 15:
+            return m_tables;
         case 19:
             return m_mathTool;
         case 72:

@@ -15,6 +15,8 @@ class TPageOperate;
 class TEraserAction;
 class TMathToolAction;
 class TTextEditAction;
+class TPieBarAction;
+class TTablesAction;
 class QPaintbox;
 class QPixmap;
 class CUIManageBase;
@@ -40,6 +42,8 @@ public:
     TEraserAction *getEraserAction() const { return m_eraser; }
     TMathToolAction *getMathToolAction() const { return m_mathTool; }
     TTextEditAction *getTextEditAction() const { return m_text; }
+    TPieBarAction *getPieBarAction() const { return m_pieBar; }
+    TTablesAction *getTablesAction() const { return m_tables; }
 
     void SetPaintBox(QPaintbox *paintbox);
     void SetShowDrawImage(QPixmap *image);
@@ -74,4 +78,6 @@ private:
     TEraserAction *m_eraser = nullptr;
     TMathToolAction *m_mathTool = nullptr;
     TTextEditAction *m_text = nullptr;
+    TPieBarAction *m_pieBar = nullptr;
+    TTablesAction *m_tables = nullptr;
 };

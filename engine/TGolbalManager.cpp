@@ -1,7 +1,9 @@
 #include "engine/TGolbalManager.h"
 #include "engine/playback/CPlayBackCtrl.h"
 #include "instruments/CFontToolBar.h"
+#include "instruments/Animation.h"
 #include "instruments/InstrumentKinds.h"
+#include "instruments/MediaCanvas.h"
 
 #include "document/CWorkObject.h"
 #include "document/CWorkPage.h"
@@ -27,6 +29,7 @@ TGolbalManager::TGolbalManager(const QString &startFile)
 {
     // Lessons holding instruments and labels can be opened from here on.
     registerInstrumentKinds();
+    registerMediaKinds();
     m_config = new TkbNowSystemConfig;
     m_pageList = new TPageAttrList;
     if (gInterfaceMag)
@@ -47,6 +50,9 @@ TGolbalManager::TGolbalManager(const QString &startFile)
     CFontToolBar::screenKeyboard = [this]() { ScreenKeyBoard_CallBack(); };
     CFontToolBar::handwriting = [this]() { Handwriting_CallBack(); };
     CFontToolBar::windowMode = [this]() { return getIsWindowMode(); };
+    MediaCanvas::mainCanvas = [this]() -> QWidget * {
+        return m_uiManage ? m_uiManage->getPaintbox(0) : nullptr;
+    };
 }
 
 TGolbalManager::~TGolbalManager()
@@ -56,6 +62,7 @@ TGolbalManager::~TGolbalManager()
     CFontToolBar::screenKeyboard = nullptr;
     CFontToolBar::handwriting = nullptr;
     CFontToolBar::windowMode = nullptr;
+    MediaCanvas::mainCanvas = nullptr;
     toFreeVars();
     // The command objects are members; they go in reverse order after this.
 }

@@ -185,7 +185,7 @@ bool CFrameInstrument::loadGeometry(QDataStream *stream)
     QPointF extend, rotate, centre;
     float angle = 0.0f;
     QRectF frame;
-    *stream >> extend >> rotate >> centre >> angle >> frame;
+    DocIn(stream) >> extend >> rotate >> centre >> angle >> frame;
     if (!DocStream::ok(stream))
         return false;
     if (!InstrumentRecord::plausible(extend) || !InstrumentRecord::plausible(rotate)

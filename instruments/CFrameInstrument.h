@@ -41,12 +41,14 @@ public:
     // off the body by the quadrant of the turn.
     QPointF readoutPosition(QPointF anchor) const;
 
+    // Brings an angle into [-pi, pi]; every turned figure of this library
+    // keeps its angle there.
+    static float wrapAngle(float angle);
+
 protected:
     CFrameInstrument() = default;
     CFrameInstrument(QColor colour, float x, float y, float w, float h);
 
-    // Adds a turn to the stored angle, both brought into [-pi, pi].
-    static float wrapAngle(float angle);
     // The selection-handle circles (diameter 20) around both handles.
     void drawHandleCircles(QPainter *painter);
     // The turn of the body in degrees written at a point, shifted off the

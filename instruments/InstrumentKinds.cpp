@@ -1,6 +1,7 @@
 #include "instruments/InstrumentKinds.h"
 
 #include "document/FigureFactory.h"
+#include "instruments/ChartKinds.h"
 #include "instruments/AngleLabel.h"
 #include "instruments/DimensionLabel.h"
 #include "instruments/Dividers.h"
@@ -25,4 +26,5 @@ void registerInstrumentKinds()
     FigureFactory::registerContainer(Protractor::RecordId, &createEmpty<Protractor>);
     FigureFactory::registerContainer(RightTriangle30::RecordId, &createEmpty<RightTriangle30>);
     FigureFactory::registerContainer(RightTriangle45::RecordId, &createEmpty<RightTriangle45>);
+    registerChartKinds();
 }

@@ -11,7 +11,7 @@
 # corpus with the program's own writer and leaves per reader: the grown
 # corpus, any finding (crash-*, timeout-*, oom-*, leak-*) and the log, under
 # <build folder>/run/<reader>/. A finding is a crash, a sanitizer report, an
-# input taking over 1 s or one needing over 512 MiB. Exits non-zero when
+# input taking over 1 s or an allocation over 512 MiB. Exits non-zero when
 # either reader has a finding.
 set -euo pipefail
 
@@ -62,7 +62,10 @@ for reader in cdf edf; do
   dir="$run/$reader"
   mkdir -p "$dir/corpus"
   rm -f "$dir"/crash-* "$dir"/timeout-* "$dir"/oom-* "$dir"/leak-* "$dir"/slow-unit-*
-  args=(-max_total_time="$seconds" -timeout=1 -rss_limit_mb=512 -malloc_limit_mb=512
+  # Any single allocation over 512 MiB is a finding. The whole process may
+  # grow further: it holds the sanitizers' shadow memory, every installed
+  # font (loaded up front) and the corpus, well above 512 MiB after a while.
+  args=(-max_total_time="$seconds" -timeout=1 -rss_limit_mb=1536 -malloc_limit_mb=512
         -max_len=16384 -print_final_stats=1 -artifact_prefix="$dir/")
   if [ "$per" -gt 1 ]; then
     args+=(-fork="$per")

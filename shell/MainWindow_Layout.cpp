@@ -266,6 +266,9 @@ void MainWindow::toSetCtlsPos()
     ui->FrameSplitter->setGeometry(0, 0, W, H);
     const int x = resourceOnLeft ? 5 : W - frame.width() - 5;
     ui->fram_ReSourceCtl->move(x, H - frame.height());
+    // The buttons lie over the splitter, which the form builds after them:
+    // without this the panel under them would take their clicks.
+    ui->fram_ReSourceCtl->raise();
 }
 
 void MainWindow::resizeEvent(QResizeEvent *event)

@@ -1,4 +1,5 @@
 #include "engine/commands/CInsertMenuCallBack.h"
+#include "instruments/Animation.h"
 
 #include "document/CWorkObject.h"
 #include "document/FigureContainer.h"
@@ -90,9 +91,15 @@ void CInsertMenuCallBack::InsertPicture_CallBack()
         insertObject(picture);
         return;
     }
-    // An animated picture (or a file the movie reader cannot count) is an
-    // animation object, which comes with the animation subsystem.
-    reportNotAvailable(path);
+    // An animated picture plays in an animation object. A file without a
+    // single readable frame would be an invisible, empty object: say so.
+    auto *animation = new Animation(path, 0, 0);
+    if (animation->getFoLabel() && animation->getFoLabel()->size().isEmpty()) {
+        delete animation;
+        CFileMenuCallBack::showOpenFailed(path, CFileOpen::CannotRead);
+        return;
+    }
+    insertObject(animation);
 }
 
 void CInsertMenuCallBack::InsertFlash_CallBack()

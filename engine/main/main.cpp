@@ -1,8 +1,10 @@
 #include "engine/BoardApplication.h"
 #include "engine/Globals.h"
 #include "engine/UdpRece.h"
+#include "properties/ChartDialogsInstall.h"
 #include "properties/PropertiesInstall.h"
 #include "services/OSInfo.h"
+#include "services/SessionBus.h"
 #include "toolbars/ToolBarsInstall.h"
 
 #include <QDir>
@@ -14,6 +16,9 @@
 int main(int argc, char *argv[])
 {
     OSInfo::toInit();
+    // Before the application exists: Qt connects to the session bus on the
+    // first window shown and would wait for a silent bus without end.
+    SessionBus::avoidIfSilent();
     BoardApplication app(argc, argv);
 
     QDir plugins(QCoreApplication::applicationDirPath());
@@ -37,6 +42,7 @@ int main(int argc, char *argv[])
 
     installToolBarFrame();
     installPropertiesDialog();
+    installChartDialogs();
     CreateGobalVal1();
 
     // The desktop may hand over a document in the first moments after launch.

@@ -3,6 +3,7 @@
 #include "document/BaseFigure.h"
 #include "document/FigureContainer.h"
 #include "document/GeometryPlaneSolid.h"
+#include "instruments/PieBar.h"
 
 CGraphicRunType::CGraphicRunType(QList<FigureContainer *> *all, QList<FigureContainer *> *selected)
     : allFigures(all), selFigures(selected)
@@ -144,6 +145,10 @@ void CGraphicRunType::resolveParamHave()
             case FigureType::PieBar:
             case FigureType::PieBarAlt:
                 havePieBar = true;
+                if (static_cast<PieBar *>(f)->getFiChartType() == 0)
+                    havePie = true;
+                else
+                    haveBar = true;
                 break;
             case FigureType::GeometryPlaneSolid:
                 if (bool *flag = shapeFlag(static_cast<GeometryPlaneSolid *>(f)->getShapeStyle()))

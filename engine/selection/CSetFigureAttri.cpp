@@ -1,4 +1,6 @@
 #include "engine/selection/CSetFigureAttri.h"
+#include "instruments/PieBar.h"
+#include "instruments/Tables.h"
 
 #include "document/BrushPen.h"
 #include "document/ElasticLine.h"
@@ -232,6 +234,24 @@ QList<BaseFigure *> CSetFigureAttri::figures() const
         out += c->getABFList();
     }
     return out;
+}
+
+PieBar *CSetFigureAttri::getPieBar()
+{
+    for (BaseFigure *f : figures()) {
+        if (f->getFigureType() == FigureType::PieBar)
+            return static_cast<PieBar *>(f);
+    }
+    return nullptr;
+}
+
+Tables *CSetFigureAttri::getTables()
+{
+    for (BaseFigure *f : figures()) {
+        if (f->getFigureType() == FigureType::Tables)
+            return static_cast<Tables *>(f);
+    }
+    return nullptr;
 }
 
 FigureContainer *CSetFigureAttri::firstSelected() const

@@ -7,6 +7,8 @@
 class FigureContainer;
 class BaseFigure;
 class CUnDoReDo;
+class PieBar;
+class Tables;
 
 // Reads and changes the attributes of the selected objects. A getter answers
 // with the value of the first object (or first figure inside an object) the
@@ -61,6 +63,11 @@ public:
     QString getLinkSoundPath();
     void setLinkAttri(int kind, QString path, int page, QString message, bool addUndo);
     void setLinkSoundPath(QString path);
+
+    // The first selected chart or table, for the dialogs that edit one; null
+    // when the selection holds none.
+    PieBar *getPieBar();
+    Tables *getTables();
 
 private:
     // Every figure of the selected objects that are not instruments, in

@@ -52,13 +52,19 @@ qreal pageHeight(const QTextDocument &doc)
     return doc.pageSize().height();
 }
 
-// Top of the block's first line in document coordinates.
-qreal firstLineTop(const QTextBlock &b)
+// Top of the block's line `n` (or its last line, when it has fewer) in
+// document coordinates.
+qreal lineTop(const QTextBlock &b, int n)
 {
     const QTextLayout *layout = b.layout();
     if (!layout || layout->lineCount() == 0)
         return b.document()->documentLayout()->blockBoundingRect(b).top();
-    return layout->position().y() + layout->lineAt(0).y();
+    return layout->position().y() + layout->lineAt(qMin(n, layout->lineCount() - 1)).y();
+}
+
+qreal firstLineTop(const QTextBlock &b)
+{
+    return lineTop(b, 0);
 }
 
 int pageOf(const QTextDocument &doc, qreal y)
@@ -92,7 +98,9 @@ int keepHeadingsWithText(QTextDocument &doc)
                 text = text.next();
             if (!text.isValid())
                 break;
-            if (pageOf(doc, firstLineTop(b)) == pageOf(doc, firstLineTop(text)))
+            // At least two lines of the text (or all of a one-line text)
+            // must stand on the heading's page.
+            if (pageOf(doc, firstLineTop(b)) == pageOf(doc, lineTop(text, 1)))
                 continue;
             if (b.blockFormat().pageBreakPolicy() & QTextFormat::PageBreak_AlwaysBefore)
                 continue;

@@ -18,10 +18,10 @@ QString joinSections(const QString &folder);
 // Puts "1. ", "2. " … before each second-level heading, in order.
 void numberSections(QTextDocument &doc);
 
-// For a document laid out on pages: every heading whose text would start on
-// a later page than the heading itself starts on a new page instead, so no
-// heading is left alone at the foot of a page. Returns how many headings
-// were moved.
+// For a document laid out on pages: every heading whose text would not
+// have at least two lines (or its only line) on the heading's page starts on
+// a new page instead, so no heading is left alone at the foot of a page.
+// Returns how many headings were moved.
 int keepHeadingsWithText(QTextDocument &doc);
 
 // The page (from 0) on which the block at `position` starts.

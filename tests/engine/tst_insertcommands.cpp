@@ -15,6 +15,8 @@
 #include "services/CMultiLanguage.h"
 #include "services/TkbNowSystemConfig.h"
 #include "shell/RUIMSG.h"
+#include "instruments/Animation.h"
+#include "tests/common/MediaFixtures.h"
 #include "tests/common/ModalScript.h"
 #include "tests/common/TestAppDir.h"
 #include "tests/document/DocTestPages.h"
@@ -63,15 +65,6 @@ int countOf(const QList<CBasicWork *> &log, int id)
     return n;
 }
 
-// A GIF of two 1 x 1 frames, written out by hand (Qt writes no GIF).
-QByteArray twoFrameGif()
-{
-    const QByteArray frame = QByteArray::fromHex("21f904000a0000002c00000000010001000002024401" "00");
-    return QByteArray::fromHex("4749463839610100010080000000000000ffffff")
-           + QByteArray::fromHex("21ff0b4e45545343415045322e300301000000") + frame + frame
-           + QByteArray(";");
-}
-
 QString writeFixture(const QTemporaryDir &dir, const QString &kind)
 {
     const QString path = dir.filePath(kind);
@@ -83,10 +76,12 @@ QString writeFixture(const QTemporaryDir &dir, const QString &kind)
         QFile f(path);
         f.open(QIODevice::WriteOnly);
         GifWriter::write(image, &f);
+    } else if (kind == QLatin1String("animated.gif")) {
+        MediaFixtures::animatedGif(path);
     } else {
         QFile f(path);
         f.open(QIODevice::WriteOnly);
-        f.write(kind == QLatin1String("animated.gif") ? twoFrameGif() : QByteArray("not a picture"));
+        f.write("not a picture");
     }
     return path;
 }
@@ -110,6 +105,7 @@ private slots:
     void cancelledDialogsInsertNothing_data();
     void cancelledDialogsInsertNothing();
     void blankPageAfterCurrent();
+    void blankPageShowsItsOwnZoom();
     void newPageLeavesManagerWiring();
     void pageBackground();
     void objectAttribute();
@@ -129,17 +125,19 @@ void TestInsertCommands::insertPicture_data()
 {
     QTest::addColumn<QString>("file");
     QTest::addColumn<bool>("placed");
-    QTest::newRow("png") << "picture.png" << true;
-    QTest::newRow("single-frame gif") << "still.gif" << true;
-    QTest::newRow("animated gif") << "animated.gif" << false;
-    QTest::newRow("unreadable") << "broken.bmp" << false;
-    QTest::newRow("FIFO") << "pipe.png" << false;
+    QTest::addColumn<bool>("animated");
+    QTest::newRow("png") << "picture.png" << true << false;
+    QTest::newRow("single-frame gif") << "still.gif" << true << false;
+    QTest::newRow("animated gif") << "animated.gif" << true << true;
+    QTest::newRow("unreadable") << "broken.bmp" << false << false;
+    QTest::newRow("FIFO") << "pipe.png" << false << false;
 }
 
 void TestInsertCommands::insertPicture()
 {
     QFETCH(QString, file);
     QFETCH(bool, placed);
+    QFETCH(bool, animated);
     QTemporaryDir dir;
     QString path;
     if (file == QLatin1String("pipe.png")) {
@@ -181,6 +179,14 @@ void TestInsertCommands::insertPicture()
     }
     QCOMPARE(b.figures()->size(), 2);
     FigureContainer *c = b.figures()->last();
+    QCOMPARE(countOf(*b.log(), CWorkCreate().getWorkId()), 1);
+    QCOMPARE(b.undoCount(), undo + 1);
+    if (animated) {
+        QVERIFY(c->isAnimation());
+        QCOMPARE(static_cast<Animation *>(c)->getPictureBytes(), MediaFixtures::bytesOf(path));
+        QCOMPARE(c->getMySizeRect1(), QRectF(0, 0, 48, 32));
+        return;
+    }
     QCOMPARE(c->getFigureCount(), 1);
     QCOMPARE(c->getABFList().first()->getFigureType(), FigureType::Photograph);
     QCOMPARE(c->getMySizeRect1().topLeft(), QPointF(0, 0));
@@ -264,6 +270,23 @@ void TestInsertCommands::blankPageAfterCurrent()
     QVERIFY(thumbnail);
     QVERIFY(b.ui.has(1, 19));
     QVERIFY(b.ui.has(7, 19));
+}
+
+void TestInsertCommands::blankPageShowsItsOwnZoom()
+{
+    Board b;
+    b.manager->getBoardPageAttri()->ZoomInForPoint(QPointF(10, 10));
+    b.ui.stamp = [&b] { return QLatin1Char(' ') + b.manager->getBoardPageAttri()->getZoomScale(); };
+    b.ui.log.clear();
+
+    b.manager->BlankPage_CallBack();
+    // The last refresh of the main window's zoom label must read the new page.
+    QString last;
+    for (const QString &line : b.ui.log)
+        if (line.startsWith(QLatin1String("msg 1,19,")) || line.startsWith(QLatin1String("msg 1,21,"))
+            || line.startsWith(QLatin1String("msg 1,18,")) || line.startsWith(QLatin1String("msg 1,49,")))
+            last = line;
+    QVERIFY2(last.endsWith(QLatin1String(" 100%")), qPrintable(b.ui.log.join(QLatin1String(" | "))));
 }
 
 void TestInsertCommands::newPageLeavesManagerWiring()

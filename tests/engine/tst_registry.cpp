@@ -5,6 +5,8 @@
 #include "engine/tools/TFreehandPenAction.h"
 #include "engine/tools/TLineShapeActions.h"
 #include "engine/tools/TPageOperate.h"
+#include "engine/tools/TPieBarAction.h"
+#include "engine/tools/TTablesAction.h"
 #include "engine/tools/TSelectionAction.h"
 #include "services/TkbNowSystemConfig.h"
 #include "tests/common/TestAppDir.h"
@@ -32,6 +34,9 @@ private slots:
         QTest::newRow("function") << 1 << 11 << "function";
         QTest::newRow("elastic line") << 1 << 12 << "elastic";
         QTest::newRow("one right click") << 1 << 72 << "oneright";
+        QTest::newRow("pie chart") << 1 << 13 << "piebar";
+        QTest::newRow("bar chart") << 1 << 14 << "piebar";
+        QTest::newRow("table") << 1 << 15 << "tables";
         QTest::newRow("draw 16 (text kind outside text mode)") << 1 << 16 << "select";
         QTest::newRow("draw 74 (fill kind outside fill mode)") << 1 << 74 << "select";
         QTest::newRow("select, pencil kind kept") << 2 << 1 << "select";
@@ -63,6 +68,8 @@ private slots:
             {"eraser", got == registry.getEraserAction()},
             {"fill", dynamic_cast<TFillAction *>(got) != nullptr},
             {"page", dynamic_cast<TPageOperate *>(got) != nullptr},
+            {"piebar", got == registry.getPieBarAction()},
+            {"tables", got == registry.getTablesAction()},
         };
         QVERIFY2(is.value(tool), qPrintable(tool));
         // Every tool sees the canvas's one selection.

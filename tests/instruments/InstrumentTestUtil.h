@@ -2,6 +2,7 @@
 
 #include "document/DocStream.h"
 #include "document/FigureContainer.h"
+#include "document/FigureFactory.h"
 
 #include <QBuffer>
 #include <QByteArray>
@@ -17,6 +18,30 @@ inline QByteArray recordBytes(FigureContainer *c)
     DocStream::prepare(out);
     c->SaveToStream(&out);
     return bytes;
+}
+
+// The bytes of a figure's own record, type id included.
+inline QByteArray figureBytes(BaseFigure *f)
+{
+    QByteArray bytes;
+    QDataStream out(&bytes, QIODevice::WriteOnly);
+    DocStream::prepare(out);
+    f->SaveToStream(&out);
+    return bytes;
+}
+
+// A figure read back from its record the way a container reads it: the type
+// id picks the class, then the figure reads its body. ok tells whether both
+// the figure and the stream were content.
+inline BaseFigure *readFigure(const QByteArray &bytes, bool *ok)
+{
+    QDataStream in(bytes);
+    DocStream::prepare(in);
+    qint16 id = 0, zero = 0;
+    in >> id >> zero;
+    BaseFigure *f = FigureFactory::createFigure(id);
+    *ok = f && f->LoadFromStream(&in, DocStream::FormatVersion) && in.status() == QDataStream::Ok;
+    return f;
 }
 
 // Reads a record body into `into` the way the list readers do: the id and

@@ -17,6 +17,7 @@ private slots:
     void headingAtFootMovesWithItsText_data();
     void headingAtFootMovesWithItsText();
     void headingWithRoomStays();
+    void headingOverOneLineOfLongTextMoves();
 };
 
 namespace {
@@ -37,14 +38,17 @@ QTextBlock blockStarting(const QTextDocument &doc, const QString &prefix)
     return {};
 }
 
-// `filler` paragraphs, then `headings`, then one paragraph of text, on
-// small pages.
-void fill(QTextDocument &doc, int filler, const QString &headings)
+// `filler` paragraphs, then `headings`, then one paragraph of text (of
+// several lines when `longBody`), on small pages.
+void fill(QTextDocument &doc, int filler, const QString &headings, bool longBody = false)
 {
     QString html;
     for (int i = 0; i < filler; ++i)
         html += QStringLiteral("<p>Filler paragraph %1.</p>").arg(i);
-    html += headings + QStringLiteral("<p>Body text under the heading.</p>");
+    QString body = QStringLiteral("Body text under the heading.");
+    if (longBody)
+        body += QStringLiteral(" It runs on over several lines of the small page, so that only its first line would fit.").repeated(3);
+    html += headings + QStringLiteral("<p>") + body + QStringLiteral("</p>");
     doc.setHtml(html);
     doc.setPageSize(QSizeF(300, 200));
 }
@@ -122,6 +126,30 @@ void TestManualBook::headingWithRoomStays()
     QCOMPARE(ManualBook::keepHeadingsWithText(doc), 0);
     QCOMPARE(pageOf(doc, "Heading"), 0);
     QCOMPARE(pageOf(doc, "Body"), 0);
+}
+
+void TestManualBook::headingOverOneLineOfLongTextMoves()
+{
+    // The filler that leaves the heading and the first line of a long text
+    // on the first page, and the rest of the text on the second.
+    int filler = -1;
+    for (int n = 1; n < 60 && filler < 0; ++n) {
+        QTextDocument probe;
+        fill(probe, n, "<h2>Heading</h2>", true);
+        const QTextBlock body = blockStarting(probe, "Body");
+        const QTextLayout *layout = body.layout();
+        if (pageOf(probe, "Heading") != 0 || pageOf(probe, "Body") != 0 || layout->lineCount() < 2)
+            continue;
+        const qreal second = layout->position().y() + layout->lineAt(1).y();
+        if (second >= probe.pageSize().height())
+            filler = n;
+    }
+    QVERIFY2(filler > 0, "no filler leaves one line of the text under the heading");
+    QTextDocument doc;
+    fill(doc, filler, "<h2>Heading</h2>", true);
+    QCOMPARE(ManualBook::keepHeadingsWithText(doc), 1);
+    QCOMPARE(pageOf(doc, "Heading"), 1);
+    QCOMPARE(pageOf(doc, "Body"), 1);
 }
 
 QTEST_MAIN(TestManualBook)

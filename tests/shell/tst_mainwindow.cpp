@@ -91,6 +91,7 @@ private slots:
     void layout_startState();
     void layout_tabWidthsAreRemembered();
     void layout_collapseAndSideSwitch();
+    void layout_controlButtonsTakeClicks();
     void layout_annotationCanvasToggle();
     void layout_fullScreen();
     void layout_pageControlCorners_data();
@@ -165,9 +166,10 @@ void TestMainWindow::form_actionsMenusAndToolBars()
     QCOMPARE(win.ui()->ToolBar_Assistant->actions().size(), 12);
     QCOMPARE(win.w->toolBarBreak(win.ui()->ToolBar_Draw), true);
     QCOMPARE(win.w->toolBarBreak(win.ui()->ToolBar_Assistant), false);
-    // The reveal-animation page is never offered.
-    QCOMPARE(win.ui()->tabResource->count(), 6);
-    QCOMPARE(win.ui()->tabResource->indexOf(win.ui()->tab_Anmt), -1);
+    // The reveal-animation page is offered: it is the only way to give
+    // objects their effects.
+    QCOMPARE(win.ui()->tabResource->count(), 7);
+    QCOMPARE(win.ui()->tabResource->indexOf(win.ui()->tab_Anmt), 6);
 }
 
 void TestMainWindow::form_iconsAllLoad()
@@ -545,6 +547,32 @@ void TestMainWindow::layout_collapseAndSideSwitch()
     QCOMPARE(ui->FrameSplitter->widget(0), ui->ReSourceWidget);
     QCOMPARE(ui->tabResource->tabPosition(), QTabWidget::West);
     QCOMPARE(ui->fram_ReSourceCtl->x(), 5);
+}
+
+void TestMainWindow::layout_controlButtonsTakeClicks()
+{
+    // The panel's buttons lie over the splitter: a click where a button is
+    // drawn must reach that button, on either side.
+    Window win;
+    win.w->resize(1280, 800);
+    win.w->show();
+    QVERIFY(QTest::qWaitForWindowExposed(win.w));
+    Ui::MainWindow *ui = win.ui();
+    const auto hitAt = [&](QWidget *button) {
+        QWidget *central = ui->centralWidget;
+        return central->childAt(button->mapTo(central, button->rect().center()));
+    };
+    for (int side = 0; side < 2; ++side) {
+        for (QWidget *button : {static_cast<QWidget *>(ui->btnFullScreen), static_cast<QWidget *>(ui->btnToolBarTopBottom),
+                                static_cast<QWidget *>(ui->btnReSourceTurnLefRight), static_cast<QWidget *>(ui->btnHideReSource)})
+            QCOMPARE(hitAt(button), button);
+        const bool left = win.w->isResourceOnLeft();
+        QTest::mouseClick(hitAt(ui->btnReSourceTurnLefRight), Qt::LeftButton);
+        QCOMPARE(win.w->isResourceOnLeft(), !left);
+    }
+    const bool collapsed = win.w->isResourceCollapsed();
+    QTest::mouseClick(hitAt(ui->btnHideReSource), Qt::LeftButton);
+    QCOMPARE(win.w->isResourceCollapsed(), !collapsed);
 }
 
 void TestMainWindow::layout_annotationCanvasToggle()

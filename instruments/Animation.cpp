@@ -1,0 +1,318 @@
+#include "instruments/Animation.h"
+
+#include "document/CFileOpen.h"
+#include "document/DocStream.h"
+#include "document/FigureFactory.h"
+#include "instruments/MediaCanvas.h"
+#include "services/FileUtility.h"
+
+#include <QBuffer>
+#include <QFile>
+#include <QLabel>
+#include <QMovie>
+#include <QPainter>
+#include <QPainterPath>
+#include <QVariant>
+
+std::function<QWidget *()> MediaCanvas::mainCanvas;
+
+static const char *const OwnerProperty = "lumentaMediaOwner";
+
+void MediaCanvas::adopt(QWidget *widget, FigureContainer *owner)
+{
+    widget->setProperty(OwnerProperty, QVariant::fromValue(quintptr(owner)));
+}
+
+static void setMediaVisible(FigureContainer *c, bool visible)
+{
+    if (c->isAnimation())
+        static_cast<Animation *>(c)->setVisible(visible);
+}
+
+void MediaCanvas::hideAllOn(QWidget *canvas)
+{
+    if (!canvas)
+        return;
+    for (QObject *child : canvas->children()) {
+        const QVariant owner = child->property(OwnerProperty);
+        if (owner.isValid())
+            setMediaVisible(reinterpret_cast<FigureContainer *>(owner.value<quintptr>()), false);
+    }
+}
+
+void MediaCanvas::setListVisible(QList<FigureContainer *> *list, bool visible)
+{
+    if (!list)
+        return;
+    for (FigureContainer *c : *list)
+        setMediaVisible(c, visible);
+}
+
+Animation::Animation() = default;
+
+Animation::Animation(QString path, float x, float y)
+{
+    m_visible = true;
+    if (FileUtility::isRegularFile(path)) {
+        QFile file(path);
+        if (file.open(QIODevice::ReadOnly))
+            m_bytes = file.readAll();
+    }
+    buildPlayer();
+    QMovie *movie = getMovie();
+    const QSize first = movie ? movie->currentImage().size() : QSize();
+    placeLabel(int(x), int(y), first.width(), first.height());
+    if (m_label && m_label->parentWidget())
+        m_label->show();
+}
+
+Animation::~Animation()
+{
+    // The canvas may have gone first (a copy in the clipboard at exit); the
+    // guarded pointer is then null and nothing is deleted twice.
+    delete m_label.data();
+}
+
+void Animation::buildPlayer()
+{
+    auto *buffer = new QBuffer;
+    buffer->setData(m_bytes);
+    auto *label = new QLabel;
+    auto *movie = new QMovie(buffer, QByteArray());
+    movie->setParent(label);
+    buffer->setParent(movie);
+    label->setMovie(movie);
+    label->setAttribute(Qt::WA_TransparentForMouseEvents);
+    MediaCanvas::adopt(label, this);
+    if (QWidget *canvas = MediaCanvas::get()) {
+        label->setParent(canvas);
+        label->hide();
+    }
+    m_label = label;
+    movie->start();
+}
+
+QMovie *Animation::getMovie() const
+{
+    return m_label ? m_label->movie() : nullptr;
+}
+
+QRect Animation::labelRect() const
+{
+    return m_label ? m_label->geometry() : m_labelRect;
+}
+
+void Animation::placeLabel(int x, int y, int w, int h)
+{
+    m_labelRect = QRect(x, y, w, h);
+    if (m_label)
+        m_label->setGeometry(m_labelRect);
+}
+
+void Animation::setVisible(bool visible)
+{
+    m_visible = visible;
+    if (m_label && m_label->parentWidget())
+        m_label->setVisible(visible);
+}
+
+void Animation::setRect()
+{
+    const QRect r = labelRect();
+    FMySizeRect1 = QRectF(r.left(), r.top(), r.width(), r.height());
+}
+
+QPointF Animation::getCenterPoint()
+{
+    return FMySizeRect1.center();
+}
+
+QRectF Animation::getOnDrawSizeRect()
+{
+    const QRect r = labelRect();
+    return QRectF(r.left() - 10, r.top() - 10, r.width() + 40, r.height() + 40);
+}
+
+QRectF Animation::getDrawRegion()
+{
+    const QRect r = labelRect();
+    return QRectF(r.left() - 5, r.top() - 5, r.width() + 30, r.height() + 30);
+}
+
+int Animation::getDragType(float x, float y)
+{
+    if (FbBackground)
+        return DragNone;
+    const QRect r = labelRect();
+    const QRectF pop(r.left() + r.width(), r.top(), 20, 20);
+    if (pop.contains(QPointF(x, y)))
+        return DragPopIcon;
+    if (FbLocked)
+        return DragNone;
+    QPainterPath circle;
+    circle.addEllipse(QRectF(r.left() + r.width() + 5, r.top() + r.height() + 5, 20, 20));
+    if (circle.contains(QPointF(x, y)))
+        return DragScale;
+    if (QRectF(r).contains(QPointF(x, y)))
+        return DragMove;
+    return DragNone;
+}
+
+void Animation::toMove(float dx, float dy)
+{
+    FMySizeRect1.translate(dx, dy);
+    const QRect r = labelRect();
+    if (QPoint(int(FMySizeRect1.x()), int(FMySizeRect1.y())) != r.topLeft())
+        placeLabel(int(FMySizeRect1.x()), int(FMySizeRect1.y()), int(FMySizeRect1.width()),
+                   int(FMySizeRect1.height()));
+}
+
+void Animation::toExtend(float dx, float dy)
+{
+    const float w = float(FMySizeRect1.width()) + dx;
+    const float h = float(FMySizeRect1.height()) + dy;
+    if (w < MinSide || h < MinSide)
+        return;
+    FMySizeRect1.setWidth(w);
+    FMySizeRect1.setHeight(h);
+    const QSize size{int(w), int(h)};
+    if (size != labelRect().size()) {
+        placeLabel(int(FMySizeRect1.x()), int(FMySizeRect1.y()), size.width(), size.height());
+        if (QMovie *movie = getMovie())
+            movie->setScaledSize(size);
+    }
+}
+
+void Animation::toRotate(float) {}
+
+void Animation::toSelect(float x, float y)
+{
+    if (FbBackground)
+        return;
+    setSelected(labelRect().contains(QPoint(int(x), int(y))));
+}
+
+void Animation::toContain(QRectF r, QPointF p)
+{
+    if (FbBackground)
+        return;
+    QPainterPath path;
+    path.addRect(QRectF(labelRect()));
+    setSelected(path.contains(r) || path.contains(p));
+}
+
+void Animation::toSurround(QRectF r)
+{
+    if (FbBackground)
+        return;
+    const QRect l = labelRect();
+    const QPointF corners[] = {QPointF(l.left(), l.top()), QPointF(l.left() + l.width(), l.top()),
+                               QPointF(l.left(), l.top() + l.height()),
+                               QPointF(l.left() + l.width(), l.top() + l.height())};
+    int n = 0;
+    for (const QPointF &c : corners)
+        n += r.contains(c) ? 1 : 0;
+    setSelected(n >= 2);
+}
+
+bool Animation::EraserPath(QPainterPath *eraser, bool partial)
+{
+    if (partial || FbBackground || !eraser)
+        return false;
+    return eraser->contains(FMySizeRect1);
+}
+
+void Animation::toDraw(QPainter *painter, bool withSelection, QBrush *)
+{
+    if (!painter)
+        return;
+    painter->setRenderHint(QPainter::Antialiasing, true);
+    const QRectF &r = FMySizeRect1;
+    if (QMovie *movie = getMovie()) {
+        const QImage frame = movie->currentImage();
+        if (!frame.isNull() && int(r.width()) > 0 && int(r.height()) > 0)
+            painter->drawImage(QPoint(int(r.x()), int(r.y())),
+                               frame.scaled(int(r.width()), int(r.height()), Qt::IgnoreAspectRatio,
+                                            Qt::FastTransformation));
+    }
+    if (m_visible && m_label && m_label->parentWidget())
+        m_label->show();
+    if (FbSelected && withSelection) {
+        painter->setPen(QPen(Qt::black, 2, Qt::SolidLine, Qt::RoundCap, Qt::BevelJoin));
+        painter->drawRect(QRectF(r.x() - 5, r.y() - 5, r.width() + 10, r.height() + 10));
+        painter->drawEllipse(QRectF(r.x() + r.width() + 5, r.y() + r.height() + 5, 20, 20));
+    }
+}
+
+void Animation::SaveToStream(QDataStream *stream)
+{
+    *stream << qint16(RecordId) << qint16(0);
+    *stream << double(FMySizeRect1.x()) << double(FMySizeRect1.y()) << double(FMySizeRect1.width())
+            << double(FMySizeRect1.height());
+    *stream << FbBackground << FbLocked;
+    *stream << qint32(m_bytes.size());
+    stream->writeRawData(m_bytes.constData(), int(m_bytes.size()));
+}
+
+bool Animation::LoadFromStream(QDataStream *stream, float)
+{
+    double x = 0, y = 0, w = 0, h = 0;
+    *stream >> x >> y >> w >> h;
+    *stream >> FbBackground >> FbLocked;
+    qint32 count = 0;
+    *stream >> count;
+    if (!DocStream::ok(stream) || !DocStream::saneReal(x) || !DocStream::saneReal(y)
+        || !DocStream::saneReal(w) || !DocStream::saneReal(h))
+        return false;
+    // A count that is negative or larger than what is left is damage.
+    if (count < 0 || qint64(count) > DocStream::bytesLeft(stream))
+        return false;
+    QByteArray bytes(count, Qt::Uninitialized);
+    if (count > 0 && stream->readRawData(bytes.data(), count) != count)
+        return false;
+    m_bytes = bytes;
+    FMySizeRect1 = QRectF(float(x), float(y), float(w), float(h));
+    delete m_label.data();
+    buildPlayer();
+    placeLabel(int(float(x)), int(float(y)), int(float(w)), int(float(h)));
+    m_visible = false;
+    if (m_label)
+        m_label->hide();
+    if (QMovie *movie = getMovie())
+        movie->setScaledSize(QSize(int(float(w)), int(float(h))));
+    return DocStream::ok(stream);
+}
+
+FigureContainer *Animation::Clone()
+{
+    auto *copy = new Animation();
+    copy->Copy(this);
+    copy->m_bytes = m_bytes; // shared, not copied
+    copy->buildPlayer();
+    const QRect r = labelRect();
+    copy->placeLabel(r.x(), r.y(), r.width(), r.height());
+    if (QMovie *movie = copy->getMovie()) {
+        movie->setScaledSize(r.size());
+        movie->start();
+    }
+    copy->m_visible = m_visible;
+    return copy;
+}
+
+namespace {
+FigureContainer *createAnimation()
+{
+    return new Animation();
+}
+void hideAnimation(FigureContainer *c)
+{
+    if (c && c->isAnimation())
+        static_cast<Animation *>(c)->setVisible(false);
+}
+} // namespace
+
+void registerMediaKinds()
+{
+    FigureFactory::registerContainer(Animation::RecordId, &createAnimation);
+    CFileOpen::setAnimationHider(&hideAnimation);
+}

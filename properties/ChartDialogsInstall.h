@@ -1,0 +1,4 @@
+#pragma once
+
+// Lets the chart tool open the new-chart dialog. Called once at start-up.
+void installChartDialogs();

@@ -1,0 +1,298 @@
+#include "document/DocStream.h"
+#include "document/FigureFactory.h"
+#include "instruments/InstrumentKinds.h"
+#include "InstrumentTestUtil.h"
+#include "instruments/PieBar.h"
+#include "instruments/PieBarItem.h"
+
+#include <QBuffer>
+#include <QDataStream>
+#include <QImage>
+#include <QPainter>
+#include <QtTest>
+#include <memory>
+
+namespace {
+
+std::unique_ptr<PieBar> chart(int type, QList<float> values, bool view3D = false)
+{
+    auto c = std::make_unique<PieBar>(QStringLiteral("Marks"), type, 100, 50, 400, 400, Qt::white, view3D, 1);
+    c->setXTitleString(QStringLiteral("X"));
+    c->setYTitleString(QStringLiteral("Y"));
+    int i = 0;
+    for (float v : values)
+        c->AddPieItemOrBarItem(type, v, QColor(10 * i, 100, 200), QStringLiteral("i%1").arg(i++));
+    c->setTitleLegondValue(0);
+    return c;
+}
+
+} // namespace
+
+class TestCharts : public QObject
+{
+    Q_OBJECT
+private slots:
+    void initTestCase() { registerInstrumentKinds(); }
+
+    void pieLayoutWithLegendOnTheRight()
+    {
+        auto c = chart(0, {1, 1, 2});
+        QCOMPARE(c->legendPosition(), 4);
+        QCOMPARE(c->titlePlacement(), 1);
+        QCOMPARE(c->pieCentre(), QPointF(162.5, 210));
+        const auto *first = static_cast<PieItem *>(c->item(0));
+        const auto *last = static_cast<PieItem *>(c->item(2));
+        QCOMPARE(first->radius, 112.5f);
+        QCOMPARE(first->span, 90.0f);
+        QCOMPARE(last->startAngle, 180.0f);
+        QCOMPARE(last->percentage, 50.0f);
+        QVERIFY(first->showPercentage && !first->showTitle && !first->showValue);
+        QCOMPARE(c->legend().anchorX, 395.0f);
+        QCOMPARE(c->legend().anchorY, 200.0f);
+        QCOMPARE(c->legend().titles, QStringList({"i0", "i1", "i2"}));
+        QCOMPARE(c->axes().xLength, 295.0f);
+        QCOMPARE(c->axes().yLength, 370.0f);
+    }
+
+    void barLayoutWithLegendOnTheRight()
+    {
+        auto c = chart(1, {5, 10});
+        QCOMPARE(c->axes().origin, QPointF(95, 360));
+        QCOMPARE(c->axes().xLength, 190.0f);
+        QCOMPARE(c->axes().yLength, 295.0f);
+        QCOMPARE(c->axes().tickCount, 10);
+        QCOMPARE(c->axes().valueStep, 1.0f);
+        QCOMPARE(c->axes().tickSpacing, 27.5f);
+        QCOMPARE(c->axes().xStep, 34.0f);
+        QVERIFY(c->axes().showTitles);
+        const auto *bar = static_cast<BarItem *>(c->item(1));
+        QCOMPARE(bar->barHeight, 275.0f);
+        // Second bar in the fourth division: x = 3 x step from the origin.
+        QCOMPARE(bar->front.at(1), QPointF(95 + 3 * 34, 360));
+        QCOMPARE(bar->front.at(0).y(), 360.0 - 275.0);
+        QCOMPARE(c->axes().xLabels, QStringList({"i0", "i1"}));
+    }
+
+    void valueSteps_data()
+    {
+        QTest::addColumn<double>("range");
+        QTest::addColumn<double>("span");
+        QTest::addColumn<int>("count");
+        QTest::addColumn<float>("step");
+        QTest::newRow("2 gives two ticks") << 2.0 << 275.0 << 2 << 1.0f;
+        QTest::newRow("2.4 rounds up to 3") << 2.4 << 275.0 << 3 << 1.0f;
+        QTest::newRow("19") << 19.0 << 275.0 << 19 << 1.0f;
+        QTest::newRow("1000: q 71") << 1000.0 << 275.0 << 14 << 72.0f;
+        QTest::newRow("7000: q 500") << 7000.0 << 275.0 << 14 << 510.0f;
+        QTest::newRow("1400: q 100 kept") << 1400.0 << 275.0 << 14 << 100.0f;
+        QTest::newRow("50000: q 3571") << 50000.0 << 275.0 << 14 << 3600.0f;
+        QTest::newRow("tiny span: one tick, no division by zero") << 500.0 << 5.0 << 1 << 510.0f;
+        QTest::newRow("zero span") << 40.0 << 0.0 << 1 << 41.0f;
+    }
+
+    void valueSteps()
+    {
+        QFETCH(double, range);
+        QFETCH(double, span);
+        QFETCH(int, count);
+        QFETCH(float, step);
+        const PieBar::Ticks t = PieBar::valueTicks(range, span);
+        QCOMPARE(t.count, count);
+        QCOMPARE(t.step, step);
+    }
+
+    void pieOfZeroSumHasEmptySlices()
+    {
+        auto c = chart(0, {0, 0});
+        for (int i = 0; i < 2; ++i) {
+            QCOMPARE(static_cast<PieItem *>(c->item(i))->span, 0.0f);
+            QCOMPARE(static_cast<PieItem *>(c->item(i))->percentage, 0.0f);
+        }
+    }
+
+    void negativeBarsKeepTheRangeAtZero()
+    {
+        auto c = chart(1, {-5, -2});
+        QCOMPARE(c->axes().tickCount, 2);
+    }
+
+    void itemColoursAndAlpha()
+    {
+        auto c = chart(0, {1});
+        c->setItemAlpha(0, 50);
+        QCOMPARE(c->getItemColor(0).alpha(), 128);
+        QCOMPARE(c->getItemAlpha(0), 50);
+        QCOMPARE(c->getItemColor(7), QColor(Qt::white));
+        QCOMPARE(c->getItemTitle(-1), QStringLiteral(" "));
+        QCOMPARE(c->getItemValue(3), 0.0f);
+        QCOMPARE(PieBar::alphaFromTransparency(30), 178);
+        QCOMPARE(PieBar::alphaFromTransparency(50), 127);
+        for (int t = 0; t <= 100; ++t)
+            QCOMPARE(PieBar::transparencyFromAlpha(PieBar::alphaFromTransparency(t)), t);
+    }
+
+    void barOutlineColours()
+    {
+        QCOMPARE(BarItem::outlineColour(QColor(230, 240, 250)), QColor(200, 210, 220));
+        QCOMPARE(BarItem::outlineColour(QColor(230, 100, 250)), QColor(255, 130, 255));
+        QCOMPARE(PieItem::getDarkColor(QColor(50, 120, 200)), QColor(0, 40, 120));
+    }
+
+    // The record's field order, checked on the bytes without depending on
+    // text widths: head, title, placement, type, frame, colour, flags.
+    void chartRecordOrder()
+    {
+        auto c = chart(1, {3});
+        const QByteArray bytes = figureBytes(c.get());
+        QDataStream in(bytes);
+        DocStream::prepare(in);
+        qint16 id = 0, zero = 1;
+        QString title;
+        double tx = 0, ty = 0, x = 0, y = 0, w = 0, h = 0, sx = 0, sy = 0, a = 1;
+        qint32 place = 0, type = 0, legendValue = -1;
+        QColor back;
+        bool view3D = true;
+        in >> id >> zero >> title >> tx >> ty >> place >> type >> x >> y >> w >> h >> sx >> sy >> a
+            >> back >> view3D >> legendValue;
+        QCOMPARE(id, qint16(13));
+        QCOMPARE(zero, qint16(0));
+        QCOMPARE(title, QStringLiteral("Marks"));
+        QCOMPARE(ty, 30.0);
+        QCOMPARE(place, 1);
+        QCOMPARE(type, 1);
+        QCOMPARE(QList<double>({x, y, w, h, sx, sy, a}), QList<double>({100, 50, 400, 400, 1, 1, 0}));
+        QCOMPARE(back, QColor(Qt::white));
+        QVERIFY(!view3D);
+        QCOMPARE(legendValue, 0);
+        // The axes record follows: its colour was never set.
+        QColor axes;
+        QPointF origin;
+        in >> axes >> origin;
+        QVERIFY(!axes.isValid());
+        QCOMPARE(origin, QPointF(95, 360));
+        QCOMPARE(in.status(), QDataStream::Ok);
+    }
+
+    void chartsSurviveSaveAndLoad_data()
+    {
+        QTest::addColumn<int>("type");
+        QTest::addColumn<bool>("view3D");
+        QTest::newRow("pie") << 0 << false;
+        QTest::newRow("3-D pie") << 0 << true;
+        QTest::newRow("bar") << 1 << false;
+        QTest::newRow("3-D bar") << 1 << true;
+    }
+
+    void chartsSurviveSaveAndLoad()
+    {
+        QFETCH(int, type);
+        QFETCH(bool, view3D);
+        auto c = chart(type, {4, 7, 2}, view3D);
+        const QByteArray bytes = figureBytes(c.get());
+        bool ok = false;
+        auto back = std::unique_ptr<BaseFigure>(readFigure(bytes, &ok));
+        QVERIFY(ok);
+        QCOMPARE(figureBytes(back.get()), bytes);
+        std::unique_ptr<BaseFigure> copy(c->Clone());
+        QCOMPARE(figureBytes(copy.get()), bytes);
+        // Drawing touches every part; the background is painted.
+        QImage image(600, 500, QImage::Format_ARGB32);
+        image.fill(Qt::black);
+        QPainter p(&image);
+        back->toDraw(&p, nullptr);
+        p.end();
+        QCOMPARE(image.pixelColor(110, 60), QColor(Qt::white));
+    }
+
+    void oldIdFourteenReadsAsAChart()
+    {
+        std::unique_ptr<BaseFigure> f(FigureFactory::createFigure(14));
+        QVERIFY(dynamic_cast<PieBar *>(f.get()));
+    }
+
+    // A stored type above 1 makes bars, and they are freed as bars.
+    void storedTypeTwoMakesBars()
+    {
+        auto c = chart(1, {3, 4});
+        QByteArray bytes = figureBytes(c.get());
+        QDataStream patch(&bytes, QIODevice::ReadWrite);
+        DocStream::prepare(patch);
+        // id, zero, title (4 + 10 bytes), two doubles, placement: the type next.
+        patch.device()->seek(4 + 4 + 10 + 16 + 4);
+        patch << qint32(2);
+        bool ok = false;
+        auto back = std::unique_ptr<BaseFigure>(readFigure(bytes, &ok));
+        QVERIFY(ok);
+        auto *loaded = static_cast<PieBar *>(back.get());
+        QCOMPARE(loaded->getFiChartType(), 2);
+        QVERIFY(dynamic_cast<BarItem *>(loaded->item(1)));
+    }
+
+    void damagedChartsAreRefused_data()
+    {
+        QTest::addColumn<int>("cut");
+        QTest::newRow("cut in the head") << 20;
+        QTest::newRow("cut in the axes") << 200;
+        QTest::newRow("cut before the last field") << -2;
+    }
+
+    void damagedChartsAreRefused()
+    {
+        QFETCH(int, cut);
+        auto c = chart(0, {1, 2});
+        QByteArray bytes = figureBytes(c.get());
+        bytes.truncate(cut > 0 ? cut : bytes.size() + cut);
+        bool ok = true;
+        std::unique_ptr<BaseFigure>(readFigure(bytes, &ok));
+        QVERIFY(!ok);
+    }
+
+    void hugeItemCountIsRefused()
+    {
+        PieBar empty;
+        QByteArray bytes = figureBytes(&empty);
+        // The item count sits eight bytes before the end of an empty chart's
+        // record (pie centre 16 bytes, current item 4 bytes after it).
+        QDataStream patch(&bytes, QIODevice::ReadWrite);
+        DocStream::prepare(patch);
+        patch.device()->seek(bytes.size() - 16 - 4 - 4);
+        patch << qint32(0x7fffffff);
+        bool ok = true;
+        std::unique_ptr<BaseFigure>(readFigure(bytes, &ok));
+        QVERIFY(!ok);
+    }
+
+    void frameRecordAndEraser()
+    {
+        auto c = chart(0, {1});
+        c->toExtend(-1, 1, QPointF(300, 250));
+        const RDefineRectStruct r = c->getMoreMsgRect();
+        QVERIFY(r.rect.width() > 0);
+        QCOMPARE(r.xscale, -1.0f);
+        QCOMPARE(r.yscale, 1.0f);
+        QPainterPath all;
+        all.addRect(-1000, -1000, 3000, 3000);
+        QVERIFY(c->toEraserPath(&all, nullptr, false));
+        QVERIFY(!c->toEraserPath(&all, nullptr, true));
+        QPainterPath some;
+        some.addRect(0, 0, 200, 200);
+        QVERIFY(!c->toEraserPath(&some, nullptr, false));
+    }
+
+    void fillToolRecoloursSliceOrBackground()
+    {
+        auto c = chart(0, {1, 1});
+        // First slice: from 3 o'clock counter-clockwise; a point above-right
+        // of the centre lies in it.
+        const QPointF centre = c->pieCentre() + QPointF(100, 50);
+        QVERIFY(c->FillItem(Qt::red, float(centre.x() + 40), float(centre.y() - 40)));
+        QCOMPARE(c->getItemColor(0), QColor(Qt::red));
+        QCOMPARE(c->legend().colours.at(0), QColor(Qt::red));
+        QVERIFY(c->FillItem(Qt::green, 105, 55));
+        QCOMPARE(c->getBackColor(), QColor(Qt::green));
+        QVERIFY(!c->FillItem(Qt::blue, 0, 0));
+    }
+};
+
+QTEST_MAIN(TestCharts)
+#include "tst_charts.moc"

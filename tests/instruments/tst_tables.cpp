@@ -1,0 +1,243 @@
+#include "document/CFillAttributeClass.h"
+#include "document/DocStream.h"
+#include "document/FigureFactory.h"
+#include "instruments/InstrumentKinds.h"
+#include "InstrumentTestUtil.h"
+#include "instruments/Tables.h"
+
+#include <QDataStream>
+#include <QImage>
+#include <QPainter>
+#include <QtTest>
+#include <memory>
+
+namespace {
+
+std::unique_ptr<Tables> readBack(const QByteArray &bytes, bool *ok)
+{
+    return std::unique_ptr<Tables>(static_cast<Tables *>(readFigure(bytes, ok)));
+}
+
+std::unique_ptr<Tables> dragged(int rows, int columns, QPointF from, QPointF to)
+{
+    auto t = std::make_unique<Tables>(QColor(0, 0, 255), 2, rows, columns);
+    t->toDraw_MouseDown(nullptr, from);
+    t->toDraw_MouseMove(nullptr, to, nullptr);
+    t->toDraw_MouseUp(nullptr, to);
+    return t;
+}
+
+} // namespace
+
+class TestTables : public QObject
+{
+    Q_OBJECT
+private slots:
+    void initTestCase() { registerInstrumentKinds(); }
+
+    void dragScaleAndCellWidth_data()
+    {
+        QTest::addColumn<QPointF>("from");
+        QTest::addColumn<QPointF>("to");
+        QTest::addColumn<float>("scaleX");
+        QTest::addColumn<float>("cellWidth");
+        QTest::addColumn<QPointF>("position");
+        QTest::newRow("45 wide: scaled to 0.75") << QPointF(100, 100) << QPointF(145, 200) << 0.75f << 20.0f << QPointF(100, 100);
+        QTest::newRow("90 wide: cells 30") << QPointF(100, 100) << QPointF(190, 200) << 1.0f << 30.0f << QPointF(100, 100);
+        QTest::newRow("right to left, bottom to top") << QPointF(190, 200) << QPointF(100, 100) << 1.0f << 30.0f << QPointF(100, 100);
+    }
+
+    void dragScaleAndCellWidth()
+    {
+        QFETCH(QPointF, from);
+        QFETCH(QPointF, to);
+        QFETCH(float, scaleX);
+        QFETCH(float, cellWidth);
+        QFETCH(QPointF, position);
+        auto t = dragged(2, 3, from, to);
+        QCOMPARE(t->cells().size(), 6);
+        QCOMPARE(t->scaleX(), scaleX);
+        QCOMPARE(t->scaleY(), 1.0f);
+        QCOMPARE(t->position(), position);
+        QCOMPARE(t->cells().at(2).x, 2 * cellWidth);
+        QCOMPARE(t->cells().at(2).width, cellWidth);
+        QCOMPARE(t->cells().at(5).y, 50.0f);
+        const RDefineRectStruct r = t->getMoreMsgRect();
+        QCOMPARE(r.rect, QRectF(position, QSizeF(std::abs(to.x() - from.x()), 100)));
+    }
+
+    void dragWithoutExtentLeavesNoTable_data()
+    {
+        QTest::addColumn<QPointF>("to");
+        QTest::newRow("no move") << QPointF(100, 100);
+        QTest::newRow("flat") << QPointF(200, 100);
+        QTest::newRow("thin") << QPointF(100, 200);
+    }
+
+    void dragWithoutExtentLeavesNoTable()
+    {
+        QFETCH(QPointF, to);
+        auto t = std::make_unique<Tables>(Qt::black, 1, 2, 2);
+        t->toDraw_MouseDown(nullptr, QPointF(100, 100));
+        // A real drag first, then back onto one line: the stale grid must go.
+        t->toDraw_MouseMove(nullptr, QPointF(180, 160), nullptr);
+        t->toDraw_MouseMove(nullptr, to, nullptr);
+        t->toDraw_MouseUp(nullptr, to);
+        QVERIFY(t->getEmpty());
+    }
+
+    void cellTextsAndBounds()
+    {
+        auto t = dragged(2, 2, QPointF(0, 0), QPointF(100, 100));
+        t->setItemString(1, 1, QStringLiteral("x"));
+        QCOMPARE(t->getItemString(1, 1), QStringLiteral("x"));
+        t->setItemString(2, 0, QStringLiteral("outside"));
+        t->setItemString(0, -1, QStringLiteral("outside"));
+        QCOMPARE(t->getItemString(2, 0), QString());
+        QCOMPARE(t->getItemString(0, 5), QString());
+        Tables empty;
+        QCOMPARE(empty.getItemString(0, 0), QString());
+        QCOMPARE(empty.getFont().family(), QStringLiteral("Serif"));
+    }
+
+    void penAlpha()
+    {
+        Tables t(QColor(10, 20, 30), 1, 1, 1);
+        t.setPenAlpha(0);
+        QCOMPARE(t.getPenColor().alpha(), 255);
+        t.setPenAlpha(1);
+        QCOMPARE(t.getPenColor().alpha(), 253);
+        t.setPenAlpha(50);
+        QCOMPARE(t.getPenColor().alpha(), 128);
+        QCOMPARE(t.getPenAlpha(), 50);
+        t.setPenAlpha(100);
+        QCOMPARE(t.getPenColor().alpha(), 0);
+    }
+
+    void settingItsOwnFillIsSafe()
+    {
+        Tables t(Qt::black, 1, 1, 1);
+        t.getFillAttribute()->setFillStyle(1);
+        t.getFillAttribute()->setColorFillColor(Qt::red);
+        t.setFillAttribute(t.getFillAttribute());
+        QCOMPARE(t.getFillAttribute()->getFillStyle(), 1);
+        QCOMPARE(t.getFillAttribute()->getColorFillColor(), QColor(Qt::red));
+    }
+
+    // Field order of the record, without font-dependent bytes: the cells'
+    // fonts come last in each cell, after the geometry checked here.
+    void tableRecordOrder()
+    {
+        auto t = dragged(1, 2, QPointF(10, 20), QPointF(110, 70));
+        const QByteArray bytes = figureBytes(t.get());
+        QDataStream in(bytes);
+        DocStream::prepare(in);
+        qint16 id = 0, zero = 1;
+        QColor line;
+        qint32 width = 0, rows = 0, columns = 0;
+        double x = 0, y = 0, sx = 0, sy = 0, a = 1;
+        in >> id >> zero >> line >> width >> x >> y >> sx >> sy >> a >> rows >> columns;
+        QCOMPARE(id, qint16(15));
+        QCOMPARE(zero, qint16(0));
+        QCOMPARE(line, QColor(0, 0, 255));
+        QCOMPARE(width, 2);
+        QCOMPARE(QList<double>({x, y, sx, sy, a}), QList<double>({10, 20, 1, 1, 0}));
+        QCOMPARE(rows, 1);
+        QCOMPARE(columns, 2);
+        CFillAttributeClass fill(false);
+        QVERIFY(fill.LoadFromStream(&in, DocStream::FormatVersion));
+        QCOMPARE(fill.getFillStyle(), 0);
+        qint32 n = 0;
+        double cx = -1, cy = -1, cw = 0, ch = 0;
+        bool selected = true;
+        in >> n >> cx >> cy >> cw >> ch >> selected;
+        QCOMPARE(n, 2);
+        QCOMPARE(QList<double>({cx, cy, cw, ch}), QList<double>({0, 0, 50, 50}));
+        QVERIFY(!selected);
+        QCOMPARE(in.status(), QDataStream::Ok);
+    }
+
+    void tableSurvivesSaveAndLoad()
+    {
+        auto t = dragged(2, 3, QPointF(50, 40), QPointF(350, 140));
+        t->setItemString(0, 2, QStringLiteral("Mon"));
+        t->setItemString(1, 0, QStringLiteral("周一"));
+        const QByteArray bytes = figureBytes(t.get());
+        bool ok = false;
+        auto back = readBack(bytes, &ok);
+        QVERIFY(ok);
+        QCOMPARE(back->getItemString(0, 2), QStringLiteral("Mon"));
+        QCOMPARE(back->getItemString(1, 0), QStringLiteral("周一"));
+        QCOMPARE(figureBytes(back.get()), bytes);
+        std::unique_ptr<BaseFigure> copy(t->Clone());
+        QCOMPARE(figureBytes(copy.get()), bytes);
+        QImage image(400, 200, QImage::Format_ARGB32);
+        image.fill(Qt::white);
+        QPainter p(&image);
+        back->toDraw(&p, nullptr);
+        p.end();
+        // The top grid line runs through y = 40.
+        QCOMPARE(image.pixelColor(200, 40), QColor(0, 0, 255));
+    }
+
+    // Patches one qint32 of a saved 2 x 2 table and expects the load to fail.
+    void damagedGridsAreRefused_data()
+    {
+        QTest::addColumn<int>("offset");
+        QTest::addColumn<qint32>("value");
+        // id 4, colour 11, width 4, five doubles 40: rows at 59, columns at 63.
+        QTest::newRow("no rows") << 59 << 0;
+        QTest::newRow("negative columns") << 63 << -3;
+        QTest::newRow("rows and cells disagree") << 59 << 3;
+        QTest::newRow("huge grid") << 63 << 0x40000000;
+    }
+
+    void damagedGridsAreRefused()
+    {
+        QFETCH(int, offset);
+        QFETCH(qint32, value);
+        auto t = dragged(2, 2, QPointF(0, 0), QPointF(100, 100));
+        QByteArray bytes = figureBytes(t.get());
+        QDataStream patch(&bytes, QIODevice::ReadWrite);
+        DocStream::prepare(patch);
+        patch.device()->seek(offset);
+        patch << value;
+        bool ok = true;
+        readBack(bytes, &ok);
+        QVERIFY(!ok);
+    }
+
+    void cutRecordIsRefused()
+    {
+        auto t = dragged(2, 2, QPointF(0, 0), QPointF(100, 100));
+        QByteArray bytes = figureBytes(t.get());
+        bytes.chop(3);
+        bool ok = true;
+        readBack(bytes, &ok);
+        QVERIFY(!ok);
+    }
+
+    void mirroredCellTextStartsTwoInsetsIn()
+    {
+        TableItem cell(0, 0, 40, 20);
+        const QRectF r = cell.textRect(-1, 1, 2, 2);
+        QCOMPARE(r, QRectF(2 * 2 - 2 - 38, 2, 38, 18));
+    }
+
+    void antiColourInvertsOnlyTheBackgroundColour()
+    {
+        auto t = dragged(1, 1, QPointF(10, 10), QPointF(90, 90));
+        t->setPenColor(Qt::white);
+        t->setPageBackColor(Qt::white);
+        t->setAntiColor(true);
+        QImage image(100, 100, QImage::Format_ARGB32);
+        image.fill(Qt::white);
+        QPainter p(&image);
+        t->toDraw(&p, nullptr);
+        p.end();
+        QVERIFY(image.pixelColor(50, 10) != QColor(Qt::white));
+    }
+};
+
+QTEST_MAIN(TestTables)
+#include "tst_tables.moc"

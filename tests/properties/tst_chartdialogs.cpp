@@ -1,0 +1,236 @@
+#include "engine/tools/TPieBarAction.h"
+#include "instruments/PieBar.h"
+#include "properties/CPieBarEditDataModule.h"
+#include "properties/CPieBarModule.h"
+#include "services/CMultiLanguage.h"
+#include "tests/common/FormLanguageCheck.h"
+#include "tests/common/TestAppDir.h"
+
+#include <QLineEdit>
+#include <QPushButton>
+#include <QStackedWidget>
+#include <QSpinBox>
+#include <QTableWidget>
+#include <QtTest>
+#include <functional>
+
+namespace {
+
+// Answers every item dialog with the next entry of a script.
+struct ItemScript
+{
+    struct Answer
+    {
+        bool accept;
+        QString name;
+        int value;
+        int transparency;
+        QColor colour; // invalid: keep the preset
+    };
+    QList<Answer> answers;
+    QList<QColor> presets;
+
+    void install()
+    {
+        CPieBarModule::setItemDialogRunner([this](CPieBarEditDataModule *d) {
+            presets << d->getPieBarColor();
+            if (answers.isEmpty())
+                return false;
+            const Answer a = answers.takeFirst();
+            d->setPieBarName(a.name);
+            d->setPieBarValue(a.value);
+            d->setPieBarAlpha(a.transparency);
+            if (a.colour.isValid())
+                d->setPieBarColor(a.colour);
+            return a.accept;
+        });
+    }
+};
+
+} // namespace
+
+class TestChartDialogs : public QObject
+{
+    Q_OBJECT
+private slots:
+    void initTestCase()
+    {
+        m_app = new TestAppDir();
+        QVERIFY(m_app->isValid());
+        gLanguage = new CMultiLanguage();
+        gLanguage->setLangID(1033);
+        CPieBarModule::setMessageRunner([this](QWidget *, const QString &key, bool info) {
+            m_messages << (info ? QStringLiteral("info ") : QStringLiteral("warn ")) + key;
+        });
+    }
+
+    void cleanupTestCase()
+    {
+        delete gLanguage;
+        gLanguage = nullptr;
+        delete m_app;
+    }
+
+    void init() { m_messages.clear(); }
+
+    void itemDialogLimits()
+    {
+        CPieBarEditDataModule d;
+        QCOMPARE(d.getPieBarName(), QString());
+        QCOMPARE(d.getPieBarValue(), 0);
+        QCOMPARE(d.getPieBarAlpha(), 0);
+        QCOMPARE(d.getPieBarColor(), QColor(0, 255, 0));
+        d.setPieBarName(QStringLiteral("abcdefg"));
+        QCOMPARE(d.getPieBarName(), QStringLiteral("abcde"));
+        d.setPieBarAlpha(100);
+        QCOMPARE(d.getPieBarAlpha(), 99);
+        d.setPieBarColor(QColor(255, 0, 0, 128));
+        QCOMPARE(d.getPieBarColor(), QColor(255, 0, 0));
+    }
+
+    void emptyPanelWarnsAndPresetsTheFirstColour()
+    {
+        CPieBarModule panel(nullptr, nullptr);
+        ItemScript script;
+        script.install();
+        panel.btnEdit->click();
+        panel.btnDel->click();
+        QCOMPARE(m_messages, QStringList({"warn pieBarNull", "warn pieBarNull"}));
+        QVERIFY(panel.getPieBarData().isEmpty());
+        panel.btnAdd->click(); // cancelled
+        QCOMPARE(script.presets, QList<QColor>({QColor(69, 114, 167)}));
+        QCOMPARE(panel.filledRows(), 0);
+        QVERIFY(panel.itemColorList().isEmpty());
+    }
+
+    void defaultColoursAndFullTable()
+    {
+        CPieBarModule panel(nullptr, nullptr);
+        ItemScript script;
+        for (int i = 0; i < 13; ++i)
+            script.answers << ItemScript::Answer{true, QString::number(i), i, 0, QColor()};
+        script.install();
+        for (int i = 0; i < 13; ++i)
+            panel.btnAdd->click();
+        QCOMPARE(script.presets.at(1), QColor(170, 70, 67));
+        QCOMPARE(script.presets.at(10), QColor(38, 113, 165));
+        QCOMPARE(script.presets.at(12), QColor(137, 165, 78));
+        QCOMPARE(panel.filledRows(), 13);
+        panel.btnAdd->click();
+        QCOMPARE(m_messages, QStringList({"warn pieBarAdd"}));
+        QCOMPARE(script.presets.size(), 13);
+        QCOMPARE(panel.itemColorList().size(), 13);
+    }
+
+    void alphaRuleAndDelete()
+    {
+        CPieBarModule panel(nullptr, nullptr);
+        ItemScript script;
+        script.answers << ItemScript::Answer{true, "a", 5, 30, QColor(1, 2, 3)}
+                       << ItemScript::Answer{true, "", 7, 0, QColor()}
+                       << ItemScript::Answer{true, "c", 9, 100, QColor()};
+        script.install();
+        for (int i = 0; i < 3; ++i)
+            panel.btnAdd->click();
+        QList<TableData> data = panel.getPieBarData();
+        QCOMPARE(data.size(), 3);
+        QCOMPARE(data[0].itemAlpha, 178);
+        QCOMPARE(data[0].itemColor, QColor(1, 2, 3, 178));
+        QCOMPARE(data[1].itemName, QString()); // an empty name still counts
+        QCOMPARE(data[2].itemAlpha, PieBar::alphaFromTransparency(99));
+
+        panel.btnDel->click(); // no current row
+        QCOMPARE(m_messages, QStringList({"info pieBarNotSelect"}));
+        panel.tableData->setCurrentCell(0, 0);
+        panel.btnDel->click();
+        data = panel.getPieBarData();
+        QCOMPARE(data.size(), 2);
+        QCOMPARE(data[0].itemValue, 7);
+        QCOMPARE(data[0].itemColor, QColor(170, 70, 67, 255)); // row 1's colour moved up
+        QCOMPARE(panel.tableData->rowCount(), 13);
+        QCOMPARE(panel.itemColorList().size(), panel.filledRows());
+        QCOMPARE(panel.initPieBarItemColor(), QColor(137, 165, 78));
+    }
+
+    void editChangesOnlyItsRow()
+    {
+        CPieBarModule panel(nullptr, nullptr);
+        ItemScript script;
+        script.answers << ItemScript::Answer{true, "a", 1, 0, QColor()}
+                       << ItemScript::Answer{true, "b", 2, 0, QColor()}
+                       << ItemScript::Answer{true, "B", 20, 10, QColor(9, 9, 9)};
+        script.install();
+        panel.btnAdd->click();
+        panel.btnAdd->click();
+        panel.btnEdit->click();
+        QCOMPARE(m_messages, QStringList({"warn pieBarNotSelect1"}));
+        panel.tableData->setCurrentCell(1, 2);
+        panel.btnEdit->click();
+        const QList<TableData> data = panel.getPieBarData();
+        QCOMPARE(data[0].itemName, QStringLiteral("a"));
+        QCOMPARE(data[1].itemName, QStringLiteral("B"));
+        QCOMPARE(data[1].itemValue, 20);
+        QCOMPARE(data[1].itemColor, QColor(9, 9, 9, PieBar::alphaFromTransparency(10)));
+    }
+
+    // A chart of more items than rows: the rows hold the first 13, the
+    // colour list stays as long as the rows, and every loaded item keeps its
+    // source index so that a host deletes only what the teacher deleted.
+    void loadingABigChart()
+    {
+        PieBar chart(QStringLiteral("T"), 1, 0, 0, 400, 400, QColor(10, 20, 30, 0), true, 1);
+        chart.setXTitleString(QStringLiteral("x"));
+        for (int i = 0; i < 15; ++i)
+            chart.AddPieItemOrBarItem(1, 12.9f + i, QColor(i, 0, 0, 127), QStringLiteral("n%1").arg(i));
+        CPieBarModule panel(nullptr, &chart);
+        QCOMPARE(panel.filledRows(), 13);
+        QCOMPARE(panel.itemColorList().size(), 13);
+        QCOMPARE(panel.getLoadedItemCount(), 15);
+        QCOMPARE(panel.getSourceItemIndexes().size(), 13);
+        QCOMPARE(panel.getPieBarData().at(0).itemValue, 12);
+        QCOMPARE(panel.getPieBarData().at(0).itemAlpha, 127);
+        QCOMPARE(panel.getF_BarAlpha(), 99); // transparency 100 shows as 99
+        QCOMPARE(panel.getF_BarXName(), QStringLiteral("x"));
+        QVERIFY(panel.getF_BarShow3D());
+        QCOMPARE(panel.getF_BarColor(), QColor(10, 20, 30));
+        QCOMPARE(panel.getF_PieColor(), QColor(Qt::white));
+    }
+
+    void newChartDialog()
+    {
+        CPieBar dialog;
+        QCOMPARE(dialog.size(), QSize(488, 410));
+        QCOMPARE(dialog.pieBarModule->pos(), QPoint(10, 10));
+        QCOMPARE(dialog.buttonGroup->pos(), QPoint(237, 368));
+        QCOMPARE(dialog.pieBarModule->stkWdgPieBar->currentIndex(), 1);
+        dialog.pieBarModule->pieBarHadSet(0);
+        QCOMPARE(dialog.pieBarModule->stkWdgPieBar->currentIndex(), 0);
+        dialog.pieBarModule->edtPieTitle->setText(QStringLiteral("P"));
+        dialog.pieBarModule->spinPieAlpha->setValue(50);
+        const NewChartAnswers a = dialog.answers(13);
+        QCOMPARE(a.title, QStringLiteral("P"));
+        QCOMPARE(a.back, QColor(Qt::white));
+        QCOMPARE(a.transparency, 50);
+        QVERIFY(a.rows.isEmpty());
+    }
+
+    void textsInEveryLanguage()
+    {
+        QStringList bad = FormLanguageCheck::checkBuilt(gLanguage, [] { return new CPieBar(); });
+        bad += FormLanguageCheck::checkBuilt(gLanguage, [] { return new CPieBarEditDataModule(); });
+        QVERIFY2(bad.isEmpty(), qPrintable(bad.join('\n')));
+        for (int id : FormLanguageCheck::languageIds()) {
+            gLanguage->setLangID(id);
+            for (const char *key : {"pieBarTittle", "pieBarAdd", "pieBarNull", "pieBarNotSelect1", "pieBarNotSelect"})
+                QVERIFY2(gLanguage->getLangStr("MessageBox", key, "???") != "???", key);
+        }
+        gLanguage->setLangID(1033);
+    }
+
+private:
+    TestAppDir *m_app = nullptr;
+    QStringList m_messages;
+};
+
+QTEST_MAIN(TestChartDialogs)
+#include "tst_chartdialogs.moc"
