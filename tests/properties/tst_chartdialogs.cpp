@@ -212,6 +212,13 @@ private slots:
         QCOMPARE(a.back, QColor(Qt::white));
         QCOMPARE(a.transparency, 50);
         QVERIFY(a.rows.isEmpty());
+
+        // OK is the default: Return in the title field confirms the dialog.
+        dialog.show();
+        QVERIFY(dialog.btnAccept->isDefault());
+        QTest::keyClick(dialog.pieBarModule->edtPieTitle, Qt::Key_Return);
+        QVERIFY(!dialog.isVisible());
+        QCOMPARE(dialog.result(), 1);
     }
 
     void textsInEveryLanguage()
