@@ -68,6 +68,7 @@ public:
         m->getNowSystemConfig()->favoritePath = folder;
     }
     void toFreeVars() override { m->toFreeVars(); }
+    QList<FigureContainer *> *getSelFiguresList() override { return m->getSelFiguresList(); }
     void deleteManager() override
     {
         if (gServiceManager == m)

@@ -199,6 +199,9 @@ void TGolbalManager::BlankPage_CallBack()
     m_insert.BlankPage_CallBack();
     m_nowPage = m_insert.getNowPageAttri();
     SetMenuCallBackConfig();
+    // The insert command refreshed the windows while the board still held the
+    // page it left: the zoom label would keep that page's scale.
+    sendUI(1, 49);
     // The players and animations of a page left behind are hidden by the
     // media objects once they are part of the board.
     Q_UNUSED(before);

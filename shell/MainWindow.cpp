@@ -1,4 +1,5 @@
 #include "shell/MainWindow.h"
+#include "engine/anmt/CAnmtPlayThread.h"
 #include "ui_MainWindow.h"
 
 #include "engine/QPaintbox.h"
@@ -54,18 +55,19 @@ MainWindow::MainWindow(QWidget *parent)
     MacSetSystemMenu();
     menuRebuildPending = false;
 
+    // The reveal-animation page stays everywhere: it is the only way to
+    // give objects their effects and to preview them.
     if (OSInfo::isLinkat()) {
         ui->tabResource->removeTab(4);
         ui->tabResource->removeTab(5);
-    } else {
-        // The reveal-animation page is kept in the form but never offered.
-        ui->tabResource->removeTab(6);
     }
     SetTitleName(QString());
 }
 
 MainWindow::~MainWindow()
 {
+    // A running preview ends before the canvas it shows on goes.
+    delete anmtPlayThread();
     if (link)
         link->toFreeVars();
     if (gLanguage)

@@ -23,6 +23,7 @@ class QAction;
 class CShellManagerLink;
 struct MenuEnableRules;
 class CAnmtAttri;
+class CAnmtPlayThread;
 
 // The board program's main window: menus, tool bars, the resource panel and
 // the two canvases in one splitter, and the receiver of target-1 UI messages.
@@ -92,6 +93,10 @@ public:
     void toMinShowSetMenu();
     // Gives every selected object a copy of `record` as its only animation.
     void toSetOneAnmt(CAnmtAttri *record);
+    // Reveal-animation preview of the current page on the main canvas.
+    void toPlayAnmt();
+    void toEndAnmt();
+    CAnmtPlayThread *anmtPlayThread() const;
     // Sets on the action of the live configuration's current tool.
     void setBtnDown();
     // Rebuild one tool bar from the settings file (MainWindow_ToolBars.cpp).
@@ -149,6 +154,8 @@ public slots:
     void on_BTN_ExitFull_clicked();
     void on_btnToolBarTopBottom_clicked();
     void on_cbbAnmtEffect_activated(int index);
+    void on_btnAnmtPlay_clicked();
+    void AnmtViewPlayFinished();
 
     // Menus and command actions (MainWindow_Menus.cpp, MainWindow_Actions.cpp).
 public:
@@ -399,6 +406,7 @@ private:
     TkbNowSystemConfig *nowConfig = nullptr;
 
     QPaintbox *mainCanvas = nullptr;
+    QPointer<CAnmtPlayThread> anmtThread;
     QPaintbox *annotationCanvas = nullptr;
     CPreviewLink *previewManage = nullptr;
 

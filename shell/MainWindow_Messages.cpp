@@ -5,6 +5,7 @@
 #include "engine/QPaintbox.h"
 #include "engine/Globals.h"
 #include "engine/UdpRece.h"
+#include "engine/anmt/CAnmtPlayThread.h"
 #include "document/CAnmtAttri.h"
 #include "document/FigureContainer.h"
 #include "services/CMessageBox.h"
@@ -132,6 +133,9 @@ int MainWindow::ReceiveMessage(int code, int a, int b)
     }
     case 79:
         webSearchFrm = nullptr;
+        break;
+    case 80:
+        toEndAnmt();
         break;
     default:
         break;
@@ -292,6 +296,46 @@ void MainWindow::on_cbbAnmtEffect_activated(int)
     record.setPlayEffectAttri(1);
     record.setAllPlayTime(1000);
     toSetOneAnmt(&record);
+}
+
+void MainWindow::on_btnAnmtPlay_clicked()
+{
+    toPlayAnmt();
+}
+
+void MainWindow::toPlayAnmt()
+{
+    if (anmtThread || !mainCanvas)
+        return;
+    auto *thread = new CAnmtPlayThread(mainCanvas);
+    anmtThread = thread;
+    connect(thread, &QThread::finished, this, &MainWindow::AnmtViewPlayFinished);
+    thread->start(QThread::InheritPriority);
+}
+
+CAnmtPlayThread *MainWindow::anmtPlayThread() const
+{
+    return anmtThread;
+}
+
+void MainWindow::toEndAnmt()
+{
+    if (!anmtThread)
+        return;
+    anmtThread->toSetMustEnd(true);
+    anmtThread = nullptr;
+}
+
+void MainWindow::AnmtViewPlayFinished()
+{
+    // An earlier preview that was stopped ends after a newer one started:
+    // only the thread that ended goes, and only it is forgotten.
+    auto *thread = qobject_cast<CAnmtPlayThread *>(sender());
+    if (!thread)
+        return;
+    if (anmtThread == thread)
+        anmtThread = nullptr;
+    thread->deleteLater();
 }
 
 void MainWindow::toSetOneAnmt(CAnmtAttri *record)

@@ -105,6 +105,7 @@ private slots:
     void cancelledDialogsInsertNothing_data();
     void cancelledDialogsInsertNothing();
     void blankPageAfterCurrent();
+    void blankPageShowsItsOwnZoom();
     void newPageLeavesManagerWiring();
     void pageBackground();
     void objectAttribute();
@@ -269,6 +270,23 @@ void TestInsertCommands::blankPageAfterCurrent()
     QVERIFY(thumbnail);
     QVERIFY(b.ui.has(1, 19));
     QVERIFY(b.ui.has(7, 19));
+}
+
+void TestInsertCommands::blankPageShowsItsOwnZoom()
+{
+    Board b;
+    b.manager->getBoardPageAttri()->ZoomInForPoint(QPointF(10, 10));
+    b.ui.stamp = [&b] { return QLatin1Char(' ') + b.manager->getBoardPageAttri()->getZoomScale(); };
+    b.ui.log.clear();
+
+    b.manager->BlankPage_CallBack();
+    // The last refresh of the main window's zoom label must read the new page.
+    QString last;
+    for (const QString &line : b.ui.log)
+        if (line.startsWith(QLatin1String("msg 1,19,")) || line.startsWith(QLatin1String("msg 1,21,"))
+            || line.startsWith(QLatin1String("msg 1,18,")) || line.startsWith(QLatin1String("msg 1,49,")))
+            last = line;
+    QVERIFY2(last.endsWith(QLatin1String(" 100%")), qPrintable(b.ui.log.join(QLatin1String(" | "))));
 }
 
 void TestInsertCommands::newPageLeavesManagerWiring()

@@ -13,6 +13,7 @@
 #include "engine/links/CLinkCtlWidget.h"
 #include "engine/menus/ModalRun.h"
 #include "tests/common/ModalScript.h"
+#include "tests/common/TestAppDir.h"
 
 #include <QAudioFormat>
 #include <QBuffer>
@@ -22,6 +23,7 @@
 #include <QMouseEvent>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QSettings>
 #include <QSpinBox>
 #include <QStackedWidget>
 #include <QTemporaryDir>
@@ -239,11 +241,13 @@ private slots:
     {
         WiredBoard b(WiredBoard::WithLanguage);
         FigureContainer *c = object(b, QRectF(10, 10, 50, 40));
-        auto answer = [&b, c](int kind, int page, const QString &message) {
+        QString title;
+        auto answer = [&b, c, &title](int kind, int page, const QString &message) {
             QString shown;
             ModalScript script;
-            script.on<QMessageBox>([&shown](QMessageBox *box) {
+            script.on<QMessageBox>([&shown, &title](QMessageBox *box) {
                 shown = box->text();
+                title = box->windowTitle();
                 box->accept();
             });
             script.start();
@@ -257,6 +261,18 @@ private slots:
         QVERIFY(!missing.contains(QStringLiteral("???")));
         QCOMPARE(answer(3, 0, QStringLiteral("Look at the second figure.")),
                  QStringLiteral("Look at the second figure."));
+        // The teacher's message shares its title with the password warnings:
+        // the title must suit both, in every language.
+        QCOMPARE(title, gLanguage->getLangStr("MessageBox", "passWordTittle", "???"));
+        const QList<QPair<int, QString>> passwordWords{
+            {1033, QStringLiteral("password")}, {2052, QStringLiteral("密码")}, {1028, QStringLiteral("密碼")}};
+        for (const auto &[id, word] : passwordWords) {
+            QSettings texts(TestAppDir::shippedDataPath() + QStringLiteral("/Language/%1/language.ini").arg(id),
+                            QSettings::IniFormat);
+            const QString shared = texts.value(QStringLiteral("MessageBox/passWordTittle")).toString();
+            QVERIFY2(!shared.isEmpty() && !shared.contains(word, Qt::CaseInsensitive),
+                     qPrintable(QStringLiteral("%1: %2").arg(id).arg(shared)));
+        }
         QCOMPARE(b.pages()->getCurrent(), 0);
     }
 

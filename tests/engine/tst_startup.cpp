@@ -3,6 +3,8 @@
 
 #include <QElapsedTimer>
 #include <QHostAddress>
+#include <QLocalServer>
+#include <QTemporaryDir>
 #include <QNetworkDatagram>
 #include <QProcess>
 #include <QRegularExpression>
@@ -37,10 +39,10 @@ class TestStartup : public QObject
         return texts;
     }
 
-    void startBoard(QProcess &process)
+    void startBoard(QProcess &process, QProcessEnvironment env = QProcessEnvironment::systemEnvironment())
     {
-        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-        env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+        if (!env.contains(QStringLiteral("QT_QPA_PLATFORM")))
+            env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
         env.insert(QStringLiteral("LUMENTA_APPDIR"), appDir.path());
         process.setProcessEnvironment(env);
         process.setProgram(TestAppDir::shippedDataPath() + QStringLiteral("/Lumenta_Software"));
@@ -83,6 +85,47 @@ private slots:
 
         first.kill();
         first.waitForFinished(5000);
+    }
+
+    // On a real X screen the first window shown makes Qt connect to the
+    // session bus; a bus that accepts and never answers once held the splash
+    // open for good.
+    void startsWithoutAnAnsweringSessionBus_data()
+    {
+        QTest::addColumn<bool>("silent");
+        QTest::newRow("bus that never answers") << true;
+        QTest::newRow("no bus at the address") << false;
+    }
+
+    void startsWithoutAnAnsweringSessionBus()
+    {
+        QFETCH(bool, silent);
+        if (qEnvironmentVariableIsEmpty("DISPLAY"))
+            QSKIP("needs the X screen test.sh starts");
+        QTemporaryDir busDir;
+        QVERIFY(busDir.isValid());
+        const QString busPath = busDir.filePath(QStringLiteral("bus"));
+        QLocalServer bus;
+        if (silent)
+            QVERIFY(bus.listen(busPath));
+
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
+        env.insert(QStringLiteral("DBUS_SESSION_BUS_ADDRESS"), QStringLiteral("unix:path=") + busPath);
+        QProcess board;
+        startBoard(board, env);
+        QVERIFY(board.waitForStarted());
+        // The language is announced once the splash has closed and the main
+        // window exists.
+        QElapsedTimer t;
+        t.start();
+        QStringList texts;
+        while (t.elapsed() < 15000 && !texts.join(QLatin1Char(' ')).contains(QLatin1String("#KB@LANG@")))
+            texts += receive(1, 200);
+        board.kill();
+        board.waitForFinished(5000);
+        QVERIFY2(texts.join(QLatin1Char(' ')).contains(QLatin1String("#KB@LANG@")),
+                 qPrintable(texts.join(QLatin1Char(' '))));
     }
 };
 

@@ -166,9 +166,10 @@ void TestMainWindow::form_actionsMenusAndToolBars()
     QCOMPARE(win.ui()->ToolBar_Assistant->actions().size(), 12);
     QCOMPARE(win.w->toolBarBreak(win.ui()->ToolBar_Draw), true);
     QCOMPARE(win.w->toolBarBreak(win.ui()->ToolBar_Assistant), false);
-    // The reveal-animation page is never offered.
-    QCOMPARE(win.ui()->tabResource->count(), 6);
-    QCOMPARE(win.ui()->tabResource->indexOf(win.ui()->tab_Anmt), -1);
+    // The reveal-animation page is offered: it is the only way to give
+    // objects their effects.
+    QCOMPARE(win.ui()->tabResource->count(), 7);
+    QCOMPARE(win.ui()->tabResource->indexOf(win.ui()->tab_Anmt), 6);
 }
 
 void TestMainWindow::form_iconsAllLoad()
