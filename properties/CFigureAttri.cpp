@@ -1,3 +1,5 @@
+#include "properties/CPieBarModule.h"
+#include "properties/CTableAttribute.h"
 #include "properties/CFigureAttri.h"
 
 #include "document/CWorkObject.h"
@@ -67,11 +69,10 @@ void CFigureAttriCtlShowVars::resolveCtlHave()
                                   || t.haveTables || chart || t.haveFillFigure || labels || t.haveDividers || drawing
                                   || t.haveFlash));
     set(showRowBrush, t.oneSelected && t.haveRowBrush);
-    // The chart and table pages are not part of this dialog yet: their flags
-    // are kept for the callers that read them, but they open nothing here.
-    showPie = t.oneSelected && t.havePie;
-    showBar = t.oneSelected && t.haveBar;
-    showTable = t.oneSelected && t.haveTables;
+    // One chart or one table alone opens its own page.
+    set(showPie, t.oneSelected && t.havePie);
+    set(showBar, t.oneSelected && t.haveBar);
+    set(showTable, t.oneSelected && t.haveTables);
 }
 
 static int execFigureAttri(CFigureAttri *dialog)
@@ -145,8 +146,12 @@ CFigureAttri::CFigureAttri(TPageAttr *p, QWidget *parent) : QDialog(parent), pag
     }
     buttonBox->button(QDialogButtonBox::Ok)->setObjectName(QStringLiteral("btnOK"));
     buttonBox->button(QDialogButtonBox::Cancel)->setObjectName(QStringLiteral("btnCancel"));
-    if (gLanguage)
+    if (gLanguage) {
         gLanguage->LoadLanguage(this, objectName());
+        // The chart panel keeps the texts of its own section.
+        if (chartPageW)
+            gLanguage->LoadLanguage(chartPageW, QStringLiteral("CPieBarModule"));
+    }
 }
 
 CFigureAttri::~CFigureAttri()
@@ -207,6 +212,18 @@ void CFigureAttri::toCreateModule()
     if (showVars->showRowBrush) {
         rowBrushModuleW = new CRowBrushModule(backFrame);
         rowBrushModuleW->setRowBrushColor(setter->getRowBrushPenColor());
+    }
+    // A chart or a table is edited on its own page, which takes the frame.
+    if ((showVars->showPie || showVars->showBar) && setter->getPieBar()) {
+        chartPageW = new CPieBarModule(backFrame, setter->getPieBar());
+        chartPageW->pieBarHadSet(showVars->showPie ? 0 : 1);
+    } else if (showVars->showTable && setter->getTables()) {
+        tablePageW = new CTableAttribute(backFrame, setter->getTables());
+    }
+    if (QWidget *page = chartPageW ? static_cast<QWidget *>(chartPageW) : tablePageW) {
+        backFrame->resize(page->width() + 4, page->height() + 4);
+        page->move(2, 2);
+        setFixedSize(backFrame->width() + 20, backFrame->height() + 60);
     }
 }
 
@@ -270,6 +287,10 @@ void CFigureAttri::on_buttonBox_accepted()
         if (live(alphaModuleW))
             setter->setPenAlpha(alphaModuleW->getAlpha(), false);
     }
+    if (chartPageW)
+        applyChartPage(setter->getPieBar(), chartPageW);
+    if (tablePageW)
+        applyTablePage(setter->getTables(), tablePageW);
     toAddPlayWorkList();
 }
 

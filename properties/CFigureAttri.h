@@ -6,6 +6,8 @@
 #include <functional>
 
 class CalphaModuleAttri;
+class CPieBarModule;
+class CTableAttribute;
 class CColorAttriModule;
 class CDigitModule;
 class CDividerStyle;
@@ -70,6 +72,8 @@ public:
     CDividerStyle *dividerModule() const { return dividerModuleW; }
     CRowBrushModule *rowBrushModule() const { return rowBrushModuleW; }
     QDialogButtonBox *buttons() const { return buttonBox; }
+    CPieBarModule *chartPage() const { return chartPageW; }
+    CTableAttribute *tablePage() const { return tablePageW; }
 
     void on_buttonBox_accepted();
 
@@ -95,6 +99,8 @@ private:
     CDigitModule *digitModuleW = nullptr;
     CDividerStyle *dividerModuleW = nullptr;
     CRowBrushModule *rowBrushModuleW = nullptr;
+    CPieBarModule *chartPageW = nullptr;
+    CTableAttribute *tablePageW = nullptr;
     QDialogButtonBox *buttonBox = nullptr;
     QFrame *backFrame = nullptr;
 };

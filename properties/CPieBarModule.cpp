@@ -463,6 +463,8 @@ CPieBar::CPieBar(QWidget *parent) : QDialog(parent)
     btnAccept->setObjectName(QStringLiteral("btnAccept"));
     btnAccept->setGeometry(135, 1, 91, 30);
     btnAccept->setAutoDefault(false);
+    // Enter anywhere in the dialog confirms, as in every dialog with an OK.
+    btnAccept->setDefault(true);
     QMetaObject::connectSlotsByName(this);
     setWindowFlags(Qt::WindowTitleHint | Qt::WindowStaysOnTopHint | Qt::Dialog);
     pieBarModule = new CPieBarModule(this, nullptr);

@@ -2,6 +2,10 @@
 #include "instruments/PieBar.h"
 #include "properties/CPieBarEditDataModule.h"
 #include "properties/CPieBarModule.h"
+#include "properties/CTableAttribute.h"
+#include "document/CFillAttributeClass.h"
+#include "instruments/Tables.h"
+#include <QComboBox>
 #include "services/CMultiLanguage.h"
 #include "tests/common/FormLanguageCheck.h"
 #include "tests/common/TestAppDir.h"
@@ -212,6 +216,66 @@ private slots:
         QCOMPARE(a.back, QColor(Qt::white));
         QCOMPARE(a.transparency, 50);
         QVERIFY(a.rows.isEmpty());
+
+        // OK is the default: Return in the title field confirms the dialog.
+        dialog.show();
+        QVERIFY(dialog.btnAccept->isDefault());
+        QTest::keyClick(dialog.pieBarModule->edtPieTitle, Qt::Key_Return);
+        QVERIFY(!dialog.isVisible());
+        QCOMPARE(dialog.result(), 1);
+    }
+
+    // Confirming keeps the items the teacher never saw (beyond 13 rows) and
+    // removes only the one deleted.
+    void confirmingDeletesOnlyWhatWasDeleted()
+    {
+        PieBar chart(QStringLiteral("T"), 0, 0, 0, 400, 400, Qt::white, false, 1);
+        for (int i = 0; i < 15; ++i)
+            chart.AddPieItemOrBarItem(0, float(i + 1), QColor(i, 0, 0), QStringLiteral("n%1").arg(i));
+        CPieBarModule panel(nullptr, &chart);
+        panel.tableData->setCurrentCell(0, 0);
+        panel.btnDel->click();
+        ItemScript script;
+        script.answers << ItemScript::Answer{true, "new", 99, 0, QColor(1, 1, 1)};
+        script.install();
+        panel.btnAdd->click();
+        applyChartPage(&chart, &panel);
+        QCOMPARE(chart.getItemsListSize(), 15);
+        QCOMPARE(chart.getItemTitle(0), QStringLiteral("n1"));
+        QCOMPARE(chart.getItemTitle(12), QStringLiteral("n13"));
+        QCOMPARE(chart.getItemTitle(13), QStringLiteral("n14"));
+        QCOMPARE(chart.getItemTitle(14), QStringLiteral("new"));
+        QCOMPARE(chart.getItemValue(14), 99.0f);
+    }
+
+    void tablePageKeepsCellsInPlace()
+    {
+        Tables table(Qt::black, 1, 3, 2);
+        table.toDraw_MouseDown(nullptr, QPointF(0, 0));
+        table.toDraw_MouseMove(nullptr, QPointF(100, 90), nullptr);
+        table.setItemString(2, 0, QStringLiteral("c"));
+        table.setItemString(0, 0, QStringLiteral("a"));
+        table.getFillAttribute()->setFillStyle(2);
+        table.getFillAttribute()->setHatchFillAttri(3, Qt::red, Qt::white, 2.0f, 5, 5, 1);
+        CTableAttribute page(nullptr, &table);
+        QCOMPARE(page.comboxBackFill->currentIndex(), 4);
+        QCOMPARE(page.getItemStr(2, 0), QStringLiteral("c"));
+        QCOMPARE(page.getItemStr(1, 1), QString());
+        page.CTableData->setItem(1, 1, new QTableWidgetItem(QStringLiteral("typed")));
+        page.spnTableAlpha->setValue(50);
+        page.spnTableWidth->setValue(3);
+        applyTablePage(&table, &page);
+        QCOMPARE(table.getItemString(0, 0), QStringLiteral("a"));
+        QCOMPARE(table.getItemString(1, 1), QStringLiteral("typed"));
+        QCOMPARE(table.getItemString(2, 0), QStringLiteral("c"));
+        QCOMPARE(table.getPenWidth(), 3);
+        QCOMPARE(table.getPenColor().alpha(), 128);
+        QCOMPARE(table.getFillAttribute()->getHatchFillStyle(), 3);
+        page.comboxBackFill->setCurrentIndex(9);
+        QCOMPARE(page.getTableFill()->getFillStyle(), 4);
+        QCOMPARE(page.getTableFill()->getGradientFillCount(), 2);
+        QStringList bad = FormLanguageCheck::checkBuilt(gLanguage, [&table] { return new CTableAttribute(nullptr, &table); });
+        QVERIFY2(bad.isEmpty(), qPrintable(bad.join('\n')));
     }
 
     void textsInEveryLanguage()

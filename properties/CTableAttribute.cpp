@@ -1,0 +1,256 @@
+#include "properties/CTableAttribute.h"
+
+#include "document/CFillAttributeClass.h"
+#include "instruments/PieBar.h"
+#include "instruments/Tables.h"
+#include "properties/CPieBarEditDataModule.h"
+#include "properties/CPieBarModule.h"
+#include "services/CMultiLanguage.h"
+
+#include <QComboBox>
+#include <QFontDialog>
+#include <QGroupBox>
+#include <QHeaderView>
+#include <QLabel>
+#include <QPushButton>
+#include <QSpinBox>
+#include <QTableWidget>
+
+namespace {
+
+QLabel *label(QWidget *parent, const char *name, QRect g)
+{
+    auto *l = new QLabel(parent);
+    l->setObjectName(QLatin1String(name));
+    l->setGeometry(g);
+    l->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    return l;
+}
+
+QSpinBox *spin(QWidget *parent, const char *name, QRect g)
+{
+    auto *s = new QSpinBox(parent);
+    s->setObjectName(QLatin1String(name));
+    s->setGeometry(g);
+    s->setRange(0, 99);
+    return s;
+}
+
+} // namespace
+
+CTableAttribute::CTableAttribute(QWidget *parent, Tables *table) : QWidget(parent)
+{
+    setObjectName(QStringLiteral("CTableAttribute"));
+    resize(460, 330);
+    auto *data = new QGroupBox(this);
+    data->setObjectName(QStringLiteral("CTableDataGroupBOx"));
+    data->setGeometry(0, 0, 460, 170);
+    CTableData = new QTableWidget(data);
+    CTableData->setObjectName(QStringLiteral("CTableData"));
+    CTableData->setGeometry(10, 22, 440, 140);
+    CTableData->horizontalHeader()->setStretchLastSection(true);
+    CTableData->verticalHeader()->setStretchLastSection(true);
+    auto *set = new QGroupBox(this);
+    set->setObjectName(QStringLiteral("CTableAttributeSet"));
+    set->setGeometry(0, 175, 460, 150);
+    label(set, "labTableColor", QRect(5, 25, 110, 24));
+    pbtTableBoardColor = new QPushButton(set);
+    pbtTableBoardColor->setObjectName(QStringLiteral("pbtTableBoardColor"));
+    pbtTableBoardColor->setGeometry(120, 25, 50, 24);
+    pbtTableBoardColor->setWhatsThis(QStringLiteral("0"));
+    pbtTableBoardColor->setAutoDefault(false);
+    label(set, "labTableWidth", QRect(180, 25, 110, 24));
+    spnTableWidth = spin(set, "spnTableWidth", QRect(295, 25, 60, 26));
+    label(set, "labTableAlpha", QRect(5, 60, 110, 24));
+    spnTableAlpha = spin(set, "spnTableAlpha", QRect(120, 60, 60, 26));
+    label(set, "label_6", QRect(182, 60, 20, 24))->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+    label(set, "labTableFont", QRect(205, 60, 85, 24));
+    TBtnTableFont = new QPushButton(QStringLiteral("..."), set);
+    TBtnTableFont->setObjectName(QStringLiteral("TBtnTableFont"));
+    TBtnTableFont->setGeometry(295, 60, 60, 26);
+    TBtnTableFont->setWhatsThis(QStringLiteral("0"));
+    TBtnTableFont->setAutoDefault(false);
+    label(set, "labTableBackFill", QRect(5, 100, 110, 24));
+    comboxBackFill = new QComboBox(set);
+    comboxBackFill->setObjectName(QStringLiteral("comboxBackFill"));
+    comboxBackFill->setGeometry(120, 100, 170, 26);
+    for (int i = 0; i < 10; ++i)
+        comboxBackFill->addItem(QString());
+    TBtnColorFill = new QPushButton(QStringLiteral("..."), set);
+    TBtnColorFill->setObjectName(QStringLiteral("TBtnColorFill"));
+    TBtnColorFill->setGeometry(295, 100, 60, 26);
+    TBtnColorFill->setWhatsThis(QStringLiteral("0"));
+    TBtnColorFill->setAutoDefault(false);
+    if (table) {
+        showButtonColour(pbtTableBoardColor, table->getPenColor());
+        spnTableAlpha->setValue(table->getPenAlpha());
+        spnTableWidth->setValue(table->getPenWidth());
+        tableFont = table->getFont();
+        CTableData->setFont(tableFont);
+        CTableData->setRowCount(table->getTableRowNum());
+        CTableData->setColumnCount(table->getTableColNum());
+        setItemString(table);
+        setTableFill(table);
+    }
+    TBtnColorFill->setEnabled(tableFill && tableFill->getFillStyle() == 1);
+    QMetaObject::connectSlotsByName(this);
+    if (gLanguage)
+        gLanguage->LoadLanguage(this, QStringLiteral("CFigureAttri"));
+}
+
+CTableAttribute::~CTableAttribute()
+{
+    delete tableFill;
+}
+
+int CTableAttribute::getPenWidth() const { return spnTableWidth->value(); }
+int CTableAttribute::getPenAlpha() const { return spnTableAlpha->value(); }
+QColor CTableAttribute::getPenColor() const { return buttonColour(pbtTableBoardColor); }
+
+QString CTableAttribute::getItemStr(int row, int column) const
+{
+    const QTableWidgetItem *item = CTableData->item(row, column);
+    return item ? item->text() : QString();
+}
+
+void CTableAttribute::setItemString(Tables *table)
+{
+    // Sorting stays off while filling: every text keeps its own cell.
+    CTableData->setSortingEnabled(false);
+    for (int r = 0; r < table->getTableRowNum(); ++r) {
+        for (int c = 0; c < table->getTableColNum(); ++c) {
+            const QString text = table->getItemString(r, c);
+            if (!text.isEmpty())
+                CTableData->setItem(r, c, new QTableWidgetItem(text));
+        }
+    }
+}
+
+void CTableAttribute::setTableFill(Tables *table)
+{
+    tableFill = table->getFillAttribute()->Clone();
+    hatchForeColor = tableFill->getHatchFillForeColor();
+    hatchBackColor = tableFill->getHatchFillBackColor();
+    int entry = -1;
+    switch (tableFill->getFillStyle()) {
+    case 0: entry = 0; break;
+    case 1: entry = 1; break;
+    case 2:
+        if (tableFill->getHatchFillStyle() >= 1 && tableFill->getHatchFillStyle() <= 6)
+            entry = tableFill->getHatchFillStyle() + 1;
+        break;
+    case 3: entry = 8; break;
+    case 4: entry = 9; break;
+    default: break;
+    }
+    // Showing the fill must not change it.
+    const QSignalBlocker quiet(comboxBackFill);
+    comboxBackFill->setCurrentIndex(entry < 0 ? 0 : entry);
+}
+
+void CTableAttribute::on_comboxBackFill_currentIndexChanged(int index)
+{
+    if (!tableFill)
+        return;
+    TBtnColorFill->setEnabled(index == 1);
+    if (index == 0) {
+        tableFill->setFillStyle(0);
+    } else if (index >= 2 && index <= 7) {
+        tableFill->setFillStyle(2);
+        tableFill->setHatchFillAttri(index - 1, hatchForeColor, hatchBackColor, 2.0f, 5, 5, 1);
+    } else if (index == 9) {
+        QList<QColor> colours{Qt::black, Qt::white};
+        QList<float> positions{0.0f, 1.0f};
+        tableFill->setFillStyle(4);
+        tableFill->setGradientFillAttri(1, &colours, &positions, 2);
+    }
+}
+
+void CTableAttribute::on_TBtnColorFill_clicked()
+{
+    if (!tableFill)
+        return;
+    const QColor c = pickColour();
+    if (!c.isValid())
+        return;
+    tableFill->setFillStyle(1);
+    tableFill->setColorFillColor(c);
+}
+
+void CTableAttribute::on_pbtTableBoardColor_clicked()
+{
+    const QColor c = pickColour();
+    if (c.isValid())
+        showButtonColour(pbtTableBoardColor, c);
+}
+
+void CTableAttribute::on_TBtnTableFont_clicked()
+{
+    QFontDialog dialog;
+    dialog.setWindowFlag(Qt::WindowStaysOnTopHint, true);
+    dialog.setModal(true);
+    if (dialog.exec() != QDialog::Accepted)
+        return;
+    tableFont = dialog.selectedFont();
+    CTableData->setFont(tableFont);
+}
+
+// ---------------------------------------------------------------- applying
+
+void applyTablePage(Tables *table, const CTableAttribute *page)
+{
+    if (!table || !page)
+        return;
+    for (int r = 0; r < table->getTableRowNum(); ++r)
+        for (int c = 0; c < table->getTableColNum(); ++c)
+            table->setItemString(r, c, page->getItemStr(r, c));
+    table->setPenColor(page->getPenColor());
+    table->setPenAlpha(page->getPenAlpha());
+    table->setPenWidth(page->getPenWidth());
+    table->setFont(page->getTableFont());
+    if (page->getTableFill())
+        table->setFillAttribute(page->getTableFill());
+}
+
+void applyChartPage(PieBar *chart, const CPieBarModule *panel)
+{
+    if (!chart || !panel)
+        return;
+    const bool pie = chart->getFiChartType() == 0;
+    QColor back = pie ? panel->getF_PieColor() : panel->getF_BarColor();
+    back.setAlpha(PieBar::alphaFromTransparency(pie ? panel->getF_PieAlpah() : panel->getF_BarAlpha()));
+    chart->setTitleString(pie ? panel->getF_PieName() : panel->getF_BarName());
+    if (!pie) {
+        chart->setXTitleString(panel->getF_BarXName());
+        chart->setYTitleString(panel->getF_BarYName());
+    }
+    chart->setBackColor(back);
+    const QList<TableData> rows = panel->getPieBarData();
+    const QList<int> sources = panel->getSourceItemIndexes();
+    // Items shown in the rows are rewritten; items the teacher deleted go;
+    // items that never fitted in the rows stay as they were.
+    QList<bool> kept(chart->getItemsListSize(), false);
+    const int shown = int(sources.size());
+    for (int i = 0; i < qMin(int(rows.size()), shown); ++i) {
+        const int item = sources[i];
+        if (item < 0 || item >= chart->getItemsListSize())
+            continue;
+        kept[item] = true;
+        chart->setItemTitle(item, rows[i].itemName);
+        chart->setItemValue(item, float(rows[i].itemValue));
+        chart->setItemColor(item, rows[i].itemColor);
+    }
+    const int loaded = panel->getLoadedItemCount();
+    for (int item = chart->getItemsListSize() - 1; item >= 0; --item) {
+        const bool wasInRows = item < loaded && item < CPieBarModule::RowCount;
+        if (wasInRows && !kept[item])
+            chart->DeletePieItemOrBarItem(item);
+    }
+    for (int i = 0; i < rows.size(); ++i) {
+        if (i < shown && sources[i] >= 0)
+            continue;
+        chart->AddPieItemOrBarItem(pie ? 0 : 1, float(rows[i].itemValue), rows[i].itemColor, rows[i].itemName);
+    }
+    chart->SetView3D(pie ? panel->getF_Show3D() : panel->getF_BarShow3D());
+    chart->setTitleLegondValue(chart->getTitleLegondValue());
+}
