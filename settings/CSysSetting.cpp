@@ -17,6 +17,7 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
+#include <QListWidget>
 #include <QPixmap>
 #include <QPushButton>
 #include <QRadioButton>
@@ -29,16 +30,28 @@ namespace {
 
 const char kSection[] = "frmSystemSetup";
 
-// The pen tools of the first page, in the order of their rows.
-const char *const kPenKeys[3] = {"Pencil", "BrushPen", "Pen"};
+// The tools whose colour, width and transparency the first page edits, in
+// the order of its list. Each attribute string starts with those three fields.
+struct ToolRow
+{
+    const char *key;
+    QString TkbSystemConfig::*member;
+};
+const ToolRow kToolRows[] = {
+    {"Pencil", &TkbSystemConfig::Pencil},
+    {"BrushPen", &TkbSystemConfig::BrushPen},
+    {"Pen", &TkbSystemConfig::Pen},
+    {"RowPen", &TkbSystemConfig::RowPen},
+    {"StraightLine", &TkbSystemConfig::StraightLine},
+    {"Shap", &TkbSystemConfig::Shap},
+    {"Function", &TkbSystemConfig::Function},
+    {"ElasticLine", &TkbSystemConfig::ElasticLine},
+    {"Table", &TkbSystemConfig::Table},
+};
 
 QString *penString(TkbSystemConfig *c, int row)
 {
-    switch (row) {
-    case 0: return &c->Pencil;
-    case 1: return &c->BrushPen;
-    default: return &c->Pen;
-    }
+    return &(c->*kToolRows[row].member);
 }
 
 int number(const QStringList &fields, int i)
@@ -169,12 +182,16 @@ void CSysSetting::buildPages()
     styleLayout->addWidget(rbLastUseValue);
     styleLayout->addWidget(rbAlwaysValue);
     pageLayout->addWidget(styleBox);
-    const QString penCaptions[3] = {text(QStringLiteral("Pencil")),
-                                    text(QStringLiteral("BrushPen")),
-                                    text(QStringLiteral("Pen"))};
-    for (int row = 0; row < 3; ++row) {
-        auto *box = new QGroupBox(penCaptions[row], page);
-        box->setObjectName(QStringLiteral("MTPenBox_%1").arg(row + 1));
+    auto *toolsRow = new QHBoxLayout;
+    auto *toolList = new QListWidget(page);
+    toolList->setObjectName(QStringLiteral("MTToolList"));
+    toolList->setMaximumWidth(150);
+    auto *toolStack = new QStackedWidget(page);
+    toolStack->setObjectName(QStringLiteral("MTStackedWidget"));
+    for (int row = 0; row < kToolRowCount; ++row) {
+        toolList->addItem(text(QString::fromLatin1(kToolRows[row].key)));
+        auto *box = new QWidget(toolStack);
+        box->setObjectName(QStringLiteral("MTPage_%1").arg(row + 1));
         auto *form = new QFormLayout(box);
         PenRow &r = penRows[row];
         r.color = new QComboBox(box);
@@ -189,8 +206,13 @@ void CSysSetting::buildPages()
         form->addRow(text(QStringLiteral("lblColor")), r.color);
         form->addRow(text(QStringLiteral("lblWidth")), r.width);
         form->addRow(text(QStringLiteral("lblAlpha")), r.alpha);
-        pageLayout->addWidget(box);
+        toolStack->addWidget(box);
     }
+    connect(toolList, &QListWidget::currentRowChanged, toolStack, &QStackedWidget::setCurrentIndex);
+    toolList->setCurrentRow(0);
+    toolsRow->addWidget(toolList);
+    toolsRow->addWidget(toolStack, 1);
+    pageLayout->addLayout(toolsRow);
     pageLayout->addStretch();
     stackedWidget->addWidget(page);
 
@@ -277,7 +299,7 @@ void CSysSetting::readAllSetting()
 void CSysSetting::readMappingTool()
 {
     (systemConfig->UsePenSetStyle ? rbLastUseValue : rbAlwaysValue)->setChecked(true);
-    for (int row = 0; row < 3; ++row) {
+    for (int row = 0; row < kToolRowCount; ++row) {
         const QStringList fields = penString(systemConfig, row)->split(QLatin1Char(','));
         selectColor(penRows[row].color, fields.value(0).trimmed());
         penRows[row].width->setValue(number(fields, 1));
@@ -287,7 +309,7 @@ void CSysSetting::readMappingTool()
 
 void CSysSetting::writeMappingTool()
 {
-    for (int row = 0; row < 3; ++row) {
+    for (int row = 0; row < kToolRowCount; ++row) {
         QString *s = penString(systemConfig, row);
         QStringList fields = s->split(QLatin1Char(','));
         while (fields.size() < 3)

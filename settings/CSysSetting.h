@@ -40,7 +40,7 @@ public:
     // when cancelled. Tests replace it.
     static std::function<QString(QWidget *parent, bool save)> chooseProfile;
 
-    // The pen tools whose colour, width and transparency the first page edits.
+    // Colour, width and transparency of one drawing tool on the first page.
     struct PenRow
     {
         QComboBox *color = nullptr;
@@ -80,7 +80,8 @@ private:
     QToolButton *lblOtherSetting = nullptr;
     QRadioButton *rbLastUseValue = nullptr;
     QRadioButton *rbAlwaysValue = nullptr;
-    PenRow penRows[3];
+    static constexpr int kToolRowCount = 9;
+    PenRow penRows[kToolRowCount];
 
     QComboBox *OTComboBox_1 = nullptr;
     QLineEdit *OTLineEdit = nullptr;

@@ -87,6 +87,8 @@ void TestSettingsDialog::penDefaultsRoundTrip_data()
     QTest::newRow("pencil, last used") << 1 << "Pencil" << true;
     QTest::newRow("writing brush, set values") << 2 << "BrushPen" << false;
     QTest::newRow("pen, set values") << 3 << "Pen" << false;
+    QTest::newRow("straight line keeps its arrows and unit") << 5 << "StraightLine" << true;
+    QTest::newRow("table keeps its rows and columns") << 9 << "Table" << false;
 }
 
 void TestSettingsDialog::penDefaultsRoundTrip()
