@@ -3,6 +3,7 @@
 #include "engine/UdpRece.h"
 #include "properties/ChartDialogsInstall.h"
 #include "properties/PropertiesInstall.h"
+#include "dualpen/DualPenInstall.h"
 #include "services/OSInfo.h"
 #include "services/SessionBus.h"
 #include "toolbars/ToolBarsInstall.h"
@@ -42,6 +43,7 @@ int main(int argc, char *argv[])
 
     installToolBarFrame();
     installPropertiesDialog();
+    installDualPen();
     installChartDialogs();
     CreateGobalVal1();
 
