@@ -4,6 +4,7 @@
 #include "document/DocStream.h"
 #include "document/FigureFactory.h"
 #include "instruments/MediaCanvas.h"
+#include "instruments/MediaPlay.h"
 #include "services/FileUtility.h"
 
 #include <QBuffer>
@@ -27,6 +28,9 @@ static void setMediaVisible(FigureContainer *c, bool visible)
 {
     if (c->isAnimation())
         static_cast<Animation *>(c)->setVisible(visible);
+    else if ((c->isAudioVideo() || c->isFlash()) && !visible)
+        // Players open only on a click of their badge; a page shown opens none.
+        static_cast<MediaPlay *>(c)->setVisible(false, 0, 0);
 }
 
 void MediaCanvas::hideAllOn(QWidget *canvas)
@@ -304,6 +308,14 @@ FigureContainer *createAnimation()
 {
     return new Animation();
 }
+FigureContainer *createFlash()
+{
+    return new FlashPlay();
+}
+FigureContainer *createAudioVideo()
+{
+    return new AudioVideoPlay();
+}
 void hideAnimation(FigureContainer *c)
 {
     if (c && c->isAnimation())
@@ -314,5 +326,7 @@ void hideAnimation(FigureContainer *c)
 void registerMediaKinds()
 {
     FigureFactory::registerContainer(Animation::RecordId, &createAnimation);
+    FigureFactory::registerContainer(FlashPlay::RecordId, &createFlash);
+    FigureFactory::registerContainer(AudioVideoPlay::RecordId, &createAudioVideo);
     CFileOpen::setAnimationHider(&hideAnimation);
 }

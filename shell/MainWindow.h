@@ -6,7 +6,7 @@
 #include <QDialog>
 #include <QPointer>
 
-#include "shell/CWebSearch.h"
+#include "shell/CWebSearchLink.h"
 
 namespace Ui {
 class MainWindow;
@@ -84,11 +84,12 @@ public:
     void toChangeFullScreen(int mode);
     // Web search: the panel in the resource tabs (made on first use), the
     // floating panel, and web addresses from document links.
-    CWebSearch *ensureWebSearch();
+    CWebSearchLink *ensureWebSearch();
     void toCreateWebSearchFrm();
+    void giveHandOver(CWebSearchLink *panel);
     void toOpenLinkWeb(const QString &url);
-    CWebSearch *embeddedWebSearch() const { return webSearch; }
-    CWebSearch *floatingWebSearch() const { return webSearchFrm; }
+    CWebSearchLink *embeddedWebSearch() const { return webSearch; }
+    CWebSearchLink *floatingWebSearch() const { return webSearchFrm; }
     // On minimising: notes whether the menus must be rebuilt on restore.
     void toMinShowSetMenu();
     // Gives every selected object a copy of `record` as its only animation.
@@ -433,8 +434,8 @@ private:
     Qt::WindowFlags savedWindowFlags;
 
     QPointer<QDialog> updateDialog;
-    CWebSearch *webSearch = nullptr;
-    QPointer<CWebSearch> webSearchFrm;
+    CWebSearchLink *webSearch = nullptr;
+    CWebSearchLink *webSearchFrm = nullptr;
     QList<int> lastList;
     QString picturePath;
     QString multimediaPath;

@@ -1,10 +1,8 @@
 #include "shell/MainWindow.h"
-
-#include <unistd.h>
 #include <QUrl>
 #include <QScreen>
 #include <QGuiApplication>
-#include "shell/CWebSearch.h"
+#include "engine/QPaintbox.h"
 #include "ui_MainWindow.h"
 
 #include "shell/CShellManagerLink.h"
@@ -460,41 +458,62 @@ void MainWindow::toMinShowSetMenu()
         menuRebuildPending = true;
 }
 
-CWebSearch *MainWindow::ensureWebSearch()
+CWebSearchLink *MainWindow::ensureWebSearch()
 {
     if (webSearch || OSInfo::isLinkat())
         return webSearch;
-    // The engine's sandbox cannot run for the superuser (a classroom
-    // machine logged in as root); it would refuse to start at all.
-    if (geteuid() == 0 && !qEnvironmentVariableIsSet("QTWEBENGINE_CHROMIUM_FLAGS"))
-        qputenv("QTWEBENGINE_CHROMIUM_FLAGS", "--no-sandbox");
+    webSearch = createWebSearch(ui->WG_WebSearchTop);
+    if (!webSearch)
+        return nullptr;
     auto *layout = new QGridLayout(ui->WG_WebSearchTop);
     layout->setContentsMargins(0, 0, 0, 0);
-    webSearch = new CWebSearch(ui->WG_WebSearchTop);
-    layout->addWidget(webSearch, 0, 0);
-    webSearch->toSetPaintBox(mainCanvas);
+    layout->addWidget(webSearch->widget(), 0, 0);
+    giveHandOver(webSearch);
     return webSearch;
+}
+
+void MainWindow::giveHandOver(CWebSearchLink *panel)
+{
+    QPointer<QPaintbox> canvas(mainCanvas);
+    panel->handPixmap = [canvas](const QPixmap &picture) {
+        if (canvas)
+            canvas->toSetDragPixmap(picture);
+    };
+    panel->handText = [canvas](const QString &text) {
+        if (canvas)
+            canvas->toSetDragString(text);
+    };
 }
 
 void MainWindow::toCreateWebSearchFrm()
 {
     if (webSearchFrm || !ensureWebSearch())
         return;
-    webSearchFrm = new CWebSearch(nullptr);
-    webSearchFrm->toSetPaintBox(mainCanvas);
-    webSearchFrm->toSetLinkObj(webSearch);
+    webSearchFrm = createWebSearch(nullptr);
+    if (!webSearchFrm)
+        return;
+    giveHandOver(webSearchFrm);
+    // Closing hands the page back to the panel in the tabs.
+    QPointer<MainWindow> self(this);
+    webSearchFrm->closing = [self](const QString &url) {
+        if (!self)
+            return;
+        if (self->webSearch)
+            self->webSearch->toOpenUrl(url);
+        self->ReceiveMessage(79, 0, 0);
+    };
     webSearchFrm->toOpenUrl(webSearch->getUrl());
     const QScreen *screen = QGuiApplication::primaryScreen();
     const QSize desktop = screen ? screen->geometry().size() : QSize(1280, 800);
-    webSearchFrm->setGeometry(CWebSearch::floatingGeometry(desktop));
-    webSearchFrm->show();
+    webSearchFrm->widget()->setGeometry(CWebSearchLink::floatingGeometry(desktop));
+    webSearchFrm->widget()->show();
 }
 
 void MainWindow::toOpenLinkWeb(const QString &url)
 {
-    if (!CWebSearch::isWebAddress(QUrl(url)))
+    if (!CWebSearchLink::isWebAddress(QUrl(url)))
         return;
     ui->tabResource->setCurrentWidget(ui->tab_WebSearch);
-    if (CWebSearch *panel = ensureWebSearch())
+    if (CWebSearchLink *panel = ensureWebSearch())
         panel->toOpenUrl(url);
 }

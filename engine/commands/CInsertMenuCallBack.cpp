@@ -1,5 +1,6 @@
 #include "engine/commands/CInsertMenuCallBack.h"
 #include "instruments/Animation.h"
+#include "instruments/MediaPlay.h"
 
 #include "document/CWorkObject.h"
 #include "document/FigureContainer.h"
@@ -23,16 +24,6 @@
 #include <QFileInfo>
 #include <QMovie>
 
-namespace {
-
-QString insertText(const QString &key, const QString &fallback)
-{
-    return gLanguage ? gLanguage->getLangStr(QStringLiteral("MenuCommands"), key, fallback)
-                     : fallback;
-}
-
-} // namespace
-
 QString CInsertMenuCallBack::chooseFile(short kind)
 {
     CFileSaveOpenDialog dialog;
@@ -45,18 +36,6 @@ FigureContainer *CInsertMenuCallBack::makePictureObject(const QString &path)
     if (movie.frameCount() != 1)
         return nullptr;
     return new FigureContainer(new Photograph(path, 0, 0));
-}
-
-void CInsertMenuCallBack::reportNotAvailable(const QString &path)
-{
-    // Animated pictures, Flash movies and audio/video players are page
-    // objects of their own that this build cannot place yet; saying so beats
-    // a dialog that seems to have done nothing.
-    qCDebug(lcEngine) << "no page object for" << path;
-    CMessageBox box(nullptr);
-    box.promptMessageBox(insertText(QStringLiteral("insertTitle"), QStringLiteral("???")),
-                         insertText(QStringLiteral("insertNotAvailable"), QStringLiteral("???"))
-                             .arg(QDir::toNativeSeparators(QFileInfo(path).fileName())));
 }
 
 void CInsertMenuCallBack::insertObject(FigureContainer *container)
@@ -108,8 +87,7 @@ void CInsertMenuCallBack::InsertFlash_CallBack()
     const QString path = chooseFile(4);
     if (path.isEmpty() || !QFileInfo(path).isFile())
         return;
-    // The Flash page object comes with the media subsystem.
-    reportNotAvailable(path);
+    insertObject(new FlashPlay(path, 0, 0));
 }
 
 void CInsertMenuCallBack::InsertVideo_CallBack()
@@ -118,8 +96,7 @@ void CInsertMenuCallBack::InsertVideo_CallBack()
     const QString path = chooseFile(6);
     if (path.isEmpty() || !QFileInfo(path).isFile())
         return;
-    // The audio/video page object comes with the media subsystem.
-    reportNotAvailable(path);
+    insertObject(new AudioVideoPlay(path, 0, 0));
 }
 
 void CInsertMenuCallBack::BlankPage_CallBack()

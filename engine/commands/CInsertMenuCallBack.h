@@ -33,5 +33,4 @@ public:
 private:
     QString chooseFile(short kind);
     void insertObject(FigureContainer *container);
-    void reportNotAvailable(const QString &path);
 };

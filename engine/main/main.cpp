@@ -17,6 +17,11 @@
 int main(int argc, char *argv[])
 {
     OSInfo::toInit();
+    // Sound and video play through Qt's FFmpeg backend, which decodes AVI,
+    // MP4, WMV, MP3 and WAV on its own; the GStreamer one needs plugin sets
+    // a classroom machine rarely has. A setting in the environment wins.
+    if (!qEnvironmentVariableIsSet("QT_MEDIA_BACKEND"))
+        qputenv("QT_MEDIA_BACKEND", "ffmpeg");
     // Before the application exists: Qt connects to the session bus on the
     // first window shown and would wait for a silent bus without end.
     SessionBus::avoidIfSilent();

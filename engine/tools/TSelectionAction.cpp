@@ -1,4 +1,5 @@
 #include "engine/tools/TSelectionAction.h"
+#include "instruments/MediaPlay.h"
 
 #include "document/CFileSave.h"
 #include "document/CWorkObject.h"
@@ -338,7 +339,9 @@ void TSelectionAction::mouseReleaseEvent(QMouseEvent *event)
             return;
         case 22:
         case 23:
-            // The media players arrive with the media objects.
+            // A click on the badge opens the object's player over it.
+            if (m_hitContainer && (m_hitContainer->isAudioVideo() || m_hitContainer->isFlash()))
+                static_cast<MediaPlay *>(m_hitContainer)->setVisible(true, float(m_curX), float(m_curY));
             m_leftDrag = false;
             return;
         default:

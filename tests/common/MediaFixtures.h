@@ -35,3 +35,25 @@ inline QByteArray bytesOf(const QString &path)
 }
 
 } // namespace MediaFixtures
+
+namespace MediaFixtures {
+
+// One second of a 440 Hz tone as WAV.
+inline QString toneWav(const QString &path)
+{
+    return make(path, {QStringLiteral("-f"), QStringLiteral("lavfi"), QStringLiteral("-i"),
+                       QStringLiteral("sine=frequency=440:duration=1")});
+}
+
+// One second of a small test picture with a tone, as AVI (MPEG-4 and MP3).
+inline QString smallAvi(const QString &path)
+{
+    return make(path,
+                {QStringLiteral("-f"), QStringLiteral("lavfi"), QStringLiteral("-i"),
+                 QStringLiteral("testsrc=size=64x48:rate=10:duration=1"), QStringLiteral("-f"),
+                 QStringLiteral("lavfi"), QStringLiteral("-i"), QStringLiteral("sine=duration=1")},
+                {QStringLiteral("-c:v"), QStringLiteral("mpeg4"), QStringLiteral("-c:a"),
+                 QStringLiteral("libmp3lame"), QStringLiteral("-shortest")});
+}
+
+} // namespace MediaFixtures

@@ -1,7 +1,7 @@
 #include "ShellFakes.h"
 
 #include "services/CMultiLanguage.h"
-#include "shell/CWebSearch.h"
+#include "shell/CWebSearchLink.h"
 #include "shell/MainWindow.h"
 #include "tests/common/TestAppDir.h"
 #include "LocalHttpServer.h"
@@ -72,7 +72,7 @@ void TestWebSearch::goRule()
 {
     QFETCH(QString, typed);
     QFETCH(QString, loaded);
-    QCOMPARE(CWebSearch::goAddress(typed), loaded);
+    QCOMPARE(CWebSearchLink::goAddress(typed), loaded);
 }
 
 void TestWebSearch::onlyWebAddresses_data()
@@ -91,7 +91,7 @@ void TestWebSearch::onlyWebAddresses()
 {
     QFETCH(QString, url);
     QFETCH(bool, web);
-    QCOMPARE(CWebSearch::isWebAddress(QUrl(url)), web);
+    QCOMPARE(CWebSearchLink::isWebAddress(QUrl(url)), web);
 }
 
 void TestWebSearch::floatingGeometry_data()
@@ -106,7 +106,7 @@ void TestWebSearch::floatingGeometry()
 {
     QFETCH(QSize, desktop);
     QFETCH(QRect, panel);
-    QCOMPARE(CWebSearch::floatingGeometry(desktop), panel);
+    QCOMPARE(CWebSearchLink::floatingGeometry(desktop), panel);
 }
 
 void TestWebSearch::panel_madeOnFirstUseAndLoadsLocalPage()
@@ -127,40 +127,58 @@ void TestWebSearch::panel_madeOnFirstUseAndLoadsLocalPage()
     RUIMSG msg(1, 81);
     msg.text = server->url("/lesson");
     w.ReceiveMessage(msg);
-    CWebSearch *panel = w.embeddedWebSearch();
+    CWebSearchLink *panel = w.embeddedWebSearch();
     QVERIFY(panel);
+    auto *view = panel->widget()->findChild<QWebEngineView *>("webView");
+    auto *address = panel->widget()->findChild<QLineEdit *>("edtUrl");
+    QVERIFY(view && address);
     QTRY_COMPARE_WITH_TIMEOUT(panel->getUrl(), server->url("/lesson"), 20000);
-    QTRY_COMPARE_WITH_TIMEOUT(panel->view()->title(), QStringLiteral("127.0.0.1:%1/lesson").arg(server->serverPort()), 20000);
-    QCOMPARE(panel->addressLine()->text(), server->url("/lesson"));
+    QTRY_COMPARE_WITH_TIMEOUT(view->title(), QStringLiteral("127.0.0.1:%1/lesson").arg(server->serverPort()), 20000);
+    QCOMPARE(address->text(), server->url("/lesson"));
 
     // A press in the page reaches the hand-over through the view's input
     // child, which is not a direct child of the panel.
     w.show();
-    QTRY_VERIFY_WITH_TIMEOUT(panel->view()->focusProxy(), 20000);
-    QTest::mousePress(panel->view()->focusProxy(), Qt::LeftButton, {}, QPoint(30, 30));
-    QTest::mouseRelease(panel->view()->focusProxy(), Qt::LeftButton, {}, QPoint(30, 30));
+    QTRY_VERIFY_WITH_TIMEOUT(view->focusProxy(), 20000);
+    QTest::mousePress(view->focusProxy(), Qt::LeftButton, {}, QPoint(30, 30));
+    QTest::mouseRelease(view->focusProxy(), Qt::LeftButton, {}, QPoint(30, 30));
     QTest::qWait(200);
 
     // Refused in the panel too.
     panel->toOpenUrl(QStringLiteral("file:///etc/passwd"));
-    QCOMPARE(panel->addressLine()->text(), server->url("/lesson"));
+    QCOMPARE(address->text(), server->url("/lesson"));
+
+    // The floating panel hands its page back to the embedded one on closing.
+    w.toCreateWebSearchFrm();
+    CWebSearchLink *floating = w.floatingWebSearch();
+    QVERIFY(floating);
+    floating->toOpenUrl(server->url("/start"));
+    QTRY_COMPARE_WITH_TIMEOUT(floating->getUrl(), server->url("/start"), 20000);
+    floating->widget()->close();
+    QTRY_VERIFY(!w.floatingWebSearch());
+    QTRY_COMPARE_WITH_TIMEOUT(panel->getUrl(), server->url("/start"), 20000);
 }
 
 void TestWebSearch::panel_failedLoadKeepsThePanel()
 {
-    CWebSearch panel;
-    QSignalSpy finished(panel.view(), &QWebEngineView::loadFinished);
+    CWebSearchLink *panel = createWebSearch(nullptr);
+    QVERIFY(panel);
+    auto *view = panel->widget()->findChild<QWebEngineView *>("webView");
+    auto *address = panel->widget()->findChild<QLineEdit *>("edtUrl");
+    QSignalSpy finished(view, &QWebEngineView::loadFinished);
     QTcpServer closed;
     QVERIFY(closed.listen(QHostAddress::LocalHost, 0));
     const quint16 port = closed.serverPort();
     closed.close();
-    panel.addressLine()->setText(QStringLiteral("127.0.0.1:%1/nothing").arg(port));
+    QTRY_VERIFY_WITH_TIMEOUT(!finished.isEmpty(), 20000); // the start page
+    address->setText(QStringLiteral("127.0.0.1:%1/nothing").arg(port));
     finished.clear();
-    panel.on_btn_Go_clicked();
+    QMetaObject::invokeMethod(panel->widget(), "on_btn_Go_clicked");
     QTRY_VERIFY_WITH_TIMEOUT(!finished.isEmpty(), 20000);
     // The typed text stays through that load; the engine shows its error page.
-    QCOMPARE(panel.addressLine()->text(), QStringLiteral("127.0.0.1:%1/nothing").arg(port));
-    QVERIFY(panel.view()->url().toString().contains("/nothing"));
+    QCOMPARE(address->text(), QStringLiteral("127.0.0.1:%1/nothing").arg(port));
+    QVERIFY(view->url().toString().contains("/nothing"));
+    delete panel->widget();
 }
 
 int main(int argc, char *argv[])

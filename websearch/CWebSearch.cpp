@@ -1,9 +1,5 @@
-#include "shell/CWebSearch.h"
+#include "websearch/CWebSearch.h"
 
-#include "engine/Globals.h"
-#include "engine/QPaintbox.h"
-#include "services/CMultiLanguage.h"
-#include "shell/CUIManageBase.h"
 
 #include <QChildEvent>
 #include <QFrame>
@@ -11,13 +7,12 @@
 #include <QHBoxLayout>
 #include <QLineEdit>
 #include <QMouseEvent>
-#include <QSettings>
+#include <QPointer>
 #include <QToolButton>
 #include <QVBoxLayout>
 #include <QWebEngineHistory>
 #include <QWebEnginePage>
 #include <QWebEngineView>
-#include <cmath>
 
 namespace {
 
@@ -56,7 +51,7 @@ QString buttonStyle()
 
 } // namespace
 
-CWebSearch::CWebSearch(QWidget *parent)
+CWebSearch::CWebSearch(QWidget *parent, const QString &startPage)
     : QWidget(parent)
 {
     setObjectName(QStringLiteral("CWebSearch"));
@@ -132,55 +127,20 @@ CWebSearch::CWebSearch(QWidget *parent)
     webView->installEventFilter(this);
     for (QWidget *child : webView->findChildren<QWidget *>())
         child->installEventFilter(this);
-    if (gLanguage)
-        gLanguage->LoadLanguage(this, objectName());
     setWindowTitle(QString());
 
-    toOpenUrl(startPage());
+    toOpenUrl(startPage);
 }
 
 CWebSearch::~CWebSearch()
 {
-    if (linkObj)
-        linkObj->toOpenUrl(getUrl());
-    if (gUIManage)
-        gUIManage->ReceiveMessage(1, 79, 0, 0);
-}
-
-QString CWebSearch::startPage()
-{
-    const QSettings ini(CMultiLanguage::applicationFolder() + QStringLiteral("/WebInfo.ini"),
-                        QSettings::IniFormat);
-    return ini.value(QStringLiteral("WebSearch/StartPage"),
-                     QStringLiteral("https://duckduckgo.com/?ia=images&iax=images"))
-        .toString();
+    if (closing)
+        closing(getUrl());
 }
 
 QString CWebSearch::getUrl() const
 {
     return webView->url().toString();
-}
-
-bool CWebSearch::isWebAddress(const QUrl &url)
-{
-    const QString scheme = url.scheme().toLower();
-    return url.isValid() && (scheme == QLatin1String("http") || scheme == QLatin1String("https"));
-}
-
-QString CWebSearch::goAddress(const QString &typed)
-{
-    const QString t = typed.trimmed();
-    const QString lower = t.toLower();
-    if (lower.startsWith(QLatin1String("http://")) || lower.startsWith(QLatin1String("https://")))
-        return t;
-    return QStringLiteral("http://") + t;
-}
-
-QRect CWebSearch::floatingGeometry(const QSize &desktop)
-{
-    const int mx = int(std::lround(desktop.width() * 0.125));
-    const int my = int(std::lround(desktop.height() * 0.125));
-    return QRect(mx, my, desktop.width() - 2 * mx, desktop.height() - 2 * my);
 }
 
 void CWebSearch::toOpenUrl(const QString &url)
@@ -231,7 +191,7 @@ bool CWebSearch::eventFilter(QObject *obj, QEvent *event)
     if (event->type() == QEvent::ChildAdded && obj == webView) {
         if (auto *child = qobject_cast<QWidget *>(static_cast<QChildEvent *>(event)->child()))
             child->installEventFilter(this);
-    } else if (event->type() == QEvent::MouseButtonPress && paintBox) {
+    } else if (event->type() == QEvent::MouseButtonPress && (handPixmap || handText)) {
         auto *w = qobject_cast<QWidget *>(obj);
         // The page's input widget is the view's own; screen coordinates
         // work whatever its place among the view's children.
@@ -256,7 +216,7 @@ void CWebSearch::handOver(const QPoint &pos)
         .arg(pos.x() / zoom).arg(pos.y() / zoom);
     QPointer<CWebSearch> self(this);
     webView->page()->runJavaScript(script, [self, selected, zoom](const QVariant &result) {
-        if (!self || !self->paintBox || !result.isValid() || result.isNull())
+        if (!self || !result.isValid() || result.isNull())
             return;
         const QVariantMap hit = result.toMap();
         const QVariantList img = hit.value(QStringLiteral("img")).toList();
@@ -264,16 +224,23 @@ void CWebSearch::handOver(const QPoint &pos)
             const QRect r(int(img.at(0).toDouble() * zoom), int(img.at(1).toDouble() * zoom),
                           int(img.at(2).toDouble() * zoom), int(img.at(3).toDouble() * zoom));
             const QPixmap picture = self->webView->grab(r);
-            if (!picture.isNull()) {
-                self->paintBox->toSetDragPixmap(picture);
+            if (!picture.isNull() && self->handPixmap) {
+                self->handPixmap(picture);
                 return;
             }
         }
         if (hit.value(QStringLiteral("editable")).toBool())
             return;
+        if (!self->handText)
+            return;
         if (!selected.isEmpty())
-            self->paintBox->toSetDragString(selected);
+            self->handText(selected);
         else if (hit.contains(QStringLiteral("href")))
-            self->paintBox->toSetDragString(hit.value(QStringLiteral("href")).toString());
+            self->handText(hit.value(QStringLiteral("href")).toString());
     });
+}
+
+extern "C" Q_DECL_EXPORT CWebSearchLink *createWebSearchPanel(QWidget *parent, const QString &startPage)
+{
+    return new CWebSearch(parent, startPage);
 }
