@@ -686,7 +686,9 @@ void MainToolForm::toSetParent(QWidget *parent, int offset, bool useOffset)
     }
     parentOffset = off;
     const QPoint at = pos();
-    setParent(parent, parent ? Qt::Widget : windowFlags());
+    // Back on the desktop the bar is a frameless window on top again.
+    setParent(parent, parent ? Qt::WindowFlags(Qt::Widget)
+                             : Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint | Qt::WindowMinimizeButtonHint);
     move(at);
     show();
     if (uiParam && uiParam->followMainTool && toolFrame && toolFrame->frameWidget()) {

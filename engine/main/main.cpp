@@ -4,6 +4,7 @@
 #include "properties/ChartDialogsInstall.h"
 #include "properties/PropertiesInstall.h"
 #include "dualpen/DualPenInstall.h"
+#include "settings/SettingsInstall.h"
 #include "services/OSInfo.h"
 #include "services/SessionBus.h"
 #include "toolbars/ToolBarsInstall.h"
@@ -49,6 +50,7 @@ int main(int argc, char *argv[])
     installToolBarFrame();
     installPropertiesDialog();
     installDualPen();
+    installSettingsDialog();
     installChartDialogs();
     CreateGobalVal1();
 

@@ -74,6 +74,7 @@ private slots:
     void floating_marksAndBoardChoice();
     void floating_opacityAndDragLock();
     void floating_messages();
+    void floating_reparenting();
 
 private:
     TestAppDir *appDir = nullptr;
@@ -428,6 +429,32 @@ void TestMainToolBars::floating_messages()
     query.flag = true;
     bar.ReceiveMessage(query);
     QVERIFY(!query.flag); // hidden bar: the pointer is never inside
+}
+
+void TestMainToolBars::floating_reparenting()
+{
+    MainToolForm bar;
+    QWidget desk;
+    desk.resize(800, 600);
+    desk.show();
+    // A hidden bar is left alone.
+    bar.toSetParent(&desk, 24, true);
+    QVERIFY(!bar.parentWidget());
+    bar.move(100, 200);
+    bar.show();
+    bar.toSetParent(&desk, 24, true);
+    QCOMPARE(bar.parentWidget(), &desk);
+    QCOMPARE(bar.pos(), QPoint(100, 176));
+    // The same parent again changes nothing.
+    bar.toSetParent(&desk, 50, true);
+    QCOMPARE(bar.pos(), QPoint(100, 176));
+    // Back to the desktop with the stored offset.
+    bar.toSetParent(nullptr, 0, false);
+    QVERIFY(!bar.parentWidget());
+    QCOMPARE(bar.pos(), QPoint(100, 200));
+    QVERIFY(bar.isVisible());
+    QVERIFY(bar.windowFlags() & Qt::FramelessWindowHint);
+    QVERIFY(bar.windowFlags() & Qt::WindowStaysOnTopHint);
 }
 
 QTEST_MAIN(TestMainToolBars)
