@@ -23,10 +23,13 @@ private slots:
 
 void TestSymbolTables::singletons()
 {
-    QVERIFY(SymbolConstLinux::GetInstance() != nullptr);
-    QCOMPARE(SymbolConstLinux::GetInstance(), SymbolConstLinux::instance);
-    QCOMPARE(SymbolConstLinux::GetInstance(), SymbolConstLinux::GetInstance());
-    QCOMPARE(SymbolConstMac::GetInstance(), SymbolConstMac::instance);
+    SymbolConstLinux *table = SymbolConstLinux::GetInstance();
+    QVERIFY(table != nullptr);
+    QCOMPARE(SymbolConstLinux::instance, table);
+    QCOMPARE(SymbolConstLinux::GetInstance(), table);
+    SymbolConstMac *mac = SymbolConstMac::GetInstance();
+    QCOMPARE(SymbolConstMac::instance, mac);
+    QCOMPARE(SymbolConstMac::GetInstance(), mac);
     QVERIFY(static_cast<SymbolTableData *>(SymbolConstMac::GetInstance())
             != static_cast<SymbolTableData *>(SymbolConstLinux::GetInstance()));
 }
