@@ -63,6 +63,15 @@ int CEngineWindowHost::runFigureAttri(TPageAttr *page)
     return runFigureAttri_ ? runFigureAttri_(page) : 0;
 }
 
+std::function<int(int, int, int, bool *)> CEngineWindowHost::runSettings_;
+
+int CEngineWindowHost::runSettings(int code, int a, int b, bool *languageChanged)
+{
+    if (!runSettings_)
+        return CUIWindowHost::runSettings(code, a, b, languageChanged);
+    return runSettings_(code, a, b, languageChanged);
+}
+
 void CEngineWindowHost::install()
 {
     CWinUIStyleManage::windowHostFactory = [](CWinUIStyleManage *) -> CUIWindowHost * {

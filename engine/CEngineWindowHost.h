@@ -22,6 +22,9 @@ public:
     int runFigureAttri(TPageAttr *page) override;
     static std::function<bool(TPageAttr *)> figureAttriHasContent_;
     static std::function<int(TPageAttr *)> runFigureAttri_;
+    // The settings dialog, installed the same way.
+    int runSettings(int code, int a, int b, bool *languageChanged) override;
+    static std::function<int(int, int, int, bool *)> runSettings_;
 
     // Lesson playback: the full-screen playback window and its controller.
     bool isPlayBackOpen() override { return m_playBack != nullptr; }

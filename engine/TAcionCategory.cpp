@@ -9,6 +9,7 @@
 #include "engine/tools/TTablesAction.h"
 #include "engine/tools/TPageOperate.h"
 #include "engine/tools/TSelectionAction.h"
+#include "engine/tools/TSourceLibAction.h"
 #include "engine/tools/TTextEditAction.h"
 #include "services/TkbNowSystemConfig.h"
 
@@ -26,6 +27,8 @@ TAcionCategory::TAcionCategory()
     m_page = new TPageOperate;
     m_eraser = new TEraserAction;
     m_text = new TTextEditAction;
+    m_sourceLib = new TSourceLibAction;
+    m_char = new TCharAction;
     m_pieBar = new TPieBarAction;
     m_tables = new TTablesAction;
     // Every tool sees the selection made with the selection tool.
@@ -49,6 +52,8 @@ TAcionCategory::~TAcionCategory()
     delete m_page;
     delete m_eraser;
     delete m_text;
+    delete m_sourceLib;
+    delete m_char;
     delete m_pieBar;
     delete m_tables;
 }
@@ -57,7 +62,7 @@ QList<TPaintBoxAbstractAction *> TAcionCategory::tools() const
 {
     return {m_selection, m_freehand, m_shape, m_elastic, m_fill, m_line,
             m_function, m_mathTool, m_oneRight, m_page, m_eraser, m_text,
-            m_pieBar, m_tables};
+            m_pieBar, m_tables, m_sourceLib, m_char};
 }
 
 TPaintBoxAbstractAction *TAcionCategory::actionFor(int mode, int drawKind) const
@@ -83,6 +88,10 @@ TPaintBoxAbstractAction *TAcionCategory::actionFor(int mode, int drawKind) const
             return m_tables;
         case 19:
             return m_mathTool;
+        case 18:
+            return m_sourceLib;
+        case 8: case 9: case 25:
+            return m_char;
         case 72:
             return m_oneRight;
         default:

@@ -15,6 +15,8 @@ class TPageOperate;
 class TEraserAction;
 class TMathToolAction;
 class TTextEditAction;
+class TSourceLibAction;
+class TCharAction;
 class TPieBarAction;
 class TTablesAction;
 class QPaintbox;
@@ -42,6 +44,8 @@ public:
     TEraserAction *getEraserAction() const { return m_eraser; }
     TMathToolAction *getMathToolAction() const { return m_mathTool; }
     TTextEditAction *getTextEditAction() const { return m_text; }
+    TSourceLibAction *getSourceLibAction() const { return m_sourceLib; }
+    TCharAction *getCharAction() const { return m_char; }
     TPieBarAction *getPieBarAction() const { return m_pieBar; }
     TTablesAction *getTablesAction() const { return m_tables; }
 
@@ -78,6 +82,8 @@ private:
     TEraserAction *m_eraser = nullptr;
     TMathToolAction *m_mathTool = nullptr;
     TTextEditAction *m_text = nullptr;
+    TSourceLibAction *m_sourceLib = nullptr;
+    TCharAction *m_char = nullptr;
     TPieBarAction *m_pieBar = nullptr;
     TTablesAction *m_tables = nullptr;
 };

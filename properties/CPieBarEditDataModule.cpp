@@ -13,6 +13,7 @@
 
 namespace {
 const char kShownColour[] = "shownColour";
+} // namespace
 
 QLabel *rightLabel(QWidget *parent, const char *name, const QString &text, QRect geometry)
 {
@@ -22,7 +23,15 @@ QLabel *rightLabel(QWidget *parent, const char *name, const QString &text, QRect
     l->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     return l;
 }
-} // namespace
+
+QSpinBox *percentSpin(QWidget *parent, const char *name, QRect geometry)
+{
+    auto *s = new QSpinBox(parent);
+    s->setObjectName(QLatin1String(name));
+    s->setGeometry(geometry);
+    s->setRange(0, 99);
+    return s;
+}
 
 void showButtonColour(QPushButton *button, QColor colour)
 {
@@ -70,10 +79,7 @@ CPieBarEditDataModule::CPieBarEditDataModule(QWidget *parent) : QDialog(parent)
     edtValue = new QLineEdit(this);
     edtValue->setObjectName(QStringLiteral("edtValue"));
     edtValue->setGeometry(110, 41, 191, 27);
-    spinAlpha = new QSpinBox(this);
-    spinAlpha->setObjectName(QStringLiteral("spinAlpha"));
-    spinAlpha->setGeometry(110, 75, 71, 27);
-    spinAlpha->setRange(0, 99);
+    spinAlpha = percentSpin(this, "spinAlpha", QRect(110, 75, 71, 27));
     auto *percent = new QLabel(QStringLiteral("%"), this);
     percent->setObjectName(QStringLiteral("lblAlphaP"));
     percent->setGeometry(190, 80, 21, 17);

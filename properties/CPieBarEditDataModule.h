@@ -2,6 +2,7 @@
 
 #include <QColor>
 #include <QDialog>
+#include <QRect>
 
 class QLabel;
 class QLineEdit;
@@ -44,6 +45,10 @@ private slots:
 // does (style sheet without alpha) and remembers it opaque for reading back.
 void showButtonColour(QPushButton *button, QColor colour);
 QColor buttonColour(const QPushButton *button);
+// Form pieces the chart and table pages share: a label right-aligned beside
+// its input, and a transparency box of 0 to 99 percent.
+QLabel *rightLabel(QWidget *parent, const char *name, const QString &text, QRect geometry);
+QSpinBox *percentSpin(QWidget *parent, const char *name, QRect geometry);
 // Runs a stay-on-top colour dialog without preset; an invalid colour when
 // it is cancelled.
 QColor pickColour();

@@ -47,15 +47,6 @@ CPieBarModule::MessageRunner &messageRunner()
     return runner;
 }
 
-QLabel *rightLabel(QWidget *parent, const char *name, const QString &text, QRect g)
-{
-    auto *l = new QLabel(text, parent);
-    l->setObjectName(QLatin1String(name));
-    l->setGeometry(g);
-    l->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-    return l;
-}
-
 QLineEdit *lineEdit(QWidget *parent, const char *name, QRect g, int maxLength)
 {
     auto *e = new QLineEdit(parent);
@@ -73,15 +64,6 @@ QPushButton *colourButton(QWidget *parent, const char *name, QRect g)
     b->setWhatsThis(QStringLiteral("0"));
     b->setAutoDefault(false);
     return b;
-}
-
-QSpinBox *percentBox(QWidget *parent, const char *name, QRect g)
-{
-    auto *s = new QSpinBox(parent);
-    s->setObjectName(QLatin1String(name));
-    s->setGeometry(g);
-    s->setRange(0, 99);
-    return s;
 }
 
 QCheckBox *checkBox(QWidget *parent, const char *name, const QString &text, QRect g)
@@ -180,7 +162,7 @@ void CPieBarModule::buildForm()
     btnPieBackColorPaintbox = colourButton(pie, "btnPieBackColorPaintbox", QRect(174, 46, 50, 25));
     chkPieShow3D = checkBox(pie, "chkPieShow3D", QStringLiteral("显示3D效果"), QRect(286, 50, 161, 22));
     rightLabel(pie, "lblPiePieAlpha", QStringLiteral("透明度："), QRect(14, 94, 151, 20));
-    spinPieAlpha = percentBox(pie, "spinPieAlpha", QRect(174, 89, 51, 27));
+    spinPieAlpha = percentSpin(pie, "spinPieAlpha", QRect(174, 89, 51, 27));
     stkWdgPieBar->addWidget(pie);
 
     auto *bar = new QWidget;
@@ -195,7 +177,7 @@ void CPieBarModule::buildForm()
     btnBarBackColorPaintbox = colourButton(bar, "btnBarBackColorPaintbox", QRect(170, 78, 50, 25));
     chkBarShow3D = checkBox(bar, "chkBarShow3D", QStringLiteral("显示3D效果"), QRect(278, 80, 181, 22));
     rightLabel(bar, "lblBarAlpha", QStringLiteral("透明度："), QRect(15, 114, 151, 20));
-    spinBarAlpha = percentBox(bar, "spinBarAlpha", QRect(170, 109, 51, 27));
+    spinBarAlpha = percentSpin(bar, "spinBarAlpha", QRect(170, 109, 51, 27));
     stkWdgPieBar->addWidget(bar);
     stkWdgPieBar->setCurrentIndex(1);
 }

@@ -16,28 +16,6 @@
 #include <QSpinBox>
 #include <QTableWidget>
 
-namespace {
-
-QLabel *label(QWidget *parent, const char *name, QRect g)
-{
-    auto *l = new QLabel(parent);
-    l->setObjectName(QLatin1String(name));
-    l->setGeometry(g);
-    l->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-    return l;
-}
-
-QSpinBox *spin(QWidget *parent, const char *name, QRect g)
-{
-    auto *s = new QSpinBox(parent);
-    s->setObjectName(QLatin1String(name));
-    s->setGeometry(g);
-    s->setRange(0, 99);
-    return s;
-}
-
-} // namespace
-
 CTableAttribute::CTableAttribute(QWidget *parent, Tables *table) : QWidget(parent)
 {
     setObjectName(QStringLiteral("CTableAttribute"));
@@ -53,24 +31,24 @@ CTableAttribute::CTableAttribute(QWidget *parent, Tables *table) : QWidget(paren
     auto *set = new QGroupBox(this);
     set->setObjectName(QStringLiteral("CTableAttributeSet"));
     set->setGeometry(0, 175, 460, 150);
-    label(set, "labTableColor", QRect(5, 25, 110, 24));
+    rightLabel(set, "labTableColor", QString(), QRect(5, 25, 110, 24));
     pbtTableBoardColor = new QPushButton(set);
     pbtTableBoardColor->setObjectName(QStringLiteral("pbtTableBoardColor"));
     pbtTableBoardColor->setGeometry(120, 25, 50, 24);
     pbtTableBoardColor->setWhatsThis(QStringLiteral("0"));
     pbtTableBoardColor->setAutoDefault(false);
-    label(set, "labTableWidth", QRect(180, 25, 110, 24));
-    spnTableWidth = spin(set, "spnTableWidth", QRect(295, 25, 60, 26));
-    label(set, "labTableAlpha", QRect(5, 60, 110, 24));
-    spnTableAlpha = spin(set, "spnTableAlpha", QRect(120, 60, 60, 26));
-    label(set, "label_6", QRect(182, 60, 20, 24))->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
-    label(set, "labTableFont", QRect(205, 60, 85, 24));
+    rightLabel(set, "labTableWidth", QString(), QRect(180, 25, 110, 24));
+    spnTableWidth = percentSpin(set, "spnTableWidth", QRect(295, 25, 60, 26));
+    rightLabel(set, "labTableAlpha", QString(), QRect(5, 60, 110, 24));
+    spnTableAlpha = percentSpin(set, "spnTableAlpha", QRect(120, 60, 60, 26));
+    rightLabel(set, "label_6", QString(), QRect(182, 60, 20, 24))->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+    rightLabel(set, "labTableFont", QString(), QRect(205, 60, 85, 24));
     TBtnTableFont = new QPushButton(QStringLiteral("..."), set);
     TBtnTableFont->setObjectName(QStringLiteral("TBtnTableFont"));
     TBtnTableFont->setGeometry(295, 60, 60, 26);
     TBtnTableFont->setWhatsThis(QStringLiteral("0"));
     TBtnTableFont->setAutoDefault(false);
-    label(set, "labTableBackFill", QRect(5, 100, 110, 24));
+    rightLabel(set, "labTableBackFill", QString(), QRect(5, 100, 110, 24));
     comboxBackFill = new QComboBox(set);
     comboxBackFill->setObjectName(QStringLiteral("comboxBackFill"));
     comboxBackFill->setGeometry(120, 100, 170, 26);

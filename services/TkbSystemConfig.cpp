@@ -47,7 +47,9 @@ const char kDefaultBKColor[] = "#ffffff";
 // and the pink-and-yellow brush; read them as such.
 QString soundLegacyText(const QString &key, const QString &text)
 {
-    if (key == QLatin1String("BKColor") && text.trimmed() == QLatin1String("16777215"))
+    // An empty colour (written by older settings dialogs) means the default too.
+    if (key == QLatin1String("BKColor")
+        && (text.trimmed() == QLatin1String("16777215") || text.trimmed().isEmpty()))
         return QString::fromLatin1(kDefaultBKColor);
     if (key == QLatin1String("RowBrush") && text.trimmed() == QLatin1String("2,2,#FF0080,#FFFF00"))
         return TkbSystemConfig::defaultToolString(key);

@@ -3,6 +3,7 @@
 #include "engine/UdpRece.h"
 #include "properties/ChartDialogsInstall.h"
 #include "properties/PropertiesInstall.h"
+#include "settings/SettingsInstall.h"
 #include "services/OSInfo.h"
 #include "services/SessionBus.h"
 #include "toolbars/ToolBarsInstall.h"
@@ -47,6 +48,7 @@ int main(int argc, char *argv[])
 
     installToolBarFrame();
     installPropertiesDialog();
+    installSettingsDialog();
     installChartDialogs();
     CreateGobalVal1();
 

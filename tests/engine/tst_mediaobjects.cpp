@@ -3,9 +3,13 @@
 #include "document/TPageAttr.h"
 #include "engine/CUnDoReDo.h"
 #include "engine/TAcionCategory.h"
+#include "engine/tools/TSelectionAction.h"
+#include "engine/tools/TSourceLibAction.h"
 #include "instruments/Animation.h"
+#include "instruments/MediaPlay.h"
 #include "tests/common/MediaFixtures.h"
 
+#include <QImage>
 #include <QLabel>
 #include <QTemporaryDir>
 #include <QTest>
@@ -68,6 +72,57 @@ private slots:
         QVERIFY(!first->getFoLabel()->isVisible());
         QVERIFY(other->getVisible());
         QVERIFY(other->getFoLabel()->isVisible());
+    }
+
+    void resourceToolInsertsByExtension()
+    {
+        QTemporaryDir dir;
+        const QString png = dir.filePath(QStringLiteral("p.PNG"));
+        QImage(30, 20, QImage::Format_RGB32).save(png, "PNG");
+        const QString avi = dir.filePath(QStringLiteral("clip.avi"));
+        QFile(avi).open(QIODevice::WriteOnly);
+        WiredBoard b;
+        TAcionCategory *actions = b.main.getAcionCategory();
+
+        b.config()->LoadKindActionIndex(18);
+        QVERIFY(actions->getAction() == actions->getSourceLibAction());
+        b.config()->resourceFilePath = png;
+        b.click(QPointF(100, 50));
+        QCOMPARE(b.figures()->size(), 1);
+        QVERIFY(b.figures()->first()->isPhotoGraph());
+        QCOMPARE(b.figures()->first()->getMySizeRect1().topLeft(), QPointF(100, 50));
+        // Back to selection after one item.
+        QVERIFY(actions->getAction() == actions->getSelectionAction());
+
+        b.config()->LoadKindActionIndex(18);
+        b.config()->resourceFilePath = avi;
+        b.click(QPointF(200, 60));
+        QCOMPARE(b.figures()->size(), 2);
+        QVERIFY(b.figures()->last()->isAudioVideo());
+        QCOMPARE(static_cast<MediaPlay *>(b.figures()->last())->getPosition(), QPointF(200, 60));
+
+        b.config()->LoadKindActionIndex(18);
+        b.config()->resourceFilePath = dir.filePath(QStringLiteral("gone.png"));
+        b.click(QPointF(10, 10));
+        QCOMPARE(b.figures()->size(), 2);
+        QVERIFY(actions->getAction() == actions->getSelectionAction());
+    }
+
+    void symbolToolPlacesWithoutUndo()
+    {
+        WiredBoard b;
+        TAcionCategory *actions = b.main.getAcionCategory();
+        b.config()->LoadKindActionIndex(25);
+        QVERIFY(actions->getAction() == actions->getCharAction());
+        b.config()->symbolText = QStringLiteral("\u2605");
+        b.config()->symbolColor1 = Qt::red;
+        b.config()->symbolColor2 = Qt::yellow;
+        b.config()->symbolFont = QFont(QStringLiteral("DejaVu Sans"), 40);
+        const int undo = b.undoCount();
+        b.send(QEvent::MouseButtonPress, QPointF(300, 200));
+        QCOMPARE(b.figures()->size(), 1);
+        QCOMPARE(b.undoCount(), undo);
+        QVERIFY(actions->getAction() == actions->getSelectionAction());
     }
 };
 

@@ -1,0 +1,4 @@
+#pragma once
+
+// Makes the UI manager's window host open the settings dialog.
+void installSettingsDialog();
