@@ -83,19 +83,19 @@ void addNodeIn(const QString &folder, QTreeWidgetItem *parent, Chain chain)
 
 } // namespace
 
-void FileUtility::copyFile(const QString &source, const QString &target)
+bool FileUtility::copyFile(const QString &source, const QString &target)
 {
     const QFileInfo src(source);
     if (!src.isFile() || !src.isReadable())
-        return;
+        return false;
     const QFileInfo dst(target);
     if (dst.exists() && src.canonicalFilePath() == dst.canonicalFilePath())
-        return;
+        return false;
     // A link in the target's place is replaced, never written through.
     if (dst.isSymLink())
         QFile::remove(target);
     // The old target stays whole until the copy is complete.
-    SafeSaveFile::save(target, [&](QIODevice &out) {
+    return SafeSaveFile::save(target, [&](QIODevice &out) {
         QFile in(source);
         if (!in.open(QIODevice::ReadOnly))
             return false;

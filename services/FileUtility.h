@@ -20,7 +20,8 @@ public:
 
     // Replaces the target with a copy of the source. A missing or unreadable
     // source, or a source that is the target itself, leaves the target alone.
-    static void copyFile(const QString &source, const QString &target);
+    // True only when the target now holds a complete copy.
+    static bool copyFile(const QString &source, const QString &target);
     // Merges the source tree into the target: same-named files are replaced,
     // other files of the target stay.
     static void copyFolder(const QString &source, const QString &target);

@@ -1,5 +1,6 @@
 #include "toolbars/CToolBarFrm.h"
 
+#include "classroom/CScreenRecordToolBar.h"
 #include "engine/TGolbalManager.h"
 #include "properties/CFillToolBar.h"
 #include "services/CMultiLanguage.h"
@@ -63,7 +64,7 @@ CToolBarFrm::CToolBarFrm(QWidget *parent) : QWidget(parent)
     labelTool = addSorted(19, new CLabelToolToolBar, addPage("Page_LabelTool"));
     eraser = addSorted(73, new CEraserToolBar, addPage("Page_Eraser"));
     capture = addSorted(75, new CScreenCapture, addPage("Page_CaptionPic"));
-    addPage("Page_VideoRecord");
+    record = addSorted(79, new CScreenRecordToolBar, addPage("Page_VideoRecord"));
     special = addSorted(80, new CSpecialTool, addPage("Page_SpecialTool"));
     addPage("Page_CustomPrograms");
     pageStyle->setCurrentIndex(4);
@@ -116,6 +117,8 @@ void CToolBarFrm::LoadLanguage()
     if (gLanguage)
         setWindowTitle(gLanguage->getLangStr(QStringLiteral("CToolBarFrm"), QStringLiteral("CToolBarFrm"),
                                              QStringLiteral("???")));
+    if (record)
+        record->LoadLanguage();
 }
 
 void CToolBarFrm::setUIParameter(CUIParameter *param)
@@ -293,6 +296,11 @@ int CToolBarFrm::ReceiveMessage(int code, int a, int b)
         break;
     case 60:
         toSetEraserToolBtnDown();
+        break;
+    case 62:
+    case 63:
+        if (record)
+            record->ReceiveRecordMessage(code, a);
         break;
     default:
         break;

@@ -11,6 +11,7 @@ class CGeometryToolBar;
 class CLabelToolToolBar;
 class CPencilToolBar;
 class CScreenCapture;
+class CScreenRecordToolBar;
 class CSpecialTool;
 class CTableToolBar;
 class QStackedWidget;
@@ -56,6 +57,7 @@ public:
     CLabelToolToolBar *instrumentBar() const { return labelTool; }
     CScreenCapture *capturePage() const { return capture; }
     CSpecialTool *specialPage() const { return special; }
+    CScreenRecordToolBar *recordPage() const { return record; }
     CFillToolBar *fillBar(int kind) const { return kind == 16 ? pageFill : toolFill; }
 
 private slots:
@@ -86,6 +88,7 @@ private:
     CLabelToolToolBar *labelTool = nullptr;
     CScreenCapture *capture = nullptr;
     CSpecialTool *special = nullptr;
+    CScreenRecordToolBar *record = nullptr;
     CFillToolBar *toolFill = nullptr;
     CFillToolBar *pageFill = nullptr;
     TkbNowSystemConfig *config = nullptr;
