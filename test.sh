@@ -4,8 +4,12 @@
 # use the Xvfb started here, and audio tests a private PulseAudio null sink.
 set -euo pipefail
 root="$(cd "$(dirname "$0")" && pwd)"
-"$root/scripts/install-deps.sh"
-"$root/scripts/build.sh"
+# LUMENTA_SKIP_BUILD=1 runs what an earlier step built (scripts/sanitize-tests.sh
+# builds only the programs it runs); extra arguments go to ctest.
+if [ -z "${LUMENTA_SKIP_BUILD:-}" ]; then
+  "$root/scripts/install-deps.sh"
+  "$root/scripts/build.sh"
+fi
 build="${LUMENTA_BUILD_DIR:-$root/build}"
 
 cleanup() {

@@ -50,6 +50,35 @@ void CEngineWindowHost::placePlayBackCtl()
         m_playBack->toSetPageCtlPos();
 }
 
+std::function<QWidget *()> CEngineWindowHost::createDualPen_;
+std::function<void(QWidget *, int, int, int)> CEngineWindowHost::dualPenMessage_;
+
+void CEngineWindowHost::openDualPen()
+{
+    if (m_dualPen || !createDualPen_)
+        return;
+    m_dualPen = createDualPen_();
+    if (m_dualPen)
+        m_dualPen->show();
+}
+
+void CEngineWindowHost::closeDualPen()
+{
+    // Closing may come from a click inside the window itself (or a pen
+    // record replayed onto it): destroy it once that event is done.
+    QWidget *frame = m_dualPen;
+    m_dualPen = nullptr;
+    if (frame)
+        frame->deleteLater();
+}
+
+int CEngineWindowHost::dualPenMessage(int code, int a, int b)
+{
+    if (m_dualPen && dualPenMessage_)
+        dualPenMessage_(m_dualPen, code, a, b);
+    return 0;
+}
+
 std::function<bool(TPageAttr *)> CEngineWindowHost::figureAttriHasContent_;
 std::function<int(TPageAttr *)> CEngineWindowHost::runFigureAttri_;
 

@@ -2,6 +2,9 @@
 
 #include "shell/CUIWindowHost.h"
 
+#include <QPointer>
+#include <QWidget>
+
 #include <functional>
 
 class CWinUIStyleManage;
@@ -33,9 +36,20 @@ public:
     void placePlayBackCtl() override;
     CPlayBackFrm *playBackFrm() const { return m_playBack; }
 
+    // The dual-pen board belongs to a window subsystem above the engine,
+    // which installs how it is built and how it takes target-19 messages.
+    bool isDualPenOpen() override { return m_dualPen != nullptr; }
+    void openDualPen() override;
+    void closeDualPen() override;
+    int dualPenMessage(int code, int a, int b) override;
+    QWidget *dualPenFrm() const { return m_dualPen; }
+    static std::function<QWidget *()> createDualPen_;
+    static std::function<void(QWidget *, int, int, int)> dualPenMessage_;
+
     // Makes the UI manager build this host.
     static void install();
 
 private:
     CPlayBackFrm *m_playBack = nullptr;
+    QPointer<QWidget> m_dualPen;
 };

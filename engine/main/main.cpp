@@ -3,6 +3,7 @@
 #include "engine/UdpRece.h"
 #include "properties/ChartDialogsInstall.h"
 #include "properties/PropertiesInstall.h"
+#include "dualpen/DualPenInstall.h"
 #include "settings/SettingsInstall.h"
 #include "services/OSInfo.h"
 #include "services/SessionBus.h"
@@ -48,6 +49,7 @@ int main(int argc, char *argv[])
 
     installToolBarFrame();
     installPropertiesDialog();
+    installDualPen();
     installSettingsDialog();
     installChartDialogs();
     CreateGobalVal1();

@@ -1,0 +1,161 @@
+#include "dualpen/CDouPenMainFrm.h"
+
+#include "document/TPageAttr.h"
+#include "dualpen/CDouPenEvent.h"
+#include "dualpen/CDouPenTCP.h"
+#include "engine/CUnDoReDo.h"
+#include "engine/Globals.h"
+#include "engine/QPaintbox.h"
+#include "engine/TAcionCategory.h"
+#include "engine/TGolbalManager.h"
+#include "services/TkbNowSystemConfig.h"
+#include "shell/CUIManageBase.h"
+#include "toolbars/ToolBarCommon.h"
+
+#include <QCloseEvent>
+#include <QDebug>
+#include <QFrame>
+#include <QGuiApplication>
+#include <QScreen>
+#include <QToolButton>
+
+namespace {
+constexpr int SplitWidth = 5;
+}
+
+CDouPenMainFrm::Layout CDouPenMainFrm::layoutFor(const QSize &desktop, int splitWidth)
+{
+    const int w = desktop.width();
+    const int h = desktop.height();
+    const int half = (w - splitWidth) / 2;
+    return {QRect(0, 0, half, h), QRect(half, 0, splitWidth, h), QRect(half + splitWidth, 0, half, h)};
+}
+
+CDouPenMainFrm::CDouPenMainFrm(QWidget *parent, quint16 penPort)
+    : QWidget(parent)
+{
+    setObjectName(QStringLiteral("CDouPenMainFrm"));
+    setWindowFlags(Qt::FramelessWindowHint | Qt::WindowMinimizeButtonHint);
+
+    m_split = new QFrame(this);
+    m_split->setObjectName(QStringLiteral("frame_SplitLine"));
+    m_split->setFrameShape(QFrame::Box);
+    m_split->setFrameShadow(QFrame::Sunken);
+
+    m_teacher = new QPaintbox(this, 0);
+    m_student = new QPaintbox(this, 5);
+    m_student->installEventFilter(this);
+
+    // The student's own live tool state, starting from the settings with
+    // the pencil current.
+    m_stuConfig = new TkbNowSystemConfig;
+    m_stuConfig->LoadKindActionIndex(1);
+    m_student->getAcionCategory()->SetNowSystemConfig(m_stuConfig);
+
+    m_stuPage = new TPageAttr(Qt::white);
+    m_student->setPageAttri(m_stuPage);
+    m_student->getAcionCategory()->SetPageAttri(m_stuPage);
+    m_stuUndo = new CUnDoReDo;
+    m_student->getAcionCategory()->SetUnDoReDo(m_stuUndo);
+    if (gUIManage)
+        m_student->getAcionCategory()->SetUIManage(gUIManage);
+
+    m_ctls = new QFrame(m_teacher);
+    m_ctls->setObjectName(QStringLiteral("Ctls"));
+    m_ctls->setFrameShape(QFrame::NoFrame);
+    m_ctls->setMouseTracking(true);
+    m_ctls->resize(40, 31);
+    m_exit = new QToolButton(m_ctls);
+    m_exit->setObjectName(QStringLiteral("BTN_Exit"));
+    m_exit->setGeometry(7, 0, 28, 28);
+    m_exit->setCursor(Qt::ArrowCursor);
+    m_exit->setIcon(QIcon(QStringLiteral(":/Play/Exit.png")));
+    m_exit->setIconSize(QSize(24, 24));
+    m_exit->setAutoRaise(true);
+    m_exit->setStyleSheet(ToolBarCommon::buttonStyle());
+    connect(m_exit, &QToolButton::clicked, this, &QWidget::close);
+
+    m_link = new CDouPenTCP(this, penPort);
+    // The second pen belongs to the student: it reaches the student canvas
+    // and what lies on it, nothing else of the program.
+    m_link->translator()->setAllowedRoot(m_student);
+
+    QSize desktop(1920, 1080);
+    if (QScreen *screen = QGuiApplication::primaryScreen())
+        desktop = screen->virtualGeometry().size();
+    toLayout(desktop);
+}
+
+void CDouPenMainFrm::toLayout(const QSize &desktop)
+{
+    setGeometry(0, 0, desktop.width(), desktop.height());
+    const Layout l = layoutFor(desktop, SplitWidth);
+    m_teacher->setGeometry(l.teacher);
+    m_split->setGeometry(l.split);
+    m_student->setGeometry(l.student);
+    m_ctls->move(50, m_teacher->height() - m_ctls->height() - 50);
+    m_ctls->raise();
+}
+
+CDouPenMainFrm::~CDouPenMainFrm()
+{
+    qDebug() << "CDouPenMainFrm Free Start...";
+    if (m_manager) {
+        m_manager->SetTeaPaintBox(nullptr);
+        m_manager->SetStuPaintBox(nullptr);
+    }
+    delete m_link;
+    m_link = nullptr;
+    delete m_teacher;
+    m_teacher = nullptr;
+    delete m_student;
+    m_student = nullptr;
+    delete m_stuConfig;
+    delete m_stuUndo;
+    delete m_stuPage;
+    // The teacher wrote on the lesson itself; the main board shows it again.
+    if (m_manager) {
+        if (QPaintbox *main = m_manager->getMainPaintBox()) {
+            main->toDrawInDrawImage();
+            main->update();
+        }
+    }
+    qDebug() << "CDouPenMainFrm Free End...";
+}
+
+void CDouPenMainFrm::SetGolbalManager(TGolbalManager *manager)
+{
+    m_manager = manager;
+    if (!manager)
+        return;
+    m_teacher->setServicManager(manager);
+    m_student->setServicManager(manager);
+    TAcionCategory *teacher = m_teacher->getAcionCategory();
+    teacher->SetNowSystemConfig(manager->getNowSystemConfig());
+    teacher->SetUnDoReDo(manager->getUnDoReDo());
+    TPageAttr *page = manager->getNowPageAttri();
+    m_teacher->setPageAttri(page);
+    teacher->SetPageAttri(page);
+    m_teacher->setMouseCursor();
+    manager->SetTeaPaintBox(m_teacher);
+    manager->SetStuPaintBox(m_student);
+}
+
+void CDouPenMainFrm::ReceiveMessage(int code, int a, int b)
+{
+    Q_UNUSED(code);
+    Q_UNUSED(a);
+    Q_UNUSED(b);
+}
+
+bool CDouPenMainFrm::eventFilter(QObject *watched, QEvent *event)
+{
+    return QWidget::eventFilter(watched, event);
+}
+
+void CDouPenMainFrm::closeEvent(QCloseEvent *event)
+{
+    if (gUIManage)
+        gUIManage->ReceiveMessage(0, 90, 0, 0);
+    event->accept();
+}

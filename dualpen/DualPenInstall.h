@@ -1,0 +1,4 @@
+#pragma once
+
+// Makes the dual-pen board available to the UI manager.
+void installDualPen();
