@@ -12,13 +12,7 @@
 #include <QPushButton>
 #include <QSpinBox>
 
-static void rightLabel(QWidget *parent, const char *name, const QRect &geometry)
-{
-    auto *label = new QLabel(parent);
-    label->setObjectName(QString::fromLatin1(name));
-    label->setGeometry(geometry);
-    label->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-}
+using FillCommon::rightLabel;
 
 CFillBackGird::CFillBackGird(QWidget *parent) : QDialog(parent)
 {

@@ -1,19 +1,13 @@
 #include "properties/CFillGirdColor.h"
 
 #include "properties/CColorNameCombo.h"
+#include "properties/FillCommon.h"
 #include "services/CMultiLanguage.h"
 
 #include <QLabel>
 #include <QPushButton>
 
-static QLabel *rightLabel(QWidget *parent, const char *name, const QRect &geometry)
-{
-    auto *label = new QLabel(parent);
-    label->setObjectName(QString::fromLatin1(name));
-    label->setGeometry(geometry);
-    label->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-    return label;
-}
+using FillCommon::rightLabel;
 
 CFillGirdColor::CFillGirdColor(QWidget *parent) : QDialog(parent)
 {

@@ -1,6 +1,7 @@
 #include "properties/CPieBarEditDataModule.h"
 
 #include "document/CCommonUse.h"
+#include "properties/FillCommon.h"
 #include "services/CMultiLanguage.h"
 
 #include <QColorDialog>
@@ -17,10 +18,8 @@ const char kShownColour[] = "shownColour";
 
 QLabel *rightLabel(QWidget *parent, const char *name, const QString &text, QRect geometry)
 {
-    auto *l = new QLabel(text, parent);
-    l->setObjectName(QLatin1String(name));
-    l->setGeometry(geometry);
-    l->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    QLabel *l = FillCommon::rightLabel(parent, name, geometry);
+    l->setText(text);
     return l;
 }
 

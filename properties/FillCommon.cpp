@@ -13,6 +13,7 @@
 #include <QFileDialog>
 #include <QGuiApplication>
 #include <QHBoxLayout>
+#include <QLabel>
 #include <QPushButton>
 #include <QScreen>
 
@@ -104,6 +105,15 @@ QPoint keepInside(QPoint wanted, int w, int h, const QRect &area)
 QString text(const QString &section, const QString &key)
 {
     return gLanguage ? gLanguage->getLangStr(section, key, QStringLiteral("???")) : key;
+}
+
+QLabel *rightLabel(QWidget *parent, const char *name, const QRect &geometry)
+{
+    auto *label = new QLabel(parent);
+    label->setObjectName(QString::fromLatin1(name));
+    label->setGeometry(geometry);
+    label->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    return label;
 }
 
 void okCancelRow(QDialog *dialog, const QRect &geometry, QPushButton **cancel, QPushButton **ok)

@@ -9,6 +9,7 @@
 
 class CFillAttributeClass;
 class QDialog;
+class QLabel;
 class QPushButton;
 class QWidget;
 class TkbNowSystemConfig;
@@ -55,6 +56,10 @@ QPoint keepInside(QPoint wanted, int w, int h, const QRect &area);
 
 // A text of the current language; fallback when no language is loaded.
 QString text(const QString &section, const QString &key);
+
+// A right-aligned label named name at geometry; its text comes from the
+// language file by that name.
+QLabel *rightLabel(QWidget *parent, const char *name, const QRect &geometry);
 
 // The cancel and OK buttons of a dialog, side by side in a row at geometry.
 void okCancelRow(QDialog *dialog, const QRect &geometry, QPushButton **cancel, QPushButton **ok);

@@ -13,14 +13,7 @@
 #include <QPushButton>
 #include <QSpinBox>
 
-static QLabel *rightLabel(QWidget *parent, const char *name, const QRect &geometry)
-{
-    auto *label = new QLabel(parent);
-    label->setObjectName(QString::fromLatin1(name));
-    label->setGeometry(geometry);
-    label->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-    return label;
-}
+using FillCommon::rightLabel;
 
 CColorAttriModule::CColorAttriModule(QWidget *parent) : QWidget(parent)
 {
