@@ -4,6 +4,7 @@
 #include "services/CFileSaveOpenDialog.h"
 #include "services/CMultiLanguage.h"
 #include "services/FileUtility.h"
+#include "services/LoopbackDatagrams.h"
 #include "shell/CUIManageBase.h"
 
 #include <QCoreApplication>
@@ -14,7 +15,6 @@
 #include <QGuiApplication>
 #include <QMenu>
 #include <QMessageBox>
-#include <QNetworkDatagram>
 #include <QProcess>
 #include <QProgressDialog>
 #include <QPushButton>
@@ -239,22 +239,13 @@ void CScreenRecordToolBar::checkState()
 
 void CScreenRecordToolBar::readPendingDatagrams()
 {
-    while (m_socket->hasPendingDatagrams()) {
-        const qint64 size = m_socket->pendingDatagramSize();
-        if (size < 0 || size > maxDatagram) {
-            m_socket->readDatagram(nullptr, 0);
-            continue;
-        }
-        const QNetworkDatagram dg = m_socket->receiveDatagram(size);
-        // Only a program on this machine may speak for the recorder.
-        if (!dg.senderAddress().isLoopback())
-            continue;
-        QByteArray data = dg.data();
+    // Only a program on this machine may speak for the recorder.
+    LoopbackDatagrams::readPending(m_socket, maxDatagram, [this](QByteArray data) {
         const int zero = data.indexOf('\0');
         if (zero >= 0)
             data.truncate(zero);
         Parse(data);
-    }
+    });
 }
 
 void CScreenRecordToolBar::Parse(const QByteArray &text)

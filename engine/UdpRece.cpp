@@ -3,11 +3,11 @@
 #include "engine/EngineLog.h"
 #include "engine/Globals.h"
 #include "engine/TGolbalManager.h"
+#include "services/LoopbackDatagrams.h"
 #include "services/TkbNowSystemConfig.h"
 
 #include <QElapsedTimer>
 #include <QGuiApplication>
-#include <QNetworkDatagram>
 #include <QScreen>
 #include <QUdpSocket>
 #include <QWidget>
@@ -113,24 +113,11 @@ TGolbalManager *UdpRece::manager() const
 
 void UdpRece::readPendingDatagrams()
 {
-    while (m_socket->hasPendingDatagrams()) {
-        const qint64 size = m_socket->pendingDatagramSize();
-        if (size < 0 || size > MaxDatagramSize) {
-            // Read it into nothing so that it leaves the queue.
-            m_socket->readDatagram(nullptr, 0);
-            continue;
-        }
-        const QNetworkDatagram datagram = m_socket->receiveDatagram(size);
-        const QHostAddress sender = datagram.senderAddress();
-        bool isV4 = false;
-        const quint32 v4 = sender.toIPv4Address(&isV4);
-        const bool loopback = sender.isLoopback() || (isV4 && (v4 >> 24) == 127);
-        if (!loopback) {
+    LoopbackDatagrams::readPending(
+        m_socket, MaxDatagramSize, [this](const QByteArray &bytes) { Parse(bytes); },
+        [](const QHostAddress &sender) {
             qCDebug(lcEngine) << "board-service link: dropped datagram from" << sender;
-            continue;
-        }
-        Parse(datagram.data());
-    }
+        });
 }
 
 void UdpRece::Parse(const QByteArray &bytes)
