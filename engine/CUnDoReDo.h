@@ -2,6 +2,7 @@
 
 #include <QList>
 
+class CFillAttributeClass;
 class FigureContainer;
 
 // Snapshot undo of the page being edited: each snapshot is a deep copy of the
@@ -17,6 +18,13 @@ public:
     CUnDoReDo &operator=(const CUnDoReDo &) = delete;
 
     void toAddOneUnDoReDo(QList<FigureContainer *> *list);
+    // A change of the page background: a snapshot of the list that also
+    // remembers the new fill; `before` is the fill the page had until now.
+    void toAddPageFill(QList<FigureContainer *> *list, const CFillAttributeClass *before,
+                       const CFillAttributeClass *after);
+    // The page background in force at a snapshot index (-1: before the
+    // first), or null when no background change is on record.
+    const CFillAttributeClass *fillAt(int index) const;
     bool toGetFront(QList<FigureContainer *> *list);
     bool toGetNext(QList<FigureContainer *> *list);
     bool getCanUnDo() const { return m_index >= 0; }
@@ -32,6 +40,11 @@ public:
 
 private:
     QList<QList<FigureContainer *> *> m_snapshots;
+    // Parallel to m_snapshots: the page background set by that change, or
+    // null when the change left it alone. m_baseFill is the background in
+    // force before the oldest snapshot, once one change has set it.
+    QList<CFillAttributeClass *> m_fills;
+    CFillAttributeClass *m_baseFill = nullptr;
     int m_index = -1;
     int m_count = 0;
 };

@@ -396,11 +396,18 @@ void TGolbalManager::toSetPageFill(CFillAttributeClass *fill)
 {
     if (!m_nowPage)
         return;
+    CFillAttributeClass *before = m_nowPage->getFillAttri() ? m_nowPage->getFillAttri()->Clone() : nullptr;
     m_nowPage->toSetFillAttri(fill);
+    if (m_unDoReDo && !getIsWindowMode())
+        m_unDoReDo->toAddPageFill(m_nowPage->getFCList(), before, fill);
+    delete before;
     if (QList<CBasicWork *> *log = m_edit.getPlayBackList())
         log->append(new CWorkPageFill(fill));
     toRepaint(0);
     sendUI(4, 12);
+    // Undo and redo buttons follow the new step.
+    sendUI(1, 1);
+    sendUI(7, 4);
 }
 
 void TGolbalManager::toRepaint(int which)

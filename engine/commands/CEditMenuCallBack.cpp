@@ -1,5 +1,6 @@
 #include "engine/commands/CEditMenuCallBack.h"
 
+#include "document/CFillAttributeClass.h"
 #include "document/FigureContainer.h"
 #include "document/TPageAttr.h"
 #include "document/TPageAttrList.h"
@@ -33,6 +34,10 @@ void CEditMenuCallBack::restore(bool forward)
         m_unDoReDo->toGetNext(list);
     else
         m_unDoReDo->toGetFront(list);
+    if (!isWindowMode() && m_pageList && m_pageList->getCount() > 0) {
+        if (const CFillAttributeClass *fill = m_unDoReDo->fillAt(m_unDoReDo->getIndex()))
+            m_pageList->getCurrentPageAttr()->toSetFillAttri(const_cast<CFillAttributeClass *>(fill));
+    }
     toCleanSelect();
     RePaint1();
     if (forward && m_selFigures)

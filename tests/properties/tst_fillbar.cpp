@@ -36,6 +36,7 @@ private slots:
     void colourButtons_data();
     void colourButtons();
     void pageChoicesReachThePage();
+    void pageBackgroundUndoes();
     void secondClickOpensThePalette();
     void paletteWritesSlotAndStaysOnScreen();
     void gradientButtons_data();
@@ -173,6 +174,31 @@ void TestFillBar::pageChoicesReachThePage()
     toolBar.colorModule()->quickButton(2)->click();
     QCOMPARE(board.log()->size(), before + 5);
     FillCommon::runOpenPicture = [] { return QString(); };
+}
+
+void TestFillBar::pageBackgroundUndoes()
+{
+    WiredBoard board;
+    CFillToolBar bar;
+    bar.setNowSystemConfig(board.config());
+    bar.setNowFillStyle(16);
+    auto pageFill = [&board] { return board.manager->getBoardPageAttri()->getFillAttri(); };
+    const int startStyle = pageFill()->getFillStyle();
+    const QColor startColour = pageFill()->getColorFillColor();
+    bar.colorModule()->quickButton(1)->click(); // red
+    clock += 1000;
+    bar.girdModule()->quickButton(0)->click(); // horizontal lines
+    QCOMPARE(pageFill()->getFillStyle(), 2);
+    board.manager->UnDo_CallBack();
+    QCOMPARE(pageFill()->getFillStyle(), 1);
+    QCOMPARE(pageFill()->getColorFillColor(), QColor(Qt::red));
+    board.manager->UnDo_CallBack();
+    QCOMPARE(pageFill()->getFillStyle(), startStyle);
+    QCOMPARE(pageFill()->getColorFillColor(), startColour);
+    board.manager->ReDo_CallBack();
+    QCOMPARE(pageFill()->getColorFillColor(), QColor(Qt::red));
+    board.manager->ReDo_CallBack();
+    QCOMPARE(pageFill()->getFillStyle(), 2);
 }
 
 void TestFillBar::secondClickOpensThePalette()
