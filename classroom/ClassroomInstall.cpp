@@ -1,6 +1,8 @@
 #include "classroom/ClassroomInstall.h"
 
 #include "classroom/CIFGrabScreen.h"
+#include "classroom/CRandom.h"
+#include "classroom/QPixelTool.h"
 #include "engine/commands/ScreenToolLink.h"
 
 #include <memory>
@@ -15,5 +17,14 @@ void installClassroom()
             return facade->grabScreen();
         return how == 1 ? facade->grabRect() : facade->grabPolygon();
     };
-    ScreenToolLink::create = [](ScreenToolLink::Tool, int) -> QWidget * { return nullptr; };
+    ScreenToolLink::create = [](ScreenToolLink::Tool tool, int style) -> QWidget * {
+        switch (tool) {
+        case ScreenToolLink::Magnifier:
+            return new QPixelTool(nullptr);
+        case ScreenToolLink::Random:
+            return new CRandom(nullptr);
+        default:
+            return nullptr;
+        }
+    };
 }
