@@ -29,6 +29,8 @@ public:
     QPushButton *startButton = nullptr;
     QPushButton *setButton = nullptr;
 
+    // Restarts the number sequence (a new picker seeds from the time of day).
+    void seed(quint32 value) { m_random.seed(value); }
     // One tick of cell k, as its timer gives it.
     void tick(int k);
 

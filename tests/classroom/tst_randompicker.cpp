@@ -168,6 +168,7 @@ private slots:
         // runs, and no number is left for it.
         for (int attempt = 0; attempt < 60; ++attempt) {
             CRandom r;
+            r.seed(quint32(attempt));
             answerSettings(3, 3);
             r.setButton->click();
             r.startButton->click();
