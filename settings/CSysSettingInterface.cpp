@@ -56,19 +56,6 @@ QList<QListWidgetItem *> catalogue(int digit)
     }
 }
 
-// The ids stored in a group: for k below the group's key count, the value
-// of "<prefix>_Item<k>" (0 when absent or no number).
-QList<int> storedIds(const QString &file, const QString &group, const QString &prefix)
-{
-    QSettings ini(file, QSettings::IniFormat);
-    ini.beginGroup(group);
-    const int n = ini.childKeys().size();
-    QList<int> ids;
-    for (int k = 0; k < n; ++k)
-        ids.append(ini.value(QStringLiteral("%1_Item%2").arg(prefix).arg(k), 0).toInt());
-    return ids;
-}
-
 // Takes from `items` the first whose type is `id`; null when none is left.
 template <class Item>
 Item *takeById(QList<Item *> &items, int id)
@@ -468,7 +455,7 @@ void CSysSetting::readButtonList(int digit)
     const BarGroup &g = kBars[digit - 1];
     const QString group = QString::fromLatin1(g.group);
     QList<QListWidgetItem *> items = catalogue(digit);
-    for (int id : storedIds(fileFor(currentFilePath, settingFilePath, group), group, QString::fromLatin1(g.prefix)))
+    for (int id : CToolButtonSettings::readIdsFrom(fileFor(currentFilePath, settingFilePath, group), group, QString::fromLatin1(g.prefix)))
         if (QListWidgetItem *item = takeById(items, id))
             rightLists[digit - 1]->addItem(item);
     for (QListWidgetItem *item : items)
@@ -504,7 +491,7 @@ void CSysSetting::readMainTool()
     auto placed = [&](const char *group) {
         QList<QTableWidgetItem *> out;
         const QString g = QString::fromLatin1(group);
-        for (int id : storedIds(fileFor(currentFilePath, settingFilePath, g), g, g))
+        for (int id : CToolButtonSettings::readIdsFrom(fileFor(currentFilePath, settingFilePath, g), g, g))
             if (QTableWidgetItem *item = takeById(items, id))
                 out.append(item);
         return out;
