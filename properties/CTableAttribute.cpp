@@ -181,15 +181,7 @@ void CTableAttribute::on_comboxBackFill_currentIndexChanged(int index)
         tableFill->setHatchFillAttri(index - 1, hatchForeColor, hatchBackColor, 2.0f, 5, 5, 1);
     } else if (index == 9) {
         // A linear gradient without stops of its own reads black to white.
-        const QGradientStops stops = QLinearGradient().stops();
-        QList<QColor> colours;
-        QList<float> positions;
-        for (const QGradientStop &stop : stops) {
-            colours << stop.second;
-            positions << float(stop.first);
-        }
-        tableFill->setFillStyle(4);
-        tableFill->setGradientFillAttri(1, &colours, &positions, int(colours.size()));
+        FillCommon::setGradientStops(tableFill, 1, QLinearGradient().stops());
     }
 }
 
@@ -255,14 +247,7 @@ void CTableAttribute::setTableGrdient(lumenta::QtGradientEditor *editor)
     const int choice = editor->returnFillType();
     if (choice < 0 || choice > 3)
         return;
-    QList<QColor> colours;
-    QList<float> positions;
-    for (const QGradientStop &stop : editor->gradientStops()) {
-        colours << stop.second;
-        positions << float(stop.first);
-    }
-    tableFill->setFillStyle(4);
-    tableFill->setGradientFillAttri(choice + 1, &colours, &positions, int(colours.size()));
+    FillCommon::setGradientStops(tableFill, choice + 1, editor->gradientStops());
 }
 
 void CTableAttribute::on_TBtnGradientFill_clicked()

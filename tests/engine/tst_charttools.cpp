@@ -32,6 +32,19 @@ NewChartAnswers threeRows()
     return a;
 }
 
+// A bar chart of two bars at (100, 100), 400 x 400, on the board's page.
+PieBar *addBarChart(Board &b, QColor back, float second)
+{
+    auto *chart = new PieBar(QStringLiteral("T"), 1, 100, 100, 400, 400, back, false, 0);
+    chart->AddPieItemOrBarItem(1, 5, QColor(200, 0, 0), QStringLiteral("a"));
+    chart->AddPieItemOrBarItem(1, second, QColor(0, 200, 0), QStringLiteral("b"));
+    chart->setTitleLegondValue(0);
+    auto *c = new FigureContainer(chart);
+    c->setRect();
+    b.page.getFCList()->append(c);
+    return chart;
+}
+
 } // namespace
 
 class TestChartTools : public QObject
@@ -165,13 +178,8 @@ private slots:
     void draggingABarTop()
     {
         Board b(0);
-        auto *chart = new PieBar(QStringLiteral("T"), 1, 100, 100, 400, 400, Qt::white, false, 0);
-        chart->AddPieItemOrBarItem(1, 5, QColor(200, 0, 0), QStringLiteral("a"));
-        chart->AddPieItemOrBarItem(1, 10, QColor(0, 200, 0), QStringLiteral("b"));
-        chart->setTitleLegondValue(0);
-        auto *c = new FigureContainer(chart);
-        c->setRect();
-        b.page.getFCList()->append(c);
+        PieBar *chart = addBarChart(b, Qt::white, 10);
+        FigureContainer *c = b.page.getFCList()->last();
         b.config.LoadKindActionIndex(71);
         const auto *bar = static_cast<BarItem *>(chart->item(0));
         const QPointF top = chart->position() + bar->front.at(0) + QPointF(5, 1);
@@ -241,13 +249,7 @@ private slots:
             b.page.getFCList()->append(c);
             at = QPointF(150, 130);
         } else {
-            chart = new PieBar(QStringLiteral("T"), 1, 100, 100, 400, 400, QColor(255, 255, 255, 127), false, 0);
-            chart->AddPieItemOrBarItem(1, 5, QColor(200, 0, 0), QStringLiteral("a"));
-            chart->AddPieItemOrBarItem(1, 3, QColor(0, 200, 0), QStringLiteral("b"));
-            chart->setTitleLegondValue(0);
-            auto *c = new FigureContainer(chart);
-            c->setRect();
-            b.page.getFCList()->append(c);
+            chart = addBarChart(b, QColor(255, 255, 255, 127), 3);
             const auto *bar = static_cast<BarItem *>(chart->item(0));
             at = onItem ? chart->position() + (bar->front[0] + bar->front[2]) / 2 : QPointF(110, 490);
         }
