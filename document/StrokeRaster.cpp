@@ -440,6 +440,17 @@ void blendRow(const uchar *in, quint32 *out, int n, quint32 colour)
 
 namespace StrokeRaster {
 
+bool allowWideKernel(bool allowed)
+{
+#ifdef STROKE_RASTER_WIDE
+    wideKernelWanted() = allowed;
+    return allowed && wideKernelAvailable();
+#else
+    Q_UNUSED(allowed);
+    return false;
+#endif
+}
+
 bool drawRoundPolyline(QPainter *painter, const QPointF *points, int count, qreal width,
                        const QColor &colour)
 {

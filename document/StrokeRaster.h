@@ -24,4 +24,9 @@ namespace StrokeRaster {
 bool drawRoundPolyline(QPainter *painter, const QPointF *points, int count, qreal width,
                        const QColor &colour);
 
+// Whether the eight-lane measure may be used where the processor has it
+// (the default); returns whether it will be. Both measures paint the same
+// coverage; switching lets the two be compared.
+bool allowWideKernel(bool allowed);
+
 } // namespace StrokeRaster
