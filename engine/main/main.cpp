@@ -1,3 +1,4 @@
+#include "classroom/ClassroomInstall.h"
 #include "engine/BoardApplication.h"
 #include "engine/Globals.h"
 #include "engine/UdpRece.h"
@@ -52,6 +53,7 @@ int main(int argc, char *argv[])
     installDualPen();
     installSettingsDialog();
     installChartDialogs();
+    installClassroom();
     CreateGobalVal1();
 
     // The desktop may hand over a document in the first moments after launch.
