@@ -6,10 +6,12 @@
 #include <QPaintEngine>
 #include <QPainter>
 #include <QPointF>
+#include <QThread>
 #include <QTransform>
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <thread>
 #include <vector>
 #if defined(__SSE2__)
 #include <emmintrin.h>
@@ -46,6 +48,10 @@ Scratch &scratch()
 // at integer local coordinates.
 struct Band
 {
+    // The row of the stroke's box that the band's first row is: segments
+    // are placed in the box's coordinates, so a pixel is measured alike
+    // whichever band (or thread) paints it.
+    int firstRow;
     uchar *coverage;
     int stride;
     int columns;
@@ -54,8 +60,8 @@ struct Band
     int *rowLast;
 };
 
-// A segment in a band's local coordinates, with the rows and columns its
-// capsule can reach.
+// A segment in its stroke box's coordinates, with the band rows and columns
+// its capsule can reach.
 struct Segment
 {
     float ax, ay, dx, dy, inverse, reach;
@@ -71,8 +77,8 @@ bool placeSegment(const Band &band, float ax, float ay, float bx, float by, floa
 {
     const double left = std::ceil(std::min(ax, bx) - reach);
     const double right = std::floor(std::max(ax, bx) + reach);
-    const double top = std::ceil(std::min(ay, by) - reach);
-    const double bottom = std::floor(std::max(ay, by) + reach);
+    const double top = std::ceil(std::min(ay, by) - reach) - band.firstRow;
+    const double bottom = std::floor(std::max(ay, by) + reach) - band.firstRow;
     if (right < 0 || bottom < 0 || left >= band.columns || top >= band.rows)
         return false;
     seg->x0 = int(std::max(0.0, left)) & ~(step - 1);
@@ -110,7 +116,7 @@ void coverFour(const Band &band, const Segment &seg)
     const __m128 vinverse = _mm_set1_ps(seg.inverse);
     for (int y = seg.y0; y <= seg.y1; ++y) {
         uchar *row = band.coverage + size_t(y) * band.stride;
-        const __m128 vpy = _mm_set1_ps(float(y) - seg.ay);
+        const __m128 vpy = _mm_set1_ps(float(y + band.firstRow) - seg.ay);
         const __m128 pyDy = _mm_mul_ps(vpy, vdy);
         for (int x = seg.x0; x <= seg.x1; x += 4) {
             const __m128 px = _mm_add_ps(_mm_set1_ps(float(x) - seg.ax), lane);
@@ -134,7 +140,7 @@ void coverFour(const Band &band, const Segment &seg)
 #else
     for (int y = seg.y0; y <= seg.y1; ++y) {
         uchar *row = band.coverage + size_t(y) * band.stride;
-        const float py = float(y) - seg.ay;
+        const float py = float(y + band.firstRow) - seg.ay;
         for (int x = seg.x0; x <= seg.x1; ++x) {
             const float px = float(x) - seg.ax;
             const float h = std::clamp((px * seg.dx + py * seg.dy) * seg.inverse, 0.0f, 1.0f);
@@ -171,7 +177,8 @@ __attribute__((target("avx2"))) void coverTwoRows(const Band &band, const Segmen
         uchar *row = band.coverage + size_t(y) * band.stride;
         uchar *below = row + band.stride;
         const bool pair = y < seg.y1;
-        const __m256 vpy = _mm256_add_ps(_mm256_set1_ps(float(y) - seg.ay), secondRow);
+        const __m256 vpy =
+            _mm256_add_ps(_mm256_set1_ps(float(y + band.firstRow) - seg.ay), secondRow);
         const __m256 pyDy = _mm256_mul_ps(vpy, vdy);
         for (int x = seg.x0; x <= seg.x1; x += 4) {
             const __m256 px = _mm256_add_ps(_mm256_set1_ps(float(x) - seg.ax), lane);
@@ -241,14 +248,16 @@ struct Mapping
     double deviceWidth = 0;
 };
 
-bool servable(QPainter *painter, qreal width, Mapping *map)
+// `antialiased`: whether the painter must already antialias (callers that
+// turn it on themselves ask about the rest).
+bool servable(QPainter *painter, qreal width, Mapping *map, bool antialiased = true)
 {
     if (!painter || !painter->isActive() || !painter->device())
         return false;
     const QPaintEngine *engine = painter->paintEngine();
     if (!engine || engine->type() != QPaintEngine::Raster)
         return false;
-    if (!painter->testRenderHint(QPainter::Antialiasing)
+    if ((antialiased && !painter->testRenderHint(QPainter::Antialiasing))
         || painter->compositionMode() != QPainter::CompositionMode_SourceOver
         || painter->device()->devicePixelRatio() != 1)
         return false;
@@ -436,25 +445,24 @@ void blendRow(const uchar *in, quint32 *out, int n, quint32 colour)
     }
 }
 
-} // namespace
-
-namespace StrokeRaster {
-
-bool allowWideKernel(bool allowed)
+// A stroke made ready for painting: how its points map onto the device and
+// the device pixels it can touch.
+struct Job
 {
-#ifdef STROKE_RASTER_WIDE
-    wideKernelWanted() = allowed;
-    return allowed && wideKernelAvailable();
-#else
-    Q_UNUSED(allowed);
-    return false;
-#endif
-}
-
-bool drawRoundPolyline(QPainter *painter, const QPointF *points, int count, qreal width,
-                       const QColor &colour)
-{
+    const QPointF *points = nullptr;
+    int count = 0;
     Mapping map;
+    double reach = 0;
+    QRect box;
+    quint32 colour = 0;
+};
+
+// Prepares a stroke for this painter; false when this way cannot serve it.
+// An empty box means there is nothing to paint.
+bool prepare(QPainter *painter, const QPointF *points, int count, qreal width,
+             const QColor &colour, Job *job)
+{
+    Mapping &map = job->map;
     if (!points || count < 2 || !(width > 0) || !servable(painter, width, &map))
         return false;
 
@@ -486,13 +494,26 @@ bool drawRoundPolyline(QPainter *painter, const QPointF *points, int count, qrea
         area &= painter->deviceTransform().mapRect(painter->clipBoundingRect());
     const QRectF reachable(QPointF(left - reach, top - reach),
                            QPointF(right + reach, bottom + reach));
-    const QRect box = (area & reachable).toAlignedRect() & area.toAlignedRect();
-    if (box.isEmpty())
-        return true;
+    job->points = points;
+    job->count = count;
+    job->reach = reach;
+    job->box = (area & reachable).toAlignedRect() & area.toAlignedRect();
+    job->colour = qPremultiply(colour.rgba());
+    return true;
+}
 
-    const quint32 premultiplied = qPremultiply(colour.rgba());
-    Canvas canvas;
-    const bool direct = directCanvas(painter, &canvas);
+// Paints the device rows [top, bottom] of the job's box: straight into the
+// canvas when there is one, otherwise through the painter as pictures whose
+// top-left lands at `origin` plus their place on the device.
+void paintRows(const Job &job, int top, int bottom, const Canvas *canvas, QPainter *painter,
+               QPoint origin)
+{
+    const Mapping &map = job.map;
+    const QRect &box = job.box;
+    const QPointF *points = job.points;
+    const int count = job.count;
+    const double reach = job.reach;
+    const bool direct = canvas != nullptr;
 
     Scratch &s = scratch();
     const int columns = box.width();
@@ -505,26 +526,18 @@ bool drawRoundPolyline(QPainter *painter, const QPointF *points, int count, qrea
     s.rowFirst.resize(kBandRows);
     s.rowLast.resize(kBandRows);
 
-    // Blending in device pixels: a scaling painter would scale the picture.
-    QPoint origin(0, 0);
-    const bool resetTransform = !direct && !map.wholeShift;
-    if (map.wholeShift)
-        origin = -QPoint(int(map.dx), int(map.dy));
-    else if (resetTransform) {
-        painter->save();
-        painter->resetTransform();
-    }
     const float radius = float(reach);
-    for (int bandTop = box.top(); bandTop <= box.bottom(); bandTop += kBandRows) {
-        const int rows = std::min(kBandRows, box.bottom() + 1 - bandTop);
+    for (int bandTop = top; bandTop <= bottom; bandTop += kBandRows) {
+        const int rows = std::min(kBandRows, bottom + 1 - bandTop);
         std::fill_n(s.rowFirst.begin(), rows, columns);
         std::fill_n(s.rowLast.begin(), rows, -1);
-        const Band band{s.coverage.data(), stride, columns, rows, s.rowFirst.data(),
+        const int firstRow = bandTop - box.top();
+        const Band band{firstRow, s.coverage.data(), stride, columns, rows, s.rowFirst.data(),
                         s.rowLast.data()};
         // Local coordinates put pixel centres on integers.
         const double ox = map.dx - box.left() - 0.5;
-        const double oy = map.dy - bandTop - 0.5;
-        const double bandLow = -reach, bandHigh = rows + reach;
+        const double oy = map.dy - box.top() - 0.5;
+        const double bandLow = firstRow - reach, bandHigh = firstRow + rows + reach;
         double ay = points[0].y() * map.sy + oy;
         for (int i = 0; i + 1 < count; ++i) {
             const double by = points[i + 1].y() * map.sy + oy;
@@ -541,9 +554,9 @@ bool drawRoundPolyline(QPainter *painter, const QPointF *points, int count, qrea
                     continue;
                 uchar *in = s.coverage.data() + size_t(y) * stride;
                 auto *out = reinterpret_cast<quint32 *>(
-                    canvas.bits + qsizetype(bandTop + y) * canvas.bytesPerLine)
+                    canvas->bits + qsizetype(bandTop + y) * canvas->bytesPerLine)
                     + box.left();
-                blendRow(in + from, out + from, to - from + 1, premultiplied);
+                blendRow(in + from, out + from, to - from + 1, job.colour);
                 std::memset(in + from, 0, size_t(to - from + 1));
             }
             continue;
@@ -570,13 +583,114 @@ bool drawRoundPolyline(QPainter *painter, const QPointF *points, int count, qrea
                 high = newHigh;
                 spans = newSpans;
             }
-            blendRows(painter, s, columns, stride, groupTop, y, low, high, premultiplied,
+            blendRows(painter, s, columns, stride, groupTop, y, low, high, job.colour,
                       origin + QPoint(box.left(), bandTop));
         }
     }
+}
+
+// Strokes painted together are spread over threads only when there is
+// enough of them to repay starting the threads.
+constexpr qint64 kPointsPerThread = 20000;
+constexpr int kMostThreads = 8;
+// Rows are dealt out to the threads in blocks of this many, in turn, so that
+// each gets a share of every part of the page.
+constexpr int kBlockRows = 64;
+
+} // namespace
+
+namespace StrokeRaster {
+
+bool allowWideKernel(bool allowed)
+{
+#ifdef STROKE_RASTER_WIDE
+    wideKernelWanted() = allowed;
+    return allowed && wideKernelAvailable();
+#else
+    Q_UNUSED(allowed);
+    return false;
+#endif
+}
+
+bool drawRoundPolyline(QPainter *painter, const QPointF *points, int count, qreal width,
+                       const QColor &colour)
+{
+    Job job;
+    if (!prepare(painter, points, count, width, colour, &job))
+        return false;
+    if (job.box.isEmpty())
+        return true;
+    Canvas canvas;
+    const bool direct = directCanvas(painter, &canvas);
+    // Blending in device pixels: a scaling painter would scale the picture.
+    QPoint origin(0, 0);
+    const bool resetTransform = !direct && !job.map.wholeShift;
+    if (job.map.wholeShift)
+        origin = -QPoint(int(job.map.dx), int(job.map.dy));
+    else if (resetTransform) {
+        painter->save();
+        painter->resetTransform();
+    }
+    paintRows(job, job.box.top(), job.box.bottom(), direct ? &canvas : nullptr, painter, origin);
     if (resetTransform)
         painter->restore();
     return true;
+}
+
+bool paintsInBulk(QPainter *painter)
+{
+    Canvas canvas;
+    Mapping map;
+    return servable(painter, 1, &map, false) && directCanvas(painter, &canvas);
+}
+
+int drawRoundPolylines(QPainter *painter, const Polyline *lines, int count)
+{
+    Canvas canvas;
+    Mapping map;
+    if (!servable(painter, 1, &map) || !directCanvas(painter, &canvas))
+        return 0;
+    std::vector<Job> jobs;
+    jobs.reserve(size_t(std::max(0, count)));
+    qint64 points = 0;
+    int served = 0;
+    for (; served < count; ++served) {
+        const Polyline &line = lines[served];
+        Job job;
+        if (!prepare(painter, line.points, line.count, line.width, line.colour, &job))
+            break;
+        if (job.box.isEmpty())
+            continue;
+        jobs.push_back(job);
+        points += job.count;
+    }
+    const int threads = int(std::min<qint64>(
+        {qint64(QThread::idealThreadCount()), qint64(kMostThreads), points / kPointsPerThread}));
+    if (threads <= 1) {
+        for (const Job &job : jobs)
+            paintRows(job, job.box.top(), job.box.bottom(), &canvas, nullptr, QPoint());
+        return served;
+    }
+    // Each thread paints every stroke, in order, within its own blocks of
+    // rows: the pixels any two threads write never meet, and each pixel sees
+    // the strokes in the order one thread alone would paint them.
+    auto paintShare = [&](int share) {
+        for (const Job &job : jobs) {
+            const int first = job.box.top() / kBlockRows, last = job.box.bottom() / kBlockRows;
+            for (int block = first + (share - first % threads + threads) % threads;
+                 block <= last; block += threads)
+                paintRows(job, std::max(job.box.top(), block * kBlockRows),
+                          std::min(job.box.bottom(), block * kBlockRows + kBlockRows - 1),
+                          &canvas, nullptr, QPoint());
+        }
+    };
+    std::vector<std::thread> helpers;
+    for (int share = 1; share < threads; ++share)
+        helpers.emplace_back(paintShare, share);
+    paintShare(0);
+    for (std::thread &helper : helpers)
+        helper.join();
+    return served;
 }
 
 } // namespace StrokeRaster

@@ -135,6 +135,7 @@ private slots:
     void bothMeasuresPaintAlike();
     void blendingStraightIntoPixelsMatchesQPainter_data();
     void blendingStraightIntoPixelsMatchesQPainter();
+    void paintingInBulkKeepsPageOrder();
 };
 
 void TestStrokeRaster::looksAsBefore_data()
@@ -343,6 +344,39 @@ void TestStrokeRaster::blendingStraightIntoPixelsMatchesQPainter()
             worst = qMax(worst, levelDifference(a[x], b[x]));
     }
     QCOMPARE(worst, 0);
+}
+
+// A page paints its plain strokes together (over several threads when there
+// are many); the strokes it cannot take that way (arrow heads, a point that
+// is no number) paint themselves in between. The page must come out as
+// painting each figure in turn gives it, overlaps included.
+void TestStrokeRaster::paintingInBulkKeepsPageOrder()
+{
+    TPageAttr page(Qt::white);
+    DensePage::fill(&page, 150, 100, DensePage::Kind::Handwriting, 6);
+    auto *arrow = new Pencil(12, QColor(0, 90, 200), 1, 2);
+    for (int i = 0; i < 50; ++i)
+        arrow->MustAddPoint(QPointF(100 + i * 34, 540 + 300 * std::sin(i * 0.2)));
+    arrow->toDraw_MouseUp(nullptr, QPointF(100 + 49 * 34, 540));
+    page.getFCList()->append(new FigureContainer(arrow));
+    addStroke(page, {QPointF(150, 200), QPointF(std::nan(""), 300), QPointF(1700, 900)}, 9,
+              QColor(220, 120, 0, 200));
+    DensePage::fill(&page, 150, 100, DensePage::Kind::Handwriting, 5, 99);
+    addStroke(page, {QPointF(80, 1000), QPointF(1850, 90)}, 20, QColor(0, 160, 60, 170));
+
+    QImage bulk = blank();
+    {
+        QPainter painter(&bulk);
+        page.toDrawElement(&painter, 0, nullptr, false);
+    }
+    QImage oneByOne = blank();
+    {
+        QPainter painter(&oneByOne);
+        for (FigureContainer *fc : *page.getFCList())
+            fc->toDraw(&painter, false, nullptr);
+    }
+    QVERIFY(bulk != blank());
+    QVERIFY(bulk == oneByOne);
 }
 
 QTEST_MAIN(TestStrokeRaster)
