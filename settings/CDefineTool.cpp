@@ -20,7 +20,12 @@ struct Entry
     const char *icon;
 };
 
+// Beside the usual offer, each place also offers the commands that have no
+// menu entry of their own (handwriting, writing brush, function graph,
+// return page): the factory bars carry them, and a bar rewritten from the
+// offer alone would leave them out of reach.
 const Entry kAssistant[] = {
+    {10, "assistantBtn_Item0", 0, ":/MainFormMenuToolBar/40.png"},
     {11, "assistantBtn_Item1", 421, nullptr},  {12, "assistantBtn_Item2", 422, nullptr},
     {13, "assistantBtn_Item3", 431, nullptr},  {14, "assistantBtn_Item4", 432, nullptr},
     {15, "assistantBtn_Item5", 430, nullptr},  {16, "assistantBtn_Item6", 424, nullptr},
@@ -32,10 +37,12 @@ const Entry kAssistant[] = {
 const Entry kDraw[] = {
     {20, "drawBtn_Item0", 40, nullptr},    {21, "drawBtn_Item1", 41, nullptr},
     {22, "drawBtn_Item2", 42, nullptr},    {23, "drawBtn_Item3", 43, nullptr},
-    {24, "drawBtn_Item4", 44, nullptr},    {26, "drawBtn_Item6", 46, nullptr},
+    {24, "drawBtn_Item4", 44, nullptr},    {25, "drawBtn_Item5", 45, nullptr},
+    {26, "drawBtn_Item6", 46, nullptr},
     {27, "drawBtn_Item7", 47, nullptr},    {28, "drawBtn_Item8", 48, nullptr},
     {29, "drawBtn_Item9", 49, nullptr},    {210, "drawBtn_Item10", 410, nullptr},
-    {211, "drawBtn_Item11", 411, nullptr}, {213, "drawBtn_Item13", 413, nullptr},
+    {211, "drawBtn_Item11", 411, nullptr}, {212, "drawBtn_Item12", 412, nullptr},
+    {213, "drawBtn_Item13", 413, nullptr},
     {214, "drawBtn_Item14", 414, nullptr}, {215, "drawBtn_Item15", 415, nullptr},
     {216, "drawBtn_Item16", 416, nullptr}, {217, "drawBtn_Item17", 417, nullptr},
     {218, "drawBtn_Item18", 418, nullptr}, {219, "drawBtn_Item19", 419, nullptr},
@@ -47,17 +54,20 @@ const Entry kUsual[] = {
     {34, "usualBtn_Item4", 439, nullptr},   {35, "usualBtn_Item5", 440, nullptr},
     {36, "usualBtn_Item6", 441, nullptr},   {37, "usualBtn_Item7", 442, nullptr},
     {38, "usualBtn_Item8", 443, nullptr},   {39, "usualBtn_Item9", 444, nullptr},
-    {310, "usualBtn_Item10", 445, nullptr}, {312, "usualBtn_Item12", 447, nullptr},
+    {310, "usualBtn_Item10", 445, nullptr}, {311, "usualBtn_Item11", 446, nullptr},
+    {312, "usualBtn_Item12", 447, nullptr},
     {313, "usualBtn_Item13", 448, nullptr}, {314, "usualBtn_Item14", 449, nullptr},
 };
 
 const Entry kMain[] = {
     {40, "MainToolBtn_Item0", 40, nullptr},     {41, "MainToolBtn_Item1", 41, nullptr},
     {42, "MainToolBtn_Item2", 42, nullptr},     {43, "MainToolBtn_Item3", 43, nullptr},
-    {44, "MainToolBtn_Item4", 44, nullptr},     {46, "MainToolBtn_Item6", 46, nullptr},
+    {44, "MainToolBtn_Item4", 44, nullptr},     {45, "MainToolBtn_Item5", 45, nullptr},
+    {46, "MainToolBtn_Item6", 46, nullptr},
     {47, "MainToolBtn_Item7", 47, nullptr},     {48, "MainToolBtn_Item8", 48, nullptr},
     {49, "MainToolBtn_Item9", 49, nullptr},     {410, "MainToolBtn_Item10", 410, nullptr},
-    {411, "MainToolBtn_Item11", 411, nullptr},  {413, "MainToolBtn_Item13", 413, nullptr},
+    {411, "MainToolBtn_Item11", 411, nullptr},  {412, "MainToolBtn_Item12", 412, nullptr},
+    {413, "MainToolBtn_Item13", 413, nullptr},
     {414, "MainToolBtn_Item14", 414, nullptr},  {415, "MainToolBtn_Item15", 415, nullptr},
     {416, "MainToolBtn_Item16", 416, nullptr},  {417, "MainToolBtn_Item17", 417, nullptr},
     {418, "MainToolBtn_Item18", 418, nullptr},  {419, "MainToolBtn_Item19", 419, nullptr},
@@ -72,6 +82,7 @@ const Entry kMain[] = {
     {440, "MainToolBtn_Item39", 440, nullptr},  {441, "MainToolBtn_Item40", 441, nullptr},
     {442, "MainToolBtn_Item41", 442, nullptr},  {443, "MainToolBtn_Item42", 443, nullptr},
     {444, "MainToolBtn_Item43", 444, nullptr},  {445, "MainToolBtn_Item44", 445, nullptr},
+    {446, "MainToolBtn_Item45", 446, nullptr},
     {447, "MainToolBtn_Item46", 447, nullptr},  {448, "MainToolBtn_Item47", 448, nullptr},
     {449, "MainToolBtn_Item48", 449, nullptr},  {450, "MainToolBtn_Item49", 450, nullptr},
     {451, "MainToolBtn_Item50", 451, nullptr},  {452, "MainToolBtn_Item51", 452, nullptr},

@@ -160,6 +160,7 @@ private slots:
 
     void catalogueIds();
     void buttonListsRoundTrip();
+    void factoryBarsSurviveOk();
     void twoColumnRead_data();
     void twoColumnRead();
     void gridEditing();
@@ -521,18 +522,18 @@ void TestSettingsDialog::exportImportAndRestore()
     auto *placedCommon = child<QListWidget>(&dialog, QStringLiteral("CIListWidget_7"));
     auto *freeCommon = child<QListWidget>(&dialog, QStringLiteral("CIListWidget_3"));
     QVERIFY(width->value() != 9);
-    QCOMPARE(placedCommon->count(), 14);
+    QCOMPARE(placedCommon->count(), 15);
     CSysSetting::chooseProfile = [exported](QWidget *, bool) { return exported; };
     dialog.on_btnImportProfiles_clicked();
     QCOMPARE(width->value(), 9);
     QCOMPARE(placedCommon->count(), 0);
-    QCOMPARE(freeCommon->count(), 14);
+    QCOMPARE(freeCommon->count(), 15);
     dialog.on_btnResumptionGameSet_clicked();
     TkbSystemConfig factory;
     factory.ReadFromIniFile(CMultiLanguage::applicationFolder() + QStringLiteral("/InitSystemSetting.cof"));
     QCOMPARE(width->value(), factory.Pen.section(QLatin1Char(','), 1, 1).toInt());
     // Every list holds each button once after import and restore.
-    QCOMPARE(placedCommon->count() + freeCommon->count(), 14);
+    QCOMPARE(placedCommon->count() + freeCommon->count(), 15);
     // After import and restore, OK writes the settings file, not the others.
     dialog.on_btnOK_clicked();
     TkbSystemConfig saved;
@@ -579,9 +580,9 @@ void TestSettingsDialog::catalogueIds()
         }
     }
     QCOMPARE(seen.size(), total);
-    QCOMPARE(total, 10 + 14 + 18 + 11 + 46);
-    QCOMPARE(CDefineTool::ids(4).mid(4, 6), QList<int>({44, 46, 47, 48, 49, 410}));
-    QCOMPARE(CDefineTool::ids(1).mid(9), QList<int>({111, 110}));
+    QCOMPARE(total, 10 + 15 + 20 + 12 + 49);
+    QCOMPARE(CDefineTool::ids(4).mid(4, 7), QList<int>({44, 45, 46, 47, 48, 49, 410}));
+    QCOMPARE(CDefineTool::ids(1).mid(10), QList<int>({111, 110}));
     // Every id the floating bar is offered names one of its buttons.
     for (int id : CDefineTool::ids(4))
         QVERIFY2(!MainToolForm::nameForId(id).isEmpty(), qPrintable(QString::number(id)));
@@ -622,7 +623,7 @@ void TestSettingsDialog::buttonListsRoundTrip()
         auto *placed = child<QListWidget>(&dialog, QStringLiteral("CIListWidget_6"));
         auto *free = child<QListWidget>(&dialog, QStringLiteral("CIListWidget_2"));
         QCOMPARE(listIds(placed), QList<int>({29, 24, 210}));
-        QCOMPARE(free->count(), 15);
+        QCOMPARE(free->count(), 17);
         QCOMPARE(free->item(0)->type(), 20);
         click(&dialog, "lblCustomInterface");
         child<QComboBox>(&dialog, QStringLiteral("CIComoboBox"))->setCurrentIndex(1);
@@ -650,6 +651,33 @@ void TestSettingsDialog::buttonListsRoundTrip()
     w.setManagerLink(&link);
     QVERIFY(w.toolBarActionNames(1).isEmpty());
     QCOMPARE(w.toolBarActionNames(2), QStringList({"action_Line", "action_Pencil", "action_Select"}));
+}
+
+void TestSettingsDialog::factoryBarsSurviveOk()
+{
+    // A new user's bars come from the factory copy; OK without a change must
+    // keep every command that has no menu entry of its own on its bar.
+    QVERIFY(!QFile::exists(settingsFile()));
+    QSettings factory(CMultiLanguage::applicationFolder() + QStringLiteral("/InitSystemSetting.cof"),
+                      QSettings::IniFormat);
+    auto factoryIds = [&factory](const QString &group, const QString &prefix) {
+        QList<int> ids;
+        factory.beginGroup(group);
+        for (int i = 0; i < factory.childKeys().size(); ++i)
+            ids << factory.value(QStringLiteral("%1_Item%2").arg(prefix).arg(i)).toInt();
+        factory.endGroup();
+        return ids;
+    };
+    {
+        CSysSetting dialog;
+        dialog.on_btnOK_clicked();
+    }
+    QCOMPARE(readIds("DrawBtn", "DrawBtn"), factoryIds("DrawBtn", "DrawBtn"));
+    QCOMPARE(readIds("UsualBtn", "usualBtn"), factoryIds("UsualBtn", "usualBtn"));
+    QCOMPARE(readIds("AssistantBtn", "assistantBtn"), factoryIds("AssistantBtn", "assistantBtn"));
+    const QList<int> floating = readIds("mainToolBtn", "mainToolBtn");
+    for (int id : {45, 412, 41})
+        QVERIFY2(floating.contains(id), qPrintable(QString::number(id)));
 }
 
 void TestSettingsDialog::twoColumnRead_data()
@@ -685,7 +713,7 @@ void TestSettingsDialog::twoColumnRead()
     QVERIFY(child<QRadioButton>(&dialog, QStringLiteral("CIRadioButton_1"))->isChecked());
     QCOMPARE(gridIds(child<QTableWidget>(&dialog, QStringLiteral("customInterface"))), grid);
     QCOMPARE(child<QTableWidget>(&dialog, QStringLiteral("tableWidget_2"))->rowCount(),
-             46 - int(grid.count(0) == 0 ? grid.size() : grid.size() - 1));
+             49 - int(grid.count(0) == 0 ? grid.size() : grid.size() - 1));
     dialog.on_btnOK_clicked();
     QCOMPARE(readIds("leftMainToolBtn", "leftMainToolBtn"), storedLeft);
     QCOMPARE(readIds("rightMainToolBtn", "rightMainToolBtn"), storedRight);
