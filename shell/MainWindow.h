@@ -67,6 +67,8 @@ public:
     bool isMouseInMainPaintbox();
     bool isMouseInPosPaintbox();
     bool isInsLib();
+    // The folder the picture library shows ("" for none).
+    QString libraryPictureFolder() const;
     bool isForcedClose() const { return forcedClose; }
 
     void toSetUndoReDoEnabled();
@@ -435,6 +437,8 @@ private:
 
     QPointer<QDialog> updateDialog;
     CWebSearchLink *webSearch = nullptr;
+    // The resource libraries on the panel's pages; null without them.
+    class CResourceLibLink *libraries = nullptr;
     CWebSearchLink *webSearchFrm = nullptr;
     QList<int> lastList;
     QString picturePath;

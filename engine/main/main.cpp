@@ -4,6 +4,7 @@
 #include "properties/ChartDialogsInstall.h"
 #include "properties/PropertiesInstall.h"
 #include "dualpen/DualPenInstall.h"
+#include "libraries/ResourceLibrariesInstall.h"
 #include "settings/SettingsInstall.h"
 #include "services/OSInfo.h"
 #include "services/SessionBus.h"
@@ -52,6 +53,7 @@ int main(int argc, char *argv[])
     installDualPen();
     installSettingsDialog();
     installChartDialogs();
+    installResourceLibraries();
     CreateGobalVal1();
 
     // The desktop may hand over a document in the first moments after launch.
