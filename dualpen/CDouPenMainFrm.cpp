@@ -139,6 +139,10 @@ void CDouPenMainFrm::SetGolbalManager(TGolbalManager *manager)
     m_teacher->setMouseCursor();
     manager->SetTeaPaintBox(m_teacher);
     manager->SetStuPaintBox(m_student);
+    // The canvas paints from its back buffer: render what the lesson page
+    // already holds, or the teacher half starts blank until the next stroke.
+    m_teacher->toDrawInDrawImage();
+    m_teacher->update();
 }
 
 void CDouPenMainFrm::ReceiveMessage(int code, int a, int b)

@@ -295,6 +295,8 @@ bool TGolbalManager::Open_CallBack()
     if (!opened)
         return false;
     toShowOpenedDocument();
+    if (m_nowPage)
+        toSetAnimationVisibled(true, m_nowPage->getFCList());
     return opened;
 }
 
@@ -546,11 +548,6 @@ bool TGolbalManager::isMainFrmMinOrHide()
     return msg.flag;
 }
 
-void TGolbalManager::toSetFlashMaskPos(int)
-{
-    // The Flash mask hooks do nothing on this platform, so neither does this.
-}
-
 void TGolbalManager::toClickPencil() { sendUI(1, 52); }
 void TGolbalManager::toSetSecToolPos(int pos) { sendUI(14, 0, pos); }
 
@@ -602,11 +599,13 @@ void TGolbalManager::Quit_CallBack() { m_file.Quit_CallBack(); }
 void TGolbalManager::UnDo_CallBack()
 {
     m_edit.toUnDo();
+    toShowBoardPageMedia();
 }
 
 void TGolbalManager::ReDo_CallBack()
 {
     m_edit.toReDo();
+    toShowBoardPageMedia();
 }
 
 void TGolbalManager::LimitClone_CallBack() { m_edit.toLimitClone(); }
@@ -655,11 +654,6 @@ void TGolbalManager::applyStoredSettings()
 {
     if (m_config)
         m_config->setNowSystemConfig();
-}
-
-void TGolbalManager::toReSetVideoLan()
-{
-    // Audio/video objects re-text their players here once they exist.
 }
 
 CPlayBackCtrl *TGolbalManager::toCreatePlayBackCtrlManage()

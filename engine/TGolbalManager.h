@@ -120,6 +120,15 @@ public:
     void toInsertFileObj(const QList<QUrl> &urls, const QPoint &at);
     void toInsertOnePicObj(const QPixmap &pixmap, const QPoint &at);
     bool isInPaintbox() const;
+    // Places the item a library drag ended with, at a point in global screen
+    // coordinates.
+    void paintResource(int x, int y);
+
+    // The live widgets of the media objects: players of audio/video and
+    // Flash objects, labels of animations.
+    void toSetPlayerObjVisibled(bool show, QList<FigureContainer *> *list);
+    void toSetPlayerObjVisibled(bool show);
+    void toSetAnimationVisibled(bool show, QList<FigureContainer *> *list);
 
     // Board pens.
     virtual QColor getBoardColor(int slot);
@@ -366,6 +375,8 @@ private:
     void sendUI(int target, int code, int a = 0, int b = 0);
     void repaintBoard();
     void insertCreated(FigureContainer *container);
+    void toHidePageMedia(TPageAttr *page);
+    void toShowBoardPageMedia();
     void finishInsert();
 
     TAcionCategory *m_mainActions = nullptr;

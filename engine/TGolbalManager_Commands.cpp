@@ -141,9 +141,8 @@ void TGolbalManager::paste_PageCallBack()
     m_page.pagePasteCallBack();
     m_nowPage = m_page.getNowPageAttri();
     SetMenuCallBackConfig();
-    // The players and animations of a page left behind are hidden by the
-    // media objects once they are part of the board.
-    Q_UNUSED(before);
+    if (before && before != m_nowPage)
+        toHidePageMedia(before);
 }
 
 void TGolbalManager::ScreenCapture_CallBack()
@@ -202,9 +201,8 @@ void TGolbalManager::BlankPage_CallBack()
     // The insert command refreshed the windows while the board still held the
     // page it left: the zoom label would keep that page's scale.
     sendUI(1, 49);
-    // The players and animations of a page left behind are hidden by the
-    // media objects once they are part of the board.
-    Q_UNUSED(before);
+    if (before && before != m_nowPage)
+        toHidePageMedia(before);
     if (getIsWindowMode() && m_winPaintBox)
         m_winPaintBox->PaintRegion1(0, 0, m_winPaintBox->width(), m_winPaintBox->height());
     else

@@ -5,6 +5,7 @@
 #include "document/CFillAttributeClass.h"
 #include "engine/CUnDoReDo.h"
 #include "engine/QPaintbox.h"
+#include "instruments/MediaPlay.h"
 #include "services/TkbNowSystemConfig.h"
 #include "shell/CUIManageBase.h"
 
@@ -240,6 +241,16 @@ void TPaintBoxAbstractAction::toSetReverseColor(FigureContainer *container)
     const int style = fill->getFillStyle();
     container->setAntiColor(style == 1 || style == 3);
     container->setPageBackColor(fill->getColorFillColor());
+}
+
+void TPaintBoxAbstractAction::toSetWidgetObjVisibled(bool visible)
+{
+    if (!m_allFigures)
+        return;
+    for (FigureContainer *c : *m_allFigures) {
+        if (c && (c->isAudioVideo() || c->isFlash()))
+            static_cast<MediaPlay *>(c)->setVisible(visible, 0, 0);
+    }
 }
 
 QColor TPaintBoxAbstractAction::getPenColor(QColor colour, bool windowMode, bool onLinux)

@@ -86,6 +86,9 @@ public:
     void CleanSelect();
     void toDrawNotSelFigure(QPainter *painter);
     void toSetReverseColor(FigureContainer *container);
+    // Shows or hides the players of the audio/video and Flash objects of
+    // this canvas's figure list.
+    void toSetWidgetObjVisibled(bool visible);
     static QColor getPenColor(QColor colour, bool windowMode, bool onLinux);
 
 protected:

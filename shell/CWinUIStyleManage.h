@@ -71,6 +71,7 @@ public:
     void OnePlayBackFinished();
     void toOpenDBDrawFrm();
     void toCloseDBDrawFrm();
+    static void keepBarAbove(QWidget *bar, QWidget *window);
     void toSetHlinkFrm();
     void toSetSecToolPos(int kind);
     void toUpdateLanguage();
@@ -117,4 +118,7 @@ private:
     QPointer<QWidget> mainAlive;
     QPointer<QWidget> toolAlive;
     QPointer<QWidget> frameAlive;
+    // Where the floating bar stood before dual-pen mode moved it aside.
+    QPoint barBeforeDualPen;
+    QPoint barInDualPen;
 };

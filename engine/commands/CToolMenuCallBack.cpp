@@ -7,6 +7,7 @@
 #include "document/TPageAttrList.h"
 #include "engine/CUnDoReDo.h"
 #include "engine/QPaintbox.h"
+#include "engine/commands/ScreenToolLink.h"
 #include "services/TkbNowSystemConfig.h"
 #include "shell/CUIManageBase.h"
 #include "shell/RUIMSG.h"
@@ -36,6 +37,11 @@ CToolMenuCallBack::CToolMenuCallBack()
 
 CToolMenuCallBack::~CToolMenuCallBack()
 {
+    for (QPointer<QWidget> *slot :
+         {&m_arrow, &m_pixelTool, &m_blank, &m_random, &m_outScreen, &m_pullScreen, &m_spotLight}) {
+        delete slot->data();
+        *slot = nullptr;
+    }
     // The calculator is stopped by its handle: only what this object started.
     stopProcess(m_calculatorProcess);
     // The helper programs end with the board.
@@ -71,13 +77,33 @@ void CToolMenuCallBack::CaptureInsertNextPage_CallBack()
         m_config->captureTarget = 2;
 }
 
-// The grabs themselves (whole screen, dragged rectangle, free-form outline)
-// are the capture facade's, which comes with the classroom screen tools;
-// until then these commands grab nothing. What they grab goes through
-// insertCaptured.
-void CToolMenuCallBack::fullCapture() {}
-void CToolMenuCallBack::rectCapture() {}
-void CToolMenuCallBack::customCapture() {}
+void CToolMenuCallBack::fullCapture()
+{
+    capture(0);
+}
+
+void CToolMenuCallBack::rectCapture()
+{
+    capture(1);
+}
+
+void CToolMenuCallBack::customCapture()
+{
+    capture(2);
+}
+
+void CToolMenuCallBack::capture(int how)
+{
+    // One capture at a time: a second command while the picker is up would
+    // stack a second full-screen picker over it.
+    if (m_capturing || !ScreenToolLink::grab)
+        return;
+    m_capturing = true;
+    const QImage picture = ScreenToolLink::grab(how);
+    m_capturing = false;
+    if (!picture.isNull())
+        insertCaptured(QPixmap::fromImage(picture));
+}
 
 void CToolMenuCallBack::insertCaptured(const QPixmap &picture)
 {
@@ -145,16 +171,48 @@ void CToolMenuCallBack::toInsertOnePageNextNowPage()
     toShowNewPage(page);
 }
 
-// The classroom screen tools (spotlight, curtain, highlight, black screen,
-// random picker, magnifier, screen arrow) are windows of their own
-// subsystem; the commands reach here and open them once it is part of the
-// program.
-void CToolMenuCallBack::showSpotLight() {}
-void CToolMenuCallBack::showHPullScreen() {}
-void CToolMenuCallBack::showVPullScreen() {}
-void CToolMenuCallBack::showAPullScreen() {}
-void CToolMenuCallBack::showOutScreen() {}
-void CToolMenuCallBack::showRandom() {}
-void CToolMenuCallBack::showPixelTool() {}
-void CToolMenuCallBack::showBlank() {}
-void CToolMenuCallBack::showArrow() {}
+QWidget *CToolMenuCallBack::openTool(int tool, int style)
+{
+    if (!ScreenToolLink::create)
+        return nullptr;
+    const auto kind = ScreenToolLink::Tool(tool);
+    QWidget *window = ScreenToolLink::create(kind, style);
+    if (!window)
+        return nullptr;
+    window->show();
+    if (ScreenToolLink::shown)
+        ScreenToolLink::shown(kind, window);
+    return window;
+}
+
+void CToolMenuCallBack::openSingle(QPointer<QWidget> &slot, int tool, int style)
+{
+    if (!slot)
+        slot = openTool(tool, style);
+}
+
+void CToolMenuCallBack::openNew(QPointer<QWidget> &slot, int tool)
+{
+    if (QWidget *window = openTool(tool, 0))
+        slot = window;
+}
+
+void CToolMenuCallBack::toggle(QPointer<QWidget> &slot, int tool)
+{
+    if (slot) {
+        delete slot.data();
+        slot = nullptr;
+        return;
+    }
+    slot = openTool(tool, 0);
+}
+
+void CToolMenuCallBack::showSpotLight() { openSingle(m_spotLight, ScreenToolLink::SpotLight); }
+void CToolMenuCallBack::showHPullScreen() { openSingle(m_pullScreen, ScreenToolLink::Curtain, 0); }
+void CToolMenuCallBack::showVPullScreen() { openSingle(m_pullScreen, ScreenToolLink::Curtain, 1); }
+void CToolMenuCallBack::showAPullScreen() { openSingle(m_pullScreen, ScreenToolLink::Curtain, 2); }
+void CToolMenuCallBack::showOutScreen() { openNew(m_outScreen, ScreenToolLink::Highlight); }
+void CToolMenuCallBack::showRandom() { toggle(m_random, ScreenToolLink::Random); }
+void CToolMenuCallBack::showPixelTool() { toggle(m_pixelTool, ScreenToolLink::Magnifier); }
+void CToolMenuCallBack::showBlank() { openNew(m_blank, ScreenToolLink::Blank); }
+void CToolMenuCallBack::showArrow() { toggle(m_arrow, ScreenToolLink::Arrow); }

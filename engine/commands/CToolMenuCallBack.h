@@ -3,6 +3,7 @@
 #include "engine/commands/CMenuBasicCallBack.h"
 
 #include <QPixmap>
+#include <QPointer>
 #include <QString>
 #include <QStringList>
 #include <functional>
@@ -36,6 +37,9 @@ public:
     void fullCapture();
     void rectCapture();
     void customCapture();
+    // Grabs with `how` (0 whole screen, 1 rectangle, 2 free shape) and
+    // inserts the picture; a cancelled grab inserts nothing.
+    void capture(int how);
     // Puts a grabbed picture where the capture insertion target says:
     // 1 the current page, 2 a new page after it, anything else nowhere.
     void insertCaptured(const QPixmap &picture);
@@ -53,6 +57,15 @@ public:
     void showPixelTool();
     void showBlank();
     void showArrow();
+    // The open screen-tool windows (null when none); the newest of the
+    // highlights and black screens.
+    QWidget *arrowWindow() const { return m_arrow; }
+    QWidget *blankWindow() const { return m_blank; }
+    QWidget *pixelToolWindow() const { return m_pixelTool; }
+    QWidget *randomWindow() const { return m_random; }
+    QWidget *outScreenWindow() const { return m_outScreen; }
+    QWidget *pullScreenWindow() const { return m_pullScreen; }
+    QWidget *spotLightWindow() const { return m_spotLight; }
 
     // Outside programs.
     void Calculator_CallBack();
@@ -98,6 +111,21 @@ private:
     void chooseInstrument(int instrument);
     static bool startProgram(QProcess *process, const Program &program);
     static void stopProcess(QProcess *process);
+    // Opens a screen tool the three ways its command may ask.
+    void openSingle(QPointer<QWidget> &slot, int tool, int style = 0);
+    void openNew(QPointer<QWidget> &slot, int tool);
+    void toggle(QPointer<QWidget> &slot, int tool);
+    QWidget *openTool(int tool, int style);
+
+    // A window clears its slot itself when it is destroyed.
+    QPointer<QWidget> m_arrow;
+    QPointer<QWidget> m_blank;
+    QPointer<QWidget> m_pixelTool;
+    QPointer<QWidget> m_random;
+    QPointer<QWidget> m_outScreen;
+    QPointer<QWidget> m_pullScreen;
+    QPointer<QWidget> m_spotLight;
+    bool m_capturing = false;
 
     QProcess *m_spareProcess = nullptr;
     QProcess *m_keyboardProcess = nullptr;

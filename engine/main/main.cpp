@@ -1,3 +1,4 @@
+#include "classroom/ClassroomInstall.h"
 #include "engine/BoardApplication.h"
 #include "engine/Globals.h"
 #include "engine/UdpRece.h"
@@ -54,6 +55,7 @@ int main(int argc, char *argv[])
     installSettingsDialog();
     installChartDialogs();
     installResourceLibraries();
+    installClassroom();
     CreateGobalVal1();
 
     // The desktop may hand over a document in the first moments after launch.

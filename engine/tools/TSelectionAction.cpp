@@ -390,6 +390,7 @@ void TSelectionAction::finalSteps()
             m_paintbox->toDrawInDrawImage();
         sendUI(10, 72);
         sendUI(17, 0);
+        toSetWidgetObjVisibled(false);
     } else {
         sendUI(11, 72);
         sendUI(16, 0);

@@ -1,4 +1,4 @@
-#include "tests/engine/FakeUIManage.h"
+#include "tests/engine/WiredBoard.h"
 
 #include "document/FigureContainer.h"
 #include "document/Pencil.h"
@@ -226,6 +226,29 @@ private slots:
         QCOMPARE(pencil->getPenWidth(), frame.studentConfig()->drawWidth);
         QCOMPARE(pencil->getPenWidth(), 18);
         QVERIFY(!frame.penLink()->translator()->isPressed());
+    }
+
+    void teacherHalfShowsTheLessonAtOnce()
+    {
+        WiredBoard board;
+        board.config()->LoadKindActionIndex(1);
+        board.config()->toSetPenColor(QColor(0, 0, 255));
+        board.stroke(QPointF(100, 100));
+        QCOMPARE(board.figures()->size(), 1);
+
+        CDouPenMainFrm frame(nullptr, 0);
+        frame.toLayout(QSize(1200, 700));
+        frame.SetGolbalManager(board.manager);
+        // Nothing drawn yet in dual-pen mode: the stroke already on the
+        // lesson must show on the teacher half from the start.
+        const QImage shown = frame.teacherCanvas()->grab().toImage();
+        int blue = 0;
+        for (int y = 90; y < 150; ++y)
+            for (int x = 90; x < 175; ++x) {
+                const QColor c(shown.pixel(x, y));
+                blue += c.blue() > 150 && c.red() < 100 && c.green() < 100;
+            }
+        QVERIFY2(blue > 20, qPrintable(QString::number(blue)));
     }
 
     void penNeverReachesOtherWindows()

@@ -12,6 +12,7 @@
 #include "engine/TGolbalManager.h"
 #include "engine/commands/CInsertMenuCallBack.h"
 #include "engine/commands/CToolMenuCallBack.h"
+#include "engine/commands/ScreenToolLink.h"
 #include "services/CMultiLanguage.h"
 #include "services/TkbNowSystemConfig.h"
 #include "shell/RUIMSG.h"
@@ -113,6 +114,10 @@ private slots:
     void instruments_data();
     void instruments();
     void captureTargets();
+    void captureGrabs_data();
+    void captureGrabs();
+    void screenToolPolicies_data();
+    void screenToolPolicies();
     void helperPrograms();
     void webSearchAlternates();
 
@@ -423,6 +428,110 @@ void TestInsertCommands::captureTargets()
     tool->insertCaptured(shot);
     QCOMPARE(b.pages()->getCount(), 4);
     QCOMPARE(made->getFCList()->size(), 1);
+}
+
+void TestInsertCommands::captureGrabs_data()
+{
+    QTest::addColumn<QString>("slot");
+    QTest::addColumn<int>("how");
+    QTest::addColumn<bool>("cancelled");
+    QTest::newRow("whole screen") << "FullCapture_CallBack" << 0 << false;
+    QTest::newRow("rectangle") << "RectCapture_CallBack" << 1 << false;
+    QTest::newRow("free shape") << "CustomCapture_CallBack" << 2 << false;
+    QTest::newRow("rectangle cancelled") << "RectCapture_CallBack" << 1 << true;
+}
+
+void TestInsertCommands::captureGrabs()
+{
+    QFETCH(QString, slot);
+    QFETCH(int, how);
+    QFETCH(bool, cancelled);
+    Board b;
+    b.addPages(2, 0);
+    QList<int> asked;
+    ScreenToolLink::grab = [&](int h) {
+        asked << h;
+        if (cancelled)
+            return QImage();
+        QImage shot(30, 20, QImage::Format_ARGB32);
+        shot.fill(Qt::red);
+        return shot;
+    };
+    b.manager->CaptureInsertNextPage_CallBack();
+    QVERIFY(QMetaObject::invokeMethod(b.manager, slot.toLatin1().constData(), Qt::DirectConnection));
+    ScreenToolLink::grab = nullptr;
+    QCOMPARE(asked, QList<int>{how});
+    QCOMPARE(b.pages()->getCount(), cancelled ? 2 : 3);
+    if (!cancelled) {
+        TPageAttr *made = b.pages()->getPageAttr(1);
+        QCOMPARE(made->getFCList()->size(), 1);
+        QCOMPARE(made->getFCList()->first()->getMySizeRect1(), QRectF(0, 0, 30, 20));
+    }
+}
+
+void TestInsertCommands::screenToolPolicies_data()
+{
+    // Each command twice, then once more after the user closed the window:
+    // how many windows are open after each step and with which curtain style.
+    QTest::addColumn<QStringList>("commands");
+    QTest::addColumn<QList<int>>("open");
+    QTest::addColumn<QList<int>>("styles");
+    QTest::newRow("highlight: new each time")
+        << QStringList{"Highlights_CallBack", "Highlights_CallBack"} << QList<int>{1, 2} << QList<int>{0, 0};
+    QTest::newRow("black screen: new each time")
+        << QStringList{"BlackScreen_CallBack", "BlackScreen_CallBack"} << QList<int>{1, 2} << QList<int>{0, 0};
+    QTest::newRow("spotlight: single")
+        << QStringList{"Spotlight_CallBack", "Spotlight_CallBack"} << QList<int>{1, 1} << QList<int>{0};
+    QTest::newRow("curtain: one of any style")
+        << QStringList{"CurtainUpDown_CallBack", "CurtainSides_CallBack"} << QList<int>{1, 1} << QList<int>{1};
+    QTest::newRow("curtain four sides")
+        << QStringList{"CurtainSides_CallBack", "CurtainLeftRight_CallBack"} << QList<int>{1, 1} << QList<int>{2};
+    QTest::newRow("magnifier: toggle")
+        << QStringList{"Magnifier_CallBack", "Magnifier_CallBack"} << QList<int>{1, 0} << QList<int>{0};
+    QTest::newRow("random picker: toggle")
+        << QStringList{"RandomNumberTool_CallBack", "RandomNumberTool_CallBack"} << QList<int>{1, 0}
+        << QList<int>{0};
+    QTest::newRow("screen arrow: toggle")
+        << QStringList{"ScrenArrow_CallBack", "ScrenArrow_CallBack"} << QList<int>{1, 0} << QList<int>{0};
+}
+
+void TestInsertCommands::screenToolPolicies()
+{
+    QFETCH(QStringList, commands);
+    QFETCH(QList<int>, open);
+    QFETCH(QList<int>, styles);
+    QList<QPointer<QWidget>> made;
+    QList<int> madeStyles;
+    ScreenToolLink::create = [&](ScreenToolLink::Tool, int style) {
+        auto *w = new QWidget;
+        made << w;
+        madeStyles << style;
+        return w;
+    };
+    auto openCount = [&] {
+        int n = 0;
+        for (const auto &w : made)
+            n += w && w->isVisible() ? 1 : 0;
+        return n;
+    };
+    {
+        Board b;
+        for (int i = 0; i < commands.size(); ++i) {
+            QVERIFY(QMetaObject::invokeMethod(b.manager, commands.at(i).toLatin1().constData(),
+                                              Qt::DirectConnection));
+            QCOMPARE(openCount(), open.at(i));
+        }
+        QCOMPARE(madeStyles, styles);
+        // The user closes every window: the next command opens one again.
+        for (const auto &w : made)
+            delete w.data();
+        QVERIFY(QMetaObject::invokeMethod(b.manager, commands.first().toLatin1().constData(),
+                                          Qt::DirectConnection));
+        QCOMPARE(openCount(), 1);
+    }
+    // The board's end closes what its commands opened last.
+    ScreenToolLink::create = nullptr;
+    QCOMPARE(openCount(), 0);
 }
 
 void TestInsertCommands::helperPrograms()

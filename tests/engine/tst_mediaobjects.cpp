@@ -44,7 +44,81 @@ private slots:
             b.manager->UnDo_CallBack();
             QCOMPARE(b.figures()->size(), 1);
             QVERIFY(b.figures()->first()->isAnimation());
+            // The restored copy plays on the board, not hidden.
+            auto *restored = static_cast<Animation *>(b.figures()->first());
+            QVERIFY(restored->getFoLabel()->isVisibleTo(&b.main));
         }
+    }
+
+    // A library drag ending on the board: the point arrives in screen
+    // coordinates; kind 18 places the resource file, any other kind a symbol.
+    void paintResource_data()
+    {
+        QTest::addColumn<int>("kind");
+        QTest::addColumn<bool>("picture");
+        QTest::newRow("resource item") << 18 << true;
+        QTest::newRow("symbol") << 25 << false;
+        QTest::newRow("decorative line drops a symbol") << 8 << false;
+    }
+    void paintResource()
+    {
+        QFETCH(int, kind);
+        QFETCH(bool, picture);
+        QTemporaryDir dir;
+        const QString png = dir.filePath(QStringLiteral("p.png"));
+        QImage(30, 20, QImage::Format_RGB32).save(png, "PNG");
+        WiredBoard b;
+        b.main.move(40, 30);
+        b.config()->resourceFilePath = png;
+        b.config()->symbolText = QStringLiteral("A");
+        b.config()->symbolFont = QFont(QStringLiteral("DejaVu Sans"), 40);
+        b.config()->LoadKindActionIndex(kind);
+        QCOMPARE(b.config()->lastDrawKind, kind);
+        const QPoint global = b.main.mapToGlobal(QPoint(120, 80));
+        b.manager->paintResource(global.x(), global.y());
+        QCOMPARE(b.figures()->size(), 1);
+        FigureContainer *c = b.figures()->first();
+        QCOMPARE(c->isPhotoGraph(), picture);
+        if (picture)
+            QCOMPARE(c->getMySizeRect1().topLeft(), QPointF(120, 80));
+        else
+            QVERIFY(c->getMySizeRect1().contains(QPointF(125, 85)));
+        TAcionCategory *actions = b.main.getAcionCategory();
+        QVERIFY(actions->getAction() == actions->getSelectionAction());
+    }
+
+    // A blank page and a click on nothing close the players a page left
+    // open (a closed player is gone) and hide the animations of the page left.
+    void playersClosedByUndoPageAndEmptyClick()
+    {
+        QTemporaryDir dir;
+        const QString gif = MediaFixtures::animatedGif(dir.filePath(QStringLiteral("a.gif")));
+        const QString avi = dir.filePath(QStringLiteral("clip.avi"));
+        QFile(avi).open(QIODevice::WriteOnly);
+        WiredBoard b;
+        b.main.show();
+        b.manager->Select_CallBack();
+        auto *video = new AudioVideoPlay(avi, 0, 0);
+        video->setRect();
+        video->toMove(300, 200);
+        b.figures()->append(video);
+        auto *anim = new Animation(gif, 10, 10);
+        anim->setRect();
+        b.figures()->append(anim);
+
+        video->setVisible(true, 300, 200);
+        QVERIFY(video->getPlayer() && video->getPlayer()->isVisible());
+        b.click(QPointF(700, 550)); // nothing there
+        QVERIFY(!video->getPlayer());
+
+        video->setVisible(true, 300, 200);
+        QVERIFY(anim->getFoLabel()->isVisible());
+        TPageAttr *left = b.manager->getBoardPageAttri();
+        b.manager->BlankPage_CallBack();
+        QVERIFY(b.manager->getBoardPageAttri() != left);
+        QVERIFY(!video->getPlayer());
+        QVERIFY(!anim->getVisible());
+        QVERIFY(!anim->getFoLabel()->isVisible());
     }
 
     // Turning the page hides the animations of the page left and shows

@@ -1,0 +1,106 @@
+// Library items dropped on the board, and the live widgets (players,
+// animations) of the media objects on the current page.
+#include "engine/TGolbalManager.h"
+
+#include "document/FigureContainer.h"
+#include "document/TPageAttr.h"
+#include "engine/QPaintbox.h"
+#include "engine/TAcionCategory.h"
+#include "engine/tools/TSourceLibAction.h"
+#include "instruments/Animation.h"
+#include "instruments/MediaPlay.h"
+#include "services/TkbNowSystemConfig.h"
+
+void TGolbalManager::paintResource(int x, int y)
+{
+    // Always the main canvas, also in window mode: the libraries drop onto
+    // the board itself.
+    if (!m_mainPaintBox || !m_config)
+        return;
+    TAcionCategory *actions = m_mainPaintBox->getAcionCategory();
+    if (!actions)
+        return;
+    const QPoint at = m_mainPaintBox->mapFromGlobal(QPoint(x, y));
+    if (m_config->lastDrawKind == 18) {
+        if (TSourceLibAction *tool = actions->getSourceLibAction())
+            tool->InsertSourceLib(float(at.x()), float(at.y()));
+    } else if (TCharAction *tool = actions->getCharAction()) {
+        tool->InsertCharSourceLib(float(at.x()), float(at.y()));
+    }
+}
+
+void TGolbalManager::toSetPlayerObjVisibled(bool show, QList<FigureContainer *> *list)
+{
+    if (!list)
+        return;
+    for (FigureContainer *c : *list) {
+        if (c && (c->isAudioVideo() || c->isFlash()))
+            static_cast<MediaPlay *>(c)->setVisible(show, 0, 0);
+    }
+}
+
+void TGolbalManager::toSetPlayerObjVisibled(bool show)
+{
+    TPageAttr *page = getNowPageAttri();
+    if (!page)
+        return;
+    toSetPlayerObjVisibled(show, page->getFCList());
+    toSetPlayerObjVisibled(show, page->getLabelFCList());
+}
+
+void TGolbalManager::toSetAnimationVisibled(bool show, QList<FigureContainer *> *list)
+{
+    if (!list)
+        return;
+    for (FigureContainer *c : *list) {
+        if (c && c->isAnimation())
+            static_cast<Animation *>(c)->setVisible(show);
+    }
+}
+
+void TGolbalManager::toHidePageMedia(TPageAttr *page)
+{
+    if (!page)
+        return;
+    toSetPlayerObjVisibled(false, page->getFCList());
+    toSetAnimationVisibled(false, page->getFCList());
+}
+
+void TGolbalManager::toShowBoardPageMedia()
+{
+    // Undo and redo put fresh copies on the board page, also in window mode:
+    // their animations start hidden and their players closed.
+    if (!m_nowPage)
+        return;
+    toSetPlayerObjVisibled(false, m_nowPage->getFCList());
+    toSetAnimationVisibled(true, m_nowPage->getFCList());
+}
+
+void TGolbalManager::toSetFlashMaskPos(int code)
+{
+    TPageAttr *page = getNowPageAttri();
+    if (!page || code < 0 || code > 2)
+        return;
+    for (FigureContainer *c : *page->getFCList()) {
+        if (!c || !c->isFlash())
+            continue;
+        auto *flash = static_cast<FlashPlay *>(c);
+        if (code == 0)
+            flash->DeleteMask();
+        else if (code == 1)
+            flash->RecreaterMask();
+        else
+            flash->AdjustMask();
+    }
+}
+
+void TGolbalManager::toReSetVideoLan()
+{
+    TPageAttr *page = getNowPageAttri();
+    if (!page)
+        return;
+    for (FigureContainer *c : *page->getFCList()) {
+        if (c && c->isAudioVideo())
+            static_cast<AudioVideoPlay *>(c)->LoadLanguage();
+    }
+}
