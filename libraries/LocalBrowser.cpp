@@ -15,7 +15,6 @@
 #include <QMouseEvent>
 #include <QMovie>
 #include <QPainter>
-#include <QSettings>
 #include <QTimer>
 #include <QUrl>
 
@@ -30,6 +29,29 @@ std::function<bool(QProcess &, const QString &, const QStringList &)> CFileIcon:
     };
 
 // ----------------------------------------------------------------- CFileIcon
+
+// A key of a launcher's "Desktop Entry" group, as written. A general INI
+// reader would take the quotes of an Exec line apart and cut it at ";".
+static QString desktopEntryValue(const QString &path, const QString &key)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly | QIODevice::Text))
+        return QString();
+    bool inGroup = false;
+    while (!file.atEnd()) {
+        const QString line = QString::fromUtf8(file.readLine()).trimmed();
+        if (line.startsWith(QLatin1Char('['))) {
+            inGroup = line == QLatin1String("[Desktop Entry]");
+            continue;
+        }
+        if (!inGroup || line.startsWith(QLatin1Char('#')))
+            continue;
+        const int eq = line.indexOf(QLatin1Char('='));
+        if (eq > 0 && line.left(eq).trimmed() == key)
+            return line.mid(eq + 1).trimmed();
+    }
+    return QString();
+}
 
 CFileIcon::CFileIcon(QWidget *parent)
     : QWidget(parent)
@@ -117,8 +139,7 @@ void CFileIcon::paintEvent(QPaintEvent *)
         analyticalFile();
         QIcon icon;
         if (m_launch == 2) {
-            const QString name =
-                QSettings(m_path, QSettings::IniFormat).value(QStringLiteral("Desktop Entry/Icon")).toString();
+            const QString name = desktopEntryValue(m_path, QStringLiteral("Icon"));
             if (!getPixmap(name).isNull())
                 icon = QIcon(name);
             else
@@ -183,8 +204,7 @@ void CFileIcon::deskTopForLinux(QMouseEvent *event)
         // handed to a shell.
         if (!info.isExecutable())
             return;
-        const QString exec =
-            QSettings(m_path, QSettings::IniFormat).value(QStringLiteral("Desktop Entry/Exec")).toString();
+        const QString exec = desktopEntryValue(m_path, QStringLiteral("Exec"));
         QStringList args = QProcess::splitCommand(exec);
         if (args.isEmpty())
             return;

@@ -81,6 +81,8 @@ public:
 
     void toSetReSourcePaintboxSize();
     void toSetCtlsPos();
+    // Icons of the resource tabs for the side the panel is on.
+    void toSetReSourceICON();
     void toShowOrHidePosPaintbox();
     void toSetShowHidePosPaintboxBtnPos();
     void toChangeFullScreen(int mode);

@@ -275,7 +275,18 @@ void MainWindow::on_btnReSourceTurnLefRight_clicked()
         ui->tabResource->setTabPosition(QTabWidget::West);
     }
     toSetCtlsPos();
+    toSetReSourceICON();
     toSetShowHidePosPaintboxBtnPos();
+}
+
+void MainWindow::toSetReSourceICON()
+{
+    // The tab pictures face the page: mirrored while the panel is on the right.
+    static const char *const names[] = {"1", "2", "3", "4", "WebSearch", "5", "Anmt"};
+    const QString side = resourceOnLeft ? QString() : QStringLiteral("_R");
+    for (int i = 0; i < 7 && i < ui->tabResource->count(); ++i)
+        ui->tabResource->setTabIcon(
+            i, QIcon(QStringLiteral(":/ReSource/") + QLatin1String(names[i]) + side + QStringLiteral(".png")));
 }
 
 void MainWindow::toSetCtlsPos()
@@ -544,5 +555,7 @@ void MainWindow::toOpenLinkWeb(const QString &url)
 
 QString MainWindow::libraryPictureFolder() const
 {
-    return libraries ? libraries->pictureFolder() : QString();
+    // Never a null text: the board stores into the folder it names.
+    const QString folder = libraries ? libraries->pictureFolder() : QString();
+    return folder.isNull() ? QStringLiteral("") : folder;
 }
