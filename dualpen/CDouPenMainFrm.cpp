@@ -1,15 +1,20 @@
 #include "dualpen/CDouPenMainFrm.h"
 
 #include "document/TPageAttr.h"
+#include "dualpen/CDPStuMainToolFrm.h"
+#include "dualpen/CDPStuSecToolFrm.h"
 #include "dualpen/CDouPenEvent.h"
 #include "dualpen/CDouPenTCP.h"
+#include "dualpen/StudentPanels.h"
 #include "engine/CUnDoReDo.h"
 #include "engine/Globals.h"
 #include "engine/QPaintbox.h"
 #include "engine/TAcionCategory.h"
 #include "engine/TGolbalManager.h"
+#include "properties/CFillToolColor.h"
 #include "services/TkbNowSystemConfig.h"
 #include "shell/CUIManageBase.h"
+#include "toolbars/CCustomColor.h"
 #include "toolbars/ToolBarCommon.h"
 
 #include <QCloseEvent>
@@ -60,6 +65,24 @@ CDouPenMainFrm::CDouPenMainFrm(QWidget *parent, quint16 penPort)
     if (gUIManage)
         m_student->getAcionCategory()->SetUIManage(gUIManage);
 
+    m_stuTool = new CDPStuMainToolFrm(this);
+    m_stuTool->toSetStuNowSystemConfig(m_stuConfig);
+    m_stuSec = new CDPStuSecToolFrm(this);
+    m_stuSec->toSetStuNowSystemConfig(m_stuConfig);
+
+    m_stuColor = new CCustomColor(m_student);
+    m_stuColor->setNowSystemConfig(m_stuConfig);
+    m_stuColor->toSetCustomColorParent(m_student, m_stuTool);
+    m_stuColor->toSetIsStuCall(true);
+    m_stuColor->hide();
+    m_stuFillColor = new CFillToolColor(m_student);
+    m_stuFillColor->setNowSystemConfig(m_stuConfig);
+    m_stuFillColor->toSetCustomColorParent(m_student, m_stuTool);
+    // A pick sets the fill tool's fill, not the page's.
+    m_stuFillColor->setNowFillStyle(17);
+    m_stuFillColor->toSetIsStuCall(true);
+    m_stuFillColor->hide();
+
     m_ctls = new QFrame(m_teacher);
     m_ctls->setObjectName(QStringLiteral("Ctls"));
     m_ctls->setFrameShape(QFrame::NoFrame);
@@ -74,6 +97,16 @@ CDouPenMainFrm::CDouPenMainFrm(QWidget *parent, quint16 penPort)
     m_exit->setAutoRaise(true);
     m_exit->setStyleSheet(ToolBarCommon::buttonStyle());
     connect(m_exit, &QToolButton::clicked, this, &QWidget::close);
+
+    m_stuTool->setParent(m_student);
+    m_stuSec->setParent(m_student);
+    m_stuTool->toSetStuSectoolFrm(m_stuSec);
+    m_stuTool->toSetStuPaintbox(m_student);
+    m_stuTool->toSetCustomColorFrm(m_stuColor);
+    m_stuTool->toSetCustomFillColorFrm(m_stuFillColor);
+
+    StudentPanels::loadHints(m_stuTool);
+    StudentPanels::loadHints(m_stuSec);
 
     m_link = new CDouPenTCP(this, penPort);
     // The second pen belongs to the student: it reaches the student canvas
@@ -93,6 +126,13 @@ void CDouPenMainFrm::toLayout(const QSize &desktop)
     m_teacher->setGeometry(l.teacher);
     m_split->setGeometry(l.split);
     m_student->setGeometry(l.student);
+    // The student's bar: right edge on the desktop's right edge, bottom
+    // 25 px above the desktop's bottom.
+    const QPoint corner(desktop.width() - m_stuTool->width(), desktop.height() - m_stuTool->height());
+    m_stuTool->move(m_student->mapFrom(this, corner) - QPoint(0, 25));
+    m_stuTool->show();
+    m_stuTool->raise();
+    m_stuSec->hide();
     m_ctls->move(50, m_teacher->height() - m_ctls->height() - 50);
     m_ctls->raise();
 }
@@ -106,6 +146,14 @@ CDouPenMainFrm::~CDouPenMainFrm()
     }
     delete m_link;
     m_link = nullptr;
+    delete m_stuColor;
+    m_stuColor = nullptr;
+    delete m_stuFillColor;
+    m_stuFillColor = nullptr;
+    delete m_stuTool;
+    m_stuTool = nullptr;
+    delete m_stuSec;
+    m_stuSec = nullptr;
     delete m_teacher;
     m_teacher = nullptr;
     delete m_student;
@@ -147,13 +195,20 @@ void CDouPenMainFrm::SetGolbalManager(TGolbalManager *manager)
 
 void CDouPenMainFrm::ReceiveMessage(int code, int a, int b)
 {
-    Q_UNUSED(code);
     Q_UNUSED(a);
     Q_UNUSED(b);
+    if (code == 88)
+        m_stuTool->toShowLine_LineStyleFrm();
+    else if (code == 87)
+        m_stuTool->toShowShapeStyleFrm();
 }
 
 bool CDouPenMainFrm::eventFilter(QObject *watched, QEvent *event)
 {
+    // Any press on the student canvas closes the picker; the canvas still
+    // gets the press.
+    if (watched == m_student && event->type() == QEvent::MouseButtonPress && m_stuSec)
+        m_stuSec->toHide();
     return QWidget::eventFilter(watched, event);
 }
 

@@ -12,6 +12,10 @@ class TkbNowSystemConfig;
 class TGolbalManager;
 class CUnDoReDo;
 class CDouPenTCP;
+class CDPStuMainToolFrm;
+class CDPStuSecToolFrm;
+class CCustomColor;
+class CFillToolColor;
 
 // The split board of dual-pen mode: the teacher writes on the lesson in the
 // left half, the student on a page of their own in the right half, with the
@@ -41,6 +45,10 @@ public:
     TPageAttr *studentPage() const { return m_stuPage; }
     TkbNowSystemConfig *studentConfig() const { return m_stuConfig; }
     CDouPenTCP *penLink() const { return m_link; }
+    CDPStuMainToolFrm *studentToolBar() const { return m_stuTool; }
+    CDPStuSecToolFrm *studentPicker() const { return m_stuSec; }
+    CCustomColor *studentPalette() const { return m_stuColor; }
+    CFillToolColor *studentFillPalette() const { return m_stuFillColor; }
     QFrame *splitLine() const { return m_split; }
     QToolButton *exitButton() const { return m_exit; }
 
@@ -59,6 +67,10 @@ private:
     QPaintbox *m_teacher = nullptr;
     QPaintbox *m_student = nullptr;
     TPageAttr *m_stuPage = nullptr;
+    CDPStuMainToolFrm *m_stuTool = nullptr;
+    CDPStuSecToolFrm *m_stuSec = nullptr;
+    CCustomColor *m_stuColor = nullptr;
+    CFillToolColor *m_stuFillColor = nullptr;
     TGolbalManager *m_manager = nullptr;
     TkbNowSystemConfig *m_stuConfig = nullptr;
     CUnDoReDo *m_stuUndo = nullptr;
