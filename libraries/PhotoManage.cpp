@@ -5,6 +5,7 @@
 #include "document/FigureContainer.h"
 #include "instruments/Animation.h"
 #include "instruments/MediaPlay.h"
+#include "libraries/GridCells.h"
 #include "libraries/LibraryBoard.h"
 #include "libraries/RecentList.h"
 #include "libraries/ResourceGrid.h"
@@ -212,13 +213,7 @@ void PhotoUI::setMenuAble(bool enabled)
 
 void PhotoUI::mousePressEvent(QMouseEvent *)
 {
-    if (m_list) {
-        for (PhotoUI *cell : *m_list)
-            cell->setSelect(false);
-    }
-    setSelect(true);
-    if (parentWidget())
-        parentWidget()->repaint();
+    GridCells::selectOnly(m_list, this);
     if (m_manager)
         m_manager->addRecent(m_path);
     LibraryPick::arm(m_path, true);
@@ -368,13 +363,7 @@ void PhotoManage::resetUI()
         AutoRow();
         return;
     }
-    for (const QString &file : libraryFolderFiles(m_current)) {
-        auto *cell = new PhotoUI(m_area->widget(), this);
-        cell->hide();
-        cell->setList(m_cells);
-        cell->setFilePath(file);
-        m_cells->append(cell);
-    }
+    GridCells::fill(m_cells, m_area, this, libraryFolderFiles(m_current));
     AutoRow();
 }
 
@@ -383,41 +372,20 @@ void PhotoManage::resetRecentUI()
     if (!m_recent || !m_cells)
         return;
     clear();
-    for (const QString &file : *m_recent) {
-        auto *cell = new PhotoUI(m_area->widget(), this);
-        cell->hide();
-        cell->setList(m_cells);
-        cell->setFilePath(file);
+    GridCells::fill(m_cells, m_area, this, QStringList(*m_recent));
+    for (PhotoUI *cell : *m_cells)
         cell->setMenuAble(false);
-        m_cells->append(cell);
-    }
     AutoRow();
 }
 
 void PhotoManage::clear()
 {
-    if (!m_cells || m_cells->isEmpty())
-        return;
-    qDeleteAll(*m_cells);
-    m_cells->clear();
-    if (m_area && m_area->widget())
-        m_area->widget()->setGeometry(0, 0, 0, 0);
+    GridCells::clear(m_cells, m_area);
 }
 
 void PhotoManage::AutoRow()
 {
-    if (!m_cells || m_cells->isEmpty() || !m_area || !m_area->widget())
-        return;
-    QWidget *holder = m_area->parentWidget() ? m_area->parentWidget() : m_area;
-    const int W = holder->width() - m_area->verticalScrollBar()->width();
-    const ResourceGrid::Layout grid =
-        ResourceGrid::layout(int(m_cells->size()), W, holder->width(), ResourceGrid::pictureHeight, false);
-    m_area->widget()->resize(grid.content);
-    for (int i = 0; i < m_cells->size(); ++i) {
-        m_cells->at(i)->setGeometry(grid.cells.at(i));
-        m_cells->at(i)->show();
-    }
-    m_area->verticalScrollBar()->updateGeometry();
+    GridCells::layOut(m_cells, m_area, ResourceGrid::pictureHeight, false);
 }
 
 void PhotoManage::emitdel(QString &path)
@@ -427,16 +395,7 @@ void PhotoManage::emitdel(QString &path)
 
 void PhotoManage::delUI(QString &path)
 {
-    if (!m_cells)
-        return;
-    for (int i = 0; i < m_cells->size(); ++i) {
-        if (m_cells->at(i)->filePath() == path) {
-            PhotoUI *cell = m_cells->takeAt(i);
-            cell->hide();
-            cell->deleteLater();
-            break;
-        }
-    }
+    GridCells::drop(m_cells, path);
     AutoRow();
 }
 

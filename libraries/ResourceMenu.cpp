@@ -87,6 +87,16 @@ void appendFolderItem(QTreeWidget *tree, const QString &name)
     parent->addChild(item);
 }
 
+// New folder below the tree's current item, under the name the user types.
+void newFolder(QTreeWidget *tree, const QString &root)
+{
+    QString name;
+    if (!tree || !LibraryAsk::askName(tree, false, &name))
+        return;
+    if (FileUtility::addFolder(tree, root, name))
+        appendFolderItem(tree, name);
+}
+
 QString canonicalOrAbsolute(const QString &path)
 {
     const QFileInfo info(path);
@@ -120,6 +130,25 @@ bool libraryCopyLoops(const QString &source, const QString &target)
     const QString full = parent + QLatin1Char('/') + t.fileName();
     return full == s || full.startsWith(s + QLatin1Char('/')) || parent == s
         || parent.startsWith(s + QLatin1Char('/'));
+}
+
+// Copies a chosen folder below the tree's current item and shows it there;
+// false when nothing was copied.
+static bool importFolder(QTreeWidget *tree, const QString &root)
+{
+    if (!tree || !tree->currentItem())
+        return false;
+    const QString source = QDir::cleanPath(LibraryAsk::chooseFolder(tree));
+    if (source.isEmpty() || source == QLatin1String("."))
+        return false;
+    const QString target =
+        FileUtility::getPathFromNode(tree, root) + QLatin1Char('/') + FileUtility::getNameFromPath(source);
+    // A folder copied into itself would never end.
+    if (libraryCopyLoops(source, target))
+        return false;
+    FileUtility::copyFolder(source, target);
+    FileUtility::addOneNode(target, tree->currentItem());
+    return true;
 }
 
 // -------------------------------------------------------------- ResourceMenu
@@ -198,11 +227,7 @@ void PhotoMenu::setEnable()
 
 void PhotoMenu::OnCall_New()
 {
-    QString name;
-    if (!m_tree || !LibraryAsk::askName(m_tree, false, &name))
-        return;
-    if (FileUtility::addFolder(m_tree, m_manager->getRootPath(), name))
-        appendFolderItem(m_tree, name);
+    newFolder(m_tree, m_manager->getRootPath());
 }
 
 void PhotoMenu::OnCall_Del()
@@ -259,19 +284,8 @@ void PhotoMenu::OnCall_ImportFile()
 
 void PhotoMenu::OnCall_ImportDir()
 {
-    if (!m_tree || !m_tree->currentItem())
-        return;
-    const QString source = QDir::cleanPath(LibraryAsk::chooseFolder(m_tree));
-    if (source.isEmpty() || source == QLatin1String("."))
-        return;
-    const QString target = FileUtility::getPathFromNode(m_tree, m_manager->getRootPath()) + QLatin1Char('/')
-        + FileUtility::getNameFromPath(source);
-    // A folder copied into itself would never end.
-    if (libraryCopyLoops(source, target))
-        return;
-    FileUtility::copyFolder(source, target);
-    FileUtility::addOneNode(target, m_tree->currentItem());
-    m_manager->resetUI();
+    if (importFolder(m_tree, m_manager->getRootPath()))
+        m_manager->resetUI();
 }
 
 // -------------------------------------------------------------- TemplateMenu
@@ -326,11 +340,7 @@ void TemplateMenu::setEnable()
 
 void TemplateMenu::OnCall_New()
 {
-    QString name;
-    if (!m_tree || !LibraryAsk::askName(m_tree, false, &name))
-        return;
-    if (FileUtility::addFolder(m_tree, TemplateManage::rootPath, name))
-        appendFolderItem(m_tree, name);
+    newFolder(m_tree, TemplateManage::rootPath);
 }
 
 void TemplateMenu::OnCall_Del()
@@ -357,17 +367,7 @@ void TemplateMenu::OnCall_ImportFile()
 
 void TemplateMenu::OnCall_ImportDir()
 {
-    if (!m_tree || !m_tree->currentItem())
-        return;
-    const QString source = QDir::cleanPath(LibraryAsk::chooseFolder(m_tree));
-    if (source.isEmpty() || source == QLatin1String("."))
-        return;
-    const QString target = FileUtility::getPathFromNode(m_tree, TemplateManage::rootPath) + QLatin1Char('/')
-        + FileUtility::getNameFromPath(source);
-    if (libraryCopyLoops(source, target))
-        return;
-    FileUtility::copyFolder(source, target);
-    FileUtility::addOneNode(target, m_tree->currentItem());
+    importFolder(m_tree, TemplateManage::rootPath);
 }
 
 void TemplateMenu::OnCall_ExportDir()

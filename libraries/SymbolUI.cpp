@@ -1,5 +1,6 @@
 #include "libraries/SymbolUI.h"
 
+#include "libraries/GridCells.h"
 #include "libraries/LibraryBoard.h"
 #include "libraries/SymbolConst.h"
 #include "libraries/SymbolGrid.h"
@@ -129,15 +130,7 @@ void SymbolUI::pick()
 
 void SymbolUI::mousePressEvent(QMouseEvent *)
 {
-    if (m_list) {
-        for (SymbolUI *cell : *m_list)
-            cell->m_selected = false;
-    }
-    m_selected = true;
-    if (parentWidget())
-        parentWidget()->repaint();
-    else
-        repaint();
+    GridCells::selectOnly(m_list, this);
     pick();
     CLibraryBoard::current()->toSetMouseCurosr();
 }
@@ -295,10 +288,5 @@ void SymbolUIManage::AutoRow()
 
 void SymbolUIManage::clear()
 {
-    if (!m_cells || m_cells->isEmpty())
-        return;
-    qDeleteAll(*m_cells);
-    m_cells->clear();
-    if (m_area && m_area->widget())
-        m_area->widget()->setGeometry(0, 0, 0, 0);
+    GridCells::clear(m_cells, m_area);
 }

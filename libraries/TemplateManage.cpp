@@ -1,6 +1,7 @@
 #include "libraries/TemplateManage.h"
 
 #include "document/CFileOpen.h"
+#include "libraries/GridCells.h"
 #include "libraries/PhotoManage.h"
 #include "libraries/ResourceGrid.h"
 #include "libraries/ResourceMenu.h"
@@ -113,15 +114,7 @@ void TemplateUI::paintEvent(QPaintEvent *)
 
 void TemplateUI::mousePressEvent(QMouseEvent *)
 {
-    if (m_list) {
-        for (TemplateUI *cell : *m_list)
-            cell->m_selected = false;
-    }
-    m_selected = true;
-    if (parentWidget())
-        parentWidget()->repaint();
-    else
-        repaint();
+    GridCells::selectOnly(m_list, this);
     LibraryPick::arm(m_path, false);
 }
 
@@ -234,40 +227,18 @@ void TemplateManage::resetUI()
         AutoRow();
         return;
     }
-    for (const QString &file : libraryFolderFiles(m_current)) {
-        auto *cell = new TemplateUI(m_area->widget(), this);
-        cell->hide();
-        cell->setList(m_cells);
-        cell->setFilePath(file);
-        m_cells->append(cell);
-    }
+    GridCells::fill(m_cells, m_area, this, libraryFolderFiles(m_current));
     AutoRow();
 }
 
 void TemplateManage::clear()
 {
-    if (!m_cells || m_cells->isEmpty())
-        return;
-    qDeleteAll(*m_cells);
-    m_cells->clear();
-    if (m_area && m_area->widget())
-        m_area->widget()->setGeometry(0, 0, 0, 0);
+    GridCells::clear(m_cells, m_area);
 }
 
 void TemplateManage::AutoRow()
 {
-    if (!m_cells || m_cells->isEmpty() || !m_area || !m_area->widget())
-        return;
-    QWidget *holder = m_area->parentWidget() ? m_area->parentWidget() : m_area;
-    const int W = holder->width() - m_area->verticalScrollBar()->width();
-    const ResourceGrid::Layout grid =
-        ResourceGrid::layout(int(m_cells->size()), W, holder->width(), ResourceGrid::templateHeight, true);
-    m_area->widget()->resize(grid.content);
-    for (int i = 0; i < m_cells->size(); ++i) {
-        m_cells->at(i)->setGeometry(grid.cells.at(i));
-        m_cells->at(i)->show();
-    }
-    m_area->verticalScrollBar()->updateGeometry();
+    GridCells::layOut(m_cells, m_area, ResourceGrid::templateHeight, true);
 }
 
 void TemplateManage::emitdel(QString &path)
@@ -277,16 +248,7 @@ void TemplateManage::emitdel(QString &path)
 
 void TemplateManage::delUI(QString &path)
 {
-    if (!m_cells)
-        return;
-    for (int i = 0; i < m_cells->size(); ++i) {
-        if (m_cells->at(i)->filePath() == path) {
-            TemplateUI *cell = m_cells->takeAt(i);
-            cell->hide();
-            cell->deleteLater();
-            break;
-        }
-    }
+    GridCells::drop(m_cells, path);
     AutoRow();
 }
 
