@@ -100,13 +100,25 @@ CScreenRecordToolBar::CScreenRecordToolBar(QWidget *parent) : QWidget(parent)
     m_hooks.program = QCoreApplication::applicationDirPath() + QStringLiteral("/Capturo");
     m_hooks.tempDir = CMultiLanguage::applicationFolder() + QStringLiteral("/temp");
 
+    // The port is taken on the first recording or conversion, not here: a
+    // board that never records holds no port.
     m_socket = new QUdpSocket(this);
-    m_bound = m_socket->bind(QHostAddress::LocalHost, boardPort);
     connect(m_socket, &QUdpSocket::readyRead, this, &CScreenRecordToolBar::readPendingDatagrams);
 
     m_timer = new QTimer(this);
     connect(m_timer, &QTimer::timeout, this, &CScreenRecordToolBar::tick);
     m_timer->start(1000);
+}
+
+bool CScreenRecordToolBar::ensureBound()
+{
+    if (!m_bound)
+        m_bound = m_socket->bind(QHostAddress::LocalHost, boardPort);
+    if (!m_bound && !bindFailureReported) {
+        bindFailureReported = true;
+        showMessage(QStringLiteral("portBusy"));
+    }
+    return m_bound;
 }
 
 CScreenRecordToolBar::~CScreenRecordToolBar()
@@ -437,11 +449,7 @@ void CScreenRecordToolBar::on_btnRecord_clicked()
             m_buttons[0]->setChecked(false);
             return;
         }
-        if (!m_bound) {
-            if (!bindFailureReported) {
-                bindFailureReported = true;
-                showMessage(QStringLiteral("portBusy"));
-            }
+        if (!ensureBound()) {
             m_buttons[0]->setChecked(false);
             return;
         }
@@ -531,13 +539,8 @@ void CScreenRecordToolBar::avi2swfExec()
     if (target.isEmpty())
         return;
     m_target = target;
-    if (!m_bound) {
-        if (!bindFailureReported) {
-            bindFailureReported = true;
-            showMessage(QStringLiteral("portBusy"));
-        }
+    if (!ensureBound())
         return;
-    }
     m_connected = 0;
     m_heartbeats = 0;
     LoadCapturo();

@@ -54,6 +54,9 @@ public:
     int state() const { return m_state; }
     bool isConnected() const { return m_connected != 0; }
     bool isBound() const { return m_bound; }
+    // Takes the board's recorder port if not yet held; a failure is
+    // reported once per run of the program.
+    bool ensureBound();
     QToolButton *button(int index) const { return m_buttons.value(index); }
     int regionMode() const { return m_regionMode; }
     int quality() const { return m_quality; }

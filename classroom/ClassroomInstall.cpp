@@ -1,6 +1,11 @@
 #include "classroom/ClassroomInstall.h"
 
+#include "classroom/Blank.h"
 #include "classroom/CIFGrabScreen.h"
+#include "classroom/COutScreen.h"
+#include "classroom/CPullScreen.h"
+#include "classroom/CRandom.h"
+#include "classroom/QPixelTool.h"
 #include "engine/commands/ScreenToolLink.h"
 
 #include <memory>
@@ -15,5 +20,23 @@ void installClassroom()
             return facade->grabScreen();
         return how == 1 ? facade->grabRect() : facade->grabPolygon();
     };
-    ScreenToolLink::create = [](ScreenToolLink::Tool, int) -> QWidget * { return nullptr; };
+    ScreenToolLink::create = [](ScreenToolLink::Tool tool, int style) -> QWidget * {
+        switch (tool) {
+        case ScreenToolLink::Highlight:
+            return new COutScreen(nullptr);
+        case ScreenToolLink::Curtain: {
+            auto *curtain = new CPullScreen(nullptr);
+            curtain->style = style;
+            return curtain;
+        }
+        case ScreenToolLink::Blank:
+            return new Blank(nullptr);
+        case ScreenToolLink::Magnifier:
+            return new QPixelTool(nullptr);
+        case ScreenToolLink::Random:
+            return new CRandom(nullptr);
+        default:
+            return nullptr;
+        }
+    };
 }

@@ -93,6 +93,13 @@ int CEngineWindowHost::runFigureAttri(TPageAttr *page)
 }
 
 std::function<int(int, int, int, bool *)> CEngineWindowHost::runSettings_;
+std::function<int()> CEngineWindowHost::runCustomProgramSettings_;
+std::function<void()> CEngineWindowHost::customProgramsChanged_;
+
+int CEngineWindowHost::runCustomProgramSettings()
+{
+    return runCustomProgramSettings_ ? runCustomProgramSettings_() : 0;
+}
 
 int CEngineWindowHost::runSettings(int code, int a, int b, bool *languageChanged)
 {

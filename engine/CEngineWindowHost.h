@@ -28,6 +28,15 @@ public:
     // The settings dialog, installed the same way.
     int runSettings(int code, int a, int b, bool *languageChanged) override;
     static std::function<int(int, int, int, bool *)> runSettings_;
+    // The custom-programs bar's settings button: runs the settings dialog
+    // locked on its custom-programs page, without live windows; 1 when it
+    // was accepted (the bar then rebuilds its buttons). 0 while no settings
+    // dialog is installed.
+    static int runCustomProgramSettings();
+    static std::function<int()> runCustomProgramSettings_;
+    // Set by the custom-programs bar: called after the settings dialog's OK
+    // so the bar rebuilds its buttons from the settings file.
+    static std::function<void()> customProgramsChanged_;
 
     // Lesson playback: the full-screen playback window and its controller.
     bool isPlayBackOpen() override { return m_playBack != nullptr; }

@@ -123,6 +123,9 @@ public:
     // Places the item a library drag ended with, at a point in global screen
     // coordinates.
     void paintResource(int x, int y);
+    // Inserts the pages of the lesson template the libraries chose after
+    // the current page.
+    void toOpenTemplate();
 
     // The live widgets of the media objects: players of audio/video and
     // Flash objects, labels of animations.

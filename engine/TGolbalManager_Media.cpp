@@ -2,14 +2,20 @@
 // animations) of the media objects on the current page.
 #include "engine/TGolbalManager.h"
 
+#include "document/CFileOpen.h"
 #include "document/FigureContainer.h"
 #include "document/TPageAttr.h"
+#include "document/TPageAttrList.h"
+#include "engine/CUnDoReDo.h"
 #include "engine/QPaintbox.h"
 #include "engine/TAcionCategory.h"
 #include "engine/tools/TSourceLibAction.h"
 #include "instruments/Animation.h"
 #include "instruments/MediaPlay.h"
 #include "services/TkbNowSystemConfig.h"
+#include "shell/CUIManageBase.h"
+
+#include <QDateTime>
 
 void TGolbalManager::paintResource(int x, int y)
 {
@@ -103,4 +109,45 @@ void TGolbalManager::toReSetVideoLan()
         if (c && c->isAudioVideo())
             static_cast<AudioVideoPlay *>(c)->LoadLanguage();
     }
+}
+
+void TGolbalManager::toOpenTemplate()
+{
+    if (!m_pageList || !m_config)
+        return;
+    const int before = m_pageList->getCount();
+    const int current = m_pageList->getCurrent();
+    TPageAttr *left = m_nowPage;
+    CFileOpen reader;
+    reader.toSetPageList(m_pageList);
+    // A damaged file, a refused password or a cancel inserts nothing; the
+    // reader has said why where there is something to say.
+    reader.InsertCdfFile(m_config->resourceFilePath);
+    const int inserted = m_pageList->getCount() - before;
+    if (inserted <= 0)
+        return;
+    const QString stamp = QDateTime::currentDateTime().toString(QStringLiteral("yyyy-MM-dd HH:mm:ss"));
+    for (int i = 0; i < inserted; ++i) {
+        const int index = current + 1 + i;
+        TPageAttr *page = m_pageList->getPageAttr(index);
+        page->SetPageName(stamp);
+        if (m_uiManage) {
+            RUIMSG msg(4, 22, index, 0, page);
+            m_uiManage->ReceiveMessage(msg);
+        }
+    }
+    if (left)
+        toHidePageMedia(left);
+    m_pageList->setCurrent(current + inserted);
+    m_nowPage = m_pageList->getCurrentPageAttr();
+    SetMenuCallBackConfig();
+    toSetAnimationVisibled(true, m_nowPage->getFCList());
+    repaintBoard();
+    if (m_unDoReDo) {
+        m_unDoReDo->ClearAllUnDoReDo();
+        m_unDoReDo->toAddOneUnDoReDo(m_nowPage->getFCList());
+    }
+    // New pages are unsaved work: closing must ask.
+    toSetPageListNeedSave(true);
+    sendUI(7, 7);
 }

@@ -1,139 +1,429 @@
 #include "instruments/MediaPlayers.h"
 
+#include "services/CFileSaveOpenDialog.h"
 #include "services/CMultiLanguage.h"
 #include "services/FileUtility.h"
 
-#include <QAudioOutput>
-#include <QHBoxLayout>
-#include <QLabel>
 #include <QAudioDevice>
+#include <QAudioOutput>
+#include <QCloseEvent>
+#include <QCursor>
+#include <QGridLayout>
 #include <QMediaDevices>
 #include <QMediaPlayer>
+#include <QMouseEvent>
+#include <QPushButton>
+#include <QSignalBlocker>
 #include <QSlider>
-#include <QStyle>
-#include <QToolButton>
+#include <QTimer>
 #include <QUrl>
-#include <QVBoxLayout>
 #include <QVideoWidget>
 
-static QString playerText(const QString &key, const QString &fallback)
+namespace {
+
+const char *const GradientStyle =
+    "background-color: qlineargradient(spread:pad, x1:1, y1:1, x2:1, y2:0, stop:0 rgba(0, 119, 166, 255), "
+    "stop:1 rgba(255, 255, 255, 255));";
+
+struct Fallback
 {
+    const char *key;
+    const char *text;
+};
+
+// What shows when the language file lacks a text.
+const Fallback fallbacks[] = {
+    {"playerTitle", "Media Player"}, {"playerLoad", "Open..."}, {"playerPlay", "Play"},
+    {"playerStop", "Pause"},         {"playerExit", "Stop"},    {"playerTime", "Time:"},
+};
+
+QString playerText(const QString &key)
+{
+    QString fallback = key;
+    for (const Fallback &f : fallbacks) {
+        if (key == QLatin1String(f.key))
+            fallback = QString::fromLatin1(f.text);
+    }
     return gLanguage ? gLanguage->getLangStr(QStringLiteral("Player"), key, fallback) : fallback;
 }
 
-Player::Player(QWidget *parent) : QWidget(parent)
+void frameAsPanel(QLabel *panel)
 {
-    setAutoFillBackground(true);
-    auto *layout = new QVBoxLayout(this);
-    layout->setContentsMargins(2, 2, 2, 2);
-    layout->setSpacing(2);
-    m_video = new QVideoWidget(this);
-    layout->addWidget(m_video, 1);
-    auto *bar = new QHBoxLayout;
-    m_play = new QToolButton(this);
-    m_play->setIcon(style()->standardIcon(QStyle::SP_MediaPlay));
-    m_position = new QSlider(Qt::Horizontal, this);
-    m_time = new QLabel(timeString(0, 0), this);
-    m_volume = new QSlider(Qt::Horizontal, this);
-    m_volume->setRange(0, 100);
-    m_volume->setValue(80);
-    m_volume->setMaximumWidth(80);
-    bar->addWidget(m_play);
-    bar->addWidget(m_position, 1);
-    bar->addWidget(m_time);
-    bar->addWidget(m_volume);
-    layout->addLayout(bar);
+    panel->setFrameStyle(QFrame::Panel);
+    panel->setLineWidth(1);
+    panel->setStyleSheet(QStringLiteral("color: rgb(255, 0, 0);"));
+}
 
-    m_media = new QMediaPlayer(this);
-    m_audio = new QAudioOutput(this);
-    m_audio->setVolume(0.8f);
+} // namespace
+
+QString Player::numString(int n)
+{
+    const QString text = QString::number(n);
+    return text.size() == 1 ? QLatin1Char('0') + text : text;
+}
+
+QString Player::timeString(long long ms)
+{
+    if (ms <= 0)
+        return QStringLiteral("00:00:00");
+    const long long hours = ms / 3600000;
+    const int minutes = int((ms / 60000) % 60);
+    const int seconds = int(((ms / 1000) % 3600) % 60);
+    const QString h = QString::number(hours);
+    return (h.size() == 1 ? QLatin1Char('0') + h : h) + QLatin1Char(':') + numString(minutes)
+        + QLatin1Char(':') + numString(seconds);
+}
+
+// --- the chain shared by both players
+
+QString MediaChain::text(const QString &key) const
+{
+    return playerText(key);
+}
+
+void MediaChain::build(QWidget *host, QObject *owner)
+{
+    media = new QMediaPlayer;
+    video = new QVideoWidget(host);
+    video->setAspectRatioMode(Qt::KeepAspectRatio);
+    media->setVideoOutput(video);
+    audio = new QAudioOutput;
     // Without any sound device the FFmpeg backend would crash on playing;
     // the picture still plays then, silently.
     if (!QMediaDevices::audioOutputs().isEmpty())
-        m_media->setAudioOutput(m_audio);
-    m_media->setVideoOutput(m_video);
-
-    connect(m_play, &QToolButton::clicked, this, [this] {
-        if (m_media->playbackState() == QMediaPlayer::PlayingState)
-            pause();
-        else
-            play();
+        media->setAudioOutput(audio);
+    volume = new QSlider(Qt::Horizontal, host);
+    volume->setRange(0, 100);
+    volume->setValue(qRound(audio->volume() * 100));
+    volume->setSizePolicy(QSizePolicy::Maximum, QSizePolicy::Maximum);
+    QObject::connect(volume, &QSlider::valueChanged, owner, [this](int v) { audio->setVolume(float(v) / 100.0f); });
+    seek = new QSlider(Qt::Horizontal, host);
+    seek->setRange(0, 0);
+    QObject::connect(media, &QMediaPlayer::durationChanged, owner, [this](qint64 d) {
+        const QSignalBlocker quiet(seek);
+        seek->setRange(0, int(qMin<qint64>(d, INT_MAX)));
     });
-    connect(m_media, &QMediaPlayer::playbackStateChanged, this, [this](QMediaPlayer::PlaybackState s) {
-        m_play->setIcon(style()->standardIcon(s == QMediaPlayer::PlayingState ? QStyle::SP_MediaPause
-                                                                              : QStyle::SP_MediaPlay));
+    QObject::connect(media, &QMediaPlayer::positionChanged, owner, [this](qint64 p) {
+        if (m_seekHeld)
+            return;
+        const QSignalBlocker quiet(seek);
+        seek->setValue(int(qMin<qint64>(p, INT_MAX)));
     });
-    connect(m_media, &QMediaPlayer::durationChanged, this, [this](qint64 d) {
-        m_position->setRange(0, int(d));
-        updateTime();
+    // A click on the groove seeks at once; a dragged handle seeks where it
+    // is let go.
+    QObject::connect(seek, &QSlider::sliderPressed, owner, [this] { m_seekHeld = true; });
+    QObject::connect(seek, &QSlider::sliderReleased, owner, [this] {
+        m_seekHeld = false;
+        media->setPosition(seek->value());
     });
-    connect(m_media, &QMediaPlayer::positionChanged, this, [this](qint64 p) {
-        if (!m_sliderHeld)
-            m_position->setValue(int(p));
-        updateTime();
+    QObject::connect(seek, &QSlider::valueChanged, owner, [this](int v) {
+        if (!m_seekHeld)
+            media->setPosition(v);
     });
-    connect(m_position, &QSlider::sliderPressed, this, [this] { m_sliderHeld = true; });
-    connect(m_position, &QSlider::sliderReleased, this, [this] {
-        m_sliderHeld = false;
-        seek(m_position->value());
-    });
-    connect(m_volume, &QSlider::valueChanged, this,
-            [this](int v) { m_audio->setVolume(float(v) / 100.0f); });
-    LoadLanguage();
+    playButton = new QPushButton(host);
+    timeLabel = new QLabel(QStringLiteral("00:00:00/00:00:00"), host);
 }
 
-Player::~Player() = default;
+void MediaChain::release()
+{
+    delete media;
+    media = nullptr;
+    delete audio;
+    audio = nullptr;
+}
+
+void MediaChain::togglePlay()
+{
+    if (!media)
+        return;
+    if (media->playbackState() == QMediaPlayer::PlayingState) {
+        media->pause();
+        playButton->setText(text(QStringLiteral("playerPlay")));
+        return;
+    }
+    // While the file loads or cannot be played the button does nothing.
+    const QMediaPlayer::MediaStatus status = media->mediaStatus();
+    const bool ready = status == QMediaPlayer::LoadedMedia || status == QMediaPlayer::BufferedMedia
+        || status == QMediaPlayer::EndOfMedia;
+    if (!ready || media->error() != QMediaPlayer::NoError)
+        return;
+    media->play();
+    playButton->setText(text(QStringLiteral("playerStop")));
+}
+
+void MediaChain::rewind()
+{
+    if (media) {
+        media->pause();
+        media->setPosition(0);
+        media->pause();
+    }
+    if (playButton)
+        playButton->setText(text(QStringLiteral("playerPlay")));
+}
+
+void MediaChain::updateTime()
+{
+    if (media && timeLabel)
+        timeLabel->setText(Player::timeString(media->position()) + QLatin1Char('/')
+                           + Player::timeString(media->duration()));
+}
+
+static void connectEnd(QMediaPlayer *media, QObject *owner, const std::function<void()> &finish)
+{
+    QObject::connect(media, &QMediaPlayer::mediaStatusChanged, owner, [finish](QMediaPlayer::MediaStatus s) {
+        if (s == QMediaPlayer::EndOfMedia)
+            finish();
+    });
+}
+
+// --- Player
+
+Player::Player(QWidget *parent) : QLabel(parent)
+{
+    frameAsPanel(this);
+    m_content = new QWidget(this);
+    auto *grid = new QGridLayout(this);
+    grid->addWidget(m_content, 0, 0);
+}
+
+Player::~Player()
+{
+    m_chain.release();
+    delete m_timer;
+}
+
+QWidget *Player::videoWidget() const
+{
+    return m_chain.video;
+}
 
 void Player::Init(const QString &path)
 {
+    if (m_chain.media)
+        return;
+    m_path = path;
+    setMinimumSize(200, 200);
+    m_chain.build(m_content, this);
+    m_stop = new QPushButton(m_content);
+    load();
+    connect(m_chain.playButton, &QPushButton::clicked, this, &Player::play);
+    connect(m_stop, &QPushButton::clicked, this, &Player::stop);
+    connectEnd(m_chain.media, this, [this] { finish(); });
+    m_timer = new QTimer;
+    connect(m_timer, &QTimer::timeout, this, &Player::time);
+    m_timer->start(50);
+    InitUIStyle();
+    LoadLanguage();
+    // Place the controls for the size the player already has.
+    QResizeEvent resize(size(), size());
+    resizeEvent(&resize);
+}
+
+void Player::load()
+{
     // Only a regular file is handed to the decoder.
-    if (FileUtility::isRegularFile(path))
-        m_media->setSource(QUrl::fromLocalFile(path));
+    if (m_chain.media && FileUtility::isRegularFile(m_path))
+        m_chain.media->setSource(QUrl::fromLocalFile(m_path));
 }
 
 void Player::LoadLanguage()
 {
-    m_play->setToolTip(playerText(QStringLiteral("btnPlay_hint"), QStringLiteral("Play or pause")));
-    m_position->setToolTip(playerText(QStringLiteral("sliderPosition_hint"), QStringLiteral("Position")));
-    m_volume->setToolTip(playerText(QStringLiteral("sliderVolume_hint"), QStringLiteral("Volume")));
+    if (m_chain.playButton)
+        m_chain.playButton->setText(m_chain.text(QStringLiteral("playerPlay")));
+    if (m_stop)
+        m_stop->setText(m_chain.text(QStringLiteral("playerExit")));
 }
 
-void Player::play() { m_media->play(); }
-void Player::pause() { m_media->pause(); }
-void Player::seek(qint64 ms) { m_media->setPosition(ms); }
-
-QString Player::timeString(qint64 position, qint64 duration)
+void Player::InitUIStyle()
 {
-    const bool hours = duration >= 3600 * 1000;
-    auto format = [hours](qint64 ms) {
-        const qint64 s = std::max<qint64>(0, ms) / 1000;
-        if (hours)
-            return QStringLiteral("%1:%2:%3").arg(s / 3600).arg((s / 60) % 60, 2, 10, QLatin1Char('0'))
-                .arg(s % 60, 2, 10, QLatin1Char('0'));
-        return QStringLiteral("%1:%2").arg(s / 60).arg(s % 60, 2, 10, QLatin1Char('0'));
-    };
-    return format(position) + QStringLiteral(" / ") + format(duration);
+    setStyleSheet(QString::fromLatin1(GradientStyle));
 }
 
-void Player::updateTime()
+void Player::play() { m_chain.togglePlay(); }
+void Player::stop() { m_chain.rewind(); }
+void Player::finish() { m_chain.rewind(); }
+void Player::time() { m_chain.updateTime(); }
+
+QList<QRect> Player::controlRects(int W, int H)
 {
-    m_time->setText(timeString(m_media->position(), m_media->duration()));
+    const QRect none(0, 0, 0, 0);
+    const QRect row(10, H - 55, 130, 30);
+    QRect volume = W < 320 ? none : row;
+    QRect time = none;
+    if (W >= 570)
+        time = QRect(W / 2 - 70, H - 55, 130, 30);
+    else if (W >= 470)
+        time = QRect(150, H - 55, 130, 30);
+    return {QRect(5, 10, W - 30, H - 100), QRect(0, H - 90, W - 25, 40), volume, time,
+            QRect(W - 185, H - 55, 90, 30), QRect(W - 90, H - 55, 60, 30)};
 }
 
-FlashPlayer::FlashPlayer(QWidget *parent) : QWidget(parent)
+void Player::resizeEvent(QResizeEvent *event)
 {
-    setAutoFillBackground(true);
-    auto *layout = new QVBoxLayout(this);
+    QLabel::resizeEvent(event);
+    if (!m_chain.media)
+        return;
+    const QList<QRect> r = controlRects(width(), height());
+    QWidget *controls[] = {m_chain.video, m_chain.seek, m_chain.volume, m_chain.timeLabel, m_chain.playButton, m_stop};
+    for (int i = 0; i < 6; ++i)
+        controls[i]->setGeometry(r.at(i));
+}
+
+void Player::mousePressEvent(QMouseEvent *event)
+{
+    if (m_link)
+        return;
+    m_press = event->position();
+    m_dragging = true;
+}
+
+void Player::mouseMoveEvent(QMouseEvent *event)
+{
+    if (!m_dragging)
+        return;
+    const QPointF d = event->position() - m_press;
+    move(x() + qRound(d.x()), y() + qRound(d.y()));
+}
+
+void Player::mouseReleaseEvent(QMouseEvent *)
+{
+    m_dragging = false;
+}
+
+// --- FlashPlayer
+
+FlashPlayer::FlashPlayer(QWidget *parent) : QLabel(parent)
+{
+    frameAsPanel(this);
     m_text = new QLabel(this);
     m_text->setWordWrap(true);
     m_text->setAlignment(Qt::AlignCenter);
-    layout->addWidget(m_text);
+    m_text->setAttribute(Qt::WA_TransparentForMouseEvents);
+    auto *grid = new QGridLayout(this);
+    grid->addWidget(m_text, 0, 0);
+}
+
+QString FlashPlayer::message() const
+{
+    return m_text->text();
 }
 
 void FlashPlayer::Init(const QString &path)
 {
     ++m_loads;
-    m_text->setText(playerText(QStringLiteral("flashNotSupported"),
-                               QStringLiteral("Flash movies cannot be played on this system."))
-                    + QStringLiteral("\n") + FileUtility::getNameFromPath(path));
+    const QString notice = gLanguage
+        ? gLanguage->getLangStr(QStringLiteral("Player"), QStringLiteral("flashNotSupported"),
+                                QStringLiteral("Flash movies cannot be played on this system."))
+        : QStringLiteral("Flash movies cannot be played on this system.");
+    m_text->setText(notice + QLatin1Char('\n') + FileUtility::getNameFromPath(path));
+    setFocus(Qt::OtherFocusReason);
+    InitUIStyle();
+}
+
+void FlashPlayer::InitUIStyle()
+{
+    setStyleSheet(QString::fromLatin1(GradientStyle));
+}
+
+bool FlashPlayer::isMouseIn() const
+{
+    return QRect(mapToGlobal(QPoint(0, 0)), size()).contains(QCursor::pos());
+}
+
+void FlashPlayer::mousePressEvent(QMouseEvent *event)
+{
+    if (m_link)
+        return;
+    m_press = event->position();
+    m_dragging = true;
+}
+
+void FlashPlayer::mouseMoveEvent(QMouseEvent *event)
+{
+    if (!m_dragging)
+        return;
+    const QPointF d = event->position() - m_press;
+    const int nx = x() + qRound(d.x());
+    const int ny = y() + qRound(d.y());
+    // Never above or left of the board: the move is dropped, not clamped.
+    if (nx < 0 || ny < 0)
+        return;
+    move(nx, ny);
+}
+
+void FlashPlayer::mouseReleaseEvent(QMouseEvent *)
+{
+    m_dragging = false;
+}
+
+// --- PhononPlayer
+
+std::function<QString()> PhononPlayer::filePicker;
+
+PhononPlayer::PhononPlayer(QWidget *parent) : QWidget(parent)
+{
+    setWindowTitle(playerText(QStringLiteral("playerTitle")));
+    resize(650, 500);
+    setMinimumSize(650, 500);
+    m_chain.build(this, this);
+    m_load = new QPushButton(playerText(QStringLiteral("playerLoad")), this);
+    m_chain.playButton->setText(playerText(QStringLiteral("playerPlay")));
+    m_stop = new QPushButton(playerText(QStringLiteral("playerExit")), this);
+    connect(m_load, &QPushButton::clicked, this, &PhononPlayer::load);
+    connect(m_chain.playButton, &QPushButton::clicked, this, &PhononPlayer::play);
+    connect(m_stop, &QPushButton::clicked, this, &PhononPlayer::stop);
+    m_timer = new QTimer;
+    connect(m_timer, &QTimer::timeout, this, &PhononPlayer::time);
+    m_timer->start(50);
+    m_caption = new QLabel(playerText(QStringLiteral("playerTime")), this);
+    connectEnd(m_chain.media, this, [this] { finish(); });
+}
+
+PhononPlayer::~PhononPlayer()
+{
+    m_chain.release();
+    delete m_timer;
+}
+
+void PhononPlayer::load()
+{
+    const QString path = filePicker ? filePicker() : CFileSaveOpenDialog().getOpenFileName(QString(), 6);
+    if (path.isEmpty())
+        return;
+    loadPath(path);
+}
+
+void PhononPlayer::loadPath(const QString &path)
+{
+    if (!FileUtility::isRegularFile(path))
+        return;
+    m_chain.media->setSource(QUrl::fromLocalFile(path));
+    m_chain.media->play();
+    m_chain.playButton->setText(playerText(QStringLiteral("playerStop")));
+}
+
+void PhononPlayer::play() { m_chain.togglePlay(); }
+void PhononPlayer::stop() { m_chain.rewind(); }
+void PhononPlayer::finish() { m_chain.rewind(); }
+void PhononPlayer::time() { m_chain.updateTime(); }
+
+void PhononPlayer::resizeEvent(QResizeEvent *event)
+{
+    QWidget::resizeEvent(event);
+    const int W = width(), H = height(), M = W / 2;
+    m_chain.video->setGeometry(0, 0, W, H - 70);
+    m_chain.seek->setGeometry(0, H - 70, W, 40);
+    m_chain.volume->setGeometry(10, H - 40, 130, 30);
+    m_caption->setGeometry(M - 130, H - 40, 70, 30);
+    m_chain.timeLabel->setGeometry(M - 65, H - 40, 140, 30);
+    m_load->setGeometry(W - 260, H - 40, 80, 30);
+    m_chain.playButton->setGeometry(W - 185, H - 40, 110, 30);
+    m_stop->setGeometry(W - 80, H - 40, 70, 30);
+}
+
+void PhononPlayer::closeEvent(QCloseEvent *event)
+{
+    m_chain.rewind();
+    QWidget::closeEvent(event);
 }

@@ -1,65 +1,159 @@
 #pragma once
 
+#include <QLabel>
+#include <QPointF>
+#include <QRect>
 #include <QWidget>
+#include <functional>
 
-class QLabel;
-class QMediaPlayer;
 class QAudioOutput;
+class QMediaPlayer;
+class QPushButton;
 class QSlider;
-class QToolButton;
+class QTimer;
 class QVideoWidget;
 
-// The panel that plays a sound or video over the board: the picture, a
-// play/pause button, a position slider with the time, and the volume.
-// The multimedia objects are made only when a panel opens.
-class Player : public QWidget
+// The seek slider and the volume slider are plain sliders tied to the
+// multimedia objects by hand.
+class MediaChain
+{
+public:
+    QMediaPlayer *media = nullptr;
+    QAudioOutput *audio = nullptr;
+    QVideoWidget *video = nullptr;
+    QSlider *seek = nullptr;
+    QSlider *volume = nullptr;
+    QPushButton *playButton = nullptr;
+    QLabel *timeLabel = nullptr;
+
+    // Builds the chain with its widgets on `host`; `owner` receives the
+    // finished and timer signals.
+    void build(QWidget *host, QObject *owner);
+    void release();
+    void togglePlay();
+    void rewind();
+    void updateTime();
+    QString text(const QString &key) const;
+
+private:
+    bool m_seekHeld = false;
+};
+
+// The panel that plays the sound or video of a page object, laid over the
+// board; the teacher can drag it by its frame.
+class Player : public QLabel
 {
     Q_OBJECT
 public:
     explicit Player(QWidget *parent = nullptr);
     ~Player() override;
 
+    void setbLink(bool on) { m_link = on; }
     void Init(const QString &path);
     void LoadLanguage();
-    void setbLink(bool on) { m_link = on; }
+    void InitUIStyle();
 
-    // "m:ss / m:ss" of a position and a duration in milliseconds; hours
-    // appear once the duration reaches one hour.
-    static QString timeString(qint64 position, qint64 duration);
+    // The time texts: "hh:mm:ss", hours not limited to two digits; nothing
+    // played yet, or a time the backend cannot tell, reads "00:00:00".
+    static QString numString(int n);
+    static QString timeString(long long ms);
 
-    QMediaPlayer *mediaPlayer() const { return m_media; }
+    // The rectangles of the controls for a player of this size, in the
+    // order video, seek, volume, time, play, stop.
+    static QList<QRect> controlRects(int width, int height);
+
+    QMediaPlayer *mediaPlayer() const { return m_chain.media; }
+    QWidget *content() const { return m_content; }
+    QPushButton *playButton() const { return m_chain.playButton; }
+    QPushButton *stopButton() const { return m_stop; }
+    QLabel *timeLabel() const { return m_chain.timeLabel; }
+    QSlider *seekSlider() const { return m_chain.seek; }
+    QSlider *volumeSlider() const { return m_chain.volume; }
+    QWidget *videoWidget() const;
+
+public slots:
+    void load();
     void play();
-    void pause();
-    void seek(qint64 ms);
+    void stop();
+    void time();
+    void finish();
+
+protected:
+    void mousePressEvent(QMouseEvent *event) override;
+    void mouseReleaseEvent(QMouseEvent *event) override;
+    void mouseMoveEvent(QMouseEvent *event) override;
+    void resizeEvent(QResizeEvent *event) override;
 
 private:
-    void updateTime();
-
-    QMediaPlayer *m_media = nullptr;
-    QAudioOutput *m_audio = nullptr;
-    QVideoWidget *m_video = nullptr;
-    QToolButton *m_play = nullptr;
-    QSlider *m_position = nullptr;
-    QSlider *m_volume = nullptr;
-    QLabel *m_time = nullptr;
+    QWidget *m_content = nullptr;
+    QPushButton *m_stop = nullptr;
+    QString m_path;
+    MediaChain m_chain;
+    QTimer *m_timer = nullptr;
+    QPointF m_press;
+    bool m_dragging = false;
     bool m_link = false;
-    bool m_sliderHeld = false;
 };
 
-// Stands where a Flash movie would play: no Flash runtime exists here, and
-// the panel says so plainly.
-class FlashPlayer : public QWidget
+// Stands where a Flash movie would play: there is no Flash runtime here,
+// and the panel says so plainly, with the file's name.
+class FlashPlayer : public QLabel
 {
     Q_OBJECT
 public:
     explicit FlashPlayer(QWidget *parent = nullptr);
-    void Init(const QString &path);
     void setbLink(bool on) { m_link = on; }
-    bool isMouseIn() const { return underMouse(); }
+    void Init(const QString &path);
+    void InitUIStyle();
+    bool isMouseIn() const;
     int loadCount() const { return m_loads; }
+    QString message() const;
+
+protected:
+    void mousePressEvent(QMouseEvent *event) override;
+    void mouseReleaseEvent(QMouseEvent *event) override;
+    void mouseMoveEvent(QMouseEvent *event) override;
 
 private:
     QLabel *m_text = nullptr;
+    QPointF m_press;
+    bool m_dragging = false;
     bool m_link = false;
     int m_loads = 0;
+};
+
+// A media player window of its own: the teacher opens any sound or video
+// file and plays it (the recording bar opens it for its recordings).
+class PhononPlayer : public QWidget
+{
+    Q_OBJECT
+public:
+    explicit PhononPlayer(QWidget *parent = nullptr);
+    ~PhononPlayer() override;
+
+    // Answers the open-file question in place of the dialog (tests).
+    static std::function<QString()> filePicker;
+
+    QMediaPlayer *mediaPlayer() const { return m_chain.media; }
+    QPushButton *playButton() const { return m_chain.playButton; }
+    QLabel *timeLabel() const { return m_chain.timeLabel; }
+    void loadPath(const QString &path);
+
+public slots:
+    void load();
+    void play();
+    void stop();
+    void time();
+    void finish();
+
+protected:
+    void resizeEvent(QResizeEvent *event) override;
+    void closeEvent(QCloseEvent *event) override;
+
+private:
+    QPushButton *m_load = nullptr;
+    QPushButton *m_stop = nullptr;
+    QLabel *m_caption = nullptr;
+    MediaChain m_chain;
+    QTimer *m_timer = nullptr;
 };

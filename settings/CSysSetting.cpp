@@ -1,17 +1,24 @@
 #include "settings/CSysSetting.h"
 
+#include "engine/CEngineWindowHost.h"
+#include "engine/Globals.h"
+#include "engine/UdpRece.h"
 #include "services/BootStartForLinux.h"
 #include "services/CMessageBox.h"
 #include "services/CMultiLanguage.h"
 #include "services/TkbSystemConfig.h"
+#include "shell/CUIManageBase.h"
+#include "shell/MainToolForm.h"
+#include "shell/MainWindow.h"
+#include "settings/CustomInterface.h"
 
-#include <QButtonGroup>
 #include <QCheckBox>
-#include <QColor>
+#include <QColorDialog>
 #include <QComboBox>
 #include <QDateTime>
 #include <QDir>
 #include <QFileDialog>
+#include <QFontDialog>
 #include <QFormLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -21,44 +28,13 @@
 #include <QPixmap>
 #include <QPushButton>
 #include <QRadioButton>
-#include <QSpinBox>
 #include <QStackedWidget>
+#include <QTableWidget>
 #include <QToolButton>
 #include <QVBoxLayout>
 
 namespace {
-
 const char kSection[] = "frmSystemSetup";
-
-// The tools whose colour, width and transparency the first page edits, in
-// the order of its list. Each attribute string starts with those three fields.
-struct ToolRow
-{
-    const char *key;
-    QString TkbSystemConfig::*member;
-};
-const ToolRow kToolRows[] = {
-    {"Pencil", &TkbSystemConfig::Pencil},
-    {"BrushPen", &TkbSystemConfig::BrushPen},
-    {"Pen", &TkbSystemConfig::Pen},
-    {"RowPen", &TkbSystemConfig::RowPen},
-    {"StraightLine", &TkbSystemConfig::StraightLine},
-    {"Shap", &TkbSystemConfig::Shap},
-    {"Function", &TkbSystemConfig::Function},
-    {"ElasticLine", &TkbSystemConfig::ElasticLine},
-    {"Table", &TkbSystemConfig::Table},
-};
-
-QString *penString(TkbSystemConfig *c, int row)
-{
-    return &(c->*kToolRows[row].member);
-}
-
-int number(const QStringList &fields, int i)
-{
-    return i < fields.size() ? fields.at(i).trimmed().toInt() : 0;
-}
-
 } // namespace
 
 std::function<void(QWidget *, const QString &, const QString &)> CSysSetting::warn =
@@ -72,10 +48,20 @@ std::function<QString(QWidget *, bool)> CSysSetting::chooseProfile = [](QWidget 
     if (save) {
         const QString name = QDir::homePath() + QLatin1Char('/')
             + QDateTime::currentDateTime().toString(QStringLiteral("yyyyMMddHHmmss")) + QStringLiteral(".cof");
-        return QFileDialog::getSaveFileName(parent, QString(), name, filter);
+        QString path = QFileDialog::getSaveFileName(parent, QString(), name, filter);
+        if (!path.isEmpty() && !path.endsWith(QStringLiteral(".cof")))
+            path += QStringLiteral(".cof");
+        return path;
     }
     return QFileDialog::getOpenFileName(parent, QString(), QDir::homePath(), filter);
 };
+
+std::function<QColor(QWidget *, const QColor &)> CSysSetting::chooseColor =
+    [](QWidget *parent, const QColor &initial) { return QColorDialog::getColor(initial, parent); };
+
+std::function<QFont(QWidget *, const QFont &, bool *)> CSysSetting::chooseFont =
+    [](QWidget *parent, const QFont &initial, bool *ok) { return QFontDialog::getFont(ok, initial, parent); };
+
 
 void fillColorList(QComboBox *combo)
 {
@@ -105,13 +91,81 @@ CSysSetting::CSysSetting(QWidget *parent)
     setObjectName(QStringLiteral("CSysSetting"));
     settingFilePath = TkbSystemConfig::settingsFilePath();
     currentFilePath = settingFilePath;
-    buildPages();
+
+    auto *outer = new QVBoxLayout(this);
+    auto *top = new QHBoxLayout;
+    outer->addLayout(top, 1);
+    auto *groupBox = new QGroupBox(this);
+    groupBox->setObjectName(QStringLiteral("groupBox"));
+    auto *left = new QVBoxLayout(groupBox);
+    auto makeSelector = [&](const char *name, void (CSysSetting::*slot)()) {
+        auto *b = new QToolButton(groupBox);
+        b->setObjectName(QString::fromLatin1(name));
+        b->setCheckable(true);
+        b->setAutoExclusive(true);
+        b->setText(text(QString::fromLatin1(name)));
+        b->setToolButtonStyle(Qt::ToolButtonTextOnly);
+        b->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
+        b->setMinimumHeight(30);
+        connect(b, &QToolButton::clicked, this, slot);
+        left->addWidget(b);
+        return b;
+    };
+    lblMappingTools = makeSelector("lblMappingTools", &CSysSetting::on_lblMappingTools_clicked);
+    lblCustomInterface = makeSelector("lblCustomInterface", &CSysSetting::on_lblCustomInterface_clicked);
+    lblCustomProcedures = makeSelector("lblCustomProcedures", &CSysSetting::on_lblCustomProcedures_clicked);
+    lblOtherSetting = makeSelector("lblOtherSetting", &CSysSetting::on_lblOtherSetting_clicked);
+    left->addStretch();
+    auto addLeftButton = [&](const char *name, const char *key, void (CSysSetting::*slot)()) {
+        auto *b = new QPushButton(text(QString::fromLatin1(key)), groupBox);
+        b->setObjectName(QString::fromLatin1(name));
+        b->setAutoDefault(false);
+        connect(b, &QPushButton::clicked, this, slot);
+        left->addWidget(b);
+        return b;
+    };
+    btnImportProfiles = addLeftButton("btnImportProfiles", "btnImportProfiles",
+                                      &CSysSetting::on_btnImportProfiles_clicked);
+    btnExportProfiles = addLeftButton("btnExportProfiles", "btnExportProfile",
+                                      &CSysSetting::on_btnExportProfiles_clicked);
+    btnResumptionGameSet = addLeftButton("btnResumptionGameSet", "btnResumptionGameSet",
+                                         &CSysSetting::on_btnResumptionGameSet_clicked);
+    groupBox->setFixedWidth(191);
+    top->addWidget(groupBox);
+
+    stackedWidget = new QStackedWidget(this);
+    stackedWidget->setObjectName(QStringLiteral("stackedWidget"));
+    stackedWidget->addWidget(buildToolsPage());
+    stackedWidget->addWidget(buildInterfacePage());
+    stackedWidget->addWidget(buildProgramsPage());
+    stackedWidget->addWidget(buildOtherPage());
+    top->addWidget(stackedWidget, 1);
+
+    auto *buttons = new QHBoxLayout;
+    buttons->addStretch();
+    auto *cancel = new QPushButton(text(QStringLiteral("btnCancel")), this);
+    cancel->setObjectName(QStringLiteral("btnCancel"));
+    cancel->setAutoDefault(false);
+    auto *ok = new QPushButton(text(QStringLiteral("btnOK")), this);
+    ok->setObjectName(QStringLiteral("btnOK"));
+    ok->setAutoDefault(false);
+    connect(ok, &QPushButton::clicked, this, &CSysSetting::on_btnOK_clicked);
+    connect(cancel, &QPushButton::clicked, this, &CSysSetting::on_btnCancel_clicked);
+    buttons->addWidget(cancel);
+    buttons->addWidget(ok);
+    outer->addLayout(buttons);
+
     systemConfig = new TkbSystemConfig;
+    readButtonList(1);
+    readButtonList(2);
+    readButtonList(3);
+    readMainTool();
     readAllSetting();
-    stackedWidget->setCurrentIndex(0);
+    showPage(lblMappingTools, 0);
     setWindowTitle(text(QStringLiteral("Caption")));
     if (gLanguage)
         gLanguage->SetFont(this);
+    resize(900, 560);
 }
 
 CSysSetting::~CSysSetting()
@@ -121,111 +175,27 @@ CSysSetting::~CSysSetting()
 
 QString CSysSetting::text(const QString &key) const
 {
-    const QString missing = QStringLiteral("???");
-    return gLanguage ? gLanguage->getLangStr(QString::fromLatin1(kSection), key, missing) : missing;
+    return hint(QString::fromLatin1(kSection), key);
 }
 
-void CSysSetting::buildPages()
+QString CSysSetting::hint(const QString &section, const QString &key) const
 {
-    auto *outer = new QHBoxLayout(this);
-    auto *groupBox = new QGroupBox(this);
-    groupBox->setObjectName(QStringLiteral("groupBox"));
-    auto *left = new QVBoxLayout(groupBox);
-    auto makeSelector = [&](const char *name, const QString &caption) {
-        auto *b = new QToolButton(groupBox);
-        b->setObjectName(QString::fromLatin1(name));
-        b->setCheckable(true);
-        b->setAutoExclusive(true);
-        b->setText(caption);
-        b->setToolButtonStyle(Qt::ToolButtonTextOnly);
-        b->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
-        left->addWidget(b);
-        return b;
-    };
-    lblMappingTools = makeSelector("lblMappingTools", text(QStringLiteral("lblMappingTools")));
-    lblOtherSetting = makeSelector("lblOtherSetting", text(QStringLiteral("lblOtherSetting")));
-    lblMappingTools->setChecked(true);
-    connect(lblMappingTools, &QToolButton::clicked, this, &CSysSetting::on_lblMappingTools_clicked);
-    connect(lblOtherSetting, &QToolButton::clicked, this, &CSysSetting::on_lblOtherSetting_clicked);
-    left->addStretch();
-    auto addLeftButton = [&](const char *name, const QString &caption, void (CSysSetting::*slot)()) {
-        auto *b = new QPushButton(caption, groupBox);
-        b->setObjectName(QString::fromLatin1(name));
-        b->setAutoDefault(false);
-        connect(b, &QPushButton::clicked, this, slot);
-        left->addWidget(b);
-    };
-    addLeftButton("btnImportProfiles", text(QStringLiteral("btnImportProfiles")),
-                  &CSysSetting::on_btnImportProfiles_clicked);
-    addLeftButton("btnExportProfiles", text(QStringLiteral("btnExportProfiles")),
-                  &CSysSetting::on_btnExportProfiles_clicked);
-    addLeftButton("btnResumptionGameSet", text(QStringLiteral("btnResumptionGameSet")),
-                  &CSysSetting::on_btnResumptionGameSet_clicked);
-    outer->addWidget(groupBox);
+    const QString missing = QStringLiteral("???");
+    return gLanguage ? gLanguage->getLangStr(section, key, missing) : missing;
+}
 
-    auto *right = new QVBoxLayout;
-    outer->addLayout(right, 1);
-    stackedWidget = new QStackedWidget(this);
-    stackedWidget->setObjectName(QStringLiteral("stackedWidget"));
-    right->addWidget(stackedWidget, 1);
-
-    // Drawing-tool defaults.
-    auto *page = new QWidget;
-    page->setObjectName(QStringLiteral("page"));
-    auto *pageLayout = new QVBoxLayout(page);
-    auto *styleBox = new QGroupBox(text(QStringLiteral("grpPenStyle")), page);
-    auto *styleLayout = new QVBoxLayout(styleBox);
-    rbLastUseValue = new QRadioButton(text(QStringLiteral("rbLastUseValue")), styleBox);
-    rbLastUseValue->setObjectName(QStringLiteral("rbLastUseValue"));
-    rbAlwaysValue = new QRadioButton(text(QStringLiteral("rbAlwaysValue")), styleBox);
-    rbAlwaysValue->setObjectName(QStringLiteral("rbAlwaysValue"));
-    styleLayout->addWidget(rbLastUseValue);
-    styleLayout->addWidget(rbAlwaysValue);
-    pageLayout->addWidget(styleBox);
-    auto *toolsRow = new QHBoxLayout;
-    auto *toolList = new QListWidget(page);
-    toolList->setObjectName(QStringLiteral("MTToolList"));
-    toolList->setMaximumWidth(150);
-    auto *toolStack = new QStackedWidget(page);
-    toolStack->setObjectName(QStringLiteral("MTStackedWidget"));
-    for (int row = 0; row < kToolRowCount; ++row) {
-        toolList->addItem(text(QString::fromLatin1(kToolRows[row].key)));
-        auto *box = new QWidget(toolStack);
-        box->setObjectName(QStringLiteral("MTPage_%1").arg(row + 1));
-        auto *form = new QFormLayout(box);
-        PenRow &r = penRows[row];
-        r.color = new QComboBox(box);
-        r.color->setObjectName(QStringLiteral("MTComboBox_%1").arg(row + 1));
-        fillColorList(r.color);
-        r.width = new QSpinBox(box);
-        r.width->setObjectName(QStringLiteral("MTWidthSpinBox_%1").arg(row + 1));
-        r.width->setRange(0, 10);
-        r.alpha = new QSpinBox(box);
-        r.alpha->setObjectName(QStringLiteral("MTAlphaSpinBox_%1").arg(row + 1));
-        r.alpha->setRange(0, 100);
-        form->addRow(text(QStringLiteral("lblColor")), r.color);
-        form->addRow(text(QStringLiteral("lblWidth")), r.width);
-        form->addRow(text(QStringLiteral("lblAlpha")), r.alpha);
-        toolStack->addWidget(box);
-    }
-    connect(toolList, &QListWidget::currentRowChanged, toolStack, &QStackedWidget::setCurrentIndex);
-    toolList->setCurrentRow(0);
-    toolsRow->addWidget(toolList);
-    toolsRow->addWidget(toolStack, 1);
-    pageLayout->addLayout(toolsRow);
-    pageLayout->addStretch();
-    stackedWidget->addWidget(page);
-
-    // Other settings.
+QWidget *CSysSetting::buildOtherPage()
+{
     auto *page5 = new QWidget;
     page5->setObjectName(QStringLiteral("page_5"));
     auto *otherLayout = new QVBoxLayout(page5);
     auto *bkBox = new QGroupBox(text(QStringLiteral("grpBackgroundSeting")), page5);
+    bkBox->setObjectName(QStringLiteral("OTGroupBox_1"));
     auto *bkForm = new QFormLayout(bkBox);
     OTComboBox_1 = new QComboBox(bkBox);
     OTComboBox_1->setObjectName(QStringLiteral("OTComboBox_1"));
     fillColorList(OTComboBox_1);
-    bkForm->addRow(text(QStringLiteral("OTLabel_1")), OTComboBox_1);
+    bkForm->addRow(text(QStringLiteral("lblWritingBackgroundColor")), OTComboBox_1);
     auto *pictureRow = new QHBoxLayout;
     OTLineEdit = new QLineEdit(bkBox);
     OTLineEdit->setObjectName(QStringLiteral("OTLineEdit"));
@@ -235,23 +205,40 @@ void CSysSetting::buildPages()
     connect(chooser, &QToolButton::clicked, this, &CSysSetting::on_OTToolButton_clicked);
     pictureRow->addWidget(OTLineEdit, 1);
     pictureRow->addWidget(chooser);
-    bkForm->addRow(text(QStringLiteral("OTLabel_2")), pictureRow);
+    bkForm->addRow(text(QStringLiteral("lblWritingBackgroundPicture")), pictureRow);
     otherLayout->addWidget(bkBox);
 
+    auto *symbolBox = new QGroupBox(text(QStringLiteral("grpGraphicSeting")), page5);
+    symbolBox->setObjectName(QStringLiteral("OTGroupBox_2"));
+    auto *symbolForm = new QFormLayout(symbolBox);
+    OTComboBox_2 = new QComboBox(symbolBox);
+    OTComboBox_2->setObjectName(QStringLiteral("OTComboBox_2"));
+    fillColorList(OTComboBox_2);
+    OTComboBox_3 = new QComboBox(symbolBox);
+    OTComboBox_3->setObjectName(QStringLiteral("OTComboBox_3"));
+    fillColorList(OTComboBox_3);
+    symbolForm->addRow(text(QStringLiteral("lblGraphicBorderColor")), OTComboBox_2);
+    symbolForm->addRow(text(QStringLiteral("lblFilledWithColorGraphics")), OTComboBox_3);
+    otherLayout->addWidget(symbolBox);
+
     auto *langBox = new QGroupBox(text(QStringLiteral("grpLanguage")), page5);
-    auto *langLayout = new QVBoxLayout(langBox);
-    OTRadioButton_1 = new QRadioButton(QStringLiteral("English"), langBox);
-    OTRadioButton_1->setObjectName(QStringLiteral("OTRadioButton_1"));
-    OTRadioButton_2 = new QRadioButton(QStringLiteral("简体中文"), langBox);
-    OTRadioButton_2->setObjectName(QStringLiteral("OTRadioButton_2"));
-    OTRadioButton_3 = new QRadioButton(QStringLiteral("繁體中文"), langBox);
-    OTRadioButton_3->setObjectName(QStringLiteral("OTRadioButton_3"));
-    langLayout->addWidget(OTRadioButton_1);
-    langLayout->addWidget(OTRadioButton_2);
-    langLayout->addWidget(OTRadioButton_3);
+    langBox->setObjectName(QStringLiteral("OTGroupBox_3"));
+    auto *langLayout = new QHBoxLayout(langBox);
+    auto makeRadio = [&](const char *name, const QString &caption) {
+        auto *r = new QRadioButton(caption, langBox);
+        r->setObjectName(QString::fromLatin1(name));
+        // Each language names itself, whatever language is in use.
+        r->setWhatsThis(QStringLiteral("-1"));
+        langLayout->addWidget(r);
+        return r;
+    };
+    OTRadioButton_1 = makeRadio("OTRadioButton_1", QStringLiteral("English"));
+    OTRadioButton_2 = makeRadio("OTRadioButton_2", QStringLiteral("简体中文"));
+    OTRadioButton_3 = makeRadio("OTRadioButton_3", QStringLiteral("繁體中文"));
     otherLayout->addWidget(langBox);
 
     auto *otherBox = new QGroupBox(text(QStringLiteral("grpOtherSeting")), page5);
+    otherBox->setObjectName(QStringLiteral("OTGroupBox_4"));
     auto *otherBoxLayout = new QVBoxLayout(otherBox);
     auto makeCheck = [&](const char *name, const char *key) {
         auto *c = new QCheckBox(text(QString::fromLatin1(key)), otherBox);
@@ -265,21 +252,7 @@ void CSysSetting::buildPages()
     OTCheckBox_4 = makeCheck("OTCheckBox_4", "chkFoundNewVersion");
     otherLayout->addWidget(otherBox);
     otherLayout->addStretch();
-    stackedWidget->addWidget(page5);
-
-    auto *buttons = new QHBoxLayout;
-    buttons->addStretch();
-    auto *ok = new QPushButton(text(QStringLiteral("btnOK")), this);
-    ok->setObjectName(QStringLiteral("btnOK"));
-    ok->setDefault(true);
-    auto *cancel = new QPushButton(text(QStringLiteral("btnCancel")), this);
-    cancel->setObjectName(QStringLiteral("btnCancel"));
-    cancel->setAutoDefault(false);
-    connect(ok, &QPushButton::clicked, this, &CSysSetting::on_btnOK_clicked);
-    connect(cancel, &QPushButton::clicked, this, &CSysSetting::on_btnCancel_clicked);
-    buttons->addWidget(ok);
-    buttons->addWidget(cancel);
-    right->addLayout(buttons);
+    return page5;
 }
 
 int CSysSetting::ReceiveMessage(int code, int, int)
@@ -292,33 +265,14 @@ int CSysSetting::ReceiveMessage(int code, int, int)
 void CSysSetting::readAllSetting()
 {
     systemConfig->ReadFromIniFile(currentFilePath);
+    if (systemConfig->UsePenSetStyle)
+        on_rbLastUseValue_clicked();
+    else
+        on_rbAlwaysValue_clicked();
+    CPStackedWidget->setCurrentIndex(systemConfig->userCustomerFlag ? 0 : 1);
     readMappingTool();
+    readCustomProcedures();
     readOtherSetting();
-}
-
-void CSysSetting::readMappingTool()
-{
-    (systemConfig->UsePenSetStyle ? rbLastUseValue : rbAlwaysValue)->setChecked(true);
-    for (int row = 0; row < kToolRowCount; ++row) {
-        const QStringList fields = penString(systemConfig, row)->split(QLatin1Char(','));
-        selectColor(penRows[row].color, fields.value(0).trimmed());
-        penRows[row].width->setValue(number(fields, 1));
-        penRows[row].alpha->setValue(number(fields, 2));
-    }
-}
-
-void CSysSetting::writeMappingTool()
-{
-    for (int row = 0; row < kToolRowCount; ++row) {
-        QString *s = penString(systemConfig, row);
-        QStringList fields = s->split(QLatin1Char(','));
-        while (fields.size() < 3)
-            fields.append(QString());
-        fields[0] = penRows[row].color->currentText();
-        fields[1] = QString::number(penRows[row].width->value());
-        fields[2] = QString::number(penRows[row].alpha->value());
-        *s = fields.join(QLatin1Char(','));
-    }
 }
 
 void CSysSetting::readOtherSetting()
@@ -335,6 +289,7 @@ void CSysSetting::readOtherSetting()
 
 void CSysSetting::setOther()
 {
+    systemConfig->userCustomerFlag = CPRadioButton_1->isChecked();
     systemConfig->BKBmpFilePath = OTLineEdit->text();
     systemConfig->BKColor = OTComboBox_1->currentText();
     systemConfig->UsePenSetStyle = rbLastUseValue->isChecked();
@@ -348,6 +303,9 @@ void CSysSetting::setOther()
     systemConfig->MainToolAlpha = OTCheckBox_2->isChecked();
     systemConfig->AutoRun = OTCheckBox_3->isChecked();
     systemConfig->CheckUpDate = OTCheckBox_4->isChecked();
+    // The floating bar shows the chosen transparency at once.
+    if (gUIManage)
+        gUIManage->ReceiveMessage(2, 65, OTCheckBox_2->isChecked() ? 1 : 0, 0);
 }
 
 void CSysSetting::multiLanguage()
@@ -367,9 +325,19 @@ void CSysSetting::multiLanguage()
 
 bool CSysSetting::writeAllTo(const QString &path)
 {
+    const QString saved = currentFilePath;
+    currentFilePath = path;
+    writeButtonList(1);
+    writeButtonList(2);
+    writeButtonList(3);
+    writeMainTool();
+    writeCPTableWidget();
+    writeCustomProcessTool();
     writeMappingTool();
     setOther();
-    if (systemConfig->WriteToIniFile(path))
+    const bool ok = systemConfig->WriteToIniFile(path);
+    currentFilePath = saved;
+    if (ok)
         return true;
     warn(this, text(QStringLiteral("WriteFailTitle")),
          text(QStringLiteral("WriteFailText"))
@@ -377,17 +345,16 @@ bool CSysSetting::writeAllTo(const QString &path)
     return false;
 }
 
-void CSysSetting::on_lblMappingTools_clicked()
+void CSysSetting::showPage(QToolButton *selector, int index)
 {
-    lblMappingTools->setChecked(true);
-    stackedWidget->setCurrentIndex(0);
+    selector->setChecked(true);
+    stackedWidget->setCurrentIndex(index);
 }
 
-void CSysSetting::on_lblOtherSetting_clicked()
-{
-    lblOtherSetting->setChecked(true);
-    stackedWidget->setCurrentIndex(1);
-}
+void CSysSetting::on_lblMappingTools_clicked() { showPage(lblMappingTools, 0); }
+void CSysSetting::on_lblCustomInterface_clicked() { showPage(lblCustomInterface, 1); }
+void CSysSetting::on_lblCustomProcedures_clicked() { showPage(lblCustomProcedures, 2); }
+void CSysSetting::on_lblOtherSetting_clicked() { showPage(lblOtherSetting, 3); }
 
 void CSysSetting::on_btnOK_clicked()
 {
@@ -395,12 +362,27 @@ void CSysSetting::on_btnOK_clicked()
     // and nothing claims to be saved.
     if (!writeAllTo(currentFilePath))
         return;
+    if (mainFrm) {
+        mainFrm->ArrangeToolBar_Common();
+        mainFrm->ArrangeToolBar_Assistant();
+        mainFrm->ArrangeToolBar_Draw();
+    }
     multiLanguage();
+    if (mainTool) {
+        if (CIRadioButton_1->isChecked())
+            mainTool->sortDoubleMainTool();
+        else if (CIRadioButton_2->isChecked())
+            mainTool->sortSingleMainTool();
+    }
+    if (CEngineWindowHost::customProgramsChanged_)
+        CEngineWindowHost::customProgramsChanged_();
     if (!systemConfig->AutoRun)
         BootStartForLinux::cancelBootStart();
     else if (!BootStartForLinux::isStart())
         BootStartForLinux::setBootStart();
     accept();
+    if (gRece)
+        gRece->refresh();
 }
 
 void CSysSetting::on_btnCancel_clicked()
@@ -422,6 +404,11 @@ void CSysSetting::on_btnImportProfiles_clicked()
     if (path.isEmpty())
         return;
     currentFilePath = path;
+    clearInterfaceViews();
+    readButtonList(1);
+    readButtonList(2);
+    readButtonList(3);
+    readMainTool();
     readAllSetting();
     currentFilePath = settingFilePath;
 }
@@ -429,6 +416,11 @@ void CSysSetting::on_btnImportProfiles_clicked()
 void CSysSetting::on_btnResumptionGameSet_clicked()
 {
     currentFilePath = CMultiLanguage::applicationFolder() + QStringLiteral("/InitSystemSetting.cof");
+    clearInterfaceViews();
+    readButtonList(1);
+    readButtonList(2);
+    readButtonList(3);
+    readMainTool();
     readAllSetting();
     currentFilePath = settingFilePath;
 }

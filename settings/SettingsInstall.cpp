@@ -3,6 +3,23 @@
 #include "engine/CEngineWindowHost.h"
 #include "engine/menus/ModalRun.h"
 #include "settings/CSysSetting.h"
+#include "shell/MainToolForm.h"
+#include "shell/MainWindow.h"
+
+#include <QApplication>
+
+namespace {
+
+template <class T>
+T *liveWindow()
+{
+    for (QWidget *w : QApplication::topLevelWidgets())
+        if (auto *t = qobject_cast<T *>(w))
+            return t;
+    return nullptr;
+}
+
+} // namespace
 
 void installSettingsDialog()
 {
@@ -11,9 +28,18 @@ void installSettingsDialog()
         if (code != 13)
             return 0;
         auto *dialog = new CSysSetting(nullptr);
+        dialog->setMainFrm(liveWindow<MainWindow>());
+        dialog->setMainTool(liveWindow<MainToolForm>());
         const int result = ModalRun::execDialog(dialog) == QDialog::Accepted ? 1 : 0;
         *languageChanged = result == 1 && dialog->languageChanged;
         delete dialog;
         return result;
+    };
+    // The custom-programs bar's way in: no live windows, locked on the
+    // custom-programs page.
+    CEngineWindowHost::runCustomProgramSettings_ = [] {
+        CSysSetting dialog(nullptr);
+        dialog.setCustomProcessEndable();
+        return ModalRun::execDialog(&dialog) == QDialog::Accepted ? 1 : 0;
     };
 }

@@ -33,7 +33,12 @@ QString fileForGroup(const QString &group)
 
 QList<int> readIds(const QString &group, const QString &keyPrefix)
 {
-    QSettings ini(fileForGroup(group), QSettings::IniFormat);
+    return readIdsFrom(fileForGroup(group), group, keyPrefix);
+}
+
+QList<int> readIdsFrom(const QString &file, const QString &group, const QString &keyPrefix)
+{
+    QSettings ini(file, QSettings::IniFormat);
     ini.beginGroup(group);
     // The number of keys bounds the loop, whatever their names.
     const int n = ini.childKeys().size();

@@ -18,6 +18,8 @@ QString fileForGroup(const QString &group);
 // The ids of `group`: for i below the number of the group's keys, the value of
 // "<keyPrefix>_Item<i>" as an integer (a missing or unreadable key gives 0).
 QList<int> readIds(const QString &group, const QString &keyPrefix);
+// The same from a given file (an imported or factory settings file).
+QList<int> readIdsFrom(const QString &file, const QString &group, const QString &keyPrefix);
 
 // "<group>/<key>" as a boolean; false when missing.
 bool readFlag(const QString &group, const QString &key);

@@ -244,6 +244,14 @@ QString MainToolForm::nameForId(int id)
     return QString();
 }
 
+QString MainToolForm::iconForId(int id)
+{
+    for (const ButtonDef &def : defs())
+        if (def.id == id)
+            return QString::fromLatin1(def.icon);
+    return QString();
+}
+
 QToolButton *MainToolForm::getToolButton(int id)
 {
     QToolButton *b = button(nameForId(id));

@@ -68,6 +68,8 @@ public:
     static QString boardChoiceNameFor(int mode, int kind);
     // Object name of the button of a settings id; "" for none.
     static QString nameForId(int id);
+    // Icon resource of the button of a settings id; "" for none.
+    static QString iconForId(int id);
 
 
 protected:

@@ -7,6 +7,8 @@
 #include "document/OrnamentationFigure.h"
 #include "document/Photograph.h"
 #include "document/Symbol.h"
+#include "engine/Globals.h"
+#include "engine/TGolbalManager.h"
 #include "instruments/Animation.h"
 #include "instruments/MediaPlay.h"
 #include "services/OSInfo.h"
@@ -74,7 +76,12 @@ void TSourceLibAction::InsertSourceLib(float x, float y)
         toInsertEdf();
     else if (media.contains(ext))
         toInsertMedia(new AudioVideoPlay(m_path, 0, 0));
-    // A lesson template and anything else stay with the tool.
+    else if (ext == QLatin1String("cdf")) {
+        if (gServiceManager)
+            gServiceManager->toOpenTemplate();
+        ChangeToSelMode();
+    }
+    // Anything else stays with the tool.
 }
 
 void TSourceLibAction::placeContainer(FigureContainer *container, bool draw)

@@ -294,6 +294,7 @@ void TestRecordBar::recorderNeverAnswers()
 void TestRecordBar::heartbeatOnlyFromOwnRecorder()
 {
     Rig rig;
+    QVERIFY(rig.bar.ensureBound());
     // The peer beats, but no recorder of ours runs.
     QTest::qWait(150);
     QVERIFY(!rig.bar.isConnected());
@@ -335,8 +336,8 @@ void TestRecordBar::busyPortReportedOnce()
     QUdpSocket squatter;
     QVERIFY(squatter.bind(QHostAddress::LocalHost, 1999));
     Rig rig;
-    QVERIFY(!rig.bar.isBound());
     rig.bar.on_btnRecord_clicked();
+    QVERIFY(!rig.bar.isBound());
     rig.bar.on_btnRecord_clicked();
     QCOMPARE(rig.messages, QStringList{QStringLiteral("portBusy")});
     QCOMPARE(rig.bar.state(), 0);

@@ -1,5 +1,7 @@
 #include "WiredBoard.h"
 
+#include "document/CFileSave.h"
+#include "document/Symbol.h"
 #include "document/TPageAttr.h"
 #include "engine/CUnDoReDo.h"
 #include "engine/TAcionCategory.h"
@@ -11,6 +13,7 @@
 
 #include <QImage>
 #include <QLabel>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -180,6 +183,68 @@ private slots:
         b.click(QPointF(10, 10));
         QCOMPARE(b.figures()->size(), 2);
         QVERIFY(actions->getAction() == actions->getSelectionAction());
+    }
+
+    // A lesson template dropped on the board: its pages follow the current
+    // page, named with the moment they came, and the last becomes current
+    // with a fresh history.
+    void templateInsertsItsPages()
+    {
+        QTemporaryDir dir;
+        const QString cdf = dir.filePath(QStringLiteral("lesson.cdf"));
+        {
+            TPageAttrList source;
+            for (int i = 0; i < 2; ++i)
+                source.AddPage(new TPageAttr(Qt::white));
+            CFileSave saver;
+            saver.toSetPageList(&source);
+            QVERIFY(saver.toSaveCDF(cdf));
+        }
+        WiredBoard b;
+        TPageAttr *first = b.manager->getBoardPageAttri();
+        b.manager->BlankPage_CallBack();
+        b.pages()->setCurrent(0);
+        b.manager->SetNowPageAttri(first);
+        QCOMPARE(b.pages()->getCount(), 2);
+        b.figures()->append(new FigureContainer(new Symbol(QStringLiteral("A"), Qt::red, Qt::red,
+                                                           QFont(), 1, 1)));
+        b.manager->toAddOnUndo();
+        QCOMPARE(b.undoCount(), 2);
+        b.ui.records.clear();
+
+        b.config()->LoadKindActionIndex(18);
+        b.config()->resourceFilePath = cdf;
+        b.click(QPointF(100, 100));
+
+        QCOMPARE(b.pages()->getCount(), 4);
+        QCOMPARE(b.pages()->getCurrent(), 2);
+        QCOMPARE(b.manager->getBoardPageAttri(), b.pages()->getPageAttr(2));
+        QCOMPARE(b.pages()->getPageAttr(0), first);
+        const QRegularExpression stamp(QStringLiteral("^\\d{4}-\\d\\d-\\d\\d \\d\\d:\\d\\d:\\d\\d$"));
+        int announced = 0;
+        for (const RUIMSG &m : b.ui.records) {
+            if (m.target == 4 && m.code == 22)
+                ++announced;
+        }
+        QCOMPARE(announced, 2);
+        for (int i = 1; i <= 2; ++i)
+            QVERIFY2(stamp.match(b.pages()->getPageAttr(i)->getPageName()).hasMatch(),
+                     qPrintable(b.pages()->getPageAttr(i)->getPageName()));
+        QCOMPARE(b.undoCount(), 1);
+        QVERIFY(b.pages()->getSaveed());
+        TAcionCategory *actions = b.main.getAcionCategory();
+        QVERIFY(actions->getAction() == actions->getSelectionAction());
+
+        // A file that is not a lesson inserts nothing.
+        QFile junk(dir.filePath(QStringLiteral("junk.cdf")));
+        QVERIFY(junk.open(QIODevice::WriteOnly));
+        junk.write("not a lesson");
+        junk.close();
+        b.config()->LoadKindActionIndex(18);
+        b.config()->resourceFilePath = junk.fileName();
+        b.click(QPointF(100, 100));
+        QCOMPARE(b.pages()->getCount(), 4);
+        QCOMPARE(b.pages()->getCurrent(), 2);
     }
 
     void symbolToolPlacesWithoutUndo()

@@ -89,7 +89,7 @@ private slots:
         MediaCanvas::mainCanvas = [canvas] { return canvas; };
         m.setVisible(true);
         QVERIFY(m.getPlayer());
-        QCOMPARE(m.getPlayer()->geometry().right() + 1, 0);
+        QCOMPARE(m.getPlayer()->geometry().left(), -100);
         delete canvas;
         QVERIFY(!m.getPlayer());
     }
@@ -158,24 +158,6 @@ private slots:
         }
     }
 
-    void timeString_data()
-    {
-        QTest::addColumn<qint64>("position");
-        QTest::addColumn<qint64>("duration");
-        QTest::addColumn<QString>("text");
-        QTest::newRow("start") << qint64(0) << qint64(0) << "0:00 / 0:00";
-        QTest::newRow("seconds") << qint64(5400) << qint64(61000) << "0:05 / 1:01";
-        QTest::newRow("just under an hour") << qint64(0) << qint64(3599999) << "0:00 / 59:59";
-        QTest::newRow("hours") << qint64(3723000) << qint64(7200000) << "1:02:03 / 2:00:00";
-    }
-    void timeString()
-    {
-        QFETCH(qint64, position);
-        QFETCH(qint64, duration);
-        QFETCH(QString, text);
-        QCOMPARE(Player::timeString(position, duration), text);
-    }
-
     void flashPlayerLoadsOnEveryShowing()
     {
         auto *canvas = new QWidget;
@@ -192,44 +174,6 @@ private slots:
         QCOMPARE(static_cast<FlashPlayer *>(first)->loadCount(), 3);
         MediaCanvas::hideAllOn(canvas);
         QVERIFY(!f.getPlayer());
-        delete canvas;
-    }
-
-    // The backend the install step brings plays what teachers insert.
-    void playsMadeMedia_data()
-    {
-        QTest::addColumn<QString>("kind");
-        QTest::newRow("wav") << "wav";
-        QTest::newRow("avi") << "avi";
-    }
-    void playsMadeMedia()
-    {
-        QFETCH(QString, kind);
-        QTemporaryDir dir;
-        const QString path = kind == QLatin1String("wav")
-                                 ? MediaFixtures::toneWav(dir.filePath(QStringLiteral("tone.wav")))
-                                 : MediaFixtures::smallAvi(dir.filePath(QStringLiteral("clip.avi")));
-        QVERIFY(!path.isEmpty());
-        auto *canvas = new QWidget;
-        canvas->resize(800, 600);
-        MediaCanvas::mainCanvas = [canvas] { return canvas; };
-        AudioVideoPlay m(path, 0, 0);
-        m.setRect();
-        m.setVisible(true);
-        auto *player = static_cast<Player *>(m.getPlayer());
-        QVERIFY(player);
-        QMediaPlayer *media = player->mediaPlayer();
-        QTRY_VERIFY_WITH_TIMEOUT(media->mediaStatus() == QMediaPlayer::LoadedMedia
-                                     || media->error() != QMediaPlayer::NoError,
-                                 10000);
-        QCOMPARE(media->error(), QMediaPlayer::NoError);
-        QTRY_VERIFY_WITH_TIMEOUT(media->duration() > 800, 5000);
-        player->play();
-        QTRY_VERIFY_WITH_TIMEOUT(media->position() > 0, 10000);
-        player->pause();
-        QTRY_COMPARE_WITH_TIMEOUT(media->playbackState(), QMediaPlayer::PausedState, 5000);
-        player->seek(500);
-        QTRY_VERIFY_WITH_TIMEOUT(std::abs(media->position() - 500) < 200, 5000);
         delete canvas;
     }
 };

@@ -1,0 +1,166 @@
+#include "classroom/ScreenOverlay.h"
+
+#include "classroom/GroupBox.h"
+#include "classroom/ScreenToolTexts.h"
+#include "classroom/Slider.h"
+#include "engine/menus/ModalRun.h"
+#include "services/CFileSaveOpenDialog.h"
+#include "services/CMessageBox.h"
+#include "services/CMultiLanguage.h"
+#include "services/OSInfo.h"
+
+#include <QColorDialog>
+#include <QContextMenuEvent>
+#include <QCursor>
+#include <QImageReader>
+#include <QMenu>
+#include <QPainter>
+#include <QPushButton>
+
+std::function<QColor(const QColor &, QWidget *)> ScreenOverlay::pickColour;
+std::function<QString()> ScreenOverlay::pickPicture;
+
+ScreenOverlay::ScreenOverlay(QWidget *parent, Qt::WindowFlags flags) : QWidget(parent, flags)
+{
+    m_slider = new Slider(nullptr);
+    m_slider->previewOn(this);
+}
+
+ScreenOverlay::~ScreenOverlay()
+{
+    delete m_slider;
+}
+
+QString ScreenOverlay::blankText(const char *key)
+{
+    return ScreenToolTexts::text(QStringLiteral("blank"), QLatin1String(key));
+}
+
+void ScreenOverlay::setOpacity(double opacity)
+{
+    m_opacity = opacity;
+    setWindowOpacity(opacity);
+}
+
+void ScreenOverlay::setcustomclarity1()
+{
+    m_slider->chooseOpacity(this, m_opacity);
+}
+
+void ScreenOverlay::setcustomclarity(int position)
+{
+    setWindowOpacity(position / 100.0);
+}
+
+void ScreenOverlay::setBackgroundColour(const QColor &colour)
+{
+    setPalette(QPalette(colour));
+    setAutoFillBackground(true);
+    update();
+}
+
+void ScreenOverlay::addColourMenu(QMenu *menu, std::function<void()> blue, const QColor &customStart,
+                                  const QString &customTitle)
+{
+    QMenu *colours = menu->addMenu(blankText("backcolor"));
+    connect(colours->addAction(blankText("blank")), &QAction::triggered, this,
+            [this] { setBackgroundColour(QColor(0, 0, 0)); });
+    connect(colours->addAction(blankText("blue")), &QAction::triggered, this, blue);
+    connect(colours->addAction(blankText("gray")), &QAction::triggered, this,
+            [this] { setBackgroundColour(QColor(80, 80, 80)); });
+    connect(colours->addAction(blankText("customcolor")), &QAction::triggered, this, [this, customStart, customTitle] {
+        QColor chosen;
+        if (pickColour) {
+            chosen = pickColour(customStart, this);
+        } else {
+            QColorDialog dialog(customStart, this);
+            dialog.setOption(QColorDialog::DontUseNativeDialog);
+            dialog.setWindowTitle(customTitle);
+            if (ModalRun::execDialog(&dialog) == QDialog::Accepted)
+                chosen = dialog.selectedColor();
+        }
+        if (chosen.isValid())
+            setBackgroundColour(chosen);
+    });
+}
+
+void ScreenOverlay::addClarityMenu(QMenu *menu, double unclarity)
+{
+    if (!OSInfo::isCompositeRun())
+        return;
+    QMenu *clarity = menu->addMenu(blankText("clarity"));
+    connect(clarity->addAction(blankText("clarityOne")), &QAction::triggered, this, &ScreenOverlay::setclarityone);
+    connect(clarity->addAction(blankText("clarityTwo")), &QAction::triggered, this, &ScreenOverlay::setclaritytwo);
+    connect(clarity->addAction(blankText("clarityThree")), &QAction::triggered, this,
+            &ScreenOverlay::setclaritythree);
+    connect(clarity->addAction(blankText("unclarity")), &QAction::triggered, this,
+            [this, unclarity] { setOpacity(unclarity); });
+    connect(clarity->addAction(blankText("customclarity")), &QAction::triggered, this,
+            &ScreenOverlay::setcustomclarity1);
+}
+
+QString ScreenOverlay::askPicturePath()
+{
+    if (pickPicture)
+        return pickPicture();
+    CFileSaveOpenDialog dialog;
+    return dialog.getOpenFileName(QString(), 2);
+}
+
+void ScreenOverlay::warnUnreadablePicture()
+{
+    auto lang = [](const char *key) {
+        return gLanguage ? gLanguage->getLangStr(QStringLiteral("pullscreen"), QLatin1String(key), QStringLiteral("???"))
+                         : QStringLiteral("???");
+    };
+    CMessageBox box;
+    box.warningMessageBox(lang("messageTittle"), lang("message"));
+}
+
+QImage ScreenOverlay::askBackgroundPicture()
+{
+    const QString path = askPicturePath();
+    if (path.isEmpty())
+        return QImage();
+    QImage picture(path);
+    if (picture.isNull())
+        warnUnreadablePicture();
+    return picture;
+}
+
+void ScreenOverlay::setBackgroundPicture(const QImage &picture, const QSize &size)
+{
+    QImage ground(size, QImage::Format_ARGB32);
+    ground.fill(Qt::white);
+    {
+        QPainter p(&ground);
+        p.drawImage(QRect(QPoint(0, 0), size), picture);
+    }
+    QPalette palette;
+    palette.setBrush(QPalette::All, backgroundRole(), QBrush(ground));
+    setPalette(palette);
+    setAutoFillBackground(true);
+    update();
+}
+
+GroupBox *ScreenOverlay::makeButtonBox()
+{
+    if (!m_box) {
+        m_box = new GroupBox(this);
+        connect(m_box->pushButton, &QPushButton::clicked, this, &ScreenOverlay::showcontextmenu);
+        connect(m_box->pushButton_2, &QPushButton::clicked, this, &QWidget::close);
+    }
+    return m_box;
+}
+
+void ScreenOverlay::showcontextmenu()
+{
+    QMenu menu;
+    buildMenu(&menu);
+    ModalRun::execMenu(&menu, QCursor::pos());
+}
+
+void ScreenOverlay::contextMenuEvent(QContextMenuEvent *)
+{
+    showcontextmenu();
+}

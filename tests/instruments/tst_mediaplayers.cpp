@@ -1,0 +1,253 @@
+#include "instruments/MediaPlayers.h"
+#include "tests/common/MediaFixtures.h"
+
+#include <QApplication>
+#include <QMediaPlayer>
+#include <QMouseEvent>
+#include <QPushButton>
+#include <QSlider>
+#include <QTemporaryDir>
+#include <QTest>
+
+namespace {
+void drag(QWidget *w, QPoint from, QPoint by)
+{
+    auto send = [w](QEvent::Type type, QPointF at, Qt::MouseButtons buttons) {
+        QMouseEvent e(type, at, w->mapToGlobal(at), Qt::LeftButton, buttons, Qt::NoModifier);
+        QApplication::sendEvent(w, &e);
+    };
+    send(QEvent::MouseButtonPress, from, Qt::LeftButton);
+    // The widget moves under the pointer: the pointer stays at the same
+    // spot of the widget plus the distance still to go.
+    send(QEvent::MouseMove, QPointF(from + by), Qt::LeftButton);
+    send(QEvent::MouseButtonRelease, QPointF(from + by), Qt::NoButton);
+}
+
+bool waitLoaded(QMediaPlayer *media)
+{
+    return QTest::qWaitFor([media] {
+        return media->mediaStatus() == QMediaPlayer::LoadedMedia || media->error() != QMediaPlayer::NoError;
+    }, 10000) && media->error() == QMediaPlayer::NoError;
+}
+} // namespace
+
+class TestMediaPlayers : public QObject
+{
+    Q_OBJECT
+private slots:
+    void initTestCase() { qputenv("QT_MEDIA_BACKEND", "ffmpeg"); }
+
+    void numString_data()
+    {
+        QTest::addColumn<int>("n");
+        QTest::addColumn<QString>("text");
+        QTest::newRow("0") << 0 << "00";
+        QTest::newRow("9") << 9 << "09";
+        QTest::newRow("10") << 10 << "10";
+        QTest::newRow("100") << 100 << "100";
+    }
+    void numString()
+    {
+        QFETCH(int, n);
+        QFETCH(QString, text);
+        QCOMPARE(Player::numString(n), text);
+    }
+
+    void timeString_data()
+    {
+        QTest::addColumn<qint64>("ms");
+        QTest::addColumn<QString>("text");
+        QTest::newRow("zero") << qint64(0) << "00:00:00";
+        QTest::newRow("negative") << qint64(-1) << "00:00:00";
+        QTest::newRow("under a second") << qint64(999) << "00:00:00";
+        QTest::newRow("61 s") << qint64(61000) << "00:01:01";
+        QTest::newRow("65 s") << qint64(65000) << "00:01:05";
+        QTest::newRow("just under an hour") << qint64(3599999) << "00:59:59";
+        QTest::newRow("an hour") << qint64(3600000) << "01:00:00";
+        QTest::newRow("two hours") << qint64(7200000) << "02:00:00";
+        QTest::newRow("a day") << qint64(86400000) << "24:00:00";
+        QTest::newRow("a hundred hours") << qint64(360000000) << "100:00:00";
+    }
+    void timeString()
+    {
+        QFETCH(qint64, ms);
+        QFETCH(QString, text);
+        QCOMPARE(Player::timeString(ms), text);
+    }
+
+    // Narrow players drop the volume slider, then the time label; the time
+    // label moves to the middle once there is room.
+    void layoutThresholds_data()
+    {
+        QTest::addColumn<int>("width");
+        QTest::addColumn<QRect>("volume");
+        QTest::addColumn<QRect>("time");
+        const int H = 200;
+        QTest::newRow("319") << 319 << QRect() << QRect();
+        QTest::newRow("320") << 320 << QRect(10, H - 55, 130, 30) << QRect();
+        QTest::newRow("469") << 469 << QRect(10, H - 55, 130, 30) << QRect();
+        QTest::newRow("470") << 470 << QRect(10, H - 55, 130, 30) << QRect(150, H - 55, 130, 30);
+        QTest::newRow("569") << 569 << QRect(10, H - 55, 130, 30) << QRect(150, H - 55, 130, 30);
+        QTest::newRow("570") << 570 << QRect(10, H - 55, 130, 30) << QRect(215, H - 55, 130, 30);
+    }
+    void layoutThresholds()
+    {
+        QFETCH(int, width);
+        QFETCH(QRect, volume);
+        QFETCH(QRect, time);
+        Player p;
+        p.Init(QString());
+        p.show(); // a hidden widget hears of its size only when shown
+        p.resize(width, 200);
+        QCOMPARE(p.volumeSlider()->geometry().size().isEmpty(), volume.isNull());
+        if (!volume.isNull())
+            QCOMPARE(p.volumeSlider()->geometry(), volume);
+        QCOMPARE(p.timeLabel()->geometry().size().isEmpty(), time.isNull());
+        if (!time.isNull())
+            QCOMPARE(p.timeLabel()->geometry(), time);
+        // The rows that never change with the width.
+        QCOMPARE(p.videoWidget()->geometry(), QRect(5, 10, width - 30, 100));
+        QCOMPARE(p.seekSlider()->geometry(), QRect(0, 110, width - 25, 40));
+        QCOMPARE(p.playButton()->geometry(), QRect(width - 185, 145, 90, 30));
+        QCOMPARE(p.stopButton()->geometry(), QRect(width - 90, 145, 60, 30));
+    }
+
+    void initialState()
+    {
+        Player p;
+        p.Init(QStringLiteral("/no/such/file.avi"));
+        QCOMPARE(p.minimumSize(), QSize(200, 200));
+        QCOMPARE(p.timeLabel()->text(), QStringLiteral("00:00:00/00:00:00"));
+        QCOMPARE(p.playButton()->text(), QStringLiteral("Play"));
+        QCOMPARE(p.stopButton()->text(), QStringLiteral("Stop"));
+        // Nothing playable: the button does nothing.
+        p.playButton()->click();
+        QCOMPARE(p.mediaPlayer()->playbackState(), QMediaPlayer::StoppedState);
+        QCOMPARE(p.playButton()->text(), QStringLiteral("Play"));
+    }
+
+    // A Flash panel never goes above or left of the board; a player may.
+    // In link mode neither moves.
+    void dragging_data()
+    {
+        QTest::addColumn<bool>("flash");
+        QTest::addColumn<bool>("link");
+        QTest::addColumn<QPoint>("by");
+        QTest::addColumn<QPoint>("expected");
+        QTest::newRow("player to negative") << false << false << QPoint(-31, -5) << QPoint(-1, 15);
+        QTest::newRow("flash to -1 stays") << true << false << QPoint(-31, 0) << QPoint(30, 20);
+        QTest::newRow("flash to 0") << true << false << QPoint(-30, -20) << QPoint(0, 0);
+        QTest::newRow("player in link mode") << false << true << QPoint(40, 40) << QPoint(30, 20);
+        QTest::newRow("flash in link mode") << true << true << QPoint(40, 40) << QPoint(30, 20);
+    }
+    void dragging()
+    {
+        QFETCH(bool, flash);
+        QFETCH(bool, link);
+        QFETCH(QPoint, by);
+        QFETCH(QPoint, expected);
+        QWidget board;
+        board.resize(800, 600);
+        QLabel *panel = nullptr;
+        if (flash) {
+            auto *f = new FlashPlayer(&board);
+            f->setbLink(link);
+            f->Init(QStringLiteral("/x/a.swf"));
+            panel = f;
+        } else {
+            auto *p = new Player(&board);
+            p->setbLink(link);
+            p->Init(QString());
+            panel = p;
+        }
+        panel->setGeometry(30, 20, 300, 250);
+        drag(panel, QPoint(2, 2), by);
+        QCOMPARE(panel->pos(), expected);
+    }
+
+    void flashPanelSaysWhy()
+    {
+        FlashPlayer f;
+        f.Init(QStringLiteral("/lessons/plants.swf"));
+        QVERIFY(f.message().contains(QStringLiteral("cannot be played")));
+        QVERIFY(f.message().contains(QStringLiteral("plants.swf")));
+        QVERIFY(!f.message().contains(QStringLiteral("???")));
+    }
+
+    // Play, pause, a click on the seek groove, stop while paused halfway,
+    // and the end of the media: the made files really play.
+    void playsMadeMedia_data()
+    {
+        QTest::addColumn<QString>("kind");
+        QTest::newRow("wav") << "wav";
+        QTest::newRow("avi") << "avi";
+    }
+    void playsMadeMedia()
+    {
+        QFETCH(QString, kind);
+        QTemporaryDir dir;
+        const QString path = kind == QLatin1String("wav")
+                                 ? MediaFixtures::toneWav(dir.filePath(QStringLiteral("tone.wav")))
+                                 : MediaFixtures::smallAvi(dir.filePath(QStringLiteral("clip.avi")));
+        QVERIFY(!path.isEmpty());
+        Player p;
+        p.resize(400, 300);
+        p.Init(path);
+        QMediaPlayer *media = p.mediaPlayer();
+        QVERIFY(waitLoaded(media));
+        QCOMPARE(media->playbackState(), QMediaPlayer::StoppedState); // loaded, not started
+        QTRY_VERIFY_WITH_TIMEOUT(media->duration() > 800, 5000);
+        QTRY_COMPARE(p.timeLabel()->text(), QStringLiteral("00:00:00/00:00:01"));
+
+        p.playButton()->click();
+        QCOMPARE(p.playButton()->text(), QStringLiteral("Pause"));
+        QTRY_VERIFY_WITH_TIMEOUT(media->position() > 0, 10000);
+        p.playButton()->click();
+        QCOMPARE(p.playButton()->text(), QStringLiteral("Play"));
+        QTRY_COMPARE_WITH_TIMEOUT(media->playbackState(), QMediaPlayer::PausedState, 5000);
+
+        p.seekSlider()->setValue(500);
+        QTRY_VERIFY_WITH_TIMEOUT(std::abs(media->position() - 500) < 200, 5000);
+        p.stopButton()->click();
+        QTRY_VERIFY_WITH_TIMEOUT(media->position() < 100, 5000);
+        QCOMPARE(media->playbackState(), QMediaPlayer::PausedState);
+        QCOMPARE(p.playButton()->text(), QStringLiteral("Play"));
+
+        // Played to the end: rewound and paused. (Sound alone has no clock
+        // to run to its end on a machine without a sound device.)
+        if (kind == QLatin1String("wav"))
+            return;
+        p.playButton()->click();
+        QTRY_VERIFY_WITH_TIMEOUT(p.playButton()->text() == QStringLiteral("Play"), 10000);
+        QTRY_VERIFY_WITH_TIMEOUT(media->position() < 100, 5000);
+        QVERIFY(media->playbackState() != QMediaPlayer::PlayingState);
+    }
+
+    // The window of its own: a chosen file plays at once; a cancelled
+    // dialog lets it play on; closing rewinds it.
+    void standaloneWindow()
+    {
+        QTemporaryDir dir;
+        const QString wav = MediaFixtures::toneWav(dir.filePath(QStringLiteral("tone.wav")));
+        QVERIFY(!wav.isEmpty());
+        PhononPlayer w;
+        QCOMPARE(w.size(), QSize(650, 500));
+        QCOMPARE(w.timeLabel()->text(), QStringLiteral("00:00:00/00:00:00"));
+        QString answer = wav;
+        PhononPlayer::filePicker = [&answer] { return answer; };
+        w.load();
+        QCOMPARE(w.playButton()->text(), QStringLiteral("Pause"));
+        QTRY_VERIFY_WITH_TIMEOUT(w.mediaPlayer()->position() > 0, 10000);
+        answer.clear();
+        w.load();
+        QCOMPARE(w.mediaPlayer()->playbackState(), QMediaPlayer::PlayingState);
+        w.close();
+        QCOMPARE(w.playButton()->text(), QStringLiteral("Play"));
+        QTRY_VERIFY_WITH_TIMEOUT(w.mediaPlayer()->position() < 100, 5000);
+        QVERIFY(w.mediaPlayer()->playbackState() != QMediaPlayer::PlayingState);
+        PhononPlayer::filePicker = nullptr;
+    }
+};
+
+QTEST_MAIN(TestMediaPlayers)
+#include "tst_mediaplayers.moc"
