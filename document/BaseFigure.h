@@ -74,6 +74,11 @@ public:
     // its own must answer its own id.
     virtual int getFigureType() const = 0;
 
+    // A figure whose parts can be dragged on their own (a chart's slices and
+    // bars) answers the selection tool's hit code for a page point inside
+    // its frame; 0 lets the whole object move.
+    virtual int getItemDragType(float, float) { return 0; }
+
 private:
     BaseFigure(const BaseFigure &) = delete;
     BaseFigure &operator=(const BaseFigure &) = delete;

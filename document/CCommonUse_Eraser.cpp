@@ -6,8 +6,9 @@
 
 #include <QPainter>
 #include <QPainterPath>
-#include <QRegion>
+#include <QHash>
 #include <algorithm>
+#include <array>
 
 void CCommonUse::toUnCombinationDo(QList<FigureContainer *> *list)
 {
@@ -92,6 +93,118 @@ private:
     bool m_direct;
 };
 
+// The outline of a union of one-pixel-high spans, each x-sorted within its
+// row and never touching another span of its row. Every boundary edge of the
+// union is walked with the area on its right, so outer outlines run clockwise
+// and holes the other way (right for either fill rule), and a vertex appears
+// only where the outline turns. Where two area pixels meet only at a corner
+// the walk turns right, keeping them apart as the 4-connected fill does.
+// Linear in the number of spans: a union through QPainterPath's clipper costs
+// tens of milliseconds for a page-sized region.
+QPainterPath spanOutline(QVector<QRect> &spans)
+{
+    std::sort(spans.begin(), spans.end(), [](const QRect &a, const QRect &b) {
+        return a.y() != b.y() ? a.y() < b.y() : a.x() < b.x();
+    });
+    struct Edge
+    {
+        int x0, y0, x1, y1;
+        bool used;
+    };
+    QVector<Edge> edges;
+    edges.reserve(spans.size() * 4);
+    // The pieces of row a (x from left to right end, exclusive) that row b
+    // does not cover; both lists sorted and disjoint.
+    auto uncovered = [](const QRect *a, int na, const QRect *b, int nb, auto &&add) {
+        int j = 0;
+        for (int i = 0; i < na; ++i) {
+            int from = a[i].left();
+            const int to = a[i].left() + a[i].width();
+            while (j < nb && b[j].left() + b[j].width() <= from)
+                ++j;
+            for (int k = j; k < nb && b[k].left() < to; ++k) {
+                if (b[k].left() > from)
+                    add(from, b[k].left());
+                from = std::max(from, b[k].left() + b[k].width());
+            }
+            if (from < to)
+                add(from, to);
+        }
+    };
+    // Row boundaries: [rowStart[i], rowStart[i+1]) holds the spans of one row.
+    QVector<int> rowStart;
+    for (int i = 0; i < spans.size(); ++i)
+        if (i == 0 || spans[i].y() != spans[i - 1].y())
+            rowStart.append(i);
+    rowStart.append(int(spans.size()));
+    const int rows = int(rowStart.size()) - 1;
+    for (int r = 0; r < rows; ++r) {
+        const QRect *row = spans.constData() + rowStart[r];
+        const int n = rowStart[r + 1] - rowStart[r];
+        const int y = row->y();
+        const bool above = r > 0 && spans[rowStart[r - 1]].y() == y - 1;
+        const bool below = r + 1 < rows && spans[rowStart[r + 1]].y() == y + 1;
+        const QRect *up = above ? spans.constData() + rowStart[r - 1] : nullptr;
+        const int nUp = above ? rowStart[r] - rowStart[r - 1] : 0;
+        const QRect *down = below ? spans.constData() + rowStart[r + 1] : nullptr;
+        const int nDown = below ? rowStart[r + 2] - rowStart[r + 1] : 0;
+        uncovered(row, n, up, nUp, [&](int a, int b) { edges.append({a, y, b, y, false}); });
+        uncovered(row, n, down, nDown, [&](int a, int b) { edges.append({b, y + 1, a, y + 1, false}); });
+        for (int i = 0; i < n; ++i) {
+            const int l = row[i].left();
+            const int rr = l + row[i].width();
+            edges.append({l, y + 1, l, y, false});
+            edges.append({rr, y, rr, y + 1, false});
+        }
+    }
+    // Outgoing edges by start vertex; a vertex starts at most two.
+    auto key = [](int x, int y) { return (qint64(y) << 32) | quint32(x); };
+    QHash<qint64, std::array<int, 2>> outgoing;
+    outgoing.reserve(edges.size());
+    for (int i = 0; i < edges.size(); ++i) {
+        auto it = outgoing.find(key(edges[i].x0, edges[i].y0));
+        if (it == outgoing.end())
+            outgoing.insert(key(edges[i].x0, edges[i].y0), {i, -1});
+        else
+            (*it)[1] = i;
+    }
+    auto sign = [](int v) { return (v > 0) - (v < 0); };
+    QPainterPath path;
+    for (int start = 0; start < edges.size(); ++start) {
+        // Every outline has a horizontal edge, and those always start at a
+        // corner, so no outline starts in the middle of a side.
+        if (edges[start].used || edges[start].y0 != edges[start].y1)
+            continue;
+        int e = start;
+        QPointF first(edges[e].x0, edges[e].y0);
+        path.moveTo(first);
+        int dx = 0, dy = 0;
+        while (e >= 0 && !edges[e].used) {
+            Edge &cur = edges[e];
+            cur.used = true;
+            const int ndx = sign(cur.x1 - cur.x0), ndy = sign(cur.y1 - cur.y0);
+            // A corner of the outline: the previous run ends here.
+            if ((ndx != dx || ndy != dy) && (dx != 0 || dy != 0))
+                path.lineTo(cur.x0, cur.y0);
+            dx = ndx;
+            dy = ndy;
+            const auto out = outgoing.value(key(cur.x1, cur.y1), {-1, -1});
+            int next = out[0];
+            if (out[1] >= 0) {
+                // Two ways on: take the right turn (screen y runs down).
+                const Edge &a = edges[out[0]];
+                const bool aTurnsRight = sign(a.x1 - a.x0) == -dy && sign(a.y1 - a.y0) == dx;
+                next = aTurnsRight || edges[out[1]].used ? out[0] : out[1];
+                if (edges[next].used)
+                    next = next == out[0] ? out[1] : out[0];
+            }
+            e = next;
+        }
+        path.closeSubpath();
+    }
+    return path;
+}
+
 } // namespace
 
 void CCommonUse::seedFill(QVector<QPoint> &seeds, QPainterPath *&region, QImage &image,
@@ -158,14 +271,5 @@ void CCommonUse::seedFill(QVector<QPoint> &seeds, QPainterPath *&region, QImage 
         region = new QPainterPath();
     if (spans.isEmpty())
         return;
-    // Spans never overlap (each pixel is painted once) and never touch within
-    // a row, so they form a valid y-x sorted rectangle set.
-    std::sort(spans.begin(), spans.end(), [](const QRect &a, const QRect &b) {
-        return a.y() != b.y() ? a.y() < b.y() : a.x() < b.x();
-    });
-    QRegion area;
-    area.setRects(spans.constData(), int(spans.size()));
-    QPainterPath filled;
-    filled.addRegion(area);
-    *region = region->united(filled.simplified());
+    *region = region->isEmpty() ? spanOutline(spans) : region->united(spanOutline(spans));
 }

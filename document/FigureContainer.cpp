@@ -375,9 +375,14 @@ int FigureContainer::getDragType(float x, float y)
         return DragRotate;
     if (inHandle(FExtendPoint))
         return DragScale;
-    if (polygonContains(p))
-        return DragMove;
-    return DragNone;
+    if (!polygonContains(p))
+        return DragNone;
+    if (FABFList.size() == 1) {
+        const int item = FABFList.first()->getItemDragType(x, y);
+        if (item != 0)
+            return item;
+    }
+    return DragMove;
 }
 
 void FigureContainer::setSelected(bool on)

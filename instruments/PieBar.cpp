@@ -470,6 +470,105 @@ bool PieBar::FillItem(QColor colour, float px, float py)
     return false;
 }
 
+// ---------------------------------------------------------------- item drags
+
+int PieBar::getDragType(float px, float py)
+{
+    const QPointF local = toLocal(px, py);
+    for (int i = 0; i < m_items.size(); ++i) {
+        int code = 0;
+        if (m_type != 0) {
+            code = static_cast<BarItem *>(m_items[i])->getDragType(local);
+        } else {
+            QPointF q = local;
+            if (m_view3D)
+                q.setY(q.y() / kPie3DSquash);
+            code = static_cast<PieItem *>(m_items[i])->getDragType(q);
+            if (code == 7 && !getbPieItemsInSameCenterPoint())
+                code = 9;
+        }
+        if (code != 0) {
+            m_currentItem = i;
+            return code;
+        }
+    }
+    return 0;
+}
+
+void PieBar::toRoatePieItem(float a)
+{
+    if (m_type != 0 || m_currentItem < 0 || m_currentItem >= m_items.size())
+        return;
+    const auto *current = static_cast<PieItem *>(m_items[m_currentItem]);
+    // The edge lies between slices j and j + 1.
+    const int j = current->hitEdge == 0 ? m_currentItem - 1 : m_currentItem;
+    if (j < 0 || j + 1 >= m_items.size())
+        return;
+    auto *before = static_cast<PieItem *>(m_items[j]);
+    auto *after = static_cast<PieItem *>(m_items[j + 1]);
+    // Pie angles run counter-clockwise on a page whose y runs down; a
+    // mirrored chart turns the other way.
+    const float degrees = float(a * 180.0 / kPi);
+    const float d = m_sx * m_sy > 0 ? -degrees : degrees;
+    if (before->span + d < MinSpanDegrees || after->span - d < MinSpanDegrees)
+        return;
+    before->span += d;
+    after->startAngle += d;
+    after->span -= d;
+    toCalcuValue();
+}
+
+void PieBar::toCalcuValue()
+{
+    float sum = 0;
+    for (PieBarItemBasic *i : m_items)
+        sum += static_cast<PieItem *>(i)->value;
+    for (PieBarItemBasic *i : m_items) {
+        auto *p = static_cast<PieItem *>(i);
+        p->percentage = p->span / 360.0f * 100.0f;
+        p->value = p->percentage * sum / 100.0f;
+        p->ReSetFrStrPosFloat();
+        p->CalcuateArea();
+    }
+}
+
+void PieBar::toMovePieItemOrBarItem(float dx, float dy)
+{
+    if (m_type == 0 || m_currentItem < 0 || m_currentItem >= m_items.size())
+        return;
+    auto *bar = static_cast<BarItem *>(m_items[m_currentItem]);
+    double along = std::cos(double(m_angle)) * dy - std::sin(double(m_angle)) * dx;
+    // Upwards on an upright chart raises the bar.
+    if (m_sy > 0)
+        along = -along;
+    const double spacing = m_axes.tickSpacing != 0 ? m_axes.tickSpacing : 1.0;
+    const double value = qMax(0.000001, bar->value + along / spacing * m_axes.valueStep);
+    if (value > 990000)
+        return;
+    bar->value = float(value);
+    bar->whiteOutline = true;
+    ReSetTitleItemsAxesLegendAttribute(false);
+}
+
+QPointF PieBar::getPieItemIndexCenterPoint() const
+{
+    if (m_currentItem < 0 || m_currentItem >= m_items.size() || m_type != 0)
+        return QPointF(m_x, m_y);
+    QPointF c = static_cast<PieItem *>(m_items[m_currentItem])->centre;
+    if (m_view3D)
+        c.setY(c.y() * kPie3DSquash);
+    const QPointF scaled(m_x + c.x() * m_sx, m_y + c.y() * m_sy);
+    return TCustomMath::getPointRotate(scaled, QPointF(m_x, m_y), m_angle);
+}
+
+bool PieBar::getbPieItemsInSameCenterPoint() const
+{
+    if (m_type != 0)
+        return false;
+    return std::all_of(m_items.begin(), m_items.end(),
+                       [](PieBarItemBasic *i) { return static_cast<PieItem *>(i)->edgeDrag; });
+}
+
 // ---------------------------------------------------------------- record
 
 void PieBar::SaveToStream(QDataStream *s)

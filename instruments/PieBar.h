@@ -52,6 +52,7 @@ public:
     void toDraw_MouseUp(QPainter *, QPointF) override {}
     QRectF getDrawRegion() override { return QRectF(0, 0, 1, 1); }
     int getFigureType() const override { return FigureType::PieBar; }
+    int getItemDragType(float x, float y) override { return getDragType(x, y); }
 
     void AddPieItemOrBarItem(int kind, float value, QColor colour, QString title);
     void DeletePieItemOrBarItem(int i);
@@ -83,6 +84,20 @@ public:
     int getTitleLegonShowStyle() const { return m_legendValue; }
     void setTitleLegondValue(int v);
     bool FillItem(QColor colour, float px, float py);
+
+    // Dragging items: the hit code at a page point (7 a slice edge, 9 the
+    // same where slices no longer share one centre, 8 a bar top, 0 none);
+    // the item hit becomes the current item.
+    int getDragType(float px, float py);
+    // Turns the current slice's hit edge by a radians, between the two
+    // slices it separates; both keep at least MinSpanDegrees. The values
+    // follow the new shares of the same total.
+    void toRoatePieItem(float a);
+    // Raises or lowers the current bar by a pointer step in page pixels.
+    void toMovePieItemOrBarItem(float dx, float dy);
+    QPointF getPieItemIndexCenterPoint() const;
+    bool getbPieItemsInSameCenterPoint() const;
+    int currentItem() const { return m_currentItem; }
     void toClearAllItems() {}
 
     void ReSetTitleItemsAxesLegendAttribute(bool pieFlag);
@@ -117,6 +132,7 @@ public:
     static int transparencyFromAlpha(int alpha);
 
 private:
+    void toCalcuValue();
     void clearItems();
     PieBarItemBasic *newItem(bool bar, float value, QColor colour, const QString &title) const;
     QPointF toLocal(float px, float py) const;

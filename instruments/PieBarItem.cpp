@@ -247,6 +247,32 @@ bool PieItem::FillItem(QColor c, QPointF p)
     return true;
 }
 
+namespace {
+double distanceToSegment(QPointF p, QPointF a, QPointF b)
+{
+    const QPointF ab = b - a;
+    const double len2 = QPointF::dotProduct(ab, ab);
+    const double t = len2 <= 0 ? 0 : qBound(0.0, QPointF::dotProduct(p - a, ab) / len2, 1.0);
+    const QPointF d = p - (a + t * ab);
+    return std::sqrt(QPointF::dotProduct(d, d));
+}
+} // namespace
+
+int PieItem::getDragType(QPointF p)
+{
+    if (!edgeDrag || !sector().contains(p))
+        return 0;
+    if (distanceToSegment(p, centre, rimPoint(startAngle)) < 5.0) {
+        hitEdge = 0;
+        return 7;
+    }
+    if (distanceToSegment(p, centre, rimPoint(startAngle + span)) < 5.0) {
+        hitEdge = 1;
+        return 7;
+    }
+    return 0;
+}
+
 // ---------------------------------------------------------------- bar
 
 BarItem::BarItem(float v, QColor c, QString t) : value(v), colour(c), title(std::move(t))
@@ -354,4 +380,14 @@ bool BarItem::FillItem(QColor c, QPointF p)
     if (hit)
         colour = c;
     return hit;
+}
+
+int BarItem::getDragType(QPointF p) const
+{
+    if (front.size() < 4)
+        return 0;
+    const double left = qMin(front[0].x(), front[3].x()), right = qMax(front[0].x(), front[3].x());
+    if (p.x() < left || p.x() > right || std::fabs(p.y() - front[0].y()) >= 5.0)
+        return 0;
+    return 8;
 }

@@ -48,6 +48,9 @@ public:
     void P_DrawPie3D(QPainter *painter);
     static QColor getDarkColor(QColor colour);
     bool FillItem(QColor colour, QPointF p);
+    // 7 when p lies in the slice within 5 px of its start edge (hit edge 0)
+    // or its end edge (hit edge 1) and edges may be dragged, else 0.
+    int getDragType(QPointF p);
 
     float value = 0.0f;
     float percentage = 0.0f;
@@ -86,6 +89,8 @@ public:
     void toDraw(QPainter *painter);
     void ReSetPoints(float x, float baseY, float w);
     bool FillItem(QColor colour, QPointF p);
+    // 8 when p lies over the bar's width within 5 px of its top, else 0.
+    int getDragType(QPointF p) const;
     // The outline drawn around a bar of this colour.
     static QColor outlineColour(QColor colour);
 

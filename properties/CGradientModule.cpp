@@ -57,14 +57,7 @@ void CGradientModule::setFillGradient(const QLinearGradient *g)
     CFillAttributeClass *fill = FillCommon::targetFill(nowSystemConfig, nowFillStyle);
     if (!fill)
         return;
-    QList<QColor> colours;
-    QList<float> positions;
-    for (const QGradientStop &stop : g->stops()) {
-        colours << stop.second;
-        positions << float(stop.first);
-    }
-    fill->setFillStyle(4);
-    fill->setGradientFillAttri(gradientStyleOf(*g), &colours, &positions, int(colours.size()));
+    FillCommon::setGradientStops(fill, gradientStyleOf(*g), g->stops());
     FillCommon::commitFill(nowFillStyle, fill);
 }
 

@@ -5,9 +5,16 @@
 #include "instruments/Tables.h"
 #include "properties/CPieBarEditDataModule.h"
 #include "properties/CPieBarModule.h"
+#include "properties/CFillGirdColor.h"
+#include "properties/FillCommon.h"
+#include "properties/QtGradientEditor.h"
 #include "services/CMultiLanguage.h"
 
 #include <QComboBox>
+#include <QFileInfo>
+#include <QLinearGradient>
+#include <QStackedWidget>
+#include <QToolButton>
 #include <QFontDialog>
 #include <QGroupBox>
 #include <QHeaderView>
@@ -54,11 +61,40 @@ CTableAttribute::CTableAttribute(QWidget *parent, Tables *table) : QWidget(paren
     comboxBackFill->setGeometry(120, 100, 170, 26);
     for (int i = 0; i < 10; ++i)
         comboxBackFill->addItem(QString());
-    TBtnColorFill = new QPushButton(QStringLiteral("..."), set);
-    TBtnColorFill->setObjectName(QStringLiteral("TBtnColorFill"));
-    TBtnColorFill->setGeometry(295, 100, 60, 26);
+    stackedWidget = new QStackedWidget(set);
+    stackedWidget->setObjectName(QStringLiteral("stackedWidget"));
+    stackedWidget->setGeometry(295, 100, 60, 26);
+    static const char *const pages[10][2] = {
+        {"CleanFillPage", nullptr},
+        {"ColorFillPage", "TBtnColorFill"},
+        {"HatchHFillPage", "TBtnHatchHFill"},
+        {"HatchVFillPage", "TBtnHatchVFill"},
+        {"HatchHVFillPage", "TBtnHatchHVFill"},
+        {"HatchDLFillPage", "TBtnHatchDLFill"},
+        {"HatchRLFillPage", "TBtnHatchRLFill"},
+        {"HatchDRLFillPage", "TBtnHatchDRLFill"},
+        {"PictureFillPage", "TBtnPictureFill"},
+        {"GradientFillPage", "TBtnGradientFill"},
+    };
+    QToolButton *buttons[10] = {};
+    for (int i = 0; i < 10; ++i) {
+        auto *page = new QWidget(stackedWidget);
+        page->setObjectName(QLatin1String(pages[i][0]));
+        stackedWidget->addWidget(page);
+        if (!pages[i][1])
+            continue;
+        buttons[i] = new QToolButton(page);
+        buttons[i]->setObjectName(QLatin1String(pages[i][1]));
+        buttons[i]->setText(QStringLiteral("..."));
+        buttons[i]->setGeometry(0, 0, 60, 26);
+    }
+    TBtnColorFill = buttons[1];
+    // The colour button keeps its own look: the language loader passes it by.
     TBtnColorFill->setWhatsThis(QStringLiteral("0"));
-    TBtnColorFill->setAutoDefault(false);
+    for (int k = 0; k < 6; ++k)
+        TBtnHatchFill[k] = buttons[k + 2];
+    TBtnPictureFill = buttons[8];
+    TBtnGradientFill = buttons[9];
     if (table) {
         showButtonColour(pbtTableBoardColor, table->getPenColor());
         spnTableAlpha->setValue(table->getPenAlpha());
@@ -70,7 +106,6 @@ CTableAttribute::CTableAttribute(QWidget *parent, Tables *table) : QWidget(paren
         setItemString(table);
         setTableFill(table);
     }
-    TBtnColorFill->setEnabled(tableFill && tableFill->getFillStyle() == 1);
     QMetaObject::connectSlotsByName(this);
     if (gLanguage)
         gLanguage->LoadLanguage(this, QStringLiteral("CFigureAttri"));
@@ -123,24 +158,30 @@ void CTableAttribute::setTableFill(Tables *table)
     }
     // Showing the fill must not change it.
     const QSignalBlocker quiet(comboxBackFill);
-    comboxBackFill->setCurrentIndex(entry < 0 ? 0 : entry);
+    showFillEntry(entry < 0 ? 0 : entry);
+}
+
+void CTableAttribute::showFillEntry(int index)
+{
+    comboxBackFill->setCurrentIndex(index);
+    stackedWidget->setCurrentIndex(index);
 }
 
 void CTableAttribute::on_comboxBackFill_currentIndexChanged(int index)
 {
+    if (index < 0 || index > 9)
+        return;
+    stackedWidget->setCurrentIndex(index);
     if (!tableFill)
         return;
-    TBtnColorFill->setEnabled(index == 1);
     if (index == 0) {
         tableFill->setFillStyle(0);
     } else if (index >= 2 && index <= 7) {
         tableFill->setFillStyle(2);
         tableFill->setHatchFillAttri(index - 1, hatchForeColor, hatchBackColor, 2.0f, 5, 5, 1);
     } else if (index == 9) {
-        QList<QColor> colours{Qt::black, Qt::white};
-        QList<float> positions{0.0f, 1.0f};
-        tableFill->setFillStyle(4);
-        tableFill->setGradientFillAttri(1, &colours, &positions, 2);
+        // A linear gradient without stops of its own reads black to white.
+        FillCommon::setGradientStops(tableFill, 1, QLinearGradient().stops());
     }
 }
 
@@ -148,11 +189,77 @@ void CTableAttribute::on_TBtnColorFill_clicked()
 {
     if (!tableFill)
         return;
-    const QColor c = pickColour();
+    const QColor c = FillCommon::runColorDialog(tableFill->getColorFillColor(), nullptr);
     if (!c.isValid())
         return;
     tableFill->setFillStyle(1);
     tableFill->setColorFillColor(c);
+}
+
+void CTableAttribute::pickHatchColours(int kind)
+{
+    if (!tableFill)
+        return;
+    // The grid colour dialog names the colours it is given; one that no
+    // colour name gives is kept as it is.
+    auto *dialog = new CFillGirdColor(nullptr);
+    dialog->setFrontColor(tableFill->getHatchFillForeColor());
+    dialog->setBackColor(tableFill->getHatchFillBackColor());
+    if (FillCommon::runDialog(dialog) == QDialog::Accepted) {
+        tableFill->setFillStyle(2);
+        tableFill->setHatchFillAttri(kind, dialog->frontColor(), dialog->backColor(), 2.0f, 5, 5, 1);
+    }
+    delete dialog;
+}
+
+void CTableAttribute::on_TBtnPictureFill_clicked()
+{
+    if (!tableFill)
+        return;
+    const QString path = FillCommon::runOpenPicture();
+    if (path.isEmpty() || !QFileInfo::exists(path))
+        return;
+    tableFill->setFillStyle(3);
+    tableFill->setPicFillAttri(path);
+}
+
+QLinearGradient *CTableAttribute::tableGradient() const
+{
+    auto *gradient = new QLinearGradient;
+    if (!tableFill)
+        return gradient;
+    QGradientStops stops;
+    const QList<QColor> *colours = tableFill->getGradientFillColoList();
+    const QList<float> *positions = tableFill->getGradientFillPosList();
+    const int n = qMin(tableFill->getGradientFillCount(),
+                       int(qMin(colours ? colours->size() : 0, positions ? positions->size() : 0)));
+    for (int i = 0; i < n; ++i)
+        stops << QGradientStop(double(positions->at(i)), colours->at(i));
+    if (!stops.isEmpty())
+        gradient->setStops(stops);
+    return gradient;
+}
+
+void CTableAttribute::setTableGrdient(lumenta::QtGradientEditor *editor)
+{
+    if (!tableFill || !editor)
+        return;
+    const int choice = editor->returnFillType();
+    if (choice < 0 || choice > 3)
+        return;
+    FillCommon::setGradientStops(tableFill, choice + 1, editor->gradientStops());
+}
+
+void CTableAttribute::on_TBtnGradientFill_clicked()
+{
+    if (!tableFill)
+        return;
+    QLinearGradient *gradient = tableGradient();
+    auto *editor = new lumenta::QtGradientEditor(nullptr, gradient);
+    if (FillCommon::runDialog(editor) == QDialog::Accepted)
+        setTableGrdient(editor);
+    delete editor;
+    delete gradient;
 }
 
 void CTableAttribute::on_pbtTableBoardColor_clicked()

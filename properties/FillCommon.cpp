@@ -1,5 +1,6 @@
 #include "properties/FillCommon.h"
 
+#include "document/CFillAttributeClass.h"
 #include "engine/Globals.h"
 #include "engine/TGolbalManager.h"
 #include "services/CMultiLanguage.h"
@@ -34,6 +35,20 @@ void commitFill(int target, CFillAttributeClass *fill)
 {
     if (target == PageTarget && fill && gServiceManager)
         gServiceManager->toSetPageFill(fill);
+}
+
+void setGradientStops(CFillAttributeClass *fill, int style, const QList<QPair<qreal, QColor>> &stops)
+{
+    if (!fill)
+        return;
+    QList<QColor> colours;
+    QList<float> positions;
+    for (const auto &stop : stops) {
+        colours << stop.second;
+        positions << float(stop.first);
+    }
+    fill->setFillStyle(4);
+    fill->setGradientFillAttri(style, &colours, &positions, int(colours.size()));
 }
 
 static qint64 monotonicMs()

@@ -1,6 +1,8 @@
 #pragma once
 
 #include <QColor>
+#include <QList>
+#include <QPair>
 #include <QPoint>
 #include <QRect>
 #include <QString>
@@ -26,6 +28,8 @@ constexpr int ToolTarget = 17;
 
 // The fill that a target changes, or null for any other target.
 CFillAttributeClass *targetFill(TkbNowSystemConfig *config, int target);
+// Makes fill a gradient fill of the given style with these stops, in order.
+void setGradientStops(CFillAttributeClass *fill, int style, const QList<QPair<qreal, QColor>> &stops);
 // After a fill has been changed: a page-background fill goes to the
 // current page at once (one page-fill step each time).
 void commitFill(int target, CFillAttributeClass *fill);

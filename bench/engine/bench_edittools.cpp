@@ -108,7 +108,7 @@ struct Canvas
 
 struct Figures
 {
-    double eraserMove, eraserCut, objectEraser, objectMove, dragMove, rubberBand, seedFill;
+    double eraserMove, eraserLaterMove, eraserCut, objectEraser, objectMove, dragMove, rubberBand, seedFill;
 };
 
 Figures measure(int strokes, int runs)
@@ -128,6 +128,21 @@ Figures measure(int strokes, int runs)
         [&](int r) { sendPointer(w, QEvent::MouseMove, QPointF(120 + r * 30, 540)); },
         [&](int r) {
             sendPointer(w, QEvent::MouseButtonRelease, QPointF(120 + r * 30, 540));
+            c.dropLog();
+        });
+
+    // A later move of the same gesture: the press has already walked the
+    // page, so the first move meets cold caches on a full page.
+    f.eraserLaterMove = timeIt(
+        runs,
+        [&](int r) {
+            sendPointer(w, QEvent::MouseButtonPress, QPointF(100 + r * 30, 540));
+            sendPointer(w, QEvent::MouseMove, QPointF(110 + r * 30, 540));
+            sendPointer(w, QEvent::MouseMove, QPointF(120 + r * 30, 540));
+        },
+        [&](int r) { sendPointer(w, QEvent::MouseMove, QPointF(140 + r * 30, 540)); },
+        [&](int r) {
+            sendPointer(w, QEvent::MouseButtonRelease, QPointF(140 + r * 30, 540));
             c.dropLog();
         });
 
@@ -243,6 +258,7 @@ int main(int argc, char **argv)
         std::printf("%-34s %10.1f %10.1f %8.2f\n", name, a, b, a > 0 ? b / a : 0.0);
     };
     row("square eraser move (16 px, 20 px)", none.eraserMove, full.eraserMove);
+    row("  the same, later in the gesture", none.eraserLaterMove, full.eraserLaterMove);
     std::printf("%-34s %10s %10.1f\n", "square eraser move cutting ink", "", full.eraserCut);
     row("object eraser press", none.objectEraser, full.objectEraser);
     row("object eraser move", none.objectMove, full.objectMove);

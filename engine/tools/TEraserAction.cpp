@@ -175,7 +175,7 @@ void TEraserAction::mouseReleaseEvent(QMouseEvent *event)
         RePaintRegion1(0, 0, getPaintBoxWidth(), getPaintBoxHeight());
         releaseTempImage();
         m_ink.clear();
-        m_inkIndex.clear();
+        m_lateInk.clear();
         break;
     default:
         break;
@@ -202,16 +202,40 @@ constexpr int kCell = 64;
 void TEraserAction::gatherInk()
 {
     m_ink.clear();
-    m_inkIndex.clear();
+    m_lateInk.clear();
     m_seen.clear();
     m_cols = qMax(1, (getPaintBoxWidth() + kCell - 1) / kCell);
     m_rows = qMax(1, (getPaintBoxHeight() + kCell - 1) / kCell);
-    m_cells = QList<QList<int>>(m_cols * m_rows);
+    const int cells = m_cols * m_rows;
+    m_cellStart = QList<int>(cells + 1, 0);
+    m_cellItems.clear();
     if (!m_allFigures)
         return;
+    // Two passes over the page (count per cell, then place) build the grid
+    // in a single block: a press on a full page allocates almost nothing.
     m_ink.reserve(m_allFigures->size());
-    for (FigureContainer *c : *m_allFigures)
-        addInk(c);
+    for (FigureContainer *c : *m_allFigures) {
+        if (c->isLabelTool() || !c->isFreehandPen())
+            continue;
+        m_ink.append({c->getMySizeRect2(), c});
+        int x0, y0, x1, y1;
+        cellsOf(m_ink.last().box, x0, y0, x1, y1);
+        for (int y = y0; y <= y1; ++y)
+            for (int x = x0; x <= x1; ++x)
+                ++m_cellStart[y * m_cols + x + 1];
+    }
+    for (int i = 0; i < cells; ++i)
+        m_cellStart[i + 1] += m_cellStart[i];
+    m_cellItems = QList<int>(m_cellStart[cells]);
+    QList<int> fill(m_cellStart.begin(), m_cellStart.end() - 1);
+    for (int k = 0; k < m_ink.size(); ++k) {
+        int x0, y0, x1, y1;
+        cellsOf(m_ink.at(k).box, x0, y0, x1, y1);
+        for (int y = y0; y <= y1; ++y)
+            for (int x = x0; x <= x1; ++x)
+                m_cellItems[fill[y * m_cols + x]++] = k;
+    }
+    m_seen = QList<quint32>(m_ink.size(), 0);
 }
 
 void TEraserAction::cellsOf(const QRectF &box, int &x0, int &y0, int &x1, int &y1) const
@@ -227,44 +251,47 @@ void TEraserAction::addInk(FigureContainer *c)
 {
     if (c->isLabelTool() || !c->isFreehandPen())
         return;
-    const int index = int(m_ink.size());
+    m_lateInk.append(int(m_ink.size()));
     m_ink.append({c->getMySizeRect2(), c});
-    m_inkIndex.insert(c, index);
     m_seen.append(0);
-    int x0, y0, x1, y1;
-    cellsOf(m_ink.last().box, x0, y0, x1, y1);
-    for (int y = y0; y <= y1; ++y)
-        for (int x = x0; x <= x1; ++x)
-            m_cells[y * m_cols + x].append(index);
 }
 
 QList<int> TEraserAction::inkReaching(const QRectF &reach)
 {
     QList<int> found;
     ++m_stamp;
-    int x0, y0, x1, y1;
-    cellsOf(reach, x0, y0, x1, y1);
-    for (int y = y0; y <= y1; ++y) {
-        for (int x = x0; x <= x1; ++x) {
-            for (int index : std::as_const(m_cells[y * m_cols + x])) {
-                if (m_seen[index] == m_stamp)
-                    continue;
-                m_seen[index] = m_stamp;
-                const Ink &ink = m_ink.at(index);
-                if (ink.container && ink.box.intersects(reach))
-                    found.append(index);
+    auto consider = [&](int index) {
+        if (m_seen[index] == m_stamp)
+            return;
+        m_seen[index] = m_stamp;
+        const Ink &ink = m_ink.at(index);
+        if (ink.container && ink.box.intersects(reach))
+            found.append(index);
+    };
+    if (!m_cellStart.isEmpty()) {
+        int x0, y0, x1, y1;
+        cellsOf(reach, x0, y0, x1, y1);
+        for (int y = y0; y <= y1; ++y) {
+            for (int x = x0; x <= x1; ++x) {
+                const int cell = y * m_cols + x;
+                for (int i = m_cellStart[cell]; i < m_cellStart[cell + 1]; ++i)
+                    consider(m_cellItems[i]);
             }
         }
     }
-    // Topmost first, as the page is walked from its last object.
+    for (int index : std::as_const(m_lateInk))
+        consider(index);
+    // Topmost first, as the page is walked from its last object. (Each cut
+    // is split in its own place, so the order changes no result.)
     std::sort(found.begin(), found.end(), std::greater<int>());
     return found;
 }
 
-void TEraserAction::splitCut(const QList<FigureContainer *> &cut)
+void TEraserAction::splitCut(const QList<int> &cut)
 {
-    for (FigureContainer *c : cut) {
-        const int at = int(m_allFigures->indexOf(c));
+    for (int k : cut) {
+        FigureContainer *c = m_ink.at(k).container;
+        const int at = c ? int(m_allFigures->indexOf(c)) : -1;
         if (at < 0)
             continue;
         if (c->getLocked()) {
@@ -274,17 +301,13 @@ void TEraserAction::splitCut(const QList<FigureContainer *> &cut)
             gatherInk();
             return;
         }
-        const auto known = m_inkIndex.constFind(c);
-        if (known != m_inkIndex.constEnd()) {
-            m_ink[*known].container = nullptr;
-            m_inkIndex.erase(known);
-        }
+        m_ink[k].container = nullptr;
         QList<FigureContainer *> pieces{c};
         CCommonUse::toUnCombinationDo(&pieces);
         m_allFigures->removeAt(at);
-        for (int k = 0; k < pieces.size(); ++k) {
-            m_allFigures->insert(at + k, pieces.at(k));
-            addInk(pieces.at(k));
+        for (int p = 0; p < pieces.size(); ++p) {
+            m_allFigures->insert(at + p, pieces.at(p));
+            addInk(pieces.at(p));
         }
     }
 }
@@ -301,7 +324,7 @@ void TEraserAction::areaStep(bool round)
         m_playWorkList->append(new CWorkEraser(kind(), from, to, to));
     QPointF t = from;
     const QPointF step((to.x() - from.x()) / n, (to.y() - from.y()) / n);
-    QList<FigureContainer *> cut;
+    QList<int> cut;
     for (int i = 0; i < n; ++i) {
         const QRectF square(t.x() - s / 2, t.y() - s / 2, s, s);
         QPainterPath path;
@@ -312,7 +335,7 @@ void TEraserAction::areaStep(bool round)
             FigureContainer *c = m_ink.at(k).container;
             if (c->EraserPath(&path, true)) {
                 c->setSelected(true);
-                cut.append(c);
+                cut.append(k);
             }
         }
         if (!cut.isEmpty())

@@ -73,15 +73,21 @@ private:
         FigureContainer *container; // null once cut into pieces
     };
     void gatherInk();
+    // Ink made during the gesture (the pieces of a cut stroke) is kept in a
+    // short list of its own beside the grid.
     void addInk(FigureContainer *c);
     QList<int> inkReaching(const QRectF &reach);
     void cellsOf(const QRectF &box, int &x0, int &y0, int &x1, int &y1) const;
-    // Gives every cut container its pieces as objects of their own, in its
-    // place in the figure list, and keeps the gathered ink up to date.
-    void splitCut(const QList<FigureContainer *> &cut);
+    // Gives every cut stroke (by its ink index) its pieces as objects of
+    // their own, in its place in the figure list, and keeps the gathered ink
+    // up to date.
+    void splitCut(const QList<int> &cut);
     QList<Ink> m_ink;
-    QHash<FigureContainer *, int> m_inkIndex;
-    QList<QList<int>> m_cells;
+    // The grid in one block: the ink indexes of cell i are
+    // m_cellItems[m_cellStart[i]] up to m_cellItems[m_cellStart[i + 1]].
+    QList<int> m_cellStart;
+    QList<int> m_cellItems;
+    QList<int> m_lateInk;
     QList<quint32> m_seen;
     quint32 m_stamp = 0;
     int m_cols = 1, m_rows = 1;

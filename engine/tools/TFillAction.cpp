@@ -6,6 +6,8 @@
 #include "document/FigureContainer.h"
 #include "document/FillFigure.h"
 #include "document/GeometryPlaneSolid.h"
+#include "instruments/PieBar.h"
+#include "instruments/Tables.h"
 #include "services/TkbNowSystemConfig.h"
 
 #include <QImage>
@@ -47,23 +49,34 @@ void TFillAction::mousePressEvent(QMouseEvent *event)
 bool TFillAction::fillObjectAt(float x, float y)
 {
     CFillAttributeClass *fill = &m_config->toolFillAttri;
+    // A chart takes only a plain colour (one slice, bar or its background);
+    // with any other fill style it is passed over like any other object.
+    const bool chartsTakeFill = fill->getFillStyle() == 1;
     for (int i = int(m_allFigures->size()) - 1; i >= 0; --i) {
         FigureContainer *c = m_allFigures->at(i);
         const bool shape = c->isGeometry();
+        const bool table = c->isTables();
+        const bool chart = chartsTakeFill && c->isPieBar();
         const bool region = c->isFillFigure();
-        // Charts and tables take fills too, once they are on the board.
-        if (!shape && !region)
+        if (!shape && !table && !chart && !region)
             continue;
         c->toSelect(x, y);
         if (!c->getSelected())
             continue;
         c->setSelected(false);
+        BaseFigure *figure = c->getABFList().first();
         CBasicWork *record = nullptr;
         if (shape) {
-            static_cast<GeometryPlaneSolid *>(c->getABFList().first())->set2DFillAttri(fill);
+            static_cast<GeometryPlaneSolid *>(figure)->set2DFillAttri(fill);
+            record = new CWorkReplace(i, c);
+        } else if (table) {
+            static_cast<Tables *>(figure)->setFillAttribute(fill);
+            record = new CWorkReplace(i, c);
+        } else if (chart) {
+            static_cast<PieBar *>(figure)->FillItem(fill->getColorFillColor(), x, y);
             record = new CWorkReplace(i, c);
         } else if (fill->getFillStyle() != 0) {
-            static_cast<FillFigure *>(c->getABFList().first())->setFillAttriObj(fill);
+            static_cast<FillFigure *>(figure)->setFillAttriObj(fill);
             record = new CWorkCreate(c);
         } else {
             m_allFigures->removeAt(i);

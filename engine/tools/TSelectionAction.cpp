@@ -1,5 +1,6 @@
 #include "engine/tools/TSelectionAction.h"
 #include "instruments/MediaPlay.h"
+#include "instruments/PieBar.h"
 
 #include "document/CFileSave.h"
 #include "document/CWorkObject.h"
@@ -142,11 +143,20 @@ void TSelectionAction::mousePressEvent(QMouseEvent *event)
         if (m_paintbox)
             m_paintbox->toShowRightMenu();
         break;
-    case 7:
+    case 7: {
+        // A slice edge turns about the pie's centre.
+        m_itemDragged = false;
+        const QPointF c = hitChart() ? hitChart()->getPieItemIndexCenterPoint() : QPointF();
+        m_centreX = c.x();
+        m_centreY = c.y();
+        m_startAngle = float(std::atan2(m_pressY - m_centreY, m_pressX - m_centreX));
+        break;
+    }
     case 22:
     case 23:
         break;
     default:
+        m_itemDragged = false;
         m_lastX = m_pressX;
         m_lastY = m_pressY;
         break;
@@ -169,6 +179,8 @@ void TSelectionAction::mouseMoveEvent(QMouseEvent *event)
     case 2: DragFigureExtend(); break;
     case 3: DragFigureRoate(); break;
     case 6: DragCenterPoint(); break;
+    case 7: DragPieItemRoate(); break;
+    case 8: DragBarItemMove(); break;
     case 16: DragLinesOneMove(); break;
     default: break;
     }
@@ -241,6 +253,46 @@ void TSelectionAction::DragFigureRoate()
     m_startAngle = angle;
     dragSelection([&](FigureContainer *c) { c->toRotate(step); },
                   [&](QList<int> &i) { return new CWorkRotate(int(i.size()), step, i.data()); });
+}
+
+PieBar *TSelectionAction::hitChart() const
+{
+    if (!m_hitContainer || !m_hitContainer->isPieBar())
+        return nullptr;
+    return static_cast<PieBar *>(m_hitContainer->getABFList().first());
+}
+
+void TSelectionAction::chartStep(const std::function<void(PieBar *)> &change)
+{
+    PieBar *chart = hitChart();
+    if (!chart)
+        return;
+    const QRectF before = m_hitContainer->getOnDrawSizeRect();
+    change(chart);
+    m_itemDragged = true;
+    m_lastX = m_curX;
+    m_lastY = m_curY;
+    repaintStep(before.united(m_hitContainer->getOnDrawSizeRect()));
+}
+
+void TSelectionAction::DragPieItemRoate()
+{
+    const float angle = float(std::atan2(m_curY - m_centreY, m_curX - m_centreX));
+    float step = angle - m_startAngle;
+    // Across the line where atan2 jumps, take the short way round.
+    if (step > float(M_PI))
+        step -= float(2 * M_PI);
+    else if (step < -float(M_PI))
+        step += float(2 * M_PI);
+    m_startAngle = angle;
+    chartStep([step](PieBar *chart) { chart->toRoatePieItem(step); });
+}
+
+void TSelectionAction::DragBarItemMove()
+{
+    const float dx = float(m_curX - m_lastX);
+    const float dy = float(m_curY - m_lastY);
+    chartStep([dx, dy](PieBar *chart) { chart->toMovePieItemOrBarItem(dx, dy); });
 }
 
 void TSelectionAction::DragCenterPoint()
@@ -369,7 +421,19 @@ void TSelectionAction::mouseReleaseEvent(QMouseEvent *event)
                 }
                 addOneUnDo();
                 break;
-            case 2: case 3: case 6: case 7: case 8: case 9: case 16:
+            case 7: case 8:
+                addOneUnDo();
+                // Item drags have no record of their own: the chart's new
+                // state replaces the old one when the page is played back.
+                if (m_itemDragged && m_hitContainer && getCanAddPlayWorkList() && m_playWorkList
+                    && m_allFigures) {
+                    const int at = int(m_allFigures->indexOf(m_hitContainer));
+                    if (at >= 0)
+                        m_playWorkList->append(new CWorkReplace(at, m_hitContainer));
+                }
+                m_itemDragged = false;
+                break;
+            case 2: case 3: case 6: case 9: case 16:
                 addOneUnDo();
                 break;
             default:

@@ -11,6 +11,8 @@
 // tool of its canvas shares, selects by click and rubber band, and drags the
 // selection: move, scale, rotate, the centre mark and an elastic line's
 // corner points.
+class PieBar;
+
 class TSelectionAction : public TPaintBoxAbstractAction
 {
 public:
@@ -32,9 +34,11 @@ public:
     void DragFigureRoate();
     void DragCenterPoint();
     void DragLinesOneMove();
-    void DragBarItemMove() {}
+    void DragBarItemMove();
+    PieBar *hitChart() const;
+    void chartStep(const std::function<void(PieBar *)> &change);
     void DragPieItemMove() {}
-    void DragPieItemRoate() {}
+    void DragPieItemRoate();
     void DragTableRowColumn() {}
     QRectF getCombinationRectF() const;
     void toDrawSelectRectF(QPainter *painter);
@@ -69,5 +73,8 @@ private:
     double m_pressX = 0, m_pressY = 0;
     float m_startAngle = 0.0f;
     double m_centreX = 0, m_centreY = 0;
+    // A chart item was dragged in this gesture: its new state is logged once
+    // at the release.
+    bool m_itemDragged = false;
     QRectF m_selectRect;
 };

@@ -34,6 +34,8 @@ private slots:
     void failsAtTheBorder_data();
     void failsAtTheBorder();
     void narrowGapIsNotEntered();
+    void outlineCoversExactlyTheFilledPixels_data();
+    void outlineCoversExactlyTheFilledPixels();
     void regionBecomesAFillFigure();
     void cleanUpAfterErasing();
     void lockedGroupIsJoinedAgain();
@@ -98,6 +100,75 @@ void TestSeedFill::narrowGapIsNotEntered()
     region = new QPainterPath();
     CCommonUse::seedFill(gap, region, image, Qt::red, Qt::white);
     QVERIFY(region && region->isEmpty());
+    delete region;
+}
+
+void TestSeedFill::outlineCoversExactlyTheFilledPixels_data()
+{
+    QTest::addColumn<QImage>("image");
+    QTest::addColumn<QPoint>("seed");
+    QTest::addColumn<int>("outlines");
+    QTest::addColumn<int>("corners");
+
+    QTest::newRow("box") << canvasWithBox() << QPoint(40, 40) << 1 << 4;
+
+    QImage ring = canvasWithBox();
+    {
+        QPainter painter(&ring);
+        painter.setPen(QPen(Qt::black, 1));
+        painter.drawRect(35, 30, 10, 12);
+    }
+    QTest::newRow("box with a hole") << ring << QPoint(25, 25) << 2 << 8;
+
+    // Two black pixels touching at a corner inside the box: the white pixels
+    // either side of that corner meet only at a point there.
+    QImage pinch = canvasWithBox();
+    pinch.setPixelColor(30, 30, Qt::black);
+    pinch.setPixelColor(31, 31, Qt::black);
+    QTest::newRow("corner contact") << pinch << QPoint(45, 45) << -1 << -1;
+
+    QImage round(100, 100, QImage::Format_RGB32);
+    round.fill(Qt::white);
+    {
+        QPainter painter(&round);
+        painter.setRenderHint(QPainter::Antialiasing, false);
+        painter.setPen(QPen(Qt::black, 2));
+        painter.drawEllipse(QPoint(50, 50), 35, 30);
+        painter.drawEllipse(QPoint(50, 50), 10, 12);
+    }
+    QTest::newRow("round ring") << round << QPoint(50, 30) << 2 << -1;
+}
+
+void TestSeedFill::outlineCoversExactlyTheFilledPixels()
+{
+    QFETCH(QImage, image);
+    QFETCH(QPoint, seed);
+    QFETCH(int, outlines);
+    QFETCH(int, corners);
+    QVector<QPoint> seeds{seed};
+    QPainterPath *region = new QPainterPath();
+    CCommonUse::seedFill(seeds, region, image, Qt::blue, Qt::white);
+    QVERIFY(region && !region->isEmpty());
+    // Every pixel the fill painted lies inside the outline and no other does,
+    // with the winding rule the fill region draws with.
+    region->setFillRule(Qt::WindingFill);
+    int painted = 0;
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x) {
+            const bool filled = image.pixelColor(x, y) == QColor(Qt::blue);
+            painted += filled;
+            if (region->contains(QPointF(x + 0.5, y + 0.5)) != filled)
+                QFAIL(qPrintable(QStringLiteral("pixel %1,%2").arg(x).arg(y)));
+        }
+    QVERIFY(painted > 100);
+    int moves = 0;
+    for (int i = 0; i < region->elementCount(); ++i)
+        moves += region->elementAt(i).isMoveTo();
+    if (outlines > 0)
+        QCOMPARE(moves, outlines);
+    // Only corners are kept: each outline is its corners plus the closing point.
+    if (corners > 0)
+        QCOMPARE(region->elementCount(), corners + moves);
     delete region;
 }
 

@@ -10,6 +10,7 @@
 #include <QImage>
 #include <QPainter>
 #include <QtTest>
+#include <cmath>
 #include <memory>
 
 namespace {
@@ -277,6 +278,65 @@ private slots:
         QPainterPath some;
         some.addRect(0, 0, 200, 200);
         QVERIFY(!c->toEraserPath(&some, nullptr, false));
+    }
+
+    // A slice edge dragged between two slices moves their shares of the
+    // same total; the first slice's start edge and spans under 3 degrees
+    // stay put.
+    void pieEdgeDrag()
+    {
+        auto c = chart(0, {1, 1, 2});
+        const QPointF offset(100, 50);
+        auto at = [&](double degrees, double distance) {
+            const double a = degrees * M_PI / 180.0;
+            const QPointF p = c->pieCentre() + offset + distance * QPointF(std::cos(a), -std::sin(a));
+            return p;
+        };
+        QCOMPARE(c->getDragType(float(at(45, 60).x()), float(at(45, 60).y())), 0);
+        QPointF p = at(88, 60);
+        QCOMPARE(c->getDragType(float(p.x()), float(p.y())), 7);
+        QCOMPARE(c->currentItem(), 0);
+        QCOMPARE(c->getPieItemIndexCenterPoint(), c->pieCentre() + offset);
+        c->toRoatePieItem(float(-10 * M_PI / 180));
+        const auto *first = static_cast<PieItem *>(c->item(0));
+        const auto *second = static_cast<PieItem *>(c->item(1));
+        QCOMPARE(qRound(first->span), 100);
+        QCOMPARE(qRound(second->startAngle), 100);
+        QCOMPARE(qRound(second->span), 80);
+        QVERIFY(qAbs(c->getItemValue(0) - 4.0f * 100 / 360) < 1e-4f);
+        QVERIFY(qAbs(c->getItemValue(1) - 4.0f * 80 / 360) < 1e-4f);
+        QVERIFY(qAbs(c->getItemValue(2) - 2.0f) < 1e-4f);
+        // Leaving the next slice under 3 degrees is refused.
+        c->toRoatePieItem(float(-78 * M_PI / 180));
+        QCOMPARE(qRound(second->span), 80);
+        p = at(2, 60);
+        QCOMPARE(c->getDragType(float(p.x()), float(p.y())), 7);
+        c->toRoatePieItem(float(-10 * M_PI / 180));
+        QCOMPARE(qRound(first->span), 100);
+        QCOMPARE(qRound(first->startAngle), 0);
+    }
+
+    void barTopDrag()
+    {
+        auto c = chart(1, {5, 10});
+        const auto *bar = static_cast<BarItem *>(c->item(0));
+        const QPointF top = bar->front.at(0) + QPointF(105, 52);
+        QCOMPARE(c->getDragType(float(top.x()), float(top.y() + 20)), 0);
+        QCOMPARE(c->getDragType(float(top.x()), float(top.y())), 8);
+        QCOMPARE(c->currentItem(), 0);
+        c->toMovePieItemOrBarItem(0, -27.5f);
+        QCOMPARE(c->getItemValue(0), 6.0f);
+        QVERIFY(bar->whiteOutline);
+        QCOMPARE(bar->barHeight, 6 * 27.5f);
+        c->toMovePieItemOrBarItem(0, 1000);
+        QCOMPARE(c->getItemValue(0), 0.000001f);
+        c->setItemValue(0, 989999);
+        c->toMovePieItemOrBarItem(0, -55);
+        QCOMPARE(c->getItemValue(0), 989999.0f);
+        // A pie chart has no bars to raise.
+        auto pie = chart(0, {1, 2});
+        pie->toMovePieItemOrBarItem(0, -50);
+        QCOMPARE(pie->getItemValue(0), 1.0f);
     }
 
     void fillToolRecoloursSliceOrBackground()

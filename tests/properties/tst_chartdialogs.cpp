@@ -3,6 +3,9 @@
 #include "properties/CPieBarEditDataModule.h"
 #include "properties/CPieBarModule.h"
 #include "properties/CTableAttribute.h"
+#include "properties/CFillGirdColor.h"
+#include "properties/FillCommon.h"
+#include "properties/QtGradientEditor.h"
 #include "document/CFillAttributeClass.h"
 #include "instruments/Tables.h"
 #include <QComboBox>
@@ -15,6 +18,8 @@
 #include <QStackedWidget>
 #include <QSpinBox>
 #include <QTableWidget>
+#include <QTemporaryDir>
+#include <QToolButton>
 #include <QtTest>
 #include <functional>
 
@@ -276,6 +281,102 @@ private slots:
         QCOMPARE(page.getTableFill()->getGradientFillCount(), 2);
         QStringList bad = FormLanguageCheck::checkBuilt(gLanguage, [&table] { return new CTableAttribute(nullptr, &table); });
         QVERIFY2(bad.isEmpty(), qPrintable(bad.join('\n')));
+    }
+
+    // Each fill button of the table page opens its dialog on the working
+    // fill and changes only the page's copy; a cancelled dialog changes
+    // nothing.
+    void tablePageFillButtons()
+    {
+        Tables table(Qt::black, 1, 2, 2);
+        table.toDraw_MouseDown(nullptr, QPointF(0, 0));
+        table.toDraw_MouseMove(nullptr, QPointF(100, 90), nullptr);
+        table.getFillAttribute()->setFillStyle(2);
+        table.getFillAttribute()->setHatchFillAttri(1, Qt::red, QColor(1, 2, 3), 2.0f, 5, 5, 1);
+        CTableAttribute page(nullptr, &table);
+        QCOMPARE(page.stackedWidget->currentIndex(), 2);
+        page.comboxBackFill->setCurrentIndex(8);
+        QCOMPARE(page.stackedWidget->currentIndex(), 8);
+
+        const auto savedRun = FillCommon::runDialog;
+        const auto savedColour = FillCommon::runColorDialog;
+        const auto savedPicture = FillCommon::runOpenPicture;
+        bool accept = false;
+        QStringList seen;
+        FillCommon::runDialog = [&](QDialog *d) {
+            if (auto *grid = qobject_cast<CFillGirdColor *>(d)) {
+                // Shown with the fill's own colours, the unnamed one kept.
+                seen << grid->frontColor().name() + QLatin1Char(' ') + grid->backColor().name();
+                grid->setFrontColor(QStringLiteral("blue"));
+            } else if (auto *editor = qobject_cast<lumenta::QtGradientEditor *>(d)) {
+                seen << QString::number(editor->gradientStops().size());
+            }
+            return accept ? int(QDialog::Accepted) : int(QDialog::Rejected);
+        };
+        CFillAttributeClass *fill = page.getTableFill();
+        for (int k = 0; k < 6; ++k) {
+            accept = k % 2 == 1;
+            const int before = fill->getHatchFillStyle();
+            page.TBtnHatchFill[k]->click();
+            QCOMPARE(fill->getHatchFillStyle(), accept ? k + 1 : before);
+        }
+        QCOMPARE(seen.size(), 6);
+        QCOMPARE(seen.first(), QStringLiteral("#ff0000 #010203"));
+        QCOMPARE(fill->getFillStyle(), 2);
+        QCOMPARE(fill->getHatchFillForeColor(), QColor(Qt::blue));
+        QCOMPARE(fill->getHatchFillBackColor(), QColor(1, 2, 3));
+
+        QTemporaryDir dir;
+        const QString picture = dir.filePath(QStringLiteral("p.png"));
+        QImage image(4, 4, QImage::Format_RGB32);
+        image.fill(Qt::green);
+        QVERIFY(image.save(picture));
+        QString answer = dir.filePath(QStringLiteral("missing.png"));
+        FillCommon::runOpenPicture = [&] { return answer; };
+        page.TBtnPictureFill->click();
+        QCOMPARE(fill->getFillStyle(), 2);
+        answer = picture;
+        page.TBtnPictureFill->click();
+        QCOMPARE(fill->getFillStyle(), 3);
+        QVERIFY(fill->getPicFillImage() && fill->getPicFillImage()->size() == QSize(4, 4));
+
+        QColor offered;
+        FillCommon::runColorDialog = [&](const QColor &initial, QWidget *) {
+            offered = initial;
+            return QColor(Qt::green);
+        };
+        page.TBtnColorFill->click();
+        QCOMPARE(fill->getFillStyle(), 1);
+        QCOMPARE(fill->getColorFillColor(), QColor(Qt::green));
+        page.TBtnColorFill->click();
+        QCOMPARE(offered, QColor(Qt::green));
+
+        // The editor starts from the fill's stops; confirmed, it leaves
+        // the direction it shows (the diagonal for a new gradient).
+        QList<QColor> colours{Qt::red, Qt::yellow, Qt::blue};
+        QList<float> positions{0.0f, 0.25f, 1.0f};
+        fill->setGradientFillAttri(1, &colours, &positions, 3);
+        seen.clear();
+        accept = false;
+        page.TBtnGradientFill->click();
+        QCOMPARE(fill->getFillStyle(), 1);
+        accept = true;
+        page.TBtnGradientFill->click();
+        QCOMPARE(seen, QStringList({"3", "3"}));
+        QCOMPARE(fill->getFillStyle(), 4);
+        QCOMPARE(fill->getGradientFillStyle(), 3);
+        QCOMPARE(fill->getGradientFillCount(), 3);
+        QCOMPARE(fill->getGradientFillPosList()->at(1), 0.25f);
+
+        // Only the page's copy changed until the dialog applies it.
+        QCOMPARE(table.getFillAttribute()->getFillStyle(), 2);
+        applyTablePage(&table, &page);
+        QCOMPARE(table.getFillAttribute()->getFillStyle(), 4);
+        QCOMPARE(table.getFillAttribute()->getGradientFillCount(), 3);
+
+        FillCommon::runDialog = savedRun;
+        FillCommon::runColorDialog = savedColour;
+        FillCommon::runOpenPicture = savedPicture;
     }
 
     void textsInEveryLanguage()
