@@ -119,7 +119,9 @@ void Blank::paintEvent(QPaintEvent *)
 void Blank::buildMenu(QMenu *menu)
 {
     // The blue of the black screen keeps the rest of the default palette.
-    addColourMenu(menu, [this] { setblue(); }, QColor(Qt::green));
+    addColourMenu(menu, blankText("backcolor"),
+                  {[this] { setblank(); }, [this] { setblue(); }, [this] { setgray(); }, QColor(Qt::green),
+                   QStringLiteral("Select Color")});
     QMenu *texts = menu->addMenu(blankText("text"));
     connect(texts->addAction(blankText("textone")), &QAction::triggered, this, &Blank::settextone);
     connect(texts->addAction(blankText("texttwo")), &QAction::triggered, this, &Blank::settexttwo);
@@ -127,7 +129,7 @@ void Blank::buildMenu(QMenu *menu)
     connect(texts->addAction(blankText("textfour")), &QAction::triggered, this, &Blank::settextfour);
     connect(texts->addAction(blankText("customtext")), &QAction::triggered, this, &Blank::setcustomtext);
     connect(menu->addAction(blankText("typeface")), &QAction::triggered, this, &Blank::settypeface);
-    addClarityMenu(menu, 0.99);
+    addClarityMenu(menu, [this] { setunclarity(); });
     connect(menu->addAction(blankText("settime")), &QAction::triggered, this, &Blank::settime);
     connect(menu->addAction(blankText("backgroundpicture")), &QAction::triggered, this,
             qOverload<>(&Blank::backgroundpicture));

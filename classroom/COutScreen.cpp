@@ -177,8 +177,10 @@ void COutScreen::buildMenu(QMenu *menu)
     contiguous->setChecked(m_contiguous);
     connect(contiguous, &QAction::triggered, this, &COutScreen::setcontiguouslyLight);
     connect(menu->addAction(blankText("cancelLight")), &QAction::triggered, this, &COutScreen::setcancelLight);
-    addColourMenu(menu, [this] { setBackgroundColour(QColor(0, 125, 250)); }, QColor(Qt::white), QString());
-    addClarityMenu(menu, 0.99);
+    addColourMenu(menu, blankText("backcolor"),
+                  {[this] { setBackgroundColour(QColor(0, 0, 0)); }, [this] { setBackgroundColour(QColor(0, 125, 250)); },
+                   [this] { setBackgroundColour(QColor(80, 80, 80)); }, QColor(Qt::white), QString()});
+    addClarityMenu(menu, [this] { setunclarity(); });
     connect(menu->addAction(blankText("returndefault")), &QAction::triggered, this, &COutScreen::setdefault);
     connect(menu->addAction(blankText("quit")), &QAction::triggered, this, &QWidget::close);
 }

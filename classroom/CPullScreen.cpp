@@ -282,8 +282,10 @@ void CPullScreen::setdefault()
 
 void CPullScreen::buildMenu(QMenu *menu)
 {
-    addColourMenu(menu, [this] { setblue(); }, QColor(Qt::green));
-    addClarityMenu(menu, 1.0);
+    addColourMenu(menu, blankText("backcolor"),
+                  {[this] { setblank(); }, [this] { setblue(); }, [this] { setgray(); }, QColor(Qt::green),
+                   QStringLiteral("Select Color")});
+    addClarityMenu(menu, [this] { setunclarity(); });
     QMenu *styles = menu->addMenu(ScreenToolTexts::text(QStringLiteral("pullscreen"), QStringLiteral("LamuStyleChoose")));
     auto styleText = [](const char *key) { return ScreenToolTexts::text(QStringLiteral("pullscreen"), QLatin1String(key)); };
     connect(styles->addAction(styleText("NormalLamu")), &QAction::triggered, this, &CPullScreen::setNormalLamu);

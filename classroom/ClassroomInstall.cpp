@@ -1,10 +1,12 @@
 #include "classroom/ClassroomInstall.h"
 
 #include "classroom/Blank.h"
+#include "classroom/CArrow.h"
 #include "classroom/CIFGrabScreen.h"
 #include "classroom/COutScreen.h"
 #include "classroom/CPullScreen.h"
 #include "classroom/CRandom.h"
+#include "classroom/CSpotLight.h"
 #include "classroom/QPixelTool.h"
 #include "engine/commands/ScreenToolLink.h"
 
@@ -29,6 +31,10 @@ void installClassroom()
             curtain->style = style;
             return curtain;
         }
+        case ScreenToolLink::SpotLight:
+            return new CSpotLight(nullptr);
+        case ScreenToolLink::Arrow:
+            return new CArrow(nullptr);
         case ScreenToolLink::Blank:
             return new Blank(nullptr);
         case ScreenToolLink::Magnifier:
@@ -38,5 +44,12 @@ void installClassroom()
         default:
             return nullptr;
         }
+    };
+    ScreenToolLink::shown = [](ScreenToolLink::Tool tool, QWidget *window) {
+        if (auto *spot = qobject_cast<CSpotLight *>(window)) {
+            spot->toMustOneRepaint();
+            spot->activateWindow();
+        }
+        Q_UNUSED(tool);
     };
 }

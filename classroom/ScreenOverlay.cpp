@@ -59,32 +59,32 @@ void ScreenOverlay::setBackgroundColour(const QColor &colour)
     update();
 }
 
-void ScreenOverlay::addColourMenu(QMenu *menu, std::function<void()> blue, const QColor &customStart,
-                                  const QString &customTitle)
+void ScreenOverlay::addColourMenu(QMenu *menu, const QString &title, const Colours &c)
 {
-    QMenu *colours = menu->addMenu(blankText("backcolor"));
-    connect(colours->addAction(blankText("blank")), &QAction::triggered, this,
-            [this] { setBackgroundColour(QColor(0, 0, 0)); });
-    connect(colours->addAction(blankText("blue")), &QAction::triggered, this, blue);
-    connect(colours->addAction(blankText("gray")), &QAction::triggered, this,
-            [this] { setBackgroundColour(QColor(80, 80, 80)); });
-    connect(colours->addAction(blankText("customcolor")), &QAction::triggered, this, [this, customStart, customTitle] {
-        QColor chosen;
-        if (pickColour) {
-            chosen = pickColour(customStart, this);
-        } else {
-            QColorDialog dialog(customStart, this);
-            dialog.setOption(QColorDialog::DontUseNativeDialog);
-            dialog.setWindowTitle(customTitle);
-            if (ModalRun::execDialog(&dialog) == QDialog::Accepted)
-                chosen = dialog.selectedColor();
-        }
+    QMenu *colours = menu->addMenu(title);
+    connect(colours->addAction(blankText("blank")), &QAction::triggered, this, c.black);
+    connect(colours->addAction(blankText("blue")), &QAction::triggered, this, c.blue);
+    connect(colours->addAction(blankText("gray")), &QAction::triggered, this, c.gray);
+    connect(colours->addAction(blankText("customcolor")), &QAction::triggered, this, [this, c] {
+        const QColor chosen = askColour(c.customStart, c.customTitle);
         if (chosen.isValid())
             setBackgroundColour(chosen);
     });
 }
 
-void ScreenOverlay::addClarityMenu(QMenu *menu, double unclarity)
+QColor ScreenOverlay::askColour(const QColor &start, const QString &title)
+{
+    if (pickColour)
+        return pickColour(start, this);
+    QColorDialog dialog(start, this);
+    dialog.setOption(QColorDialog::DontUseNativeDialog);
+    dialog.setWindowTitle(title);
+    if (ModalRun::execDialog(&dialog) == QDialog::Accepted)
+        return dialog.selectedColor();
+    return QColor();
+}
+
+void ScreenOverlay::addClarityMenu(QMenu *menu, std::function<void()> opaque)
 {
     if (!OSInfo::isCompositeRun())
         return;
@@ -93,8 +93,7 @@ void ScreenOverlay::addClarityMenu(QMenu *menu, double unclarity)
     connect(clarity->addAction(blankText("clarityTwo")), &QAction::triggered, this, &ScreenOverlay::setclaritytwo);
     connect(clarity->addAction(blankText("clarityThree")), &QAction::triggered, this,
             &ScreenOverlay::setclaritythree);
-    connect(clarity->addAction(blankText("unclarity")), &QAction::triggered, this,
-            [this, unclarity] { setOpacity(unclarity); });
+    connect(clarity->addAction(blankText("unclarity")), &QAction::triggered, this, opaque);
     connect(clarity->addAction(blankText("customclarity")), &QAction::triggered, this,
             &ScreenOverlay::setcustomclarity1);
 }

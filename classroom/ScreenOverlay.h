@@ -43,13 +43,24 @@ protected:
     static QString blankText(const char *key);
     // Remembers and applies an opacity.
     void setOpacity(double opacity);
-    // The four colour entries; what blue means differs between covers.
-    void addColourMenu(QMenu *menu, std::function<void()> blue, const QColor &customStart,
-                       const QString &customTitle = QStringLiteral("Select Color"));
-    // The opacity presets and the dialog; only on a compositing desktop.
-    void addClarityMenu(QMenu *menu, double unclarity);
+    // The colour submenu: black, blue, grey and a colour of one's own
+    // (starting at `customStart`), each cover with its own shades.
+    struct Colours
+    {
+        std::function<void()> black;
+        std::function<void()> blue;
+        std::function<void()> gray;
+        QColor customStart;
+        QString customTitle;
+    };
+    void addColourMenu(QMenu *menu, const QString &title, const Colours &colours);
+    // The opacity presets, `opaque` and the dialog; only on a compositing
+    // desktop.
+    void addClarityMenu(QMenu *menu, std::function<void()> opaque);
     // A palette made from one colour, which also drops a picture.
     virtual void setBackgroundColour(const QColor &colour);
+    // Asks for a colour; invalid when cancelled.
+    QColor askColour(const QColor &start, const QString &title);
     // Asks for a picture file; empty when cancelled.
     static QString askPicturePath();
     static void warnUnreadablePicture();

@@ -95,6 +95,19 @@ void Pencil::drawPoints(QPainter *painter, int n, bool alwaysAntialias)
     }
 }
 
+bool Pencil::plainPolyline(const QPainter *painter, StrokeRaster::Polyline *line) const
+{
+    // drawPoints turns antialiasing on unless the pencil is in window mode.
+    if (FArrowCap || usedCount() < 2
+        || (FbWindowMode && !painter->testRenderHint(QPainter::Antialiasing)))
+        return false;
+    line->points = FiPointList.constData();
+    line->count = usedCount();
+    line->width = FiPenWidth;
+    line->colour = paintColor();
+    return true;
+}
+
 void Pencil::toCreateArrow(int n)
 {
     n = qMin(n, usedCount());

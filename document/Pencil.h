@@ -1,6 +1,7 @@
 #pragma once
 
 #include "document/FreehandPen.h"
+#include "document/StrokeRaster.h"
 
 #include <QColor>
 #include <QPainterPath>
@@ -56,6 +57,11 @@ public:
     // the memory an open lesson takes.
     QPainterPath getDrawPath() const;
     CArrowCap *getArrowCap() const { return FArrowCap; }
+    // The stroke as a bare polyline (points, pen width, colour on the page)
+    // for painting many at once on an antialiased `painter`; false when it
+    // paints more than that there: arrow heads, fewer than two points, or
+    // window mode on a painter without antialiasing.
+    bool plainPolyline(const QPainter *painter, StrokeRaster::Polyline *line) const;
 
 private:
     QColor paintColor() const;

@@ -6,13 +6,18 @@
 #include <QPaintEngine>
 #include <QPainter>
 #include <QPointF>
+#include <QThread>
 #include <QTransform>
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <thread>
 #include <vector>
 #if defined(__SSE2__)
 #include <emmintrin.h>
+#endif
+#if defined(__GNUC__) && (defined(__x86_64__) || defined(__i386__))
+#include <immintrin.h>
 #endif
 
 namespace {
@@ -43,6 +48,10 @@ Scratch &scratch()
 // at integer local coordinates.
 struct Band
 {
+    // The row of the stroke's box that the band's first row is: segments
+    // are placed in the box's coordinates, so a pixel is measured alike
+    // whichever band (or thread) paints it.
+    int firstRow;
     uchar *coverage;
     int stride;
     int columns;
@@ -51,8 +60,8 @@ struct Band
     int *rowLast;
 };
 
-// A segment in a band's local coordinates, with the rows and columns its
-// capsule can reach.
+// A segment in its stroke box's coordinates, with the band rows and columns
+// its capsule can reach.
 struct Segment
 {
     float ax, ay, dx, dy, inverse, reach;
@@ -68,8 +77,8 @@ bool placeSegment(const Band &band, float ax, float ay, float bx, float by, floa
 {
     const double left = std::ceil(std::min(ax, bx) - reach);
     const double right = std::floor(std::max(ax, bx) + reach);
-    const double top = std::ceil(std::min(ay, by) - reach);
-    const double bottom = std::floor(std::max(ay, by) + reach);
+    const double top = std::ceil(std::min(ay, by) - reach) - band.firstRow;
+    const double bottom = std::floor(std::max(ay, by) + reach) - band.firstRow;
     if (right < 0 || bottom < 0 || left >= band.columns || top >= band.rows)
         return false;
     seg->x0 = int(std::max(0.0, left)) & ~(step - 1);
@@ -107,7 +116,7 @@ void coverFour(const Band &band, const Segment &seg)
     const __m128 vinverse = _mm_set1_ps(seg.inverse);
     for (int y = seg.y0; y <= seg.y1; ++y) {
         uchar *row = band.coverage + size_t(y) * band.stride;
-        const __m128 vpy = _mm_set1_ps(float(y) - seg.ay);
+        const __m128 vpy = _mm_set1_ps(float(y + band.firstRow) - seg.ay);
         const __m128 pyDy = _mm_mul_ps(vpy, vdy);
         for (int x = seg.x0; x <= seg.x1; x += 4) {
             const __m128 px = _mm_add_ps(_mm_set1_ps(float(x) - seg.ax), lane);
@@ -131,7 +140,7 @@ void coverFour(const Band &band, const Segment &seg)
 #else
     for (int y = seg.y0; y <= seg.y1; ++y) {
         uchar *row = band.coverage + size_t(y) * band.stride;
-        const float py = float(y) - seg.ay;
+        const float py = float(y + band.firstRow) - seg.ay;
         for (int x = seg.x0; x <= seg.x1; ++x) {
             const float px = float(x) - seg.ax;
             const float h = std::clamp((px * seg.dx + py * seg.dy) * seg.inverse, 0.0f, 1.0f);
@@ -145,11 +154,87 @@ void coverFour(const Band &band, const Segment &seg)
 #endif
 }
 
+#if defined(__GNUC__) && (defined(__x86_64__) || defined(__i386__))
+#define STROKE_RASTER_WIDE 1
+// The same measure on two rows of four pixels a step, on processors with
+// eight-lane arithmetic: half the instructions for the short, squat boxes of
+// handwriting, where eight pixels of one row would mostly fall outside the
+// stroke. The operations are those of coverFour in the same order (no fused
+// multiply-add), so both paint identical coverage.
+__attribute__((target("avx2"))) void coverTwoRows(const Band &band, const Segment &seg)
+{
+    const __m256 lane = _mm256_setr_ps(0, 1, 2, 3, 0, 1, 2, 3);
+    const __m256 secondRow = _mm256_setr_ps(0, 0, 0, 0, 1, 1, 1, 1);
+    const __m256 zero = _mm256_setzero_ps();
+    const __m256 one = _mm256_set1_ps(1.0f);
+    const __m256 vreach = _mm256_set1_ps(seg.reach);
+    const __m256 v255 = _mm256_set1_ps(255.0f);
+    const __m256 half = _mm256_set1_ps(0.5f);
+    const __m256 vdx = _mm256_set1_ps(seg.dx);
+    const __m256 vdy = _mm256_set1_ps(seg.dy);
+    const __m256 vinverse = _mm256_set1_ps(seg.inverse);
+    for (int y = seg.y0; y <= seg.y1; y += 2) {
+        uchar *row = band.coverage + size_t(y) * band.stride;
+        uchar *below = row + band.stride;
+        const bool pair = y < seg.y1;
+        const __m256 vpy =
+            _mm256_add_ps(_mm256_set1_ps(float(y + band.firstRow) - seg.ay), secondRow);
+        const __m256 pyDy = _mm256_mul_ps(vpy, vdy);
+        for (int x = seg.x0; x <= seg.x1; x += 4) {
+            const __m256 px = _mm256_add_ps(_mm256_set1_ps(float(x) - seg.ax), lane);
+            __m256 h = _mm256_mul_ps(_mm256_add_ps(_mm256_mul_ps(px, vdx), pyDy), vinverse);
+            h = _mm256_min_ps(_mm256_max_ps(h, zero), one);
+            const __m256 ex = _mm256_sub_ps(px, _mm256_mul_ps(vdx, h));
+            const __m256 ey = _mm256_sub_ps(vpy, _mm256_mul_ps(vdy, h));
+            __m256 c = _mm256_sub_ps(
+                vreach,
+                _mm256_sqrt_ps(_mm256_add_ps(_mm256_mul_ps(ex, ex), _mm256_mul_ps(ey, ey))));
+            c = _mm256_min_ps(_mm256_max_ps(c, zero), one);
+            __m256i ci = _mm256_cvttps_epi32(_mm256_add_ps(_mm256_mul_ps(c, v255), half));
+            ci = _mm256_packs_epi32(ci, ci);
+            ci = _mm256_packus_epi16(ci, ci);
+            int old;
+            std::memcpy(&old, row + x, 4);
+            int merged = _mm_cvtsi128_si32(
+                _mm_max_epu8(_mm256_castsi256_si128(ci), _mm_cvtsi32_si128(old)));
+            std::memcpy(row + x, &merged, 4);
+            // An odd box leaves the lower half of its last step unused: that
+            // row may belong to the next band.
+            if (!pair)
+                continue;
+            std::memcpy(&old, below + x, 4);
+            merged = _mm_cvtsi128_si32(
+                _mm_max_epu8(_mm256_extracti128_si256(ci, 1), _mm_cvtsi32_si128(old)));
+            std::memcpy(below + x, &merged, 4);
+        }
+    }
+}
+
+bool wideKernelAvailable()
+{
+    static const bool available = __builtin_cpu_supports("avx2");
+    return available;
+}
+
+bool &wideKernelWanted()
+{
+    static bool wanted = true;
+    return wanted;
+}
+#endif
+
 void coverSegment(const Band &band, float ax, float ay, float bx, float by, float reach)
 {
     Segment seg;
-    if (placeSegment(band, ax, ay, bx, by, reach, 4, &seg))
-        coverFour(band, seg);
+    if (!placeSegment(band, ax, ay, bx, by, reach, 4, &seg))
+        return;
+#ifdef STROKE_RASTER_WIDE
+    if (wideKernelAvailable() && wideKernelWanted()) {
+        coverTwoRows(band, seg);
+        return;
+    }
+#endif
+    coverFour(band, seg);
 }
 
 // How the painter maps its coordinates onto device pixels, when this way
@@ -163,14 +248,16 @@ struct Mapping
     double deviceWidth = 0;
 };
 
-bool servable(QPainter *painter, qreal width, Mapping *map)
+// `antialiased`: whether the painter must already antialias (callers that
+// turn it on themselves ask about the rest).
+bool servable(QPainter *painter, qreal width, Mapping *map, bool antialiased = true)
 {
     if (!painter || !painter->isActive() || !painter->device())
         return false;
     const QPaintEngine *engine = painter->paintEngine();
     if (!engine || engine->type() != QPaintEngine::Raster)
         return false;
-    if (!painter->testRenderHint(QPainter::Antialiasing)
+    if ((antialiased && !painter->testRenderHint(QPainter::Antialiasing))
         || painter->compositionMode() != QPainter::CompositionMode_SourceOver
         || painter->device()->devicePixelRatio() != 1)
         return false;
@@ -256,14 +343,126 @@ void blendRows(QPainter *painter, Scratch &s, int columns, int stride, int top, 
     painter->drawImage(origin + QPoint(low, top), picture);
 }
 
-} // namespace
-
-namespace StrokeRaster {
-
-bool drawRoundPolyline(QPainter *painter, const QPointF *points, int count, qreal width,
-                       const QColor &colour)
+// An image the painter paints straight into, where a stroke's pixels can be
+// blended in the pass that reads their coverage instead of being handed to
+// QPainter as a picture.
+struct Canvas
 {
+    uchar *bits = nullptr;
+    qsizetype bytesPerLine = 0;
+};
+
+// Whether this painter's pixels can be written directly: an image (or a
+// pixmap held as one) in a 32-bit format, painted at full opacity, clipped
+// to nothing or to one whole-pixel rectangle. Other clips go through
+// QPainter, which knows them exactly.
+bool directCanvas(QPainter *painter, Canvas *canvas)
+{
+    QPaintEngine *engine = painter->paintEngine();
+    QPaintDevice *device = engine->paintDevice();
+    if (!device || device->devType() != QInternal::Image || painter->opacity() != 1.0
+        || !engine->systemClip().isEmpty())
+        return false;
+    auto *image = static_cast<QImage *>(device);
+    if (image->format() != QImage::Format_ARGB32_Premultiplied
+        && image->format() != QImage::Format_RGB32)
+        return false;
+    if (painter->hasClipping()) {
+        const QRegion region = painter->clipRegion();
+        const QRectF logical = painter->clipBoundingRect();
+        if (region.rectCount() != 1 || logical != QRectF(region.boundingRect()))
+            return false;
+        const QRectF mapped = painter->deviceTransform().mapRect(logical);
+        if (mapped != QRectF(mapped.toAlignedRect()))
+            return false;
+    }
+    // The engine holds its own, unshared copy of the pixels while it paints:
+    // constBits() reaches them without detaching.
+    canvas->bits = const_cast<uchar *>(image->constBits());
+    canvas->bytesPerLine = image->bytesPerLine();
+    return true;
+}
+
+// x * a / 255 on each 8-bit channel, rounded as QPainter's blending rounds.
+inline quint32 byteMul(quint32 x, quint32 a)
+{
+    quint32 t = (x & 0xff00ff) * a;
+    t = ((t + ((t >> 8) & 0xff00ff) + 0x800080) >> 8) & 0xff00ff;
+    x = ((x >> 8) & 0xff00ff) * a;
+    x = (x + ((x >> 8) & 0xff00ff) + 0x800080) & 0xff00ff00;
+    return x | t;
+}
+
+// Blends `n` pixels of `colour` at the coverages `in` onto `out`, source
+// over, as QPainter blends the shaded picture: the source is the colour at
+// that coverage, the destination keeps 255 - its alpha.
+void blendRow(const uchar *in, quint32 *out, int n, quint32 colour)
+{
+    int x = 0;
+#if defined(__SSE2__)
+    const __m128i zero = _mm_setzero_si128();
+    const __m128i channels = _mm_unpacklo_epi8(_mm_set1_epi32(int(colour)), zero);
+    const __m128i rounding = _mm_set1_epi16(128);
+    const __m128i full = _mm_set1_epi16(255);
+    for (; x + 4 <= n; x += 4) {
+        int four;
+        std::memcpy(&four, in + x, 4);
+        if (four == 0)
+            continue;
+        __m128i c = _mm_cvtsi32_si128(four);
+        c = _mm_unpacklo_epi8(c, c);
+        c = _mm_unpacklo_epi16(c, c);
+        __m128i low = _mm_mullo_epi16(_mm_unpacklo_epi8(c, zero), channels);
+        __m128i high = _mm_mullo_epi16(_mm_unpackhi_epi8(c, zero), channels);
+        low = _mm_add_epi16(low, rounding);
+        high = _mm_add_epi16(high, rounding);
+        low = _mm_srli_epi16(_mm_add_epi16(low, _mm_srli_epi16(low, 8)), 8);
+        high = _mm_srli_epi16(_mm_add_epi16(high, _mm_srli_epi16(high, 8)), 8);
+        // 255 - the source's alpha, in every channel of its pixel.
+        const __m128i keepLow = _mm_sub_epi16(
+            full, _mm_shufflehi_epi16(_mm_shufflelo_epi16(low, 0xff), 0xff));
+        const __m128i keepHigh = _mm_sub_epi16(
+            full, _mm_shufflehi_epi16(_mm_shufflelo_epi16(high, 0xff), 0xff));
+        const __m128i d = _mm_loadu_si128(reinterpret_cast<const __m128i *>(out + x));
+        __m128i dLow = _mm_mullo_epi16(_mm_unpacklo_epi8(d, zero), keepLow);
+        __m128i dHigh = _mm_mullo_epi16(_mm_unpackhi_epi8(d, zero), keepHigh);
+        dLow = _mm_srli_epi16(_mm_add_epi16(_mm_add_epi16(dLow, _mm_srli_epi16(dLow, 8)),
+                                            rounding),
+                              8);
+        dHigh = _mm_srli_epi16(_mm_add_epi16(_mm_add_epi16(dHigh, _mm_srli_epi16(dHigh, 8)),
+                                             rounding),
+                               8);
+        _mm_storeu_si128(reinterpret_cast<__m128i *>(out + x),
+                         _mm_add_epi8(_mm_packus_epi16(low, high),
+                                      _mm_packus_epi16(dLow, dHigh)));
+    }
+#endif
+    for (; x < n; ++x) {
+        if (!in[x])
+            continue;
+        const quint32 source = shadeOne(colour, in[x]);
+        out[x] = source + byteMul(out[x], 255 - qAlpha(source));
+    }
+}
+
+// A stroke made ready for painting: how its points map onto the device and
+// the device pixels it can touch.
+struct Job
+{
+    const QPointF *points = nullptr;
+    int count = 0;
     Mapping map;
+    double reach = 0;
+    QRect box;
+    quint32 colour = 0;
+};
+
+// Prepares a stroke for this painter; false when this way cannot serve it.
+// An empty box means there is nothing to paint.
+bool prepare(QPainter *painter, const QPointF *points, int count, qreal width,
+             const QColor &colour, Job *job)
+{
+    Mapping &map = job->map;
     if (!points || count < 2 || !(width > 0) || !servable(painter, width, &map))
         return false;
 
@@ -295,11 +494,26 @@ bool drawRoundPolyline(QPainter *painter, const QPointF *points, int count, qrea
         area &= painter->deviceTransform().mapRect(painter->clipBoundingRect());
     const QRectF reachable(QPointF(left - reach, top - reach),
                            QPointF(right + reach, bottom + reach));
-    const QRect box = (area & reachable).toAlignedRect() & area.toAlignedRect();
-    if (box.isEmpty())
-        return true;
+    job->points = points;
+    job->count = count;
+    job->reach = reach;
+    job->box = (area & reachable).toAlignedRect() & area.toAlignedRect();
+    job->colour = qPremultiply(colour.rgba());
+    return true;
+}
 
-    const quint32 premultiplied = qPremultiply(colour.rgba());
+// Paints the device rows [top, bottom] of the job's box: straight into the
+// canvas when there is one, otherwise through the painter as pictures whose
+// top-left lands at `origin` plus their place on the device.
+void paintRows(const Job &job, int top, int bottom, const Canvas *canvas, QPainter *painter,
+               QPoint origin)
+{
+    const Mapping &map = job.map;
+    const QRect &box = job.box;
+    const QPointF *points = job.points;
+    const int count = job.count;
+    const double reach = job.reach;
+    const bool direct = canvas != nullptr;
 
     Scratch &s = scratch();
     const int columns = box.width();
@@ -307,30 +521,23 @@ bool drawRoundPolyline(QPainter *painter, const QPointF *points, int count, qrea
     const size_t coverageSize = size_t(stride) * kBandRows;
     if (s.coverage.size() < coverageSize)
         s.coverage.resize(coverageSize, 0);
-    if (s.pixels.size() < size_t(columns) * kBandRows)
+    if (!direct && s.pixels.size() < size_t(columns) * kBandRows)
         s.pixels.resize(size_t(columns) * kBandRows);
     s.rowFirst.resize(kBandRows);
     s.rowLast.resize(kBandRows);
 
-    // Blending in device pixels: a scaling painter would scale the picture.
-    QPoint origin(0, 0);
-    if (map.wholeShift)
-        origin = -QPoint(int(map.dx), int(map.dy));
-    else {
-        painter->save();
-        painter->resetTransform();
-    }
     const float radius = float(reach);
-    for (int bandTop = box.top(); bandTop <= box.bottom(); bandTop += kBandRows) {
-        const int rows = std::min(kBandRows, box.bottom() + 1 - bandTop);
+    for (int bandTop = top; bandTop <= bottom; bandTop += kBandRows) {
+        const int rows = std::min(kBandRows, bottom + 1 - bandTop);
         std::fill_n(s.rowFirst.begin(), rows, columns);
         std::fill_n(s.rowLast.begin(), rows, -1);
-        const Band band{s.coverage.data(), stride, columns, rows, s.rowFirst.data(),
+        const int firstRow = bandTop - box.top();
+        const Band band{firstRow, s.coverage.data(), stride, columns, rows, s.rowFirst.data(),
                         s.rowLast.data()};
         // Local coordinates put pixel centres on integers.
         const double ox = map.dx - box.left() - 0.5;
-        const double oy = map.dy - bandTop - 0.5;
-        const double bandLow = -reach, bandHigh = rows + reach;
+        const double oy = map.dy - box.top() - 0.5;
+        const double bandLow = firstRow - reach, bandHigh = firstRow + rows + reach;
         double ay = points[0].y() * map.sy + oy;
         for (int i = 0; i + 1 < count; ++i) {
             const double by = points[i + 1].y() * map.sy + oy;
@@ -338,6 +545,21 @@ bool drawRoundPolyline(QPainter *painter, const QPointF *points, int count, qrea
                 coverSegment(band, float(points[i].x() * map.sx + ox), float(ay),
                              float(points[i + 1].x() * map.sx + ox), float(by), radius);
             ay = by;
+        }
+
+        if (direct) {
+            for (int y = 0; y < rows; ++y) {
+                const int from = s.rowFirst[y], to = s.rowLast[y];
+                if (to < 0)
+                    continue;
+                uchar *in = s.coverage.data() + size_t(y) * stride;
+                auto *out = reinterpret_cast<quint32 *>(
+                    canvas->bits + qsizetype(bandTop + y) * canvas->bytesPerLine)
+                    + box.left();
+                blendRow(in + from, out + from, to - from + 1, job.colour);
+                std::memset(in + from, 0, size_t(to - from + 1));
+            }
+            continue;
         }
 
         // Rows go out in groups whose box is not much larger than the spans
@@ -361,13 +583,114 @@ bool drawRoundPolyline(QPainter *painter, const QPointF *points, int count, qrea
                 high = newHigh;
                 spans = newSpans;
             }
-            blendRows(painter, s, columns, stride, groupTop, y, low, high, premultiplied,
+            blendRows(painter, s, columns, stride, groupTop, y, low, high, job.colour,
                       origin + QPoint(box.left(), bandTop));
         }
     }
-    if (!map.wholeShift)
+}
+
+// Strokes painted together are spread over threads only when there is
+// enough of them to repay starting the threads.
+constexpr qint64 kPointsPerThread = 20000;
+constexpr int kMostThreads = 8;
+// Rows are dealt out to the threads in blocks of this many, in turn, so that
+// each gets a share of every part of the page.
+constexpr int kBlockRows = 64;
+
+} // namespace
+
+namespace StrokeRaster {
+
+bool allowWideKernel(bool allowed)
+{
+#ifdef STROKE_RASTER_WIDE
+    wideKernelWanted() = allowed;
+    return allowed && wideKernelAvailable();
+#else
+    Q_UNUSED(allowed);
+    return false;
+#endif
+}
+
+bool drawRoundPolyline(QPainter *painter, const QPointF *points, int count, qreal width,
+                       const QColor &colour)
+{
+    Job job;
+    if (!prepare(painter, points, count, width, colour, &job))
+        return false;
+    if (job.box.isEmpty())
+        return true;
+    Canvas canvas;
+    const bool direct = directCanvas(painter, &canvas);
+    // Blending in device pixels: a scaling painter would scale the picture.
+    QPoint origin(0, 0);
+    const bool resetTransform = !direct && !job.map.wholeShift;
+    if (job.map.wholeShift)
+        origin = -QPoint(int(job.map.dx), int(job.map.dy));
+    else if (resetTransform) {
+        painter->save();
+        painter->resetTransform();
+    }
+    paintRows(job, job.box.top(), job.box.bottom(), direct ? &canvas : nullptr, painter, origin);
+    if (resetTransform)
         painter->restore();
     return true;
+}
+
+bool paintsInBulk(QPainter *painter)
+{
+    Canvas canvas;
+    Mapping map;
+    return servable(painter, 1, &map, false) && directCanvas(painter, &canvas);
+}
+
+int drawRoundPolylines(QPainter *painter, const Polyline *lines, int count)
+{
+    Canvas canvas;
+    Mapping map;
+    if (!servable(painter, 1, &map) || !directCanvas(painter, &canvas))
+        return 0;
+    std::vector<Job> jobs;
+    jobs.reserve(size_t(std::max(0, count)));
+    qint64 points = 0;
+    int served = 0;
+    for (; served < count; ++served) {
+        const Polyline &line = lines[served];
+        Job job;
+        if (!prepare(painter, line.points, line.count, line.width, line.colour, &job))
+            break;
+        if (job.box.isEmpty())
+            continue;
+        jobs.push_back(job);
+        points += job.count;
+    }
+    const int threads = int(std::min<qint64>(
+        {qint64(QThread::idealThreadCount()), qint64(kMostThreads), points / kPointsPerThread}));
+    if (threads <= 1) {
+        for (const Job &job : jobs)
+            paintRows(job, job.box.top(), job.box.bottom(), &canvas, nullptr, QPoint());
+        return served;
+    }
+    // Each thread paints every stroke, in order, within its own blocks of
+    // rows: the pixels any two threads write never meet, and each pixel sees
+    // the strokes in the order one thread alone would paint them.
+    auto paintShare = [&](int share) {
+        for (const Job &job : jobs) {
+            const int first = job.box.top() / kBlockRows, last = job.box.bottom() / kBlockRows;
+            for (int block = first + (share - first % threads + threads) % threads;
+                 block <= last; block += threads)
+                paintRows(job, std::max(job.box.top(), block * kBlockRows),
+                          std::min(job.box.bottom(), block * kBlockRows + kBlockRows - 1),
+                          &canvas, nullptr, QPoint());
+        }
+    };
+    std::vector<std::thread> helpers;
+    for (int share = 1; share < threads; ++share)
+        helpers.emplace_back(paintShare, share);
+    paintShare(0);
+    for (std::thread &helper : helpers)
+        helper.join();
+    return served;
 }
 
 } // namespace StrokeRaster

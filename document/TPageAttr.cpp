@@ -5,6 +5,8 @@
 #include "document/CFillAttributeClass.h"
 #include "document/CWorkObject.h"
 #include "document/FigureContainer.h"
+#include "document/Pencil.h"
+#include "document/StrokeRaster.h"
 #include "document/DocStream.h"
 
 #include <QDateTime>
@@ -14,6 +16,7 @@
 #include <QPainterPath>
 #include <QScreen>
 #include <cmath>
+#include <vector>
 
 namespace {
 
@@ -438,13 +441,68 @@ QList<FigureContainer *> *TPageAttr::listBySelector(int selector)
     }
 }
 
+namespace {
+
+// Whether the figure paints as nothing but one pencil stroke: no selection
+// frame, no link icon, no arrow heads.
+bool plainStroke(const FigureContainer *fc, const QPainter *painter, bool withSelection,
+                 StrokeRaster::Polyline *line)
+{
+    if (!fc->getBackground()
+        && ((withSelection && fc->getSelected()) || fc->getLinkStyle() != 0))
+        return false;
+    const QList<BaseFigure *> figures = fc->getABFList();
+    if (figures.size() != 1 || figures.at(0)->getFigureType() != FigureType::Pencil)
+        return false;
+    const auto *pencil = dynamic_cast<const Pencil *>(figures.at(0));
+    return pencil && pencil->plainPolyline(painter, line);
+}
+
+} // namespace
+
 void TPageAttr::toDrawElement(QPainter *painter, int selector, QBrush *brush, bool withSelection)
 {
     QList<FigureContainer *> *list = listBySelector(selector);
     if (!painter || !list)
         return;
-    for (FigureContainer *fc : *list)
+    if (!StrokeRaster::paintsInBulk(painter)) {
+        for (FigureContainer *fc : *list)
+            fc->toDraw(painter, withSelection, brush);
+        return;
+    }
+    // Runs of plain pencil strokes, the bulk of a written page, are painted
+    // together, spread over the processor's cores; everything else paints
+    // itself in between, in page order.
+    std::vector<StrokeRaster::Polyline> run;
+    std::vector<FigureContainer *> owners;
+    const bool antialiased = painter->testRenderHint(QPainter::Antialiasing);
+    auto flush = [&] {
+        if (run.empty())
+            return;
+        int done = 0;
+        while (done < int(run.size())) {
+            // As each pencil would: antialiased (see plainPolyline).
+            painter->setRenderHint(QPainter::Antialiasing, true);
+            done += StrokeRaster::drawRoundPolylines(painter, run.data() + done,
+                                                     int(run.size()) - done);
+            painter->setRenderHint(QPainter::Antialiasing, antialiased);
+            if (done < int(run.size()))
+                owners[size_t(done++)]->toDraw(painter, withSelection, brush);
+        }
+        run.clear();
+        owners.clear();
+    };
+    for (FigureContainer *fc : *list) {
+        StrokeRaster::Polyline line;
+        if (plainStroke(fc, painter, withSelection, &line)) {
+            run.push_back(line);
+            owners.push_back(fc);
+            continue;
+        }
+        flush();
         fc->toDraw(painter, withSelection, brush);
+    }
+    flush();
 }
 
 void TPageAttr::toDrawCanvas(QPainter *painter)

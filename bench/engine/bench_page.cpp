@@ -1,7 +1,8 @@
 // Measures painting a whole 1920x1080 board page from scratch, as after
 // opening a lesson or turning to a page (background and every figure into the
 // canvas's back buffer, then onto the widget), and a repaint after an expose
-// (the back buffer onto the widget). Prints the best of several runs in
+// (the back buffer onto the widget) and after a resize (the page painted
+// again at the new size). Prints the best of several runs in
 // process CPU time, which the other work on a shared machine disturbs less
 // than the wall clock, and the wall clock beside it.
 //
@@ -93,10 +94,22 @@ int main(int argc, char **argv)
             canvas.PaintRegion0(0, 0, 1920, 1080);
             canvas.repaint();
         });
+        // A resize (full screen on and off, the annotation page shown or
+        // hidden): the canvas changes size and the window asks for the whole
+        // page again.
+        bool wide = true;
+        const Best resize = measure(runs, [&] {
+            wide = !wide;
+            canvas.resize(wide ? QSize(1920, 1080) : QSize(1536, 1000));
+            canvas.PaintRegion1(0, 0, canvas.width(), canvas.height());
+            canvas.repaint();
+        });
         std::printf("%-12s from scratch: %8.1f ms CPU (%6.2f M points/s), %8.1f ms wall\n",
                     k.name, scratch.cpu, total / scratch.cpu / 1e3, scratch.wall);
         std::printf("%-12s expose:       %8.1f ms CPU, %8.1f ms wall\n", k.name, expose.cpu,
                     expose.wall);
+        std::printf("%-12s resize:       %8.1f ms CPU, %8.1f ms wall\n", k.name, resize.cpu,
+                    resize.wall);
     }
     return 0;
 }

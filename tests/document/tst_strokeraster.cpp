@@ -132,6 +132,10 @@ private slots:
     void otherPaintersTakeTheStroker_data();
     void otherPaintersTakeTheStroker();
     void clipAndShiftAreHonoured();
+    void bothMeasuresPaintAlike();
+    void blendingStraightIntoPixelsMatchesQPainter_data();
+    void blendingStraightIntoPixelsMatchesQPainter();
+    void paintingInBulkKeepsPageOrder();
 };
 
 void TestStrokeRaster::looksAsBefore_data()
@@ -265,6 +269,114 @@ void TestStrokeRaster::clipAndShiftAreHonoured()
     QCOMPARE(image.pixelColor(50, 70), QColor(Qt::black));  // moved down by the shift
     QCOMPARE(image.pixelColor(50, 50), QColor(Qt::white));
     QCOMPARE(image.pixelColor(150, 70), QColor(Qt::white)); // outside the clip
+}
+
+// The eight-lane measure (two rows at a time) and the four-pixel one must
+// paint the very same page.
+void TestStrokeRaster::bothMeasuresPaintAlike()
+{
+    if (!StrokeRaster::allowWideKernel(true))
+        QSKIP("this processor has no eight-lane arithmetic");
+    TPageAttr page(Qt::white);
+    DensePage::fill(&page, 1500, 100, DensePage::Kind::Handwriting);
+    DensePage::fill(&page, 300, 100, DensePage::Kind::Scribble, 9);
+    // Odd and even heights, boxes cut by the band edges.
+    for (int width : {1, 2, 3, 6, 11, 40})
+        addStroke(page, {QPointF(30, 100 + 7 * width), QPointF(1700, 255 + 9.5 * width),
+                         QPointF(900, 129)},
+                  width, QColor(90, 10, 200, 160));
+    const QImage wide = pagePicture(page);
+    StrokeRaster::allowWideKernel(false);
+    const QImage narrow = pagePicture(page);
+    StrokeRaster::allowWideKernel(true);
+    QVERIFY(wide != blank());
+    QVERIFY(wide == narrow);
+}
+
+void TestStrokeRaster::blendingStraightIntoPixelsMatchesQPainter_data()
+{
+    QTest::addColumn<int>("format");
+    QTest::addColumn<QColor>("background");
+    QTest::newRow("premultiplied, white")
+        << int(QImage::Format_ARGB32_Premultiplied) << QColor(Qt::white);
+    QTest::newRow("premultiplied, transparent")
+        << int(QImage::Format_ARGB32_Premultiplied) << QColor(Qt::transparent);
+    QTest::newRow("premultiplied, translucent")
+        << int(QImage::Format_ARGB32_Premultiplied) << QColor(40, 200, 90, 100);
+    QTest::newRow("opaque RGB") << int(QImage::Format_RGB32) << QColor(250, 240, 200);
+}
+
+// Painting into an image's memory blends each stroke in the same pass that
+// measures it; a painter whose clip is not one rectangle (here: all but the
+// corner pixel, which no stroke reaches) still hands the stroke to QPainter
+// as a picture. Both must give the same pixels, translucent
+// strokes over translucent backgrounds included.
+void TestStrokeRaster::blendingStraightIntoPixelsMatchesQPainter()
+{
+    QFETCH(int, format);
+    QFETCH(QColor, background);
+    TPageAttr page(Qt::white);
+    DensePage::fill(&page, 400, 100, DensePage::Kind::Handwriting, 7);
+    addStroke(page, {QPointF(100, 100), QPointF(1800, 900), QPointF(200, 1000)}, 30,
+              QColor(200, 0, 0, 120));
+    addStroke(page, {QPointF(50, 800), QPointF(1900, 300)}, 17, QColor(0, 0, 0, 255));
+    auto paint = [&](bool splitClip) {
+        QImage image(1920, 1080, QImage::Format(format));
+        image.fill(background);
+        QPainter painter(&image);
+        painter.setRenderHint(QPainter::Antialiasing, true);
+        if (splitClip)
+            painter.setClipRegion(QRegion(0, 0, 1920, 1080) - QRegion(0, 0, 1, 1));
+        page.toDrawElement(&painter, 0, nullptr, false);
+        painter.end();
+        return image;
+    };
+    const QImage direct = paint(false);
+    const QImage throughQPainter = paint(true);
+    QImage untouched(1920, 1080, QImage::Format(format));
+    untouched.fill(background);
+    QVERIFY(direct != untouched);
+    int worst = 0;
+    for (int y = 0; y < direct.height(); ++y) {
+        const auto *a = reinterpret_cast<const QRgb *>(direct.constScanLine(y));
+        const auto *b = reinterpret_cast<const QRgb *>(throughQPainter.constScanLine(y));
+        for (int x = 0; x < direct.width(); ++x)
+            worst = qMax(worst, levelDifference(a[x], b[x]));
+    }
+    QCOMPARE(worst, 0);
+}
+
+// A page paints its plain strokes together (over several threads when there
+// are many); the strokes it cannot take that way (arrow heads, a point that
+// is no number) paint themselves in between. The page must come out as
+// painting each figure in turn gives it, overlaps included.
+void TestStrokeRaster::paintingInBulkKeepsPageOrder()
+{
+    TPageAttr page(Qt::white);
+    DensePage::fill(&page, 150, 100, DensePage::Kind::Handwriting, 6);
+    auto *arrow = new Pencil(12, QColor(0, 90, 200), 1, 2);
+    for (int i = 0; i < 50; ++i)
+        arrow->MustAddPoint(QPointF(100 + i * 34, 540 + 300 * std::sin(i * 0.2)));
+    arrow->toDraw_MouseUp(nullptr, QPointF(100 + 49 * 34, 540));
+    page.getFCList()->append(new FigureContainer(arrow));
+    addStroke(page, {QPointF(150, 200), QPointF(std::nan(""), 300), QPointF(1700, 900)}, 9,
+              QColor(220, 120, 0, 200));
+    DensePage::fill(&page, 150, 100, DensePage::Kind::Handwriting, 5, 99);
+    addStroke(page, {QPointF(80, 1000), QPointF(1850, 90)}, 20, QColor(0, 160, 60, 170));
+
+    QImage bulk = blank();
+    {
+        QPainter painter(&bulk);
+        page.toDrawElement(&painter, 0, nullptr, false);
+    }
+    QImage oneByOne = blank();
+    {
+        QPainter painter(&oneByOne);
+        for (FigureContainer *fc : *page.getFCList())
+            fc->toDraw(&painter, false, nullptr);
+    }
+    QVERIFY(bulk != blank());
+    QVERIFY(bulk == oneByOne);
 }
 
 QTEST_MAIN(TestStrokeRaster)
