@@ -1,6 +1,7 @@
 #include "classroom/CScreenRecordToolBar.h"
 
 #include "engine/Globals.h"
+#include "instruments/MediaPlayers.h"
 #include "services/CFileSaveOpenDialog.h"
 #include "services/CMultiLanguage.h"
 #include "services/FileUtility.h"
@@ -8,7 +9,6 @@
 #include "shell/CUIManageBase.h"
 
 #include <QCoreApplication>
-#include <QDesktopServices>
 #include <QElapsedTimer>
 #include <QEventLoop>
 #include <QFileInfo>
@@ -22,7 +22,6 @@
 #include <QTimer>
 #include <QToolButton>
 #include <QUdpSocket>
-#include <QUrl>
 
 namespace {
 
@@ -127,6 +126,7 @@ CScreenRecordToolBar::~CScreenRecordToolBar()
     delete m_options;
     delete m_convert;
     delete m_progress;
+    delete m_player;
 }
 
 QString CScreenRecordToolBar::text(const QString &key) const
@@ -218,9 +218,12 @@ void CScreenRecordToolBar::on_btnTrans_clicked()
 
 void CScreenRecordToolBar::on_btnPlayer_clicked()
 {
-    // No built-in player yet: the last recording opens in the desktop's own.
-    if (!m_target.isEmpty() && QFileInfo(m_target).isFile())
-        QDesktopServices::openUrl(QUrl::fromLocalFile(m_target));
+    // One player window for the bar's life; each press shows it again, with
+    // whatever it had loaded paused where closing left it.
+    if (!m_player)
+        m_player = new PhononPlayer(nullptr);
+    m_player->setVisible(true);
+    m_player->raise();
 }
 
 qint64 CScreenRecordToolBar::now() const

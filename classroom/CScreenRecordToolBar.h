@@ -62,6 +62,8 @@ public:
     int quality() const { return m_quality; }
     bool soundOn() const { return m_sound != 0; }
     QString targetPath() const { return m_target; }
+    // The media player window the player button opens, once it was pressed.
+    QWidget *player() const { return m_player; }
     QString lastMessage() const { return m_lastMessage; }
     // The text of the start datagram for the current options and region.
     QByteArray startDatagram() const;

@@ -18,6 +18,7 @@
 #include "toolbars/ToolBarCommon.h"
 
 #include <QCloseEvent>
+#include <QResizeEvent>
 #include <QDebug>
 #include <QFrame>
 #include <QGuiApplication>
@@ -117,11 +118,29 @@ CDouPenMainFrm::CDouPenMainFrm(QWidget *parent, quint16 penPort)
     if (QScreen *screen = QGuiApplication::primaryScreen())
         desktop = screen->virtualGeometry().size();
     toLayout(desktop);
+    // Maximised rather than merely covering the desktop: window managers
+    // lift a borderless window that exactly covers the screen above every
+    // other window while it has the focus, which would hide the teacher's
+    // floating tool bar at the first touch on the board.
+    setWindowState(Qt::WindowMaximized);
 }
 
 void CDouPenMainFrm::toLayout(const QSize &desktop)
 {
     setGeometry(0, 0, desktop.width(), desktop.height());
+    layoutHalves(desktop);
+}
+
+void CDouPenMainFrm::resizeEvent(QResizeEvent *event)
+{
+    QWidget::resizeEvent(event);
+    // A maximised window may get the work area rather than the whole desktop.
+    if (event->size() != event->oldSize())
+        layoutHalves(event->size());
+}
+
+void CDouPenMainFrm::layoutHalves(const QSize &desktop)
+{
     const Layout l = layoutFor(desktop, SplitWidth);
     m_teacher->setGeometry(l.teacher);
     m_split->setGeometry(l.split);

@@ -58,8 +58,11 @@ public:
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
     void closeEvent(QCloseEvent *event) override;
+    void resizeEvent(QResizeEvent *event) override;
 
 private:
+    void layoutHalves(const QSize &size);
+
     QFrame *m_split = nullptr;
     QFrame *m_ctls = nullptr;
     QToolButton *m_exit = nullptr;

@@ -16,7 +16,8 @@ QToolButton *swatchButton(QWidget *parent, const QString &name, int x, int y, in
     b->setMouseTracking(true);
     b->setAutoFillBackground(false);
     b->setIconSize(QSize(iconSize, iconSize));
-    b->setStyleSheet(ToolBarCommon::swatchStyle());
+    // Scoped to the button, so that its hint keeps the usual look.
+    b->setStyleSheet(QStringLiteral("QToolButton { %1 }").arg(ToolBarCommon::swatchStyle()));
     return b;
 }
 

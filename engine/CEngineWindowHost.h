@@ -52,7 +52,6 @@ public:
     void closeDualPen() override;
     int dualPenMessage(int code, int a, int b) override;
     QWidget *dualPenFrm() const { return m_dualPen; }
-    QWidget *dualPenWindow() override { return m_dualPen; }
     static std::function<QWidget *()> createDualPen_;
     static std::function<void(QWidget *, int, int, int)> dualPenMessage_;
 

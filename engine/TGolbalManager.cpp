@@ -1,6 +1,7 @@
 #include "engine/TGolbalManager.h"
 #include "engine/playback/CPlayBackCtrl.h"
 #include "instruments/CFontToolBar.h"
+#include "instruments/CTextEditForm.h"
 #include "instruments/Animation.h"
 #include "instruments/InstrumentKinds.h"
 #include "instruments/MediaCanvas.h"
@@ -53,6 +54,9 @@ TGolbalManager::TGolbalManager(const QString &startFile)
     MediaCanvas::mainCanvas = [this]() -> QWidget * {
         return m_uiManage ? m_uiManage->getPaintbox(0) : nullptr;
     };
+    CTextEditForm::windowModeCanvas = [this]() -> QWidget * {
+        return getIsWindowMode() ? m_winPaintBox : nullptr;
+    };
 }
 
 TGolbalManager::~TGolbalManager()
@@ -63,6 +67,7 @@ TGolbalManager::~TGolbalManager()
     CFontToolBar::handwriting = nullptr;
     CFontToolBar::windowMode = nullptr;
     MediaCanvas::mainCanvas = nullptr;
+    CTextEditForm::windowModeCanvas = nullptr;
     toFreeVars();
     // The command objects are members; they go in reverse order after this.
 }

@@ -16,10 +16,14 @@ std::function<bool()> CFontToolBar::windowMode;
 CFontToolBar::CFontToolBar(QWidget *parent) : QWidget(parent), ui(new Ui::CFontToolBar)
 {
     ui->setupUi(this);
-    if (OSInfo::isLinkat())
-        setWindowFlags(Qt::WindowStaysOnTopHint | Qt::WindowMinimizeButtonHint);
-    else
-        setWindowFlags(Qt::WindowStaysOnTopHint | Qt::WindowTitleHint);
+    // Frameless on Linux: the bar is dragged by itself and placed just above
+    // its editor; a window manager's title bar would push it out of place and
+    // offer to close it in the middle of an edit.
+    Qt::WindowFlags flags = Qt::WindowStaysOnTopHint;
+    flags |= OSInfo::isLinkat() ? Qt::WindowMinimizeButtonHint : Qt::WindowTitleHint;
+    if (OSInfo::isLinux())
+        flags |= Qt::FramelessWindowHint;
+    setWindowFlags(flags);
     ui->lblFontColor->installEventFilter(this);
     m_applySize = true;
     if (gLanguage) {

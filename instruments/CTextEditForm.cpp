@@ -25,6 +25,7 @@
 
 std::function<QColor()> CTextEditForm::colourPicker;
 std::function<QString()> CTextEditForm::importFilePicker;
+std::function<QWidget *()> CTextEditForm::windowModeCanvas;
 
 CTextEditForm::CTextEditForm(QWidget *parent) : QWidget(parent), ui(new Ui::CTextEditForm)
 {
@@ -38,6 +39,14 @@ CTextEditForm::CTextEditForm(QWidget *parent) : QWidget(parent), ui(new Ui::CTex
                        | Qt::FramelessWindowHint);
     else
         setWindowFlags(Qt::SplashScreen | Qt::WindowStaysOnTopHint);
+    // Over the desktop the editor and its bar live on the annotation canvas,
+    // which already stays on top.
+    if (OSInfo::isLinkat() && windowModeCanvas) {
+        if (QWidget *canvas = windowModeCanvas()) {
+            setParent(canvas);
+            m_fontBar->setParent(canvas);
+        }
+    }
     m_dragging = false;
     connect(ui->textEdit, &QTextEdit::currentCharFormatChanged, this,
             &CTextEditForm::currentCharFormatChanged);

@@ -70,6 +70,9 @@ public:
     // Seams for the dialogs the editor opens, so that tests answer them.
     static std::function<QColor()> colourPicker;
     static std::function<QString()> importFilePicker;
+    // The canvas that hosts editors while the board annotates the desktop,
+    // or null; set by the board engine.
+    static std::function<QWidget *()> windowModeCanvas;
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;

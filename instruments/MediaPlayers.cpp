@@ -300,6 +300,8 @@ FlashPlayer::FlashPlayer(QWidget *parent) : QLabel(parent)
     m_text->setWordWrap(true);
     m_text->setAlignment(Qt::AlignCenter);
     m_text->setAttribute(Qt::WA_TransparentForMouseEvents);
+    // The panel's gradient shows through; the label would repeat it.
+    m_text->setStyleSheet(QStringLiteral("background: transparent;"));
     auto *grid = new QGridLayout(this);
     grid->addWidget(m_text, 0, 0);
 }

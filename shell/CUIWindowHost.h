@@ -56,8 +56,6 @@ public:
     virtual void openDualPen() {}
     virtual void closeDualPen() {}
     virtual int dualPenMessage(int code, int a, int b) { return 0; }
-    // The open dual-pen window, so the floating bar can be kept above it.
-    virtual QWidget *dualPenWindow() { return nullptr; }
 
     // The library panels reload their texts (symbol library first, then,
     // after the main window resets the folders, the picture, multimedia and

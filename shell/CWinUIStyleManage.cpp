@@ -14,7 +14,6 @@
 #include <QGuiApplication>
 #include <QScreen>
 #include <QWidget>
-#include <QWindow>
 
 std::function<CMainToolLink *()> CWinUIStyleManage::mainToolFactory;
 std::function<CToolFrameLink *()> CWinUIStyleManage::toolFrameFactory;
@@ -395,7 +394,7 @@ void CWinUIStyleManage::toOpenDBDrawFrm()
         barBeforeDualPen = bar->pos();
         bar->move(0, bar->y());
         barInDualPen = bar->pos();
-        keepBarAbove(bar, host->dualPenWindow());
+        bar->raise();
     }
 }
 
@@ -405,39 +404,11 @@ void CWinUIStyleManage::toCloseDBDrawFrm()
         return;
     if (tool() && tool()->toolWidget()) {
         QWidget *bar = tool()->toolWidget();
-        keepBarAbove(bar, nullptr);
         // Back where it was, unless the teacher moved it meanwhile.
         if (bar->pos() == barInDualPen)
             bar->move(barBeforeDualPen);
     }
     host->closeDualPen();
-}
-
-void CWinUIStyleManage::keepBarAbove(QWidget *bar, QWidget *window)
-{
-    // The dual-pen window covers the whole desktop, and window managers
-    // stack such a window above even stay-on-top windows while it has the
-    // focus. A transient window stays above the window it belongs to.
-    if (!bar->isWindow())
-        return;
-    QWindow *parent = nullptr;
-    if (window && window->isWindow()) {
-        window->winId();
-        parent = window->windowHandle();
-    }
-    bar->winId();
-    QWindow *handle = bar->windowHandle();
-    if (!handle || handle->transientParent() == parent)
-        return;
-    // The window system reads the relation when the window is mapped.
-    const bool shown = bar->isVisible();
-    if (shown)
-        bar->hide();
-    handle->setTransientParent(parent);
-    if (shown) {
-        bar->show();
-        bar->raise();
-    }
 }
 
 void CWinUIStyleManage::toRunSettings(int code, int a, int b)

@@ -71,7 +71,6 @@ public:
     void OnePlayBackFinished();
     void toOpenDBDrawFrm();
     void toCloseDBDrawFrm();
-    static void keepBarAbove(QWidget *bar, QWidget *window);
     void toSetHlinkFrm();
     void toSetSecToolPos(int kind);
     void toUpdateLanguage();

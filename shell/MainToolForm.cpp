@@ -646,6 +646,7 @@ void MainToolForm::boardWindowChange()
             mgr()->toEndTextEdit();
             mgr()->toOpenOrCloseWindowMode(false, false);
             mgr()->toSetFlashMaskPos(1);
+            mgr()->toSetPlayerObjVisibled(false);
         }
         main->setWindowFlags(main->windowFlags() | Qt::FramelessWindowHint);
         main->toChangeFullScreen(1);
@@ -658,6 +659,8 @@ void MainToolForm::boardWindowChange()
         }
         toSetBoardWindowICO(false);
         main->showMinimized();
+        if (mgr())
+            mgr()->toSetPlayerObjVisibled(false);
     }
     setWindowFlags(Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint | Qt::WindowMinimizeButtonHint);
     show();

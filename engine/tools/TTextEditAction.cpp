@@ -41,6 +41,13 @@ void TTextEditAction::mousePressEvent(QMouseEvent *event)
     toBeginNewText(event->position());
 }
 
+QPoint TTextEditAction::editorPoint(QPoint global) const
+{
+    // A hosted editor (window mode) is placed in its host's coordinates.
+    QWidget *host = m_editor ? m_editor->parentWidget() : nullptr;
+    return host ? host->mapFromGlobal(global) : global;
+}
+
 void TTextEditAction::toBeginNewText(QPointF p)
 {
     m_textX = p.x();
@@ -50,7 +57,7 @@ void TTextEditAction::toBeginNewText(QPointF p)
     m_editor = new CTextEditForm(nullptr);
     const QPoint at = m_paintbox ? m_paintbox->mapToGlobal(QPoint(int(m_textX), int(m_textY)))
                                  : QPoint(int(m_textX), int(m_textY));
-    m_editor->setGeometry(QRect(at, m_editor->size()));
+    m_editor->setGeometry(QRect(editorPoint(at), m_editor->size()));
     m_editor->setFontToolBarPos();
     m_editor->setVisible(true);
     m_editor->activateWindow();
@@ -76,7 +83,7 @@ void TTextEditAction::toEditTextString(FigureContainer *container)
     QSize size = text->getSizeEditFrm();
     if (!size.isValid())
         size = m_editor->size();
-    m_editor->setGeometry(QRect(at, size));
+    m_editor->setGeometry(QRect(editorPoint(at), size));
     m_editor->setHtmlStr(html);
     m_editor->setFontToolBarPos();
     m_editor->setVisible(true);

@@ -24,6 +24,7 @@ public:
 
     // Opens the editor for a new text at p (canvas pixels).
     void toBeginNewText(QPointF p);
+    QPoint editorPoint(QPoint global) const;
     void toEditTextString(FigureContainer *container);
     void toEndTextEdit();
 

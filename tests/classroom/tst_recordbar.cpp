@@ -1,4 +1,5 @@
 #include "classroom/CScreenRecordToolBar.h"
+#include "instruments/MediaPlayers.h"
 #include "tests/common/TestAppDir.h"
 
 #include <QDir>
@@ -138,6 +139,7 @@ private slots:
     void fileNames_data();
     void fileNames();
     void layout();
+    void playerWindowKept();
     void recordPauseStop();
     void failedStops_data();
     void failedStops();
@@ -212,6 +214,24 @@ void TestRecordBar::layout()
     rig.bar.toSortCtrl(1);
     QCOMPARE(rig.bar.geometry(), QRect(0, 0, 28, 150));
     QCOMPARE(rig.bar.button(3)->pos(), QPoint(2, 83));
+}
+
+// The player button opens one media player window and shows that same one
+// again after it was closed.
+void TestRecordBar::playerWindowKept()
+{
+    Rig rig;
+    QVERIFY(!rig.bar.player());
+    rig.bar.button(2)->click();
+    QWidget *first = rig.bar.player();
+    QVERIFY(qobject_cast<PhononPlayer *>(first));
+    QVERIFY(first->isVisible());
+    QVERIFY(!first->parentWidget());
+    first->close();
+    QVERIFY(!first->isVisible());
+    rig.bar.button(2)->click();
+    QCOMPARE(rig.bar.player(), first);
+    QVERIFY(first->isVisible());
 }
 
 void TestRecordBar::recordPauseStop()

@@ -4,6 +4,7 @@
 #include "document/Pencil.h"
 #include "document/TPageAttr.h"
 #include "dualpen/CDouPenEvent.h"
+#include "dualpen/CDPStuMainToolFrm.h"
 #include "dualpen/CDouPenMainFrm.h"
 #include "dualpen/CDouPenTCP.h"
 #include "dualpen/DouPenPeerCheck.h"
@@ -176,6 +177,23 @@ private slots:
         const QWidget *ctls = frame.exitButton()->parentWidget();
         QCOMPARE(ctls->parentWidget(), frame.teacherCanvas());
         QCOMPARE(ctls->geometry(), QRect(50, desktop.height() - 31 - 50, 40, 31));
+    }
+
+    void boardIsMaximisedAndFollowsItsSize()
+    {
+        CDouPenMainFrm frame(nullptr, 0);
+        // A borderless window that merely covers the screen is lifted above
+        // the teacher's floating bar by window managers once it has focus.
+        QVERIFY(frame.windowState() & Qt::WindowMaximized);
+        frame.toLayout(QSize(1920, 1080));
+        frame.show();
+        // The window manager may give it the work area instead.
+        frame.resize(1920, 1040);
+        QTRY_COMPARE(frame.studentCanvas()->geometry(), QRect(962, 0, 957, 1040));
+        QCOMPARE(frame.teacherCanvas()->geometry(), QRect(0, 0, 957, 1040));
+        const QWidget *bar = frame.studentToolBar();
+        QCOMPARE(bar->mapTo(&frame, QPoint(bar->width(), bar->height())), QPoint(1920, 1040 - 25));
+        QCOMPARE(frame.exitButton()->parentWidget()->y(), 1040 - 31 - 50);
     }
 
     void studentStrokeOverTheLinkLandsOnTheStudentCanvasOnly()

@@ -8,7 +8,9 @@
 #include "engine/TAcionCategory.h"
 #include "engine/tools/TSelectionAction.h"
 #include "engine/tools/TTextEditAction.h"
+#include "instruments/CFontToolBar.h"
 #include "instruments/CTextEditForm.h"
+#include "services/OSInfo.h"
 
 #include <QPicture>
 #include <QTemporaryDir>
@@ -41,6 +43,32 @@ class TestTextTool : public QObject
 {
     Q_OBJECT
 private slots:
+    // Over the desktop the editor and its bar are children of the hosting
+    // canvas, placed in its coordinates at the click.
+    void windowModeHostsTheEditor()
+    {
+        Board b;
+        QWidget host;
+        host.setGeometry(50, 40, 900, 700);
+        b.main.move(0, 0);
+        CTextEditForm::windowModeCanvas = [&host] { return &host; };
+        // Hosting is the window kind of the Linkat systems.
+        const bool linkat = OSInfo::FiLinuxStyle;
+        OSInfo::FiLinuxStyle = true;
+        b.manager->Text_CallBack();
+        b.click(QPointF(120, 80));
+        QVERIFY(b.editor());
+        QCOMPARE(b.editor()->parentWidget(), &host);
+        QCOMPARE(b.editor()->fontToolBar()->parentWidget(), &host);
+        QCOMPARE(b.editor()->pos(), host.mapFromGlobal(b.main.mapToGlobal(QPoint(120, 80))));
+        const QRect e = b.editor()->geometry();
+        const QRect bar = b.editor()->fontToolBar()->geometry();
+        QCOMPARE(bar.bottom() + 1 + 30, e.top());
+        b.tool()->toEndTextEdit();
+        CTextEditForm::windowModeCanvas = nullptr;
+        OSInfo::FiLinuxStyle = linkat;
+    }
+
     void clickTypeClickCreatesOneText()
     {
         Board b;
@@ -49,6 +77,10 @@ private slots:
         b.click(QPointF(120, 80));
         QVERIFY(b.editor());
         QVERIFY(b.editor()->isVisible());
+        // On the board the editor and its bar are windows of their own.
+        QVERIFY(b.editor()->isWindow());
+        QVERIFY(b.editor()->fontToolBar()->isWindow());
+        QVERIFY(b.editor()->fontToolBar()->windowFlags() & Qt::FramelessWindowHint);
         const int undo = b.undoCount();
         b.editor()->setBold(true);
         b.editor()->setFontColor(QColor(255, 0, 0));

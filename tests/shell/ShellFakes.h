@@ -147,7 +147,6 @@ public:
     void openDualPen() override { log->add("host:openDualPen"); dualPenOpen = true; }
     void closeDualPen() override { log->add("host:closeDualPen"); dualPenOpen = false; }
     int dualPenMessage(int code, int a, int b) override { log->add(msgLine("dualpen", code, a, b)); return 0; }
-    QWidget *dualPenWindow() override { return dualPenOpen ? &dualPen : nullptr; }
     void reloadSymbolLanguage() override { log->add("host:symbolLanguage"); }
     void reloadLibraryLanguage() override { log->add("host:libraryLanguage"); }
 
@@ -160,7 +159,6 @@ public:
     bool maskApplied = false;
     bool playBackOpen = false;
     bool dualPenOpen = false;
-    QWidget dualPen;
     TPageAttr *windowPage = nullptr;
 };
 

@@ -8,7 +8,6 @@
 #include <QApplication>
 #include <QPointer>
 #include <QPushButton>
-#include <QWindow>
 #include <QtTest>
 
 namespace {
@@ -336,25 +335,17 @@ void TestUIManage::playbackAndDualPenExistOnce()
     QVERIFY(rig.tool.widget.isVisible());
 
     rig.log.lines.clear();
-    rig.host.dualPen.show();
     rig.manager->ReceiveMessage(0, 89, 0, 0);
     rig.manager->ReceiveMessage(0, 89, 0, 0);
     QCOMPARE(rig.log.lines, QStringList{"host:openDualPen"});
     QCOMPARE(rig.tool.widget.pos(), QPoint(0, 300));
-    // The bar belongs to the dual-pen window while it is open, so the
-    // window system keeps it above that full-desktop window.
-    QVERIFY(rig.tool.widget.isVisible());
-    QVERIFY(rig.tool.widget.windowHandle());
-    QCOMPARE(rig.tool.widget.windowHandle()->transientParent(), rig.host.dualPen.windowHandle());
     rig.log.lines.clear();
     rig.manager->ReceiveMessage(19, 88, 0, 0);
     rig.manager->ReceiveMessage(0, 90, 0, 0);
     rig.manager->ReceiveMessage(19, 87, 0, 0);
     QCOMPARE(rig.log.lines, QStringList({"dualpen:88:0:0", "host:closeDualPen"}));
-    // Leaving gives the bar back its place and its independence.
+    // Leaving gives the bar back its place.
     QCOMPARE(rig.tool.widget.pos(), QPoint(700, 300));
-    QCOMPARE(rig.tool.widget.windowHandle()->transientParent(), nullptr);
-    QVERIFY(rig.tool.widget.isVisible());
 
     // A bar the teacher moved during dual-pen mode stays where it was put.
     rig.manager->ReceiveMessage(0, 89, 0, 0);
