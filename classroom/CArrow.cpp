@@ -75,9 +75,9 @@ void CArrow::updateMask()
 {
     // Without a compositing window manager the see-through background would
     // show black over the whole desktop: the window then exists only where
-    // the arrow and its grip are.
+    // the arrow is.
     if (!OSInfo::isCompositeRun())
-        setMask(m_shape.united(m_handle));
+        setMask(m_shape);
 }
 
 void CArrow::setRotateX_Y()
@@ -264,10 +264,8 @@ void CArrow::mouseReleaseEvent(QMouseEvent *event)
 
 void CArrow::paintEvent(QPaintEvent *)
 {
-    if (!m_paintedOnce) {
-        m_paintedOnce = true;
-        return;
-    }
+    // The arrow shows from the first paint on: without compositing an
+    // unpainted arrow would stand black on the screen.
     QPainter painter(this);
     painter.setRenderHint(QPainter::Antialiasing);
     QPainterPath path;

@@ -28,7 +28,6 @@ public:
     int direction() const { return m_direction; }
     int angle() const { return m_angle; }
     QColor colour() const { return m_brush.color(); }
-    bool paintedOnce() const { return m_paintedOnce; }
     void buildMenu(QMenu *menu) override;
 
 public slots:
@@ -72,6 +71,5 @@ private:
     QPoint m_release;
     bool m_dragging = false;
     bool m_grabbed = false;
-    bool m_paintedOnce = false;
     QBrush m_brush = QBrush(QColor(255, 0, 0));
 };

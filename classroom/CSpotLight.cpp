@@ -231,11 +231,21 @@ CSpotLight::Outline CSpotLight::outline(int shape, const QRect &in, const QRect 
     return r;
 }
 
-void CSpotLight::paintEvent(QPaintEvent *)
+void CSpotLight::updateHole()
 {
     setTypeSize();
     const Outline o = outline(m_shape, m_innerBounds, m_outerBounds, m_outer);
     m_paintedBounds = o.painted;
+    m_hole = o.hole;
+    m_rings[m_shape] = o.ring;
+}
+
+void CSpotLight::paintEvent(QPaintEvent *)
+{
+    updateHole();
+    Outline o;
+    o.hole = m_hole;
+    o.ring = m_rings[m_shape];
     const QRegion screen(0, 0, width(), height());
     QPainter painter(this);
     if (m_picturePath.isEmpty()) {
@@ -256,8 +266,6 @@ void CSpotLight::paintEvent(QPaintEvent *)
         painter.setCompositionMode(QPainter::CompositionMode_Source);
         painter.drawImage(0, 0, copy);
     }
-    m_hole = o.hole;
-    m_rings[m_shape] = o.ring;
 }
 
 void CSpotLight::maskWithoutCompositing()
@@ -272,6 +280,9 @@ void CSpotLight::toMustOneRepaint()
 {
     if (OSInfo::isCompositeRun())
         return;
+    // The hole is worked out here rather than taken from the last paint,
+    // which may not have happened yet on a window just shown.
+    updateHole();
     repaint();
     maskWithoutCompositing();
 }
@@ -337,8 +348,8 @@ void CSpotLight::mouseMoveEvent(QMouseEvent *event)
     clearMask();
     update(area);
     if (!OSInfo::isCompositeRun()) {
-        const QRegion screen(0, 0, width(), height());
-        setMask(screen.xored(m_hole).united(m_box ? m_box->geometry() : QRect()));
+        updateHole();
+        maskWithoutCompositing();
     }
 }
 

@@ -36,6 +36,9 @@ public:
     // of 200 or less snaps to 200/220, one of 600 or more returns to the
     // last accepted one).
     void setTypeSize();
+    // Works out the hole and border of the current shape for the current
+    // rectangles.
+    void updateHole();
 
     int shape() const { return m_shape; }
     QRectF innerRect() const { return m_inner; }

@@ -457,10 +457,9 @@ void QPaintbox::toOpenLink(FigureContainer *container)
         }
         toCloseLink();
         toPlaySound(container->getLinkSoundPath());
-        // Pictures and Flash movies open over their object; sound and video
-        // go to the desktop's player until the board has players of its own,
-        // and other files to the program the desktop opens them with.
-        if (linkKind == 4 || linkKind == 2) {
+        // Pictures, Flash movies, sound and video open over their object;
+        // other files in the program the desktop opens them with.
+        if (linkKind >= 2) {
             auto *window = new CLinkCtlWidget(this);
             window->toOpenLinkObj(container);
             m_linkWidget = window;

@@ -447,9 +447,14 @@ bool PieBar::FillItem(QColor colour, float px, float py)
 {
     QPointF local = toLocal(px, py);
     if (m_type != 0) {
-        for (PieBarItemBasic *i : m_items) {
-            if (static_cast<BarItem *>(i)->FillItem(colour, local))
+        for (int i = 0; i < m_items.size(); ++i) {
+            if (static_cast<BarItem *>(m_items[i])->FillItem(colour, local)) {
+                // The legend shows the new colour at once, as for a slice,
+                // not only after the next layout.
+                if (i < m_legend.colours.size())
+                    m_legend.colours[i] = QColor(colour.red(), colour.green(), colour.blue(), 255);
                 return true;
+            }
         }
     } else {
         QPointF q = local;

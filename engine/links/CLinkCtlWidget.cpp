@@ -4,8 +4,8 @@
 #include "document/CCommonUse.h"
 #include "document/FigureContainer.h"
 #include "document/Photograph.h"
+#include "instruments/MediaPlay.h"
 
-#include <QFileInfo>
 #include <QMouseEvent>
 #include <QPainter>
 
@@ -53,17 +53,30 @@ void CLinkCtlWidget::toOpenLinkObj(FigureContainer *c)
                 roundHalfUp(r.height()));
 
     const QString path = c->getLinkFileWebPath();
-    switch (CCommonUse::getLinkStyle(path)) {
+    const int linkKind = CCommonUse::getLinkStyle(path);
+    switch (linkKind) {
     case 4:
         shown = new FigureContainer(new Photograph(path, 9, 9));
         shown->setRect();
         break;
-    case 2:
-        // There is no Flash player on this platform: the frame shows the
-        // movie's name, as Flash objects on the page do.
-        isFlash = true;
-        flashName = QFileInfo(path).fileName();
+    case 3:
+    case 2: {
+        // The object stands only for its player, which lives in this frame.
+        MediaPlay *media = linkKind == 3 ? static_cast<MediaPlay *>(new AudioVideoPlay(path, 9, 9))
+                                         : new FlashPlay(path, 9, 9);
+        media->setRect();
+        media->toSetbLinkObj(true);
+        media->setVisible(true, 10, 10);
+        media->toSetParent(this);
+        if (QWidget *player = media->getPlayer())
+            player->show();
+        shown = media;
+        if (linkKind == 3)
+            setMinimumSize(240, 240);
+        else
+            isFlash = true;
         break;
+    }
     default:
         break;
     }
@@ -74,6 +87,10 @@ void CLinkCtlWidget::setLinkFigurePos()
 {
     if (!shown)
         return;
+    if (shown->isFlash() || shown->isAudioVideo()) {
+        static_cast<MediaPlay *>(shown)->toSetPosAndSize(9, 9, width() - 18, height() - 18);
+        return;
+    }
     const QRectF r = shown->getMySizeRect1();
     shown->toExtend(float(width() - 18 - r.width()), float(height() - 18 - r.height()));
     update();
@@ -176,10 +193,7 @@ void CLinkCtlWidget::paintEvent(QPaintEvent *)
 {
     QPainter painter(this);
     painter.fillRect(rect(), Qt::red);
+    // A media object in link mode draws nothing: its player covers the inside.
     if (shown)
         shown->toDraw(&painter, false, nullptr);
-    else if (isFlash) {
-        painter.fillRect(rect().adjusted(9, 9, -9, -9), Qt::white);
-        painter.drawText(rect().adjusted(9, 9, -9, -9), Qt::AlignCenter | Qt::TextWordWrap, flashName);
-    }
 }

@@ -42,6 +42,5 @@ private:
     QPoint pressPoint;
     QPoint lastPoint;
     bool isFlash = false;
-    QString flashName;
     Ui::CLinkCtlWidget *ui = nullptr;
 };

@@ -4,6 +4,7 @@
 #include "classroom/DesktopGrab.h"
 #include "engine/menus/ModalRun.h"
 #include "services/CMultiLanguage.h"
+#include "services/OSInfo.h"
 #include "tests/common/TestAppDir.h"
 
 #include <QApplication>
@@ -217,20 +218,37 @@ private slots:
         QCOMPARE(arrow.shape().boundingRect().width(), 100);
     }
 
-    void arrowFirstPaintDrawsNothing()
+    void arrowColoursAndDefaults()
     {
         CArrow arrow;
         arrow.setAttribute(Qt::WA_DeleteOnClose, false);
-        QVERIFY(!arrow.paintedOnce());
-        arrow.show();
-        QVERIFY(QTest::qWaitForWindowExposed(&arrow));
-        arrow.repaint();
-        QVERIFY2(arrow.paintedOnce(), qPrintable(QString::number(arrow.isVisible())));
         arrow.setgreen();
+        arrow.setUpArrow();
         QCOMPARE(arrow.colour(), QColor(0, 255, 0));
         arrow.setdefault();
         QCOMPARE(arrow.colour(), QColor(255, 0, 0));
+        QCOMPARE(arrow.direction(), int(CArrow::Left));
         QCOMPARE(arrow.rememberedOpacity(), 0.99);
+    }
+
+    void spotlightMaskFollowsTheHole()
+    {
+        if (OSInfo::isCompositeRun())
+            QSKIP("the hole is see-through without a mask here");
+        CSpotLight spot;
+        spot.setAttribute(Qt::WA_DeleteOnClose, false);
+        spot.show();
+        // Right after showing, before any paint: the hole already lets
+        // clicks through.
+        spot.toMustOneRepaint();
+        const QPoint c = spot.outerRect().center().toPoint();
+        QVERIFY(!spot.mask().contains(c));
+        QVERIFY(spot.mask().contains(QPoint(5, 5)));
+        mouse(&spot, QEvent::MouseButtonPress, c + QPoint(300, 0));
+        mouse(&spot, QEvent::MouseMove, c + QPoint(100, 0));
+        QVERIFY(!spot.mask().contains(c - QPoint(200, 0)));
+        QVERIFY(spot.mask().contains(c + QPoint(150, 0)));
+        mouse(&spot, QEvent::MouseButtonRelease, c + QPoint(100, 0));
     }
 
 private:

@@ -11,6 +11,7 @@
 #include "engine/CEngineWindowHost.h"
 #include "engine/links/CFrmLinkSet.h"
 #include "engine/links/CLinkCtlWidget.h"
+#include "instruments/MediaPlay.h"
 #include "engine/menus/ModalRun.h"
 #include "tests/common/ModalScript.h"
 #include "tests/common/TestAppDir.h"
@@ -21,6 +22,7 @@
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QMouseEvent>
+#include <QPointer>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QSettings>
@@ -316,6 +318,44 @@ private slots:
         // The next link, or a command, closes it.
         b.main.toCloseLink();
         QVERIFY(!b.main.findChild<CLinkCtlWidget *>());
+    }
+
+    // Sound, video and Flash targets play in their own player inside the
+    // frame; closing the link ends the player.
+    void mediaLinkOpensItsPlayer_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<bool>("flash");
+        QTest::addColumn<QSize>("minimum");
+        QTest::newRow("video") << "clip.avi" << false << QSize(240, 240);
+        QTest::newRow("sound") << "tone.wav" << false << QSize(240, 240);
+        QTest::newRow("flash") << "movie.swf" << true << QSize(18, 18);
+    }
+    void mediaLinkOpensItsPlayer()
+    {
+        QFETCH(QString, name);
+        QFETCH(bool, flash);
+        QFETCH(QSize, minimum);
+        QTemporaryDir dir;
+        const QString path = dir.filePath(name);
+        QFile(path).open(QIODevice::WriteOnly);
+        WiredBoard b;
+        FigureContainer *c = object(b, QRectF(100, 50, 300, 260));
+        c->setLinkAttri(1, path, 0, QString());
+        b.main.toOpenLink(c);
+        auto *window = b.main.findChild<CLinkCtlWidget *>();
+        QVERIFY(window);
+        QCOMPARE(window->minimumSize(), minimum);
+        QCOMPARE(window->getIsFlash(), flash);
+        auto *media = static_cast<MediaPlay *>(window->getShownObject());
+        QVERIFY(media);
+        QCOMPARE(media->isFlash(), flash);
+        QPointer<QWidget> player = media->getPlayer();
+        QVERIFY(player);
+        QCOMPARE(player->parentWidget(), window);
+        QCOMPARE(player->geometry(), QRect(9, 9, window->width() - 18, window->height() - 18));
+        b.main.toCloseLink();
+        QVERIFY(!player);
     }
 
     void linkWindowMovesAndResizes()

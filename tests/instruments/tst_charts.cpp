@@ -351,6 +351,15 @@ private slots:
         QVERIFY(c->FillItem(Qt::green, 105, 55));
         QCOMPARE(c->getBackColor(), QColor(Qt::green));
         QVERIFY(!c->FillItem(Qt::blue, 0, 0));
+
+        // A bar's legend entry follows its new colour too.
+        auto bars = chart(1, {5, 10});
+        const auto *second = static_cast<BarItem *>(bars->item(1));
+        const QPointF inBar = (second->front.at(0) + second->front.at(2)) / 2 + QPointF(100, 50);
+        QVERIFY(bars->FillItem(Qt::red, float(inBar.x()), float(inBar.y())));
+        QCOMPARE(bars->getItemColor(1), QColor(Qt::red));
+        QCOMPARE(bars->legend().colours.at(1), QColor(Qt::red));
+        QCOMPARE(bars->legend().colours.at(0), bars->getItemColor(0));
     }
 };
 
