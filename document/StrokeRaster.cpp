@@ -46,8 +46,12 @@ Scratch &scratch()
 
 // One band of the stroke's box: `columns` x `rows` pixels whose centres are
 // at integer local coordinates.
+struct Segment;
+
 struct Band
 {
+    // The measure in use: four pixels or two rows of four a step.
+    void (*cover)(const Band &, const Segment &);
     // The row of the stroke's box that the band's first row is: segments
     // are placed in the box's coordinates, so a pixel is measured alike
     // whichever band (or thread) paints it.
@@ -68,6 +72,19 @@ struct Segment
     int x0, x1, y0, y1;
 };
 
+// floor and ceil of coordinates within the stroke's box (well inside the
+// range of int), without the library call.
+inline int floorToInt(float v)
+{
+    const int i = int(v);
+    return i - (float(i) > v);
+}
+
+inline int ceilToInt(float v)
+{
+    return -floorToInt(-v);
+}
+
 // Whether the capsule of radius `reach` around a-b meets the band; the first
 // column is rounded down to a multiple of `step`, so that the wide loads and
 // stores of later segments meet earlier ones at the same addresses, which the
@@ -75,16 +92,16 @@ struct Segment
 bool placeSegment(const Band &band, float ax, float ay, float bx, float by, float reach,
                   int step, Segment *seg)
 {
-    const double left = std::ceil(std::min(ax, bx) - reach);
-    const double right = std::floor(std::max(ax, bx) + reach);
-    const double top = std::ceil(std::min(ay, by) - reach) - band.firstRow;
-    const double bottom = std::floor(std::max(ay, by) + reach) - band.firstRow;
+    const int left = ceilToInt(std::min(ax, bx) - reach);
+    const int right = floorToInt(std::max(ax, bx) + reach);
+    const int top = ceilToInt(std::min(ay, by) - reach) - band.firstRow;
+    const int bottom = floorToInt(std::max(ay, by) + reach) - band.firstRow;
     if (right < 0 || bottom < 0 || left >= band.columns || top >= band.rows)
         return false;
-    seg->x0 = int(std::max(0.0, left)) & ~(step - 1);
-    seg->x1 = int(std::min(double(band.columns - 1), right));
-    seg->y0 = int(std::max(0.0, top));
-    seg->y1 = int(std::min(double(band.rows - 1), bottom));
+    seg->x0 = std::max(0, left) & ~(step - 1);
+    seg->x1 = std::min(band.columns - 1, right);
+    seg->y0 = std::max(0, top);
+    seg->y1 = std::min(band.rows - 1, bottom);
     seg->ax = ax;
     seg->ay = ay;
     seg->dx = bx - ax;
@@ -226,15 +243,17 @@ bool &wideKernelWanted()
 void coverSegment(const Band &band, float ax, float ay, float bx, float by, float reach)
 {
     Segment seg;
-    if (!placeSegment(band, ax, ay, bx, by, reach, 4, &seg))
-        return;
+    if (placeSegment(band, ax, ay, bx, by, reach, 4, &seg))
+        band.cover(band, seg);
+}
+
+auto chooseKernel() -> void (*)(const Band &, const Segment &)
+{
 #ifdef STROKE_RASTER_WIDE
-    if (wideKernelAvailable() && wideKernelWanted()) {
-        coverTwoRows(band, seg);
-        return;
-    }
+    if (wideKernelAvailable() && wideKernelWanted())
+        return coverTwoRows;
 #endif
-    coverFour(band, seg);
+    return coverFour;
 }
 
 // How the painter maps its coordinates onto device pixels, when this way
@@ -527,12 +546,13 @@ void paintRows(const Job &job, int top, int bottom, const Canvas *canvas, QPaint
     s.rowLast.resize(kBandRows);
 
     const float radius = float(reach);
+    const auto kernel = chooseKernel();
     for (int bandTop = top; bandTop <= bottom; bandTop += kBandRows) {
         const int rows = std::min(kBandRows, bottom + 1 - bandTop);
         std::fill_n(s.rowFirst.begin(), rows, columns);
         std::fill_n(s.rowLast.begin(), rows, -1);
         const int firstRow = bandTop - box.top();
-        const Band band{firstRow, s.coverage.data(), stride, columns, rows, s.rowFirst.data(),
+        const Band band{kernel, firstRow, s.coverage.data(), stride, columns, rows, s.rowFirst.data(),
                         s.rowLast.data()};
         // Local coordinates put pixel centres on integers.
         const double ox = map.dx - box.left() - 0.5;

@@ -325,7 +325,9 @@ void MediaPlay::setVisible(bool visible, float, float)
     m_player->setGeometry(left, top, w, h);
     if (reloadsOnShow())
         initPlayer(m_player);
-    if (m_player->parentWidget() || m_linkObject)
+    // A link-mode player has no parent yet: the link frame that takes it in
+    // shows it, so no bare window flashes up on the desktop first.
+    if (m_player->parentWidget())
         m_player->show();
 }
 

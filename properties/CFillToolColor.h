@@ -16,8 +16,6 @@ class CFillToolColor : public QWidget
 {
     Q_OBJECT
 public:
-    static const int swatchCount = 40;
-
     explicit CFillToolColor(QWidget *parent = nullptr);
 
     void setNowSystemConfig(TkbNowSystemConfig *c) { nowSystemConfig = c; }

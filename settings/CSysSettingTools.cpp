@@ -149,7 +149,7 @@ QWidget *CSysSetting::buildToolsPage()
             MTTableWidget->horizontalHeader()->setStretchLastSection(true);
             MTTableWidget->setSelectionMode(QAbstractItemView::SingleSelection);
             MTTableWidget->setFixedSize(160, 6 * kRowBrushRowHeight + 4);
-            listRow->addWidget(MTTableWidget);
+            listRow->addWidget(MTTableWidget, 0, Qt::AlignTop);
             auto *buttons = new QVBoxLayout;
             auto addButton = [&](const char *name, const char *key, void (CSysSetting::*slot)()) {
                 auto *b = new QPushButton(text(QString::fromLatin1(key)), sub);

@@ -2,7 +2,7 @@
 
 #include "engine/TGolbalManager.h"
 #include "services/TkbNowSystemConfig.h"
-#include "toolbars/CPaletteGrid.h"
+#include "properties/CPaletteGrid.h"
 #include "toolbars/ToolBarCommon.h"
 
 #include <QColorDialog>

@@ -1,7 +1,7 @@
 #include "toolbars/CCustomRowBrushPenColor.h"
 
 #include "services/TkbNowSystemConfig.h"
-#include "toolbars/CPaletteGrid.h"
+#include "properties/CPaletteGrid.h"
 #include "toolbars/ToolBarCommon.h"
 
 #include <QColorDialog>

@@ -339,7 +339,7 @@ void TestFigureAttri::textsInEveryLanguage()
             if (gLanguage->getLangStr(QStringLiteral("MessageBox"), QString::fromLatin1(key), QStringLiteral("???"))
                 == QStringLiteral("???"))
                 bad << QStringLiteral("%1: MessageBox/%2").arg(id).arg(QLatin1String(key));
-        const QString tip = gLanguage->getLangStr(QStringLiteral("CFillToolColor"), QStringLiteral("toolButton_17_hint"),
+        const QString tip = gLanguage->getLangStr(QStringLiteral("ColorPalette"), QStringLiteral("toolButton_17_hint"),
                                                   QStringLiteral("???"));
         if (id == 1033 && tip != QStringLiteral("Red"))
             bad << QStringLiteral("1033: swatch tip %1").arg(tip);

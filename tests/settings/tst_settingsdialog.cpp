@@ -1,10 +1,12 @@
 #include "engine/CEngineWindowHost.h"
+#include "engine/menus/ModalRun.h"
 #include "services/CMultiLanguage.h"
 #include "services/TkbNowSystemConfig.h"
 #include "services/TkbSystemConfig.h"
 #include "settings/CDefineTool.h"
 #include "settings/CSysSetting.h"
 #include "settings/CustomInterface.h"
+#include "settings/SettingsInstall.h"
 #include "shell/MainToolForm.h"
 #include "shell/MainWindow.h"
 #include "tests/common/FormLanguageCheck.h"
@@ -171,6 +173,7 @@ private slots:
     void programsRoundTripAndEdit();
     void customToolsPanelList();
     void lockedOnCustomPrograms();
+    void entryPoints();
 
     void textsInEveryLanguage();
 
@@ -998,6 +1001,35 @@ void TestSettingsDialog::lockedOnCustomPrograms()
     dialog.on_btnOK_clicked();
     QCOMPARE(dialog.result(), int(QDialog::Accepted));
     QVERIFY(TkbSystemConfig().userCustomerFlag);
+}
+
+void TestSettingsDialog::entryPoints()
+{
+    installSettingsDialog();
+    QStringList seen;
+    ModalRun::setDialogRunner([&seen](QDialog *d) {
+        auto *dialog = qobject_cast<CSysSetting *>(d);
+        if (!dialog)
+            return 0;
+        seen << (dialog->findChild<QWidget *>(QStringLiteral("lblMappingTools"))->isEnabled() ? "open" : "locked");
+        dialog->findChild<QPushButton *>(QStringLiteral("btnOK"))->click();
+        return dialog->result();
+    });
+    int rebuilt = 0;
+    CEngineWindowHost::customProgramsChanged_ = [&rebuilt] { ++rebuilt; };
+    // The custom-programs bar's way in runs the locked dialog.
+    QCOMPARE(CEngineWindowHost::runCustomProgramSettings(), 1);
+    QCOMPARE(rebuilt, 1);
+    // The menu's way in: code 13 runs it, any other code does nothing.
+    CEngineWindowHost host;
+    bool languageChanged = true;
+    QCOMPARE(host.runSettings(12, 0, 0, &languageChanged), 0);
+    QVERIFY(!languageChanged);
+    QCOMPARE(host.runSettings(13, 0, 0, &languageChanged), 1);
+    QCOMPARE(seen, QStringList({"locked", "open"}));
+    ModalRun::setDialogRunner(nullptr);
+    CEngineWindowHost::runSettings_ = nullptr;
+    CEngineWindowHost::runCustomProgramSettings_ = nullptr;
 }
 
 void TestSettingsDialog::textsInEveryLanguage()

@@ -1,9 +1,10 @@
 #include "ToolBarFixture.h"
+#include "services/CMultiLanguage.h"
 
 #include "toolbars/CAlphaModule.h"
 #include "toolbars/CColorModule.h"
 #include "toolbars/CCustomColor.h"
-#include "toolbars/CPaletteGrid.h"
+#include "properties/CPaletteGrid.h"
 #include "toolbars/CPenwidth.h"
 
 #include <QPointer>
@@ -293,6 +294,11 @@ void TestModuleBasic::colourClickKeepsTransparency()
 
 void TestModuleBasic::paletteSwatchTable()
 {
+    TestAppDir app;
+    CMultiLanguage english;
+    english.setLangID(1033);
+    gLanguage = &english;
+    auto unset = qScopeGuard([] { gLanguage = nullptr; });
     CCustomColor palette;
     QCOMPARE(palette.size(), QSize(216, 165));
     const QList<QToolButton *> all = palette.findChildren<QToolButton *>(QRegularExpression("^toolButton_\\d\\d$"));
@@ -304,7 +310,7 @@ void TestModuleBasic::paletteSwatchTable()
         const char *name;
     };
     const Probe probes[] = {{1, QColor(0, 0, 0), "Black"},        {8, QColor(51, 51, 51), "Gray 80%"},
-                            {18, QColor(255, 153, 0), "Light Orange"}, {30, QColor(0, 204, 255), "Sky Blue"},
+                            {18, QColor(255, 153, 0), "Light Orange"}, {21, QColor(51, 153, 153), "Aqua"}, {30, QColor(0, 204, 255), "Sky Blue"},
                             {33, QColor(255, 153, 204), "Rose"},    {40, QColor(255, 255, 255), "White"}};
     for (const Probe &p : probes) {
         auto *b = palette.findChild<QToolButton *>(QStringLiteral("toolButton_%1").arg(p.n, 2, 10, QLatin1Char('0')));

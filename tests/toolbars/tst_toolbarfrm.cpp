@@ -5,6 +5,8 @@
 #include "properties/CFillToolBar.h"
 #include "toolbars/CAlphaModule.h"
 #include "toolbars/CAttributeToolBar.h"
+#include "toolbars/CCustomColor.h"
+#include "toolbars/CCustomRowBrushPenColor.h"
 #include "toolbars/CEraserToolBar.h"
 #include "toolbars/CLineTypeModule.h"
 #include "toolbars/CShapeStyleModule.h"
@@ -458,6 +460,8 @@ void TestToolBarFrm::textsInEveryLanguage()
         auto *table = new CTableRowColumnModule;
         return table;
     });
+    bad << FormLanguageCheck::checkBuilt(gLanguage, [] { return new CCustomColor; });
+    bad << FormLanguageCheck::checkBuilt(gLanguage, [] { return new CCustomRowBrushPenColor; });
     const int original = gLanguage->getLangID();
     for (int id : FormLanguageCheck::languageIds()) {
         gLanguage->setLangID(id);
@@ -467,6 +471,12 @@ void TestToolBarFrm::textsInEveryLanguage()
             if (text == QStringLiteral("???"))
                 bad << QStringLiteral("%1: CToolBarFrm/%2").arg(id).arg(QLatin1String(key));
         }
+        // The pen palettes speak the board's language, as the fill palette does.
+        CCustomColor pen;
+        const QString more = pen.findChild<QToolButton *>(QStringLiteral("toolButton_Custom"))->text();
+        const QString red = pen.findChild<QToolButton *>(QStringLiteral("toolButton_17"))->toolTip();
+        if ((id == 1033) != (more == QStringLiteral("More Colors...")) || (id == 1033) != (red == QStringLiteral("Red")))
+            bad << QStringLiteral("%1: pen palette reads %2 / %3").arg(id).arg(more, red);
         // The built-in Chinese texts never reach an English user.
         CDefineShapeStyle dialog;
         if (id == 1033)
