@@ -7,6 +7,9 @@
 #include "classroom/CPullScreen.h"
 #include "classroom/CRandom.h"
 #include "classroom/CSpotLight.h"
+#include "classroom/CustomProgram.h"
+#include "classroom/CustomTool.h"
+#include "engine/UdpRece.h"
 #include "classroom/QPixelTool.h"
 #include "engine/commands/ScreenToolLink.h"
 
@@ -44,6 +47,11 @@ void installClassroom()
         default:
             return nullptr;
         }
+    };
+    UdpRece::panelFactory = [](bool tools) -> QWidget * {
+        if (tools)
+            return new CustomTool(nullptr);
+        return new CustomProgram(nullptr);
     };
     ScreenToolLink::shown = [](ScreenToolLink::Tool tool, QWidget *window) {
         if (auto *spot = qobject_cast<CSpotLight *>(window)) {

@@ -11,6 +11,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <system_error>
 #include <thread>
 #include <vector>
 #if defined(__SSE2__)
@@ -705,9 +706,17 @@ int drawRoundPolylines(QPainter *painter, const Polyline *lines, int count)
         }
     };
     std::vector<std::thread> helpers;
-    for (int share = 1; share < threads; ++share)
-        helpers.emplace_back(paintShare, share);
+    int share = 1;
+    for (; share < threads; ++share) {
+        try {
+            helpers.emplace_back(paintShare, share);
+        } catch (const std::system_error &) {
+            break; // no thread to be had: the shares left are painted here
+        }
+    }
     paintShare(0);
+    for (; share < threads; ++share)
+        paintShare(share);
     for (std::thread &helper : helpers)
         helper.join();
     return served;

@@ -64,7 +64,7 @@ bool runProgramEditor(QWidget *parent, QString *path, QString *icon)
                                                  QStringLiteral("???"))
                          : QStringLiteral("???");
     };
-    editor.setWindowTitle(text("btnEditPrograms"));
+    editor.setWindowTitle(text("EditProgramTitle"));
     auto *form = new QFormLayout(&editor);
     auto row = [&](QLineEdit *edit, bool picture) {
         auto *line = new QHBoxLayout;

@@ -23,11 +23,14 @@ T *liveWindow()
 
 void installSettingsDialog()
 {
-    CEngineWindowHost::runSettings_ = [](int code, int, int, bool *languageChanged) {
+    CEngineWindowHost::runSettings_ = [](int code, int a, int, bool *languageChanged) {
         *languageChanged = false;
         if (code != 13)
             return 0;
         auto *dialog = new CSysSetting(nullptr);
+        // 81: asked from the custom-programs bar, which edits its programs only.
+        if (a == 81)
+            dialog->setCustomProcessEndable();
         dialog->setMainFrm(liveWindow<MainWindow>());
         dialog->setMainTool(liveWindow<MainToolForm>());
         const int result = ModalRun::execDialog(dialog) == QDialog::Accepted ? 1 : 0;

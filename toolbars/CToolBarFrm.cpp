@@ -1,5 +1,6 @@
 #include "toolbars/CToolBarFrm.h"
 
+#include "classroom/CCustomProcess.h"
 #include "classroom/CScreenRecordToolBar.h"
 #include "engine/TGolbalManager.h"
 #include "properties/CFillToolBar.h"
@@ -66,7 +67,7 @@ CToolBarFrm::CToolBarFrm(QWidget *parent) : QWidget(parent)
     capture = addSorted(75, new CScreenCapture, addPage("Page_CaptionPic"));
     record = addSorted(79, new CScreenRecordToolBar, addPage("Page_VideoRecord"));
     special = addSorted(80, new CSpecialTool, addPage("Page_SpecialTool"));
-    addPage("Page_CustomPrograms");
+    addSorted(81, new CCustomProcess, addPage("Page_CustomPrograms"));
     pageStyle->setCurrentIndex(4);
     LoadLanguage();
 }
