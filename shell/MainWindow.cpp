@@ -134,9 +134,12 @@ void MainWindow::reloadLanguage()
 
 void MainWindow::MacSetSystemMenu()
 {
-    // The settings entry keeps this fixed text so macOS files it under the
-    // application menu; other platforms show it the same way.
+    // macOS files the settings entry under the application menu by this
+    // fixed text. Elsewhere the entry keeps its language text: a teacher
+    // reading Chinese menus should not meet one English word among them.
+#ifdef Q_OS_MACOS
     ui->action_SystemSettings->setText(QStringLiteral("Config"));
+#endif
 }
 
 void MainWindow::setUiActionGroup()

@@ -221,8 +221,12 @@ void TestMainWindow::form_flagsAndShortcuts()
     QVERIFY(ui->action_Line->isChecked());
     QVERIFY(!ui->action_Pencil->isChecked());
     QVERIFY(!ui->action_OneRightClick->actionGroup());
-    // Texts are loaded, then the settings entry keeps its fixed name.
+    // Texts are loaded; only macOS gives the settings entry a fixed name.
+#ifdef Q_OS_MACOS
     QCOMPARE(ui->action_SystemSettings->text(), QStringLiteral("Config"));
+#else
+    QCOMPARE(ui->action_SystemSettings->text(), QStringLiteral("Settings..."));
+#endif
     QCOMPARE(ui->btn_ShowHidePosPaintbox->text(), QStringLiteral("..."));
     QVERIFY(ui->btn_ShowHidePosPaintbox->toolTip().isEmpty());
 }
@@ -253,7 +257,9 @@ void TestMainWindow::texts_noMissingTextInAnyLanguage()
     win.w->reloadLanguage();
     QCOMPARE(win.ui()->action_Pencil->text(), QStringLiteral("铅笔"));
     QCOMPARE(win.ui()->tabWidget_View->tabText(1), QStringLiteral("平铺"));
-    QCOMPARE(win.ui()->action_SystemSettings->text(), QStringLiteral("Config"));
+#ifndef Q_OS_MACOS
+    QCOMPARE(win.ui()->action_SystemSettings->text(), QStringLiteral("系统设置..."));
+#endif
     gLanguage->setLangID(1028);
     win.w->reloadLanguage();
     QCOMPARE(win.ui()->menu_F->title(), QStringLiteral("檔案(&F)"));
