@@ -54,7 +54,14 @@ QList<QString> CProcessBtn::readEntries()
     QList<QString> entries;
     for (int i = 0; i < count; ++i) {
         const QString key = QStringLiteral("customprocedure%1").arg(i);
-        entries << (settings.contains(key) ? settings.value(key).toString() : QString());
+        if (!settings.contains(key)) {
+            entries << QString();
+            continue;
+        }
+        // Written by hand without quotes, "path,icon" reads as a list.
+        const QVariant v = settings.value(key);
+        entries << (v.userType() == QMetaType::QStringList ? v.toStringList().join(QLatin1Char(','))
+                                                           : v.toString());
     }
     return entries;
 }

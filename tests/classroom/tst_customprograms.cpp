@@ -5,6 +5,7 @@
 #include "classroom/CustomTool.h"
 #include "tests/common/TestAppDir.h"
 
+#include <QFile>
 #include <QSettings>
 #include <QToolButton>
 #include <QtTest>
@@ -88,6 +89,18 @@ private slots:
         CProcessBtn::opener = nullptr;
         QCOMPARE(opened, QStringList{QStringLiteral("/usr/share/doc/lesson.pdf")});
         QCOMPARE(CProcessBtn::iconOf(QStringLiteral("/a/b")), QString());
+    }
+
+    void unquotedEntriesRead()
+    {
+        // A file edited by hand: the comma makes the value a list.
+        writePrograms({});
+        {
+            QFile f(m_app.filePath(QStringLiteral("SystemSetting.cof")));
+            QVERIFY(f.open(QIODevice::Append));
+            f.write("\n[" + CProcessBtn::programGroup().toLatin1() + "]\ncustomprocedure0=/bin/true,/x/icon.png\n");
+        }
+        QCOMPARE(CProcessBtn::readEntries(), QList<QString>{QStringLiteral("/bin/true,/x/icon.png")});
     }
 
     void programsPanel()
