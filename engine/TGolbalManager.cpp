@@ -257,6 +257,16 @@ void TGolbalManager::repaintBoard()
 
 void TGolbalManager::SetNowPageAttri(TPageAttr *page)
 {
+    if (page != m_nowPage) {
+        if (page) {
+            toSetPlayerObjVisibled(false, page->getFCList());
+            toSetAnimationVisibled(true, page->getFCList());
+        }
+        // The page left may have been deleted on the way here: only a page
+        // still in the document is touched.
+        if (isListedPage(m_nowPage))
+            toHidePageMedia(m_nowPage);
+    }
     m_nowPage = page;
     if (m_uiManage)
         m_uiManage->setNowPageAttri(page);

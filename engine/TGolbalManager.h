@@ -379,6 +379,7 @@ private:
     void repaintBoard();
     void insertCreated(FigureContainer *container);
     void toHidePageMedia(TPageAttr *page);
+    bool isListedPage(TPageAttr *page) const;
     void toShowBoardPageMedia();
     void finishInsert();
 

@@ -64,6 +64,17 @@ void TGolbalManager::toSetAnimationVisibled(bool show, QList<FigureContainer *> 
     }
 }
 
+bool TGolbalManager::isListedPage(TPageAttr *page) const
+{
+    if (!page || !m_pageList)
+        return false;
+    for (int i = 0; i < m_pageList->getCount(); ++i) {
+        if (m_pageList->getPageAttr(i) == page)
+            return true;
+    }
+    return false;
+}
+
 void TGolbalManager::toHidePageMedia(TPageAttr *page)
 {
     if (!page)

@@ -151,6 +151,26 @@ private slots:
         QVERIFY(other->getFoLabel()->isVisible());
     }
 
+    // The page left can be gone by the time the new page is handed over
+    // (deleted from the thumbnails): only the new page's media are touched.
+    void pageChangeAfterTheOldPageWasDeleted()
+    {
+        QTemporaryDir dir;
+        const QString gif = MediaFixtures::animatedGif(dir.filePath(QStringLiteral("a.gif")));
+        WiredBoard b;
+        auto *second = new TPageAttr(QColor(Qt::white));
+        b.pages()->AddPage(second);
+        auto *anim = new Animation(gif, 5, 5);
+        anim->setRect();
+        anim->setVisible(false);
+        second->getFCList()->append(anim);
+        b.pages()->DeletePage(0);
+        b.pages()->setCurrent(0);
+        b.manager->SetNowPageAttri(second);
+        QCOMPARE(b.manager->getBoardPageAttri(), second);
+        QVERIFY(anim->getVisible());
+    }
+
     void resourceToolInsertsByExtension()
     {
         QTemporaryDir dir;
