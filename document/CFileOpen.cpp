@@ -270,6 +270,12 @@ bool CFileOpen::OpenCdfFile(QString path, QImage *image)
     return LoadFormStream(&head.stream, head.version, image);
 }
 
+bool CFileOpen::isProtectedDocument(const QString &path)
+{
+    DocumentHead head(path);
+    return head.open(path) && !head.password.isEmpty();
+}
+
 FigureContainer *CFileOpen::OpenEdfFile(QString path)
 {
     m_error = NoError;

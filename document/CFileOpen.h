@@ -32,6 +32,9 @@ public:
     bool InsertCdfFile(QString path);
     bool OpenCdfFile(QString path, QImage *image);
     FigureContainer *OpenEdfFile(QString path);
+    // Whether the document at the path is one of ours and carries a
+    // password; reads only the file's head.
+    static bool isProtectedDocument(const QString &path);
     bool CheckPassword(QString stored);
 
     // The part of a document file after the password: page-number settings,

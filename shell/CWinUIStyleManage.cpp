@@ -2,6 +2,7 @@
 
 #include "shell/CGolbalManagerLink.h"
 #include "shell/CMainWindowLink.h"
+#include "shell/CResourceLibLink.h"
 #include "shell/CShellManagerLink.h"
 #include "shell/CUIParameter.h"
 #include "shell/CUIWindowHost.h"
@@ -17,6 +18,7 @@
 std::function<CMainToolLink *()> CWinUIStyleManage::mainToolFactory;
 std::function<CToolFrameLink *()> CWinUIStyleManage::toolFrameFactory;
 std::function<CUIWindowHost *(CWinUIStyleManage *)> CWinUIStyleManage::windowHostFactory;
+std::function<CResourceLibLink *(const CResourceLibLink::Pages &)> CResourceLibLink::factory;
 
 CWinUIStyleManage::CWinUIStyleManage()
 {

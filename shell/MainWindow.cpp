@@ -1,6 +1,7 @@
 #include "shell/MainWindow.h"
 #include "engine/anmt/CAnmtPlayThread.h"
 #include "ui_MainWindow.h"
+#include "shell/CResourceLibLink.h"
 
 #include "engine/QPaintbox.h"
 #include "shell/CGolbalManagerLink.h"
@@ -89,6 +90,10 @@ MainWindow::~MainWindow()
     delete tileFrame;
     delete tileScrollArea;
     delete tileLayout;
+
+    // The picture library writes its recent-use list as it goes.
+    delete libraries;
+    libraries = nullptr;
 
     CShellManagerLink *last = link;
     link = nullptr;

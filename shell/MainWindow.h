@@ -67,6 +67,8 @@ public:
     bool isMouseInMainPaintbox();
     bool isMouseInPosPaintbox();
     bool isInsLib();
+    // The folder the picture library shows ("" for none).
+    QString libraryPictureFolder() const;
     bool isForcedClose() const { return forcedClose; }
 
     void toSetUndoReDoEnabled();
@@ -79,6 +81,8 @@ public:
 
     void toSetReSourcePaintboxSize();
     void toSetCtlsPos();
+    // Icons of the resource tabs for the side the panel is on.
+    void toSetReSourceICON();
     void toShowOrHidePosPaintbox();
     void toSetShowHidePosPaintboxBtnPos();
     void toChangeFullScreen(int mode);
@@ -435,6 +439,8 @@ private:
 
     QPointer<QDialog> updateDialog;
     CWebSearchLink *webSearch = nullptr;
+    // The resource libraries on the panel's pages; null without them.
+    class CResourceLibLink *libraries = nullptr;
     CWebSearchLink *webSearchFrm = nullptr;
     QList<int> lastList;
     QString picturePath;

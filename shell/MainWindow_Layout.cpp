@@ -5,6 +5,7 @@
 #include "engine/QPaintbox.h"
 #include "ui_MainWindow.h"
 
+#include "shell/CResourceLibLink.h"
 #include "shell/CShellManagerLink.h"
 #include "engine/QPaintbox.h"
 #include "engine/preview/CPreviewManage.h"
@@ -40,11 +41,30 @@ void MainWindow::InitUI()
     tableScrollArea = makeThumbnailHost(ui->tab_PageView_Table, &tableFrame, &tableLayout);
     tileScrollArea = makeThumbnailHost(ui->tab_PageView_Tile, &tileFrame, &tileLayout);
 
-    // The symbol, template, picture and multimedia libraries and the web
-    // search panel fill their hosts once they are part of the program; the
-    // hosts stay empty until then.
+    // The resource libraries fill their pages when the program has them;
+    // the pages stay empty otherwise.
+    if (CResourceLibLink::factory) {
+        CResourceLibLink::Pages pages;
+        pages.owner = this;
+        pages.symbolPage = ui->symbol_Widget;
+        pages.symbolTree = ui->symbol_TreeView;
+        pages.pictureTree = ui->Photo_TreeWidget;
+        pages.multimediaTree = ui->Multi_TreeWidget;
+        pages.pictureGrid = ui->Photo_Widget;
+        pages.templateTree = ui->template_TreeWidget;
+        pages.templateGrid = ui->template_Widget;
+        pages.localPage = ui->tab_LocalSource;
+        libraries = CResourceLibLink::factory(pages);
+        connect(ui->tab_SourceLibSub, &QTabWidget::currentChanged, this, [this] {
+            if (libraries)
+                libraries->showMultimedia(ui->tab_SourceLibSub->currentWidget() == ui->tab_MultiMedia);
+        });
+    }
 
-    // Local files: folder tree above the file list.
+    if (libraries)
+        return;
+    // Without the libraries the local files page keeps a bare folder tree
+    // above an empty file list.
     auto *split = new QSplitter(Qt::Vertical, ui->tab_LocalSource);
     auto *folders = new QTreeView(split);
     folders->setHeaderHidden(true);
@@ -255,7 +275,18 @@ void MainWindow::on_btnReSourceTurnLefRight_clicked()
         ui->tabResource->setTabPosition(QTabWidget::West);
     }
     toSetCtlsPos();
+    toSetReSourceICON();
     toSetShowHidePosPaintboxBtnPos();
+}
+
+void MainWindow::toSetReSourceICON()
+{
+    // The tab pictures face the page: mirrored while the panel is on the right.
+    static const char *const names[] = {"1", "2", "3", "4", "WebSearch", "5", "Anmt"};
+    const QString side = resourceOnLeft ? QString() : QStringLiteral("_R");
+    for (int i = 0; i < 7 && i < ui->tabResource->count(); ++i)
+        ui->tabResource->setTabIcon(
+            i, QIcon(QStringLiteral(":/ReSource/") + QLatin1String(names[i]) + side + QStringLiteral(".png")));
 }
 
 void MainWindow::toSetCtlsPos()
@@ -410,7 +441,7 @@ QString MainWindow::libraryLanguageSuffix(int langId)
     return QStringLiteral("English");
 }
 
-void MainWindow::setLibraryFolders(bool)
+void MainWindow::setLibraryFolders(bool atStart)
 {
     if (!link)
         return;
@@ -418,10 +449,15 @@ void MainWindow::setLibraryFolders(bool)
     templatePath = link->getTemplateRoot() + suffix;
     picturePath = link->getPicturesRoot() + suffix;
     multimediaPath = link->getMultimediaRoot() + suffix;
-    // The library panels take these folders (and build their trees at
-    // start-up) once they are part of the program.
     link->setFavoritesFolder(picturePath + QStringLiteral("/")
                              + langStr(QStringLiteral("ResourceTree"), QStringLiteral("favorite")));
+    if (!libraries)
+        return;
+    libraries->setRoots(picturePath, multimediaPath, link->getRecentFile(), templatePath);
+    if (atStart)
+        libraries->initTrees();
+    else
+        libraries->LoadLanguage();
 }
 
 void MainWindow::toInitReSourceLibPath()
@@ -440,8 +476,7 @@ bool MainWindow::isInsLib()
         return false;
     if (ui->tab_SourceLibSub->currentWidget() != ui->tab_Photo)
         return false;
-    // Without the picture library there is no open folder to drop into.
-    const QString currentFolder;
+    const QString currentFolder = libraryPictureFolder();
     if (currentFolder.isEmpty())
         return false;
     const QPoint p = QCursor::pos();
@@ -516,4 +551,11 @@ void MainWindow::toOpenLinkWeb(const QString &url)
     ui->tabResource->setCurrentWidget(ui->tab_WebSearch);
     if (CWebSearchLink *panel = ensureWebSearch())
         panel->toOpenUrl(url);
+}
+
+QString MainWindow::libraryPictureFolder() const
+{
+    // Never a null text: the board stores into the folder it names.
+    const QString folder = libraries ? libraries->pictureFolder() : QString();
+    return folder.isNull() ? QStringLiteral("") : folder;
 }

@@ -1,4 +1,5 @@
 #include "shell/MainWindow.h"
+#include "shell/CResourceLibLink.h"
 #include "ui_MainWindow.h"
 
 #include "shell/CShellManagerLink.h"
@@ -55,6 +56,11 @@ int MainWindow::ReceiveMessage(int code, int a, int b)
         break;
     case 34:
         ui->tabWidget_View->setCurrentIndex(0);
+        break;
+    case 44:
+        // An object from the board was stored into the picture folder on show.
+        if (libraries)
+            libraries->reloadPictureGrid();
         break;
     case 49:
         toSetPageScaleLabelText();
@@ -157,8 +163,7 @@ void MainWindow::ReceiveMessage(RUIMSG &msg)
         break;
     case 43:
         msg.flag = isInsLib();
-        // The picture library panel is not part of this build: no folder.
-        msg.text = QStringLiteral("");
+        msg.text = libraryPictureFolder();
         break;
     case 45:
     case 48:

@@ -5,6 +5,7 @@
 #include "properties/ChartDialogsInstall.h"
 #include "properties/PropertiesInstall.h"
 #include "dualpen/DualPenInstall.h"
+#include "libraries/ResourceLibrariesInstall.h"
 #include "settings/SettingsInstall.h"
 #include "services/OSInfo.h"
 #include "services/SessionBus.h"
@@ -53,6 +54,7 @@ int main(int argc, char *argv[])
     installDualPen();
     installSettingsDialog();
     installChartDialogs();
+    installResourceLibraries();
     installClassroom();
     CreateGobalVal1();
 

@@ -544,6 +544,17 @@ void TestMainWindow::layout_collapseAndSideSwitch()
     QCOMPARE(ui->FrameSplitter->widget(2), ui->ReSourceWidget);
     QCOMPARE(ui->tabResource->tabPosition(), QTabWidget::East);
     QCOMPARE(ui->fram_ReSourceCtl->x(), ui->centralWidget->width() - ui->fram_ReSourceCtl->width() - 5);
+    // The tab pictures turn to face the page.
+    auto tabPicture = [ui](int i) {
+        return ui->tabResource->tabIcon(i).pixmap(32, 32).toImage().convertToFormat(QImage::Format_ARGB32);
+    };
+    auto picture = [](const char *name) {
+        return QIcon(QString(":/ReSource/") + name).pixmap(32, 32).toImage().convertToFormat(QImage::Format_ARGB32);
+    };
+    QVERIFY(!picture("2_R.png").isNull());
+    QCOMPARE(tabPicture(1), picture("2_R.png"));
+    QCOMPARE(tabPicture(0), picture("1_R.png"));
+    QVERIFY(picture("2_R.png") != picture("2.png"));
     const QList<int> right = win.w->splitterSizes();
     ui->btnHideReSource->click();
     QCOMPARE(win.w->lastSplitterList(), QList<int>({right[0], right[1], 45}));
@@ -553,6 +564,7 @@ void TestMainWindow::layout_collapseAndSideSwitch()
     QCOMPARE(ui->FrameSplitter->widget(0), ui->ReSourceWidget);
     QCOMPARE(ui->tabResource->tabPosition(), QTabWidget::West);
     QCOMPARE(ui->fram_ReSourceCtl->x(), 5);
+    QCOMPARE(tabPicture(1), picture("2.png"));
 }
 
 void TestMainWindow::layout_controlButtonsTakeClicks()

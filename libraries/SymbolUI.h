@@ -1,0 +1,104 @@
+#pragma once
+
+#include <QList>
+#include <QObject>
+#include <QScrollArea>
+#include <QString>
+#include <QWidget>
+
+class QStandardItem;
+class QStandardItemModel;
+class QTreeView;
+class SymbolUI;
+
+// The scroll area of the symbol grid: no horizontal bar, and every resize is
+// passed on as resize() so the manager lays the cells out again.
+class SymbolArea : public QScrollArea
+{
+    Q_OBJECT
+public:
+    explicit SymbolArea(QWidget *parent);
+
+signals:
+    void resize();
+
+protected:
+    void resizeEvent(QResizeEvent *) override;
+};
+
+// One 70 x 70 cell of the grid: a character of one font. Pressing it makes
+// the symbol tool current with that character; releasing it over the main
+// canvas places the symbol there.
+class SymbolUI : public QWidget
+{
+public:
+    explicit SymbolUI(QWidget *parent);
+    ~SymbolUI() override;
+
+    void setList(QList<SymbolUI *> *list) { m_list = list; }
+    void setSelect(bool selected) { m_selected = selected; }
+    void setOrnamentationType(short type) { m_ornamentation = type; }
+    void setSymbol(const QString &family, const QString &character)
+    {
+        m_family = family;
+        m_char = character;
+    }
+
+    QString fontFamily() const { return m_family; }
+    QString character() const { return m_char; }
+    bool isSelected() const { return m_selected; }
+    short ornamentationType() const { return m_ornamentation; }
+
+protected:
+    void mousePressEvent(QMouseEvent *event) override;
+    void mouseReleaseEvent(QMouseEvent *event) override;
+    void mouseMoveEvent(QMouseEvent *event) override;
+    void paintEvent(QPaintEvent *) override;
+
+private:
+    // Writes this cell's kind, character and font into the live tool state.
+    void pick();
+
+    QString m_family;
+    QString m_char;
+    bool m_selected = false;
+    short m_ornamentation = 0;
+    QList<SymbolUI *> *m_list = nullptr;
+};
+
+// The symbol library: the category tree and the grid of the category on show.
+class SymbolUIManage : public QObject
+{
+    Q_OBJECT
+public:
+    SymbolUIManage();
+    ~SymbolUIManage() override;
+
+    void Init(SymbolArea *area, QTreeView *tree);
+    void InitTree();
+    void LoadLanguage();
+    void setType(const QString &text);
+    void clear();
+
+    // For tests and the main window.
+    const QList<SymbolUI *> &cells() const { return *m_cells; }
+    QString currentText() const { return m_current; }
+    QStandardItemModel *model() const { return m_model; }
+
+    // Category keys in the order setType tries them, and the tree's keys in
+    // member order.
+    static const QStringList &categoryKeys();
+    static const QStringList &treeKeys();
+
+private slots:
+    void AutoRow();
+    void update();
+
+private:
+    QList<SymbolUI *> *m_cells = nullptr;
+    SymbolArea *m_area = nullptr;
+    QString m_current;
+    QStandardItemModel *m_model = nullptr;
+    QTreeView *m_tree = nullptr;
+    QList<QStandardItem *> m_items; // fourteen, in treeKeys() order
+};

@@ -1,0 +1,696 @@
+#include "document/CFileSave.h"
+#include "document/TPageAttr.h"
+#include "document/TPageAttrList.h"
+#include "libraries/LibraryBoard.h"
+#include "libraries/PhotoManage.h"
+#include "libraries/RecentList.h"
+#include "libraries/ResourceGrid.h"
+#include "libraries/ResourceMenu.h"
+#include "libraries/TemplateManage.h"
+#include "services/CMultiLanguage.h"
+#include "services/TkbNowSystemConfig.h"
+#include "tests/common/TestAppDir.h"
+
+#include <QDataStream>
+#include <QDir>
+#include <QFile>
+#include <QLabel>
+#include <QTemporaryDir>
+#include <QTreeWidget>
+#include <QtTest>
+
+extern CMultiLanguage *gLanguage;
+
+namespace {
+
+class RecordingBoard : public CLibraryBoard
+{
+public:
+    TkbNowSystemConfig cfg;
+    bool inCanvas = false;
+    QList<QPoint> placed;
+    QStringList placedPaths;
+    TkbNowSystemConfig *config() override { return &cfg; }
+    bool isInPaintbox() override { return inCanvas; }
+    void toSetMouseCurosr() override {}
+    void paintResource(int x, int y) override
+    {
+        placed.append(QPoint(x, y));
+        placedPaths.append(cfg.resourceFilePath);
+    }
+};
+
+void touch(const QString &path, const QByteArray &bytes = "x")
+{
+    QDir().mkpath(QFileInfo(path).absolutePath());
+    QFile f(path);
+    QVERIFY(f.open(QIODevice::WriteOnly));
+    f.write(bytes);
+}
+
+void writePng(const QString &path, const QSize &size = QSize(30, 20))
+{
+    QDir().mkpath(QFileInfo(path).absolutePath());
+    QImage image(size, QImage::Format_RGB32);
+    image.fill(Qt::blue);
+    QVERIFY(image.save(path, "PNG"));
+}
+
+QTreeWidgetItem *findItem(QTreeWidget *tree, const QString &text)
+{
+    const QList<QTreeWidgetItem *> hits = tree->findItems(text, Qt::MatchExactly | Qt::MatchRecursive);
+    return hits.isEmpty() ? nullptr : hits.first();
+}
+
+QString lang(const char *section, const char *key)
+{
+    return gLanguage->getLangStr(section, key, "???");
+}
+
+} // namespace
+
+class TestResourceLibraries : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void init();
+    void cleanup();
+
+    void gridLayout_data();
+    void gridLayout();
+    void recentFileBytes();
+    void recentFileDropsMissingKeepsDuplicates();
+    void thumbKind_data();
+    void thumbKind();
+
+    void pictureMenuEnabling_data();
+    void pictureMenuEnabling();
+    void templateMenuEnabling_data();
+    void templateMenuEnabling();
+
+    void newFolderNames_data();
+    void newFolderNames();
+    void renameFollowsCurrentFolder();
+    void renameOntoSiblingChangesNothing();
+    void deleteDropsRecentAndShownFolder();
+    void importFolderIntoItselfRefused();
+    void importFolderAndFile();
+    void exportBelowItselfRefused();
+
+    void pickAndDropPicture();
+    void recentListInTheLibrary();
+    void deleteFromCell();
+    void templateGridAndLock();
+
+private:
+    PhotoManage *makePictures();
+    void select(QTreeWidget *tree, const QString &text);
+
+    TestAppDir *m_app = nullptr;
+    QTemporaryDir *m_dir = nullptr;
+    RecordingBoard *m_board = nullptr;
+    QWidget *m_page = nullptr;
+    QTreeWidget *m_tree = nullptr;
+    ResourceArea *m_area = nullptr;
+    PhotoManage *m_photos = nullptr;
+    QString m_root;
+    QString m_recent;
+};
+
+void TestResourceLibraries::init()
+{
+    m_app = new TestAppDir;
+    QVERIFY(m_app->isValid());
+    gLanguage = new CMultiLanguage;
+    gLanguage->setLangID(1033);
+    m_dir = new QTemporaryDir;
+    m_root = m_dir->filePath("Pictures/English");
+    m_recent = m_dir->filePath("recent");
+    QDir().mkpath(m_root);
+    m_board = new RecordingBoard;
+    CLibraryBoard::setCurrent(m_board);
+}
+
+void TestResourceLibraries::cleanup()
+{
+    delete m_photos;
+    m_photos = nullptr;
+    delete m_page;
+    m_page = nullptr;
+    m_tree = nullptr;
+    LibraryAsk::restoreDefaults();
+    CLibraryBoard::setCurrent(nullptr);
+    delete m_board;
+    delete m_dir;
+    delete gLanguage;
+    gLanguage = nullptr;
+    delete m_app;
+}
+
+PhotoManage *TestResourceLibraries::makePictures()
+{
+    m_page = new QWidget;
+    m_page->resize(440, 400);
+    m_tree = new QTreeWidget(m_page);
+    auto *holder = new QWidget(m_page);
+    holder->resize(440, 300);
+    m_area = new ResourceArea(holder);
+    m_area->setWidget(new QWidget);
+    static_cast<QWidget *>(m_area)->resize(440, 300);
+    m_photos = new PhotoManage(nullptr, m_tree);
+    m_photos->Init(m_area);
+    m_photos->toSetPath(m_root, m_recent);
+    if (!m_photos->InitTree())
+        qWarning("library root missing");
+    return m_photos;
+}
+
+void TestResourceLibraries::select(QTreeWidget *tree, const QString &text)
+{
+    QTreeWidgetItem *item = findItem(tree, text);
+    QVERIFY2(item, qPrintable(text));
+    tree->setCurrentItem(item);
+    emit tree->clicked(tree->currentIndex());
+}
+
+// ------------------------------------------------------------------ grids
+
+void TestResourceLibraries::gridLayout_data()
+{
+    QTest::addColumn<int>("cellHeight");
+    QTest::addColumn<bool>("templateGrid");
+    QTest::addColumn<int>("n");
+    QTest::addColumn<int>("width");
+    QTest::addColumn<QList<QPoint>>("cells");
+    QTest::addColumn<int>("contentHeight");
+    QTest::newRow("pictures 419") << 138 << false << 5 << 419
+                                  << QList<QPoint>{{0, 0}, {140, 0}, {0, 138}, {140, 138}, {0, 276}} << 414;
+    QTest::newRow("pictures 420 full row") << 138 << false << 6 << 420
+                                           << QList<QPoint>{{0, 0}, {140, 0}, {280, 0}, {0, 138}, {140, 138}, {280, 138}}
+                                           << 414;
+    QTest::newRow("pictures narrow") << 138 << false << 3 << 139 << QList<QPoint>{{0, 0}, {0, 138}, {0, 276}} << 420;
+    QTest::newRow("templates 300") << 108 << true << 4 << 300
+                                   << QList<QPoint>{{0, 0}, {140, 0}, {0, 108}, {140, 108}} << 324;
+    QTest::newRow("templates narrow") << 108 << true << 4 << 100
+                                      << QList<QPoint>{{0, 0}, {0, 140}, {0, 280}, {0, 420}} << 560;
+}
+
+void TestResourceLibraries::gridLayout()
+{
+    QFETCH(int, cellHeight);
+    QFETCH(bool, templateGrid);
+    QFETCH(int, n);
+    QFETCH(int, width);
+    QFETCH(QList<QPoint>, cells);
+    QFETCH(int, contentHeight);
+    const ResourceGrid::Layout grid = ResourceGrid::layout(n, width, width + 17, cellHeight, templateGrid);
+    QList<QPoint> at;
+    for (const QRect &r : grid.cells) {
+        QCOMPARE(r.size(), QSize(140, cellHeight));
+        at << r.topLeft();
+    }
+    QCOMPARE(at, cells);
+    QCOMPARE(grid.content, QSize(width + 17, contentHeight));
+}
+
+// ------------------------------------------------------------- recent list
+
+void TestResourceLibraries::recentFileBytes()
+{
+    const QString a = m_dir->filePath("a.png");
+    const QString b = m_dir->filePath(QString::fromUtf8("图.png"));
+    QVERIFY(RecentList::write(m_recent, {a, b}));
+    QFile f(m_recent);
+    QVERIFY(f.open(QIODevice::ReadOnly));
+    const QByteArray bytes = f.readAll();
+    // Two strings, each a 32-bit big-endian byte count and UTF-16BE units.
+    QByteArray expected;
+    for (const QString &s : {a, b}) {
+        const quint32 n = quint32(s.size() * 2);
+        expected.append(char(n >> 24)).append(char(n >> 16)).append(char(n >> 8)).append(char(n));
+        for (QChar c : s)
+            expected.append(char(c.unicode() >> 8)).append(char(c.unicode() & 0xff));
+    }
+    QCOMPARE(bytes, expected);
+
+    // A shorter list leaves nothing of the longer one behind.
+    QVERIFY(RecentList::write(m_recent, {b}));
+    QCOMPARE(QFileInfo(m_recent).size(), qint64(4 + b.size() * 2));
+}
+
+void TestResourceLibraries::recentFileDropsMissingKeepsDuplicates()
+{
+    const QString a = m_dir->filePath("a.png");
+    const QString gone = m_dir->filePath("gone.png");
+    touch(a);
+    QVERIFY(RecentList::write(m_recent, {a, gone, a}));
+    QCOMPARE(RecentList::read(m_recent), (QList<QString>{a, a}));
+
+    QList<QString> list;
+    RecentList::add(list, a);
+    RecentList::add(list, gone);
+    RecentList::add(list, a);
+    QCOMPARE(list, (QList<QString>{a, gone}));
+    RecentList::remove(list, a);
+    QCOMPARE(list, QList<QString>{gone});
+
+    // A missing file reads as an empty list and is created.
+    const QString fresh = m_dir->filePath("fresh");
+    QVERIFY(RecentList::read(fresh).isEmpty());
+    QVERIFY(QFileInfo(fresh).isFile());
+}
+
+void TestResourceLibraries::thumbKind_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<int>("kind");
+    QTest::newRow("edf") << "star.edf" << int(PhotoUI::ObjectThumb);
+    QTest::newRow("EDF") << "star.EDF" << int(PhotoUI::ObjectThumb);
+    QTest::newRow("MOV capitals") << "clip.MOV" << int(PhotoUI::MediaThumb);
+    QTest::newRow("swf") << "a.swf" << int(PhotoUI::MediaThumb);
+    QTest::newRow("wav") << "a.wav" << int(PhotoUI::MediaThumb);
+    QTest::newRow("mp4 is no media here") << "a.mp4" << int(PhotoUI::PictureThumb);
+    QTest::newRow("png") << "a.png" << int(PhotoUI::PictureThumb);
+    QTest::newRow("no extension") << "README" << int(PhotoUI::PictureThumb);
+}
+
+void TestResourceLibraries::thumbKind()
+{
+    QFETCH(QString, name);
+    QFETCH(int, kind);
+    QCOMPARE(int(PhotoUI::thumbKind("/x/" + name)), kind);
+}
+
+// ------------------------------------------------------------------ menus
+
+void TestResourceLibraries::pictureMenuEnabling_data()
+{
+    QTest::addColumn<QString>("item");
+    // New, Delete, Rename, Refresh, Import file, Import folder.
+    QTest::addColumn<QList<bool>>("enabled");
+    QTest::newRow("library node") << "@pictures" << QList<bool>{true, false, false, true, true, true};
+    QTest::newRow("recent use") << "@recentUse" << QList<bool>{false, false, false, false, false, false};
+    QTest::newRow("favourites") << "@favorite" << QList<bool>{true, false, false, true, true, true};
+    QTest::newRow("sample library") << "@sLibrary" << QList<bool>{true, false, false, true, true, true};
+    QTest::newRow("below favourites") << "Mine" << QList<bool>{true, true, true, true, true, true};
+    QTest::newRow("ordinary") << "Animals" << QList<bool>{true, true, true, true, true, true};
+}
+
+void TestResourceLibraries::pictureMenuEnabling()
+{
+    QFETCH(QString, item);
+    QFETCH(QList<bool>, enabled);
+    QDir().mkpath(m_root + "/" + lang("ResourceTree", "favorite") + "/Mine");
+    QDir().mkpath(m_root + "/" + lang("ResourceTree", "sLibrary"));
+    QDir().mkpath(m_root + "/Animals");
+    makePictures();
+    const QString text = item.startsWith('@') ? lang("ResourceTree", qPrintable(item.mid(1))) : item;
+    m_tree->setCurrentItem(findItem(m_tree, text));
+    QVERIFY(m_tree->currentItem());
+    m_photos->menu()->setEnable();
+    QList<bool> got;
+    for (QAction *a : m_photos->menu()->commands())
+        got << a->isEnabled();
+    QCOMPARE(got, enabled);
+    for (QAction *a : m_photos->menu()->commands())
+        QVERIFY(!a->text().contains("???"));
+}
+
+void TestResourceLibraries::templateMenuEnabling_data()
+{
+    QTest::addColumn<QString>("item");
+    QTest::addColumn<bool>("deleteOn");
+    QTest::newRow("library node") << "@template" << false;
+    QTest::newRow("common") << "@commonTemplate" << false;
+    QTest::newRow("custom") << "@customTemplate" << false;
+    QTest::newRow("teaching") << "@teachingTemplate" << false;
+    QTest::newRow("ordinary") << "Maths" << true;
+}
+
+void TestResourceLibraries::templateMenuEnabling()
+{
+    QFETCH(QString, item);
+    QFETCH(bool, deleteOn);
+    const QString root = m_dir->filePath("Template Resourse/English");
+    for (const char *key : {"commonTemplate", "customTemplate", "teachingTemplate"})
+        QDir().mkpath(root + "/" + lang("TemplateTree", key));
+    QDir().mkpath(root + "/Maths");
+    TemplateManage::toSetRootPath(root);
+    QTreeWidget tree;
+    auto *holder = new QWidget(&tree);
+    auto *area = new ResourceArea(holder);
+    area->setWidget(new QWidget);
+    TemplateManage manage(nullptr, &tree);
+    manage.Init(area);
+    QVERIFY(manage.InitTree());
+    const QString text = item.startsWith('@') ? lang("TemplateTree", qPrintable(item.mid(1))) : item;
+    tree.setCurrentItem(findItem(&tree, text));
+    QVERIFY(tree.currentItem());
+    manage.menu()->setEnable();
+    const QList<QAction *> cmds = manage.menu()->commands();
+    QCOMPARE(cmds.at(1)->isEnabled(), deleteOn);
+    for (int i : {0, 2, 3, 4})
+        QVERIFY(cmds.at(i)->isEnabled());
+}
+
+// ------------------------------------------------------- folder operations
+
+void TestResourceLibraries::newFolderNames_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<bool>("made");
+    QTest::newRow("plain") << "Plants" << true;
+    QTest::newRow("two lines and blanks") << " a\nb " << true;
+    QTest::newRow("empty") << "" << false;
+    QTest::newRow("existing sibling") << "Birds" << false;
+    QTest::newRow("slash") << "../escape" << false;
+    QTest::newRow("inner slash") << "a/b" << false;
+    QTest::newRow("dot") << "." << false;
+    QTest::newRow("dot dot") << ".." << false;
+    QTest::newRow("NUL") << QString("a") + QChar(0) + "b" << false;
+}
+
+void TestResourceLibraries::newFolderNames()
+{
+    QFETCH(QString, name);
+    QFETCH(bool, made);
+    QDir().mkpath(m_root + "/Animals/Birds");
+    makePictures();
+    select(m_tree, "Animals");
+    QTreeWidgetItem *animals = m_tree->currentItem();
+    QCOMPARE(animals->childCount(), 1);
+    LibraryAsk::askName = [&](QWidget *, bool rename, QString *out) {
+        *out = name;
+        return !rename;
+    };
+    const QStringList before = QDir(m_dir->path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot);
+    const QStringList beforeRoot = QDir(m_root).entryList(QDir::AllEntries | QDir::NoDotAndDotDot);
+    m_photos->menu()->OnCall_New();
+    QCOMPARE(animals->childCount(), made ? 2 : 1);
+    if (made) {
+        QVERIFY(QFileInfo(m_root + "/Animals/" + name).isDir());
+        QCOMPARE(animals->child(1)->text(0), name);
+    }
+    QCOMPARE(QDir(m_root + "/Animals").entryList(QDir::AllEntries | QDir::NoDotAndDotDot).size(), made ? 2 : 1);
+    QCOMPARE(QDir(m_dir->path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot), before);
+    QCOMPARE(QDir(m_root).entryList(QDir::AllEntries | QDir::NoDotAndDotDot), beforeRoot);
+}
+
+void TestResourceLibraries::renameFollowsCurrentFolder()
+{
+    writePng(m_root + "/Old/Inner/p.png");
+    makePictures();
+    select(m_tree, "Inner");
+    QCOMPARE(m_photos->getCurrentPath(), m_root + "/Old/Inner");
+    m_tree->setCurrentItem(findItem(m_tree, "Old"));
+    LibraryAsk::askName = [](QWidget *, bool rename, QString *out) {
+        *out = "New";
+        return rename;
+    };
+    m_photos->menu()->OnCall_Rename();
+    QVERIFY(QFileInfo(m_root + "/New/Inner/p.png").isFile());
+    QVERIFY(findItem(m_tree, "New"));
+    QVERIFY(!findItem(m_tree, "Old"));
+    QCOMPARE(m_photos->getCurrentPath(), m_root + "/New/Inner");
+    QVERIFY(!m_photos->menuButton());
+    // The grid of the renamed folder still rebuilds from the right place.
+    m_photos->resetUI();
+    QCOMPARE(m_photos->cells().size(), 1);
+}
+
+void TestResourceLibraries::renameOntoSiblingChangesNothing()
+{
+    writePng(m_root + "/A/a.png");
+    writePng(m_root + "/B/b.png");
+    makePictures();
+    select(m_tree, "A");
+    LibraryAsk::askName = [](QWidget *, bool, QString *out) {
+        *out = "B";
+        return true;
+    };
+    m_photos->menu()->OnCall_Rename();
+    QVERIFY(QFileInfo(m_root + "/A/a.png").isFile());
+    QVERIFY(QFileInfo(m_root + "/B/b.png").isFile());
+    QVERIFY(!QFileInfo(m_root + "/B/a.png").exists());
+    QVERIFY(findItem(m_tree, "A"));
+    QCOMPARE(m_photos->getCurrentPath(), m_root + "/A");
+}
+
+void TestResourceLibraries::deleteDropsRecentAndShownFolder()
+{
+    writePng(m_root + "/Gone/Sub/a.png");
+    writePng(m_root + "/Keep/k.png");
+    makePictures();
+    select(m_tree, "Sub");
+    QCOMPARE(m_photos->cells().size(), 1);
+    QTest::mousePress(m_photos->cells().first(), Qt::LeftButton);
+    select(m_tree, "Keep");
+    QTest::mousePress(m_photos->cells().first(), Qt::LeftButton);
+    select(m_tree, "Sub");
+    QCOMPARE(m_photos->recent().size(), 2);
+
+    m_tree->setCurrentItem(findItem(m_tree, "Gone"));
+    bool asked = false;
+    LibraryAsk::confirmDelete = [&] {
+        asked = true;
+        return true;
+    };
+    m_photos->menu()->OnCall_Del();
+    QVERIFY(asked);
+    QVERIFY(!QFileInfo::exists(m_root + "/Gone"));
+    QCOMPARE(m_photos->recent(), QList<QString>{m_root + "/Keep/k.png"});
+    QCOMPARE(m_photos->getCurrentPath(), QString());
+    QVERIFY(m_photos->cells().isEmpty());
+    QVERIFY(!findItem(m_tree, "Gone"));
+    QVERIFY(!m_photos->menuButton());
+
+    // Cancelled: nothing goes.
+    select(m_tree, "Keep");
+    LibraryAsk::confirmDelete = [] { return false; };
+    m_photos->menu()->OnCall_Del();
+    QVERIFY(QFileInfo::exists(m_root + "/Keep/k.png"));
+}
+
+void TestResourceLibraries::importFolderIntoItselfRefused()
+{
+    QDir().mkpath(m_root + "/A/B");
+    makePictures();
+    select(m_tree, "B");
+    const QString root = m_root;
+    LibraryAsk::chooseFolder = [root](QWidget *) { return root + "/A"; };
+    m_photos->menu()->OnCall_ImportDir();
+    QVERIFY(!QFileInfo::exists(m_root + "/A/B/A"));
+    LibraryAsk::chooseFolder = [root](QWidget *) { return root; };
+    m_photos->menu()->OnCall_ImportDir();
+    QCOMPARE(QDir(m_root + "/A/B").entryList(QDir::AllEntries | QDir::NoDotAndDotDot), QStringList());
+}
+
+void TestResourceLibraries::importFolderAndFile()
+{
+    QDir().mkpath(m_root + "/Animals");
+    const QString source = m_dir->filePath("outside/Birds");
+    writePng(source + "/owl.png");
+    writePng(source + "/Sea/gull.png");
+    makePictures();
+    select(m_tree, "Animals");
+    LibraryAsk::chooseFolder = [source](QWidget *) { return source; };
+    m_photos->menu()->OnCall_ImportDir();
+    QVERIFY(QFileInfo(m_root + "/Animals/Birds/owl.png").isFile());
+    QVERIFY(QFileInfo(m_root + "/Animals/Birds/Sea/gull.png").isFile());
+    QTreeWidgetItem *birds = findItem(m_tree, "Birds");
+    QVERIFY(birds);
+    QCOMPARE(birds->parent()->text(0), QString("Animals"));
+    QCOMPARE(birds->child(0)->text(0), QString("Sea"));
+
+    const QString file = m_dir->filePath("outside/cat.png");
+    writePng(file);
+    LibraryAsk::chooseFile = [file](QWidget *, const QString &, const QString &filter) {
+        return filter.contains("*.png") ? file : QString();
+    };
+    m_photos->menu()->OnCall_ImportFile();
+    QVERIFY(QFileInfo(m_root + "/Animals/cat.png").isFile());
+    QCOMPARE(m_photos->cells().size(), 1); // the grid of Animals was rebuilt
+}
+
+void TestResourceLibraries::exportBelowItselfRefused()
+{
+    const QString root = m_dir->filePath("Template Resourse/English");
+    touch(root + "/Maths/one.cdf");
+    TemplateManage::toSetRootPath(root);
+    QTreeWidget tree;
+    auto *area = new ResourceArea(&tree);
+    area->setWidget(new QWidget);
+    TemplateManage manage(nullptr, &tree);
+    manage.Init(area);
+    QVERIFY(manage.InitTree());
+    tree.setCurrentItem(findItem(&tree, "Maths"));
+    LibraryAsk::chooseFolder = [root](QWidget *) { return root + "/Maths"; };
+    manage.menu()->OnCall_ExportDir();
+    QVERIFY(!QFileInfo::exists(root + "/Maths/Maths"));
+    const QString out = m_dir->filePath("usb");
+    QDir().mkpath(out);
+    LibraryAsk::chooseFolder = [out](QWidget *) { return out; };
+    manage.menu()->OnCall_ExportDir();
+    QVERIFY(QFileInfo(out + "/Maths/one.cdf").isFile());
+}
+
+// ------------------------------------------------------- pick, recent, delete
+
+void TestResourceLibraries::pickAndDropPicture()
+{
+    writePng(m_root + "/Animals/b.png");
+    writePng(m_root + "/Animals/A.png");
+    touch(m_root + "/Animals/.hidden.png");
+    touch(m_root + "/Animals/C.txt");
+    QDir().mkpath(m_root + "/Animals/Sub");
+    makePictures();
+    select(m_tree, "Animals");
+    QStringList names;
+    for (PhotoUI *c : m_photos->cells())
+        names << QFileInfo(c->filePath()).fileName();
+    QCOMPARE(names, (QStringList{"A.png", "b.png", "C.txt"}));
+    PhotoUI *cell = m_photos->cells().at(1);
+    QVERIFY(cell->label()->pixmap().size() == QSize(120, 118));
+    QCOMPARE(cell->toolTip(), QString("b.png"));
+
+    m_board->inCanvas = false;
+    QTest::mousePress(cell, Qt::LeftButton);
+    QTest::mouseRelease(cell, Qt::LeftButton);
+    QVERIFY(m_board->placed.isEmpty());
+    QCOMPARE(m_board->cfg.nowKind, 18);
+    QCOMPARE(m_board->cfg.nowMode, 1);
+    QCOMPARE(m_board->cfg.resourceFilePath, cell->filePath());
+    QVERIFY(cell->isSelected());
+
+    m_board->inCanvas = true;
+    QTest::mousePress(m_photos->cells().at(0), Qt::LeftButton);
+    QTest::mouseRelease(m_photos->cells().at(0), Qt::LeftButton, {}, QPoint(7, 9));
+    QCOMPARE(m_board->placedPaths, QStringList{m_photos->cells().at(0)->filePath()});
+    QCOMPARE(m_board->placed, QList<QPoint>{m_photos->cells().at(0)->mapToGlobal(QPoint(7, 9))});
+    QVERIFY(!cell->isSelected());
+
+    // Clicking the folder on show keeps the grid as it is.
+    PhotoUI *first = m_photos->cells().first();
+    select(m_tree, "Animals");
+    QCOMPARE(m_photos->cells().first(), first);
+}
+
+void TestResourceLibraries::recentListInTheLibrary()
+{
+    writePng(m_root + "/Animals/a.png");
+    writePng(m_root + "/Animals/b.png");
+    makePictures();
+    select(m_tree, "Animals");
+    const QList<PhotoUI *> cells = m_photos->cells();
+    QTest::mousePress(cells.at(1), Qt::LeftButton);
+    QTest::mousePress(cells.at(0), Qt::LeftButton);
+    QTest::mousePress(cells.at(1), Qt::LeftButton);
+    QCOMPARE(m_photos->recent(), (QList<QString>{cells.at(1)->filePath(), cells.at(0)->filePath()}));
+
+    select(m_tree, lang("ResourceTree", "recentUse"));
+    QCOMPARE(m_photos->getCurrentPath(), QString());
+    QCOMPARE(m_photos->cells().size(), 2);
+    QCOMPARE(m_photos->cells().at(0)->filePath(), m_root + "/Animals/b.png");
+    QVERIFY(!m_photos->cells().at(0)->deleteAction()->isEnabled());
+
+    // The list outlives the library; a file deleted meanwhile is dropped.
+    delete m_photos;
+    m_photos = nullptr;
+    QCOMPARE(RecentList::read(m_recent), (QList<QString>{m_root + "/Animals/b.png", m_root + "/Animals/a.png"}));
+    QFile::remove(m_root + "/Animals/b.png");
+    delete m_page;
+    m_page = nullptr;
+    makePictures();
+    QCOMPARE(m_photos->recent(), QList<QString>{m_root + "/Animals/a.png"});
+
+    // A language change empties the recent-use view.
+    gLanguage->setLangID(2052);
+    m_photos->LoadLanguage();
+    QVERIFY(m_photos->recent().isEmpty());
+    QVERIFY(findItem(m_tree, QString::fromUtf8("最近使用")));
+    QVERIFY(findItem(m_tree, QString::fromUtf8("图片")));
+}
+
+void TestResourceLibraries::deleteFromCell()
+{
+    writePng(m_root + "/Animals/a.png");
+    writePng(m_root + "/Animals/b.png");
+    makePictures();
+    select(m_tree, "Animals");
+    PhotoUI *cell = m_photos->cells().at(0);
+    QTest::mousePress(cell, Qt::LeftButton);
+    QCOMPARE(m_photos->recent().size(), 1);
+    cell->OnCall_Del();
+    QVERIFY(!QFileInfo::exists(m_root + "/Animals/a.png"));
+    QVERIFY(m_photos->recent().isEmpty());
+    QCOMPARE(m_photos->cells().size(), 1);
+    QCOMPARE(m_photos->cells().at(0)->filePath(), m_root + "/Animals/b.png");
+    QPointer<PhotoUI> gone(cell);
+    QTRY_VERIFY(gone.isNull());
+}
+
+void TestResourceLibraries::templateGridAndLock()
+{
+    const QString root = m_dir->filePath("Template Resourse/English");
+    QDir().mkpath(root + "/Maths");
+    for (const char *name : {"open.cdf", "locked.cdf"}) {
+        TPageAttrList doc;
+        auto *page = new TPageAttr(QColor(200, 30, 30));
+        doc.AddPage(page);
+        if (QByteArray(name) == "locked.cdf")
+            doc.setPassWord("secret");
+        CFileSave saver;
+        saver.toSetPageList(&doc);
+        QVERIFY(saver.toSaveCDF(root + "/Maths/" + name));
+    }
+    TemplateManage::toSetRootPath(root);
+    QWidget page;
+    page.resize(300, 400);
+    auto *tree = new QTreeWidget(&page);
+    auto *holder = new QWidget(&page);
+    holder->resize(300, 300);
+    auto *area = new ResourceArea(holder);
+    area->setWidget(new QWidget);
+    TemplateManage manage(nullptr, tree);
+    manage.Init(area);
+    QVERIFY(manage.InitTree());
+    tree->setCurrentItem(findItem(tree, "Maths"));
+    emit tree->clicked(tree->currentIndex());
+    QCOMPARE(manage.cells().size(), 2);
+    TemplateUI *locked = manage.cells().at(0);
+    TemplateUI *open = manage.cells().at(1);
+    QVERIFY(locked->filePath().endsWith("locked.cdf"));
+    QVERIFY(locked->isLocked());
+    QVERIFY(!open->isLocked());
+
+    // The open template shows its red page; the locked one never does.
+    QImage shot(140, 108, QImage::Format_ARGB32);
+    shot.fill(Qt::white);
+    open->render(&shot);
+    QCOMPARE(QColor(shot.pixel(70, 54)), QColor(200, 30, 30));
+    shot.fill(Qt::white);
+    locked->render(&shot);
+    for (int y = 10; y < 98; y += 4)
+        for (int x = 10; x < 130; x += 4)
+            QVERIFY(QColor(shot.pixel(x, y)) != QColor(200, 30, 30));
+
+    // Pressing arms the template without a cursor change; release over the
+    // canvas places it.
+    m_board->inCanvas = true;
+    QTest::mousePress(locked, Qt::LeftButton);
+    QTest::mouseRelease(locked, Qt::LeftButton);
+    QCOMPARE(m_board->placedPaths, QStringList{locked->filePath()});
+    QCOMPARE(m_board->cfg.lastDrawKind, 18);
+
+    // Deleting the folder on show from the menu forgets it.
+    LibraryAsk::confirmDelete = [] { return true; };
+    manage.menu()->OnCall_Del();
+    QVERIFY(!QFileInfo::exists(root + "/Maths"));
+    QCOMPARE(manage.getCurrentPath(), QString());
+    QVERIFY(manage.cells().isEmpty());
+    QVERIFY(!findItem(tree, "Maths"));
+}
+
+QTEST_MAIN(TestResourceLibraries)
+#include "tst_resourcelibraries.moc"

@@ -1,0 +1,364 @@
+#include "libraries/LibraryBoard.h"
+#include "libraries/SymbolConst.h"
+#include "libraries/SymbolGrid.h"
+#include "libraries/SymbolUI.h"
+#include "services/CMultiLanguage.h"
+#include "services/TkbNowSystemConfig.h"
+#include "tests/common/TestAppDir.h"
+
+#include <QScrollBar>
+#include <QStandardItemModel>
+#include <QTreeView>
+#include <QtTest>
+
+extern CMultiLanguage *gLanguage;
+
+// Stands in for the board: the tool state the cells write and the placing
+// requests they make.
+class RecordingBoard : public CLibraryBoard
+{
+public:
+    TkbNowSystemConfig cfg;
+    bool inCanvas = false;
+    int cursorCalls = 0;
+    QList<QPoint> placed;
+    // What the configuration held when the item was placed.
+    QStringList placedTexts;
+
+    TkbNowSystemConfig *config() override { return &cfg; }
+    bool isInPaintbox() override { return inCanvas; }
+    void toSetMouseCurosr() override { ++cursorCalls; }
+    void paintResource(int x, int y) override
+    {
+        placed.append(QPoint(x, y));
+        placedTexts.append(cfg.symbolText);
+    }
+};
+
+class TestSymbolLibrary : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void init();
+    void cleanup();
+    void treeTextsInEveryLanguage_data();
+    void treeTextsInEveryLanguage();
+    void treeShape();
+    void categories_data();
+    void categories();
+    void sameCategoryKeepsSelection();
+    void parentItemEmptiesGrid();
+    void missingTextsShowFirstCategory();
+    void pressPicksKindAndMovesFrame_data();
+    void pressPicksKindAndMovesFrame();
+    void releasePlacesOnlyOverCanvas();
+    void layoutFollowsPageWidth_data();
+    void layoutFollowsPageWidth();
+    void languageChangeRebuildsOnNextClick();
+
+private:
+    void build(int width = 300);
+    QModelIndex indexOf(const QString &key) const;
+    void click(const QString &key);
+
+    TestAppDir *m_app = nullptr;
+    RecordingBoard *m_board = nullptr;
+    QWidget *m_page = nullptr;
+    SymbolArea *m_area = nullptr;
+    QTreeView *m_tree = nullptr;
+    SymbolUIManage *m_manage = nullptr;
+};
+
+void TestSymbolLibrary::init()
+{
+    m_app = new TestAppDir;
+    QVERIFY(m_app->isValid());
+    gLanguage = new CMultiLanguage;
+    gLanguage->setLangID(1033);
+    m_board = new RecordingBoard;
+    CLibraryBoard::setCurrent(m_board);
+}
+
+void TestSymbolLibrary::cleanup()
+{
+    delete m_manage;
+    m_manage = nullptr;
+    delete m_page;
+    m_page = nullptr;
+    delete m_tree;
+    m_tree = nullptr;
+    CLibraryBoard::setCurrent(nullptr);
+    delete m_board;
+    delete gLanguage;
+    gLanguage = nullptr;
+    delete m_app;
+}
+
+void TestSymbolLibrary::build(int width)
+{
+    m_page = new QWidget;
+    m_page->resize(width, 400);
+    m_area = new SymbolArea(m_page);
+    m_area->setWidget(new QWidget);
+    m_area->setGeometry(0, 0, width, 400);
+    m_tree = new QTreeView;
+    m_manage = new SymbolUIManage;
+    m_manage->Init(m_area, m_tree);
+    // Shown, so the scroll bar has its real width.
+    m_page->show();
+    QVERIFY(QTest::qWaitForWindowExposed(m_page));
+}
+
+QModelIndex TestSymbolLibrary::indexOf(const QString &key) const
+{
+    const QString text = gLanguage ? gLanguage->getLangStr("SymbolTree", key, "???") : QString("???");
+    const QModelIndexList hits = m_manage->model()->match(m_manage->model()->index(0, 0), Qt::DisplayRole, text,
+                                                          1, Qt::MatchExactly | Qt::MatchRecursive);
+    return hits.isEmpty() ? QModelIndex() : hits.first();
+}
+
+void TestSymbolLibrary::click(const QString &key)
+{
+    const QModelIndex index = indexOf(key);
+    QVERIFY2(index.isValid(), qPrintable(key));
+    m_tree->setCurrentIndex(index);
+    emit m_tree->clicked(index);
+}
+
+void TestSymbolLibrary::treeTextsInEveryLanguage_data()
+{
+    QTest::addColumn<int>("lang");
+    QTest::addColumn<QString>("chemistry");
+    QTest::newRow("English") << 1033 << "Chemistry";
+    QTest::newRow("Simplified") << 2052 << QString::fromUtf8("化学");
+    QTest::newRow("Traditional") << 1028 << QString::fromUtf8("化學");
+}
+
+void TestSymbolLibrary::treeTextsInEveryLanguage()
+{
+    QFETCH(int, lang);
+    QFETCH(QString, chemistry);
+    gLanguage->setLangID(lang);
+    build();
+    QStringList texts;
+    for (const QString &key : SymbolUIManage::treeKeys()) {
+        const QModelIndex index = indexOf(key);
+        QVERIFY2(index.isValid(), qPrintable(key));
+        texts << index.data().toString();
+    }
+    QVERIFY(!texts.contains("???"));
+    QCOMPARE(texts.size(), 14);
+    QCOMPARE(QSet<QString>(texts.begin(), texts.end()).size(), 14);
+    QCOMPARE(indexOf("chemistry").data().toString(), chemistry);
+    // The categories without a tree item still need texts of their own.
+    for (const char *key : {"star", "weather", "electronic"})
+        QVERIFY(gLanguage->getLangStr("SymbolTree", key, "???") != "???");
+}
+
+void TestSymbolLibrary::treeShape()
+{
+    build();
+    QStandardItemModel *model = m_manage->model();
+    QCOMPARE(model->rowCount(), 1);
+    const QModelIndex shape = model->index(0, 0);
+    QCOMPARE(shape, indexOf("shape"));
+    QCOMPARE(model->rowCount(shape), 6);
+    QCOMPARE(model->index(4, 0, shape), indexOf("scienceNo"));
+    QCOMPARE(model->rowCount(indexOf("scienceNo")), 5);
+    QCOMPARE(model->index(2, 0, indexOf("scienceNo")), indexOf("chemistry"));
+    QCOMPARE(model->rowCount(indexOf("commonShape")), 2);
+    QCOMPARE(model->index(1, 0, indexOf("commonShape")), indexOf("commodity"));
+    QVERIFY(m_tree->isExpanded(indexOf("scienceNo")));
+    QCOMPARE(m_tree->editTriggers(), QAbstractItemView::NoEditTriggers);
+}
+
+void TestSymbolLibrary::categories_data()
+{
+    QTest::addColumn<QString>("key");
+    QTest::addColumn<int>("cells");
+    QTest::addColumn<int>("kind");
+    QTest::newRow("chemistry") << "chemistry" << 38 << 25;
+    QTest::newRow("pinyin") << "pinyin" << 19 << 25;
+    QTest::newRow("algebra") << "algebra" << 79 << 25;
+    QTest::newRow("decLine") << "decLine" << 24 << 8;
+    QTest::newRow("decRect") << "decRect" << 24 << 9;
+    QTest::newRow("baseShape") << "baseShape" << 19 << 25;
+    QTest::newRow("arrow") << "arrow" << 32 << 25;
+    QTest::newRow("engLetter") << "engLetter" << 52 << 25;
+    QTest::newRow("commonNum") << "commonNum" << 19 << 25;
+    QTest::newRow("officeSupplies") << "officeSupplies" << 27 << 25;
+    QTest::newRow("commodity") << "commodity" << 34 << 25;
+}
+
+void TestSymbolLibrary::categories()
+{
+    QFETCH(QString, key);
+    QFETCH(int, cells);
+    QFETCH(int, kind);
+    build();
+    click(key);
+    QCOMPARE(m_manage->cells().size(), cells);
+    for (SymbolUI *cell : m_manage->cells()) {
+        QVERIFY(!cell->character().isEmpty());
+        QVERIFY(!cell->fontFamily().isEmpty());
+        QCOMPARE(cell->size(), QSize(70, 70));
+    }
+    QTest::mousePress(m_manage->cells().last(), Qt::LeftButton);
+    QCOMPARE(m_board->cfg.nowKind, kind);
+    QCOMPARE(m_board->cfg.lastDrawKind, kind);
+    QCOMPARE(m_board->cfg.nowMode, 1);
+    QCOMPARE(m_board->cfg.symbolText, m_manage->cells().last()->character());
+    QCOMPARE(m_board->cfg.symbolFont.pointSize(), 40);
+}
+
+void TestSymbolLibrary::sameCategoryKeepsSelection()
+{
+    build();
+    click("chemistry");
+    SymbolUI *third = m_manage->cells().at(2);
+    QTest::mousePress(third, Qt::LeftButton);
+    click("chemistry");
+    QCOMPARE(m_manage->cells().at(2), third);
+    QVERIFY(third->isSelected());
+}
+
+void TestSymbolLibrary::parentItemEmptiesGrid()
+{
+    build();
+    click("chemistry");
+    click("scienceNo");
+    QVERIFY(m_manage->cells().isEmpty());
+    QCOMPARE(m_area->widget()->size(), QSize(0, 0));
+    click("chemistry");
+    QCOMPARE(m_manage->cells().size(), 38);
+    // decLine and decRect show the same characters.
+    click("decLine");
+    QStringList line;
+    for (SymbolUI *c : m_manage->cells())
+        line << c->character();
+    click("decRect");
+    QStringList rect;
+    for (SymbolUI *c : m_manage->cells())
+        rect << c->character();
+    QCOMPARE(rect, line);
+}
+
+void TestSymbolLibrary::missingTextsShowFirstCategory()
+{
+    delete gLanguage;
+    gLanguage = nullptr;
+    build();
+    for (int i = 0; i < m_manage->model()->rowCount(); ++i)
+        QCOMPARE(m_manage->model()->index(i, 0).data().toString(), QString("???"));
+    const QModelIndex shape = m_manage->model()->index(0, 0);
+    const QModelIndex arrow = m_manage->model()->index(1, 0, shape);
+    m_tree->setCurrentIndex(arrow);
+    emit m_tree->clicked(arrow);
+    QCOMPARE(m_manage->cells().size(), 38); // chemistry, the first tried
+    QTest::mousePress(m_manage->cells().first(), Qt::LeftButton);
+    const QModelIndex decRect = m_manage->model()->index(3, 0, shape);
+    m_tree->setCurrentIndex(decRect);
+    emit m_tree->clicked(decRect);
+    QCOMPARE(m_manage->cells().size(), 38);
+    QVERIFY(m_manage->cells().first()->isSelected());
+}
+
+void TestSymbolLibrary::pressPicksKindAndMovesFrame_data()
+{
+    QTest::addColumn<QString>("key");
+    QTest::newRow("plain") << "algebra";
+    QTest::newRow("line") << "decLine";
+}
+
+void TestSymbolLibrary::pressPicksKindAndMovesFrame()
+{
+    QFETCH(QString, key);
+    build();
+    click(key);
+    const QList<SymbolUI *> cells = m_manage->cells();
+    QTest::mousePress(cells.at(1), Qt::LeftButton);
+    QVERIFY(cells.at(1)->isSelected());
+    const int before = m_board->cursorCalls;
+    QTest::mousePress(cells.at(5), Qt::RightButton);
+    QVERIFY(cells.at(5)->isSelected());
+    QVERIFY(!cells.at(1)->isSelected());
+    QCOMPARE(m_board->cursorCalls, before + 1);
+    QCOMPARE(m_board->cfg.symbolText, cells.at(5)->character());
+    QCOMPARE(m_board->cfg.symbolFont.family(), symbolDrawFamily(cells.at(5)->fontFamily()));
+
+    // The selected cell paints the red frame, the others do not.
+    QImage image(70, 70, QImage::Format_ARGB32);
+    image.fill(Qt::white);
+    auto reddish = [](QRgb c) { return qRed(c) > qGreen(c) + 80 && qRed(c) > qBlue(c) + 80; };
+    cells.at(5)->render(&image);
+    QVERIFY(reddish(image.pixel(0, 35)));
+    image.fill(Qt::white);
+    cells.at(1)->render(&image);
+    QVERIFY(!reddish(image.pixel(0, 35)));
+}
+
+void TestSymbolLibrary::releasePlacesOnlyOverCanvas()
+{
+    build();
+    click("decRect");
+    SymbolUI *cell = m_manage->cells().at(3);
+    m_board->inCanvas = false;
+    QTest::mousePress(cell, Qt::LeftButton);
+    QTest::mouseRelease(cell, Qt::LeftButton, {}, QPoint(10, 12));
+    QVERIFY(m_board->placed.isEmpty());
+    // The tool stays current for a later press on the canvas.
+    QCOMPARE(m_board->cfg.nowKind, 9);
+
+    m_board->cfg.LoadKindActionIndex(71);
+    m_board->inCanvas = true;
+    QTest::mouseRelease(cell, Qt::LeftButton, {}, QPoint(10, 12));
+    QCOMPARE(m_board->placed, QList<QPoint>{cell->mapToGlobal(QPoint(10, 12))});
+    QCOMPARE(m_board->placedTexts, QStringList{cell->character()});
+    QCOMPARE(m_board->cfg.nowKind, 9);
+}
+
+void TestSymbolLibrary::layoutFollowsPageWidth_data()
+{
+    QTest::addColumn<int>("width");
+    QTest::newRow("wide") << 300;
+    QTest::newRow("narrow") << 60;
+}
+
+void TestSymbolLibrary::layoutFollowsPageWidth()
+{
+    QFETCH(int, width);
+    build(width);
+    click("chemistry");
+    const int bar = m_area->verticalScrollBar()->width();
+    const int k = SymbolGrid::columns(width, bar);
+    QCOMPARE(m_area->widget()->size(), QSize(width, SymbolGrid::contentHeight(38, k)));
+    for (int i : {0, 1, 5, 37})
+        QCOMPARE(m_manage->cells().at(i)->geometry(), QRect((i % k) * 70, (i / k) * 70, 70, 70));
+    if (width < 70)
+        QCOMPARE(m_manage->cells().at(3)->geometry().topLeft(), QPoint(0, 210));
+
+    // A wider page lays the same cells out again.
+    m_page->resize(width + 140, 400);
+    static_cast<QWidget *>(m_area)->resize(width + 140, 400);
+    const int k2 = SymbolGrid::columns(width + 140, m_area->verticalScrollBar()->width());
+    QVERIFY(k2 > k);
+    QCOMPARE(m_manage->cells().at(k2 - 1)->geometry().topLeft(), QPoint((k2 - 1) * 70, 0));
+}
+
+void TestSymbolLibrary::languageChangeRebuildsOnNextClick()
+{
+    build();
+    click("pinyin");
+    QTest::mousePress(m_manage->cells().at(0), Qt::LeftButton);
+    gLanguage->setLangID(2052);
+    m_manage->LoadLanguage();
+    QCOMPARE(indexOf("pinyin").data().toString(), QString::fromUtf8("汉语拼音"));
+    QCOMPARE(m_manage->cells().size(), 19); // the grid stays until the next click
+    click("pinyin");
+    QCOMPARE(m_manage->cells().size(), 19);
+    QVERIFY(!m_manage->cells().at(0)->isSelected());
+}
+
+QTEST_MAIN(TestSymbolLibrary)
+#include "tst_symbollibrary.moc"
