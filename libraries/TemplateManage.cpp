@@ -95,8 +95,9 @@ void TemplateUI::setFilePath(const QString &path)
     page.fill(Qt::white);
     CFileOpen reader;
     reader.OpenCdfFile(path, &page);
-    // Scaled once here: the cell repaints often and the page never changes.
-    m_page = page.scaled(thumb, Qt::IgnoreAspectRatio, Qt::FastTransformation);
+    // Scaled once here, smoothly: the cell repaints often and the page never
+    // changes, and thin strokes would vanish from a 16-fold reduction.
+    m_page = page.scaled(thumb, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
 }
 
 void TemplateUI::paintEvent(QPaintEvent *)
