@@ -24,8 +24,6 @@ public:
     QPaintbox *getPaintBox() const { return m_canvas; }
     TPageAttr *page() const { return m_page; }
     QWidget *controls() const { return m_panel; }
-    // A still of the desktop without the board's tool windows.
-    static std::function<QImage()> takeStill;
 
 public slots:
     void on_btn_Save_clicked();
@@ -36,7 +34,6 @@ protected:
     void closeEvent(QCloseEvent *event) override;
 
 private:
-    QImage still();
     void snapshotPage();
     void toDestroyVarCtl();
 

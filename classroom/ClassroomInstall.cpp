@@ -9,7 +9,9 @@
 #include "classroom/CSpotLight.h"
 #include "classroom/CustomProgram.h"
 #include "classroom/CustomTool.h"
+#include "classroom/CWindowMode.h"
 #include "classroom/CWindowModeTwo.h"
+#include "services/OSInfo.h"
 #include "engine/CEngineWindowHost.h"
 #include "engine/Globals.h"
 #include "engine/QPaintbox.h"
@@ -52,10 +54,21 @@ void installClassroom()
             return nullptr;
         }
     };
-    CEngineWindowHost::createWindowMode_ = []() -> QWidget * { return new CWindowModeTwo(gServiceManager); };
+    CEngineWindowHost::createWindowMode_ = []() -> QWidget * { return AnnotationChoice::create(gServiceManager); };
     CEngineWindowHost::windowModeCanvas_ = [](QWidget *window) -> QWidget * {
-        auto *mode = qobject_cast<CWindowModeTwo *>(window);
-        return mode ? mode->getPaintBox() : nullptr;
+        if (auto *live = qobject_cast<CWindowMode *>(window))
+            return live->getPaintBox();
+        auto *still = qobject_cast<CWindowModeTwo *>(window);
+        return still ? still->getPaintBox() : nullptr;
+    };
+    CEngineWindowHost::windowModeMask_ = [](QWidget *window, bool set, bool moveBar) {
+        auto *live = qobject_cast<CWindowMode *>(window);
+        if (!live)
+            return;
+        if (set)
+            live->toSetMask(moveBar);
+        else
+            live->toClearMask(moveBar);
     };
     UdpRece::panelFactory = [](bool tools) -> QWidget * {
         if (tools)
@@ -70,3 +83,16 @@ void installClassroom()
         Q_UNUSED(tool);
     };
 }
+
+namespace AnnotationChoice {
+
+std::function<bool()> compositeRunning = [] { return OSInfo::isCompositeRun(); };
+
+QWidget *create(TGolbalManager *manager)
+{
+    if (compositeRunning && compositeRunning())
+        return new CWindowMode(manager);
+    return new CWindowModeTwo(manager);
+}
+
+} // namespace AnnotationChoice

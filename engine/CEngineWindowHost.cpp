@@ -55,6 +55,13 @@ std::function<void(QWidget *, int, int, int)> CEngineWindowHost::dualPenMessage_
 
 std::function<QWidget *()> CEngineWindowHost::createWindowMode_;
 std::function<QWidget *(QWidget *)> CEngineWindowHost::windowModeCanvas_;
+std::function<void(QWidget *, bool, bool)> CEngineWindowHost::windowModeMask_;
+
+void CEngineWindowHost::setAnnotationMask(int target, int code)
+{
+    if (m_windowMode && windowModeMask_)
+        windowModeMask_(m_windowMode, target == 10, code == 72);
+}
 
 void CEngineWindowHost::openWindowMode()
 {

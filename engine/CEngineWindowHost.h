@@ -63,6 +63,10 @@ public:
     QWidget *windowModeFrm() const { return m_windowMode; }
     static std::function<QWidget *()> createWindowMode_;
     static std::function<QWidget *(QWidget *)> windowModeCanvas_;
+    // The see-through variant's click-through mask: `set` for the select
+    // tool, cleared for drawing; `moveBar` when the main tool bar follows.
+    void setAnnotationMask(int target, int code) override;
+    static std::function<void(QWidget *, bool set, bool moveBar)> windowModeMask_;
 
     // Makes the UI manager build this host.
     static void install();

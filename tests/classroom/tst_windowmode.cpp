@@ -1,4 +1,9 @@
+#include "classroom/AnnotationShared.h"
 #include "classroom/CWindowModeTwo.h"
+#include "classroom/CWindowMode.h"
+#include "classroom/ClassroomInstall.h"
+#include "document/CWorkPage.h"
+#include "services/TkbNowSystemConfig.h"
 #include "tests/engine/WiredBoard.h"
 #include "classroom/DesktopGrab.h"
 #include "document/CFillAttributeClass.h"
@@ -18,7 +23,7 @@ private slots:
         const QSize desk = DesktopGrab::desktopRect().size();
         // Each still is one colour with a marker row, so the shift shows.
         QColor ground = Qt::blue;
-        CWindowModeTwo::takeStill = [&] {
+        AnnotationShared::takeStill = [&] {
             QImage still(desk, QImage::Format_ARGB32);
             still.fill(ground);
             for (int x = 0; x < desk.width(); ++x)
@@ -48,13 +53,13 @@ private slots:
         QCOMPARE(shown.pixelColor(5, 50), QColor(Qt::green));
         QCOMPARE(page->getPlayWorkList()->size(), 1);
         QCOMPARE(page->getPlayWorkList()->first()->getWorkId(), fillRecord);
-        CWindowModeTwo::takeStill = nullptr;
+        AnnotationShared::takeStill = nullptr;
     }
 
     void saveAddsThePageAndLeavingHandsUndoBack()
     {
         const QSize desk = DesktopGrab::desktopRect().size();
-        CWindowModeTwo::takeStill = [desk] {
+        AnnotationShared::takeStill = [desk] {
             QImage still(desk, QImage::Format_ARGB32);
             still.fill(Qt::yellow);
             return still;
@@ -76,17 +81,151 @@ private slots:
         delete window;
         // ...is gone: the store now belongs to the board's page again.
         QCOMPARE(b.undoCount(), 1);
-        CWindowModeTwo::takeStill = nullptr;
+        AnnotationShared::takeStill = nullptr;
+    }
+
+    void variantFollowsCompositing_data()
+    {
+        QTest::addColumn<bool>("composite");
+        QTest::newRow("compositing: live desktop") << true;
+        QTest::newRow("no compositing: still") << false;
+    }
+    void variantFollowsCompositing()
+    {
+        QFETCH(bool, composite);
+        AnnotationShared::takeStill = [] { return QImage(DesktopGrab::desktopRect().size(), QImage::Format_ARGB32); };
+        AnnotationChoice::compositeRunning = [composite] { return composite; };
+        std::unique_ptr<QWidget> window(AnnotationChoice::create(nullptr));
+        QCOMPARE(qobject_cast<CWindowMode *>(window.get()) != nullptr, composite);
+        QCOMPARE(qobject_cast<CWindowModeTwo *>(window.get()) != nullptr, !composite);
+        AnnotationChoice::compositeRunning = nullptr;
+        AnnotationShared::takeStill = nullptr;
+    }
+
+    void maskedWindowLayoutAndMask()
+    {
+        const QSize desk = DesktopGrab::desktopRect().size();
+        auto *window = new CWindowMode(nullptr);
+        QVERIFY(window->testAttribute(Qt::WA_TranslucentBackground));
+        QVERIFY(window->windowFlags() & Qt::WindowStaysOnTopHint);
+        QCOMPARE(window->geometry(), QRect(QPoint(0, 0), desk));
+        QCOMPARE(window->getPaintBox()->geometry(), QRect(QPoint(0, 0), desk));
+        const QRect panel = window->controls()->geometry();
+        QCOMPARE(panel.right(), window->width() - 1);
+        QCOMPARE(panel.bottom(), window->height() - 1 - 50);
+        QVERIFY(window->controls()->findChild<QWidget *>("btn_Save"));
+
+        // Drawing: the whole window takes the pointer.
+        QVERIFY(!window->getIsClearMask());
+        QVERIFY(window->mask().isEmpty());
+        QVERIFY(window->isMouseInForm());
+        // Nothing painted: only the panel stays solid.
+        window->toSetMask(false);
+        QVERIFY(window->getIsClearMask());
+        QCOMPARE(window->mask(), QRegion(panel));
+        // Ink painted after the mask was set does not move it a second time.
+        {
+            QPainter ink(window->getPaintBox()->getPaintImage());
+            ink.fillRect(10, 10, 30, 20, Qt::red);
+        }
+        window->toSetMask(false);
+        QCOMPARE(window->mask(), QRegion(panel));
+        window->toClearMask(false);
+        QVERIFY(!window->getIsClearMask());
+        QVERIFY(window->mask().isEmpty());
+        window->toClearMask(false);
+        QVERIFY(window->mask().isEmpty());
+        // Now the ink is part of the clickable shape, the rest lets clicks through.
+        window->toSetMask(false);
+        QVERIFY(window->mask().contains(QPoint(20, 20)));
+        QVERIFY(window->mask().contains(panel.center()));
+        QVERIFY(!window->mask().contains(QPoint(100, 100)));
+        delete window;
+    }
+
+    void maskedWindowKeepsStrokesAndSaves_data()
+    {
+        QTest::addColumn<int>("toolMode");
+        QTest::addColumn<bool>("maskedAfter");
+        QTest::newRow("pen") << 1 << false;
+        QTest::newRow("select") << 2 << true;
+    }
+    void maskedWindowKeepsStrokesAndSaves()
+    {
+        QFETCH(int, toolMode);
+        QFETCH(bool, maskedAfter);
+        const QSize desk = DesktopGrab::desktopRect().size();
+        int grabs = 0;
+        AnnotationShared::takeStill = [desk, &grabs] {
+            ++grabs;
+            QImage still(desk, QImage::Format_ARGB32);
+            still.fill(Qt::yellow);
+            return still;
+        };
+        WiredBoard b;
+        const int pages = b.pages()->getCount();
+        const int current = b.pages()->getCurrent();
+        auto *window = new CWindowMode(b.manager);
+        QCOMPARE(grabs, 0); // the live desktop shows through: no still at opening
+        b.config()->windowMode = true;
+        QPaintbox *canvas = window->getPaintBox();
+        auto send = [canvas](QEvent::Type type, QPointF at) {
+            QMouseEvent e(type, at, canvas->mapToGlobal(at), type == QEvent::MouseMove ? Qt::NoButton : Qt::LeftButton,
+                          type == QEvent::MouseButtonRelease ? Qt::NoButton : Qt::LeftButton, Qt::NoModifier);
+            QCoreApplication::sendEvent(canvas, &e);
+        };
+        send(QEvent::MouseButtonPress, QPointF(200, 200));
+        for (int i = 1; i < 8; ++i)
+            send(QEvent::MouseMove, QPointF(200 + 8 * i, 200 + 5 * i));
+        send(QEvent::MouseButtonRelease, QPointF(264, 240));
+        const int strokes = window->page()->getFCList()->size();
+        QCOMPARE(strokes, 1);
+        QCOMPARE(b.figures()->size(), 0); // the lesson's page is untouched
+
+        b.config()->nowMode = toolMode;
+        window->on_btn_Save_clicked();
+        window->on_btn_Save_clicked();
+        QCOMPARE(grabs, 2);
+        QCOMPARE(b.pages()->getCount(), pages + 2);
+        QCOMPARE(b.pages()->getCurrent(), current);
+        TPageAttr *saved = b.pages()->getPageAttr(pages);
+        QVERIFY(saved != window->page());
+        QCOMPARE(saved->getFCList()->size(), strokes);
+        QCOMPARE(saved->getFillAttri()->getPicFillImage()->pixelColor(3, 3), QColor(Qt::yellow));
+        QVERIFY(!saved->getPlayWorkList()->isEmpty());
+        QVERIFY(dynamic_cast<CWorkPageFill *>(saved->getPlayWorkList()->first()));
+        QCOMPARE(window->page()->getFCList()->size(), strokes); // annotations stay on
+        QCOMPARE(window->getIsClearMask(), maskedAfter);
+
+        window->on_btn_Clear_clicked();
+        QCOMPARE(window->page()->getFCList()->size(), 0);
+        QCOMPARE(saved->getFCList()->size(), strokes);
+        delete window;
+        AnnotationShared::takeStill = nullptr;
+    }
+
+    void maskedWindowHandsUndoBack()
+    {
+        WiredBoard b;
+        auto *window = new CWindowMode(b.manager);
+        b.manager->getUnDoReDo()->toAddOneUnDoReDo(window->page()->getFCList());
+        QCOMPARE(b.undoCount(), 2);
+        b.config()->windowMode = true;
+        window->on_btn_Close_clicked();
+        QVERIFY(!window->isVisible());
+        QVERIFY(!b.manager->getIsWindowMode());
+        delete window;
+        QCOMPARE(b.undoCount(), 1);
     }
 
     void closingByAnyMeansHides()
     {
-        CWindowModeTwo::takeStill = [] { return QImage(DesktopGrab::desktopRect().size(), QImage::Format_ARGB32); };
+        AnnotationShared::takeStill = [] { return QImage(DesktopGrab::desktopRect().size(), QImage::Format_ARGB32); };
         CWindowModeTwo window(nullptr);
         window.show();
         QVERIFY(window.close());
         QVERIFY(!window.isVisible());
-        CWindowModeTwo::takeStill = nullptr;
+        AnnotationShared::takeStill = nullptr;
     }
 };
 
