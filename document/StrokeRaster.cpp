@@ -340,6 +340,14 @@ void shadeRow(const uchar *in, quint32 *out, int n, quint32 colour)
         out[x] = shadeOne(colour, in[x]);
 }
 
+// Clears a row's coverage for the next stroke: the span [from, to] and the
+// lanes of the last four-pixel step past it, which hold coverage when the
+// span was cut at the box's right edge.
+inline void clearCoverage(uchar *row, int from, int to)
+{
+    std::memset(row + from, 0, size_t(to - from + kRowSlack));
+}
+
 // Turns the coverage of rows [top, bottom) within columns [low, high] into
 // the stroke's colour, clears that coverage for the next stroke and blends
 // the rows onto the painter; `origin` is the band's top-left in the
@@ -355,7 +363,7 @@ void blendRows(QPainter *painter, Scratch &s, int columns, int stride, int top, 
         std::memset(out, 0, size_t(from - low) * 4);
         shadeRow(in + from, out + (from - low), to - from + 1, colour);
         std::memset(out + (to - low + 1), 0, size_t(high - to) * 4);
-        std::memset(in + from, 0, size_t(to - from + 1));
+        clearCoverage(in, from, to);
     }
     const QImage picture(
         reinterpret_cast<const uchar *>(s.pixels.data() + size_t(top) * columns + low), width,
@@ -577,8 +585,12 @@ void paintRows(const Job &job, int top, int bottom, const Canvas *canvas, QPaint
                 auto *out = reinterpret_cast<quint32 *>(
                     canvas->bits + qsizetype(bandTop + y) * canvas->bytesPerLine)
                     + box.left();
-                blendRow(in + from, out + from, to - from + 1, job.colour);
-                std::memset(in + from, 0, size_t(to - from + 1));
+                // Whole steps of four where the box allows: past the span
+                // the coverage is zero, which leaves those pixels as they
+                // are, and the pixel-at-a-time tail is left to the box edge.
+                const int n = std::min((to - from + 4) & ~3, columns - from);
+                blendRow(in + from, out + from, n, job.colour);
+                clearCoverage(in, from, to);
             }
             continue;
         }
