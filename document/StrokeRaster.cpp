@@ -421,12 +421,68 @@ inline quint32 byteMul(quint32 x, quint32 a)
     return x | t;
 }
 
+#ifdef STROKE_RASTER_WIDE
+// blendRow's arithmetic on eight pixels a step; returns how many pixels it
+// blended (whole steps only).
+__attribute__((target("avx2"))) int blendEight(const uchar *in, quint32 *out, int n,
+                                               quint32 colour)
+{
+    const __m256i zero = _mm256_setzero_si256();
+    const __m256i channels = _mm256_broadcastsi128_si256(
+        _mm_unpacklo_epi8(_mm_set1_epi32(int(colour)), _mm_setzero_si128()));
+    const __m256i rounding = _mm256_set1_epi16(128);
+    const __m256i full = _mm256_set1_epi16(255);
+    int x = 0;
+    for (; x + 8 <= n; x += 8) {
+        long long eight;
+        std::memcpy(&eight, in + x, 8);
+        if (eight == 0)
+            continue;
+        // Each coverage four times: pixels 0-3 in the low half, 4-7 in the
+        // high half, as the pixels themselves lie.
+        __m128i c = _mm_cvtsi64_si128(eight);
+        c = _mm_unpacklo_epi8(c, c);
+        const __m256i cov =
+            _mm256_set_m128i(_mm_unpackhi_epi16(c, c), _mm_unpacklo_epi16(c, c));
+        __m256i low = _mm256_mullo_epi16(_mm256_unpacklo_epi8(cov, zero), channels);
+        __m256i high = _mm256_mullo_epi16(_mm256_unpackhi_epi8(cov, zero), channels);
+        low = _mm256_add_epi16(low, rounding);
+        high = _mm256_add_epi16(high, rounding);
+        low = _mm256_srli_epi16(_mm256_add_epi16(low, _mm256_srli_epi16(low, 8)), 8);
+        high = _mm256_srli_epi16(_mm256_add_epi16(high, _mm256_srli_epi16(high, 8)), 8);
+        const __m256i keepLow = _mm256_sub_epi16(
+            full, _mm256_shufflehi_epi16(_mm256_shufflelo_epi16(low, 0xff), 0xff));
+        const __m256i keepHigh = _mm256_sub_epi16(
+            full, _mm256_shufflehi_epi16(_mm256_shufflelo_epi16(high, 0xff), 0xff));
+        const __m256i d = _mm256_loadu_si256(reinterpret_cast<const __m256i *>(out + x));
+        __m256i dLow = _mm256_mullo_epi16(_mm256_unpacklo_epi8(d, zero), keepLow);
+        __m256i dHigh = _mm256_mullo_epi16(_mm256_unpackhi_epi8(d, zero), keepHigh);
+        dLow = _mm256_srli_epi16(
+            _mm256_add_epi16(_mm256_add_epi16(dLow, _mm256_srli_epi16(dLow, 8)), rounding), 8);
+        dHigh = _mm256_srli_epi16(
+            _mm256_add_epi16(_mm256_add_epi16(dHigh, _mm256_srli_epi16(dHigh, 8)), rounding),
+            8);
+        _mm256_storeu_si256(reinterpret_cast<__m256i *>(out + x),
+                            _mm256_add_epi8(_mm256_packus_epi16(low, high),
+                                            _mm256_packus_epi16(dLow, dHigh)));
+    }
+    return x;
+}
+#endif
+
 // Blends `n` pixels of `colour` at the coverages `in` onto `out`, source
 // over, as QPainter blends the shaded picture: the source is the colour at
-// that coverage, the destination keeps 255 - its alpha.
-void blendRow(const uchar *in, quint32 *out, int n, quint32 colour)
+// that coverage, the destination keeps 255 - its alpha. `wide`: eight pixels
+// a step where the processor can.
+void blendRow(const uchar *in, quint32 *out, int n, quint32 colour, bool wide)
 {
     int x = 0;
+#ifdef STROKE_RASTER_WIDE
+    if (wide)
+        x = blendEight(in, out, n, colour);
+#else
+    Q_UNUSED(wide);
+#endif
 #if defined(__SSE2__)
     const __m128i zero = _mm_setzero_si128();
     const __m128i channels = _mm_unpacklo_epi8(_mm_set1_epi32(int(colour)), zero);
@@ -556,6 +612,11 @@ void paintRows(const Job &job, int top, int bottom, const Canvas *canvas, QPaint
 
     const float radius = float(reach);
     const auto kernel = chooseKernel();
+#ifdef STROKE_RASTER_WIDE
+    const bool wide = kernel == coverTwoRows;
+#else
+    const bool wide = false;
+#endif
     for (int bandTop = top; bandTop <= bottom; bandTop += kBandRows) {
         const int rows = std::min(kBandRows, bottom + 1 - bandTop);
         std::fill_n(s.rowFirst.begin(), rows, columns);
@@ -589,7 +650,7 @@ void paintRows(const Job &job, int top, int bottom, const Canvas *canvas, QPaint
                 // the coverage is zero, which leaves those pixels as they
                 // are, and the pixel-at-a-time tail is left to the box edge.
                 const int n = std::min((to - from + 4) & ~3, columns - from);
-                blendRow(in + from, out + from, n, job.colour);
+                blendRow(in + from, out + from, n, job.colour, wide);
                 clearCoverage(in, from, to);
             }
             continue;
