@@ -9,6 +9,10 @@
 #include "classroom/CSpotLight.h"
 #include "classroom/CustomProgram.h"
 #include "classroom/CustomTool.h"
+#include "classroom/CWindowModeTwo.h"
+#include "engine/CEngineWindowHost.h"
+#include "engine/Globals.h"
+#include "engine/QPaintbox.h"
 #include "engine/UdpRece.h"
 #include "classroom/QPixelTool.h"
 #include "engine/commands/ScreenToolLink.h"
@@ -47,6 +51,11 @@ void installClassroom()
         default:
             return nullptr;
         }
+    };
+    CEngineWindowHost::createWindowMode_ = []() -> QWidget * { return new CWindowModeTwo(gServiceManager); };
+    CEngineWindowHost::windowModeCanvas_ = [](QWidget *window) -> QWidget * {
+        auto *mode = qobject_cast<CWindowModeTwo *>(window);
+        return mode ? mode->getPaintBox() : nullptr;
     };
     UdpRece::panelFactory = [](bool tools) -> QWidget * {
         if (tools)

@@ -53,6 +53,38 @@ void CEngineWindowHost::placePlayBackCtl()
 std::function<QWidget *()> CEngineWindowHost::createDualPen_;
 std::function<void(QWidget *, int, int, int)> CEngineWindowHost::dualPenMessage_;
 
+std::function<QWidget *()> CEngineWindowHost::createWindowMode_;
+std::function<QWidget *(QWidget *)> CEngineWindowHost::windowModeCanvas_;
+
+void CEngineWindowHost::openWindowMode()
+{
+    if (!m_windowMode) {
+        if (!createWindowMode_)
+            return;
+        m_windowMode = createWindowMode_();
+        if (!m_windowMode)
+            return;
+    }
+    m_windowMode->show();
+    m_windowMode->raise();
+    QWidget *canvas = windowModeCanvas_ ? windowModeCanvas_(m_windowMode) : nullptr;
+    if (canvas && gServiceManager)
+        gServiceManager->toSetMainToolFrmParent(canvas, m_windowMode->y(), true);
+}
+
+void CEngineWindowHost::closeWindowMode(bool)
+{
+    if (!m_windowMode)
+        return;
+    if (gServiceManager)
+        gServiceManager->toSetMainToolFrmParent(nullptr, 0, true);
+    // Closing comes from the window's own close button: it goes once that
+    // click is done.
+    m_windowMode->hide();
+    m_windowMode->deleteLater();
+    m_windowMode = nullptr;
+}
+
 void CEngineWindowHost::openDualPen()
 {
     if (m_dualPen || !createDualPen_)

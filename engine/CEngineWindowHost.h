@@ -55,10 +55,20 @@ public:
     static std::function<QWidget *()> createDualPen_;
     static std::function<void(QWidget *, int, int, int)> dualPenMessage_;
 
+    // Desktop annotation belongs to the classroom subsystem above the
+    // engine, which installs how its window is built and where its canvas
+    // is (the floating main tool bar goes into it).
+    void openWindowMode() override;
+    void closeWindowMode(bool restoreMainWindow) override;
+    QWidget *windowModeFrm() const { return m_windowMode; }
+    static std::function<QWidget *()> createWindowMode_;
+    static std::function<QWidget *(QWidget *)> windowModeCanvas_;
+
     // Makes the UI manager build this host.
     static void install();
 
 private:
     CPlayBackFrm *m_playBack = nullptr;
     QPointer<QWidget> m_dualPen;
+    QPointer<QWidget> m_windowMode;
 };
