@@ -13,6 +13,8 @@
 #include <cstring>
 #include <system_error>
 #include <thread>
+#include <type_traits>
+#include <utility>
 #include <vector>
 #if defined(__SSE2__)
 #include <emmintrin.h>
@@ -421,52 +423,67 @@ inline quint32 byteMul(quint32 x, quint32 a)
     return x | t;
 }
 
+#if defined(__GNUC__)
+typedef uchar Bytes16 __attribute__((vector_size(16)));
+typedef uchar Bytes32 __attribute__((vector_size(32)));
+typedef quint16 Lanes16 __attribute__((vector_size(32)));
+typedef quint16 Lanes32 __attribute__((vector_size(64)));
+typedef quint64 Words2 __attribute__((vector_size(16)));
+
+// blendRow's arithmetic on N pixels a step, written once for every vector
+// width (I runs over the 4 N channels); returns how many pixels it blended
+// (whole steps only). Always inlined, so that it is compiled for the
+// instruction set of the function that calls it.
+template <int N, size_t... I>
+[[gnu::always_inline]] inline int blendSteps(const uchar *in, quint32 *out, int n,
+                                             quint32 colour, std::index_sequence<I...>)
+{
+    // N pixels: their bytes, their channels widened to 16 bits, their
+    // coverages.
+    using Bytes = std::conditional_t<N == 4, Bytes16, Bytes32>;
+    using Lanes = std::conditional_t<N == 4, Lanes16, Lanes32>;
+    using Word = std::conditional_t<N == 4, quint32, quint64>;
+    quint32 repeated[N];
+    std::fill_n(repeated, N, colour);
+    Bytes bytes;
+    std::memcpy(&bytes, repeated, sizeof bytes);
+    const Lanes channels = __builtin_convertvector(bytes, Lanes);
+    int x = 0;
+    for (; x + N <= n; x += N) {
+        Word word;
+        std::memcpy(&word, in + x, N);
+        if (word == 0)
+            continue;
+        // Widened in registers: read back from memory, the freshly stored
+        // coverage would stall the load.
+        const Bytes16 c = Bytes16(Words2{word, 0});
+        // The source: the colour at each pixel's coverage.
+        Lanes source =
+            __builtin_convertvector(__builtin_shufflevector(c, c, (I / 4)...), Lanes) * channels
+            + 128;
+        source = (source + (source >> 8)) >> 8;
+        // The destination keeps 255 - the source's alpha, in every channel.
+        const Lanes keep = 255 - __builtin_shufflevector(source, source, (I / 4 * 4 + 3)...);
+        std::memcpy(&bytes, out + x, sizeof bytes);
+        Lanes kept = __builtin_convertvector(bytes, Lanes) * keep;
+        kept = (kept + (kept >> 8) + 128) >> 8;
+        bytes = __builtin_convertvector(source, Bytes) + __builtin_convertvector(kept, Bytes);
+        std::memcpy(out + x, &bytes, sizeof bytes);
+    }
+    return x;
+}
+
+int blendFour(const uchar *in, quint32 *out, int n, quint32 colour)
+{
+    return blendSteps<4>(in, out, n, colour, std::make_index_sequence<16>{});
+}
+#endif
+
 #ifdef STROKE_RASTER_WIDE
-// blendRow's arithmetic on eight pixels a step; returns how many pixels it
-// blended (whole steps only).
 __attribute__((target("avx2"))) int blendEight(const uchar *in, quint32 *out, int n,
                                                quint32 colour)
 {
-    const __m256i zero = _mm256_setzero_si256();
-    const __m256i channels = _mm256_broadcastsi128_si256(
-        _mm_unpacklo_epi8(_mm_set1_epi32(int(colour)), _mm_setzero_si128()));
-    const __m256i rounding = _mm256_set1_epi16(128);
-    const __m256i full = _mm256_set1_epi16(255);
-    int x = 0;
-    for (; x + 8 <= n; x += 8) {
-        long long eight;
-        std::memcpy(&eight, in + x, 8);
-        if (eight == 0)
-            continue;
-        // Each coverage four times: pixels 0-3 in the low half, 4-7 in the
-        // high half, as the pixels themselves lie.
-        __m128i c = _mm_cvtsi64_si128(eight);
-        c = _mm_unpacklo_epi8(c, c);
-        const __m256i cov =
-            _mm256_set_m128i(_mm_unpackhi_epi16(c, c), _mm_unpacklo_epi16(c, c));
-        __m256i low = _mm256_mullo_epi16(_mm256_unpacklo_epi8(cov, zero), channels);
-        __m256i high = _mm256_mullo_epi16(_mm256_unpackhi_epi8(cov, zero), channels);
-        low = _mm256_add_epi16(low, rounding);
-        high = _mm256_add_epi16(high, rounding);
-        low = _mm256_srli_epi16(_mm256_add_epi16(low, _mm256_srli_epi16(low, 8)), 8);
-        high = _mm256_srli_epi16(_mm256_add_epi16(high, _mm256_srli_epi16(high, 8)), 8);
-        const __m256i keepLow = _mm256_sub_epi16(
-            full, _mm256_shufflehi_epi16(_mm256_shufflelo_epi16(low, 0xff), 0xff));
-        const __m256i keepHigh = _mm256_sub_epi16(
-            full, _mm256_shufflehi_epi16(_mm256_shufflelo_epi16(high, 0xff), 0xff));
-        const __m256i d = _mm256_loadu_si256(reinterpret_cast<const __m256i *>(out + x));
-        __m256i dLow = _mm256_mullo_epi16(_mm256_unpacklo_epi8(d, zero), keepLow);
-        __m256i dHigh = _mm256_mullo_epi16(_mm256_unpackhi_epi8(d, zero), keepHigh);
-        dLow = _mm256_srli_epi16(
-            _mm256_add_epi16(_mm256_add_epi16(dLow, _mm256_srli_epi16(dLow, 8)), rounding), 8);
-        dHigh = _mm256_srli_epi16(
-            _mm256_add_epi16(_mm256_add_epi16(dHigh, _mm256_srli_epi16(dHigh, 8)), rounding),
-            8);
-        _mm256_storeu_si256(reinterpret_cast<__m256i *>(out + x),
-                            _mm256_add_epi8(_mm256_packus_epi16(low, high),
-                                            _mm256_packus_epi16(dLow, dHigh)));
-    }
-    return x;
+    return blendSteps<8>(in, out, n, colour, std::make_index_sequence<32>{});
 }
 #endif
 
@@ -483,43 +500,8 @@ void blendRow(const uchar *in, quint32 *out, int n, quint32 colour, bool wide)
 #else
     Q_UNUSED(wide);
 #endif
-#if defined(__SSE2__)
-    const __m128i zero = _mm_setzero_si128();
-    const __m128i channels = _mm_unpacklo_epi8(_mm_set1_epi32(int(colour)), zero);
-    const __m128i rounding = _mm_set1_epi16(128);
-    const __m128i full = _mm_set1_epi16(255);
-    for (; x + 4 <= n; x += 4) {
-        int four;
-        std::memcpy(&four, in + x, 4);
-        if (four == 0)
-            continue;
-        __m128i c = _mm_cvtsi32_si128(four);
-        c = _mm_unpacklo_epi8(c, c);
-        c = _mm_unpacklo_epi16(c, c);
-        __m128i low = _mm_mullo_epi16(_mm_unpacklo_epi8(c, zero), channels);
-        __m128i high = _mm_mullo_epi16(_mm_unpackhi_epi8(c, zero), channels);
-        low = _mm_add_epi16(low, rounding);
-        high = _mm_add_epi16(high, rounding);
-        low = _mm_srli_epi16(_mm_add_epi16(low, _mm_srli_epi16(low, 8)), 8);
-        high = _mm_srli_epi16(_mm_add_epi16(high, _mm_srli_epi16(high, 8)), 8);
-        // 255 - the source's alpha, in every channel of its pixel.
-        const __m128i keepLow = _mm_sub_epi16(
-            full, _mm_shufflehi_epi16(_mm_shufflelo_epi16(low, 0xff), 0xff));
-        const __m128i keepHigh = _mm_sub_epi16(
-            full, _mm_shufflehi_epi16(_mm_shufflelo_epi16(high, 0xff), 0xff));
-        const __m128i d = _mm_loadu_si128(reinterpret_cast<const __m128i *>(out + x));
-        __m128i dLow = _mm_mullo_epi16(_mm_unpacklo_epi8(d, zero), keepLow);
-        __m128i dHigh = _mm_mullo_epi16(_mm_unpackhi_epi8(d, zero), keepHigh);
-        dLow = _mm_srli_epi16(_mm_add_epi16(_mm_add_epi16(dLow, _mm_srli_epi16(dLow, 8)),
-                                            rounding),
-                              8);
-        dHigh = _mm_srli_epi16(_mm_add_epi16(_mm_add_epi16(dHigh, _mm_srli_epi16(dHigh, 8)),
-                                             rounding),
-                               8);
-        _mm_storeu_si128(reinterpret_cast<__m128i *>(out + x),
-                         _mm_add_epi8(_mm_packus_epi16(low, high),
-                                      _mm_packus_epi16(dLow, dHigh)));
-    }
+#if defined(__GNUC__)
+    x += blendFour(in + x, out + x, n - x, colour);
 #endif
     for (; x < n; ++x) {
         if (!in[x])
@@ -617,6 +599,7 @@ void paintRows(const Job &job, int top, int bottom, const Canvas *canvas, QPaint
 #else
     const bool wide = false;
 #endif
+    const int step = wide ? 8 : 4;
     for (int bandTop = top; bandTop <= bottom; bandTop += kBandRows) {
         const int rows = std::min(kBandRows, bottom + 1 - bandTop);
         std::fill_n(s.rowFirst.begin(), rows, columns);
@@ -646,10 +629,10 @@ void paintRows(const Job &job, int top, int bottom, const Canvas *canvas, QPaint
                 auto *out = reinterpret_cast<quint32 *>(
                     canvas->bits + qsizetype(bandTop + y) * canvas->bytesPerLine)
                     + box.left();
-                // Whole steps of four where the box allows: past the span
-                // the coverage is zero, which leaves those pixels as they
-                // are, and the pixel-at-a-time tail is left to the box edge.
-                const int n = std::min((to - from + 4) & ~3, columns - from);
+                // Whole steps where the box allows: past the span the
+                // coverage is zero, which leaves those pixels as they are,
+                // and the narrower steps are left to the box edge.
+                const int n = std::min((to - from + step) & -step, columns - from);
                 blendRow(in + from, out + from, n, job.colour, wide);
                 clearCoverage(in, from, to);
             }
