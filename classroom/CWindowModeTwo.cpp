@@ -60,10 +60,17 @@ CWindowModeTwo::~CWindowModeTwo()
 
 void CWindowModeTwo::toDestroyVarCtl()
 {
-    // The manager must not keep a canvas or page that is about to go.
+    // The manager must not keep a canvas or page that is about to go, and
+    // the shared undo store must not hold this page's states: an undo on the
+    // board would put the annotation's strokes onto the lesson's page.
     if (m_manager) {
         m_manager->SetWinModePaintBox(nullptr);
         m_manager->SetWinModeAttri(nullptr);
+        if (CUnDoReDo *undo = m_manager->getUnDoReDo()) {
+            undo->ClearAllUnDoReDo();
+            if (TPageAttr *board = m_manager->getBoardPageAttri())
+                undo->toAddOneUnDoReDo(board->getFCList());
+        }
     }
     delete m_canvas;
     m_canvas = nullptr;

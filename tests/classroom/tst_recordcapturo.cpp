@@ -56,6 +56,19 @@ private slots:
         QCOMPARE(field(9), 240u);
         QVERIFY(avi.indexOf("movi") > avih);
         QVERIFY(avi.indexOf("auds") > 0); // the sound stream
+
+        // Then converted: the SWF lands in the teacher's file as well.
+        const QString swf = app.filePath(QStringLiteral("lesson.swf"));
+        h.openAvi = [&] { return target; };
+        h.saveSwf = [&] { return swf; };
+        bar.avi2swfExec();
+        QTRY_VERIFY_WITH_TIMEOUT(!messages.isEmpty(), 60000);
+        QCOMPARE(messages, QStringList{QStringLiteral("changeSuccess")});
+        QFile out(swf);
+        QVERIFY(out.open(QIODevice::ReadOnly));
+        const QByteArray head = out.read(3);
+        QVERIFY2(head == "FWS" || head == "CWS", head.constData());
+        QVERIFY(out.size() > 1024);
     }
 };
 
