@@ -1,5 +1,7 @@
 #include "classroom/ScreenWidget.h"
 
+#include "classroom/DesktopGrab.h"
+
 #include <QGuiApplication>
 #include <QMouseEvent>
 #include <QPainter>
@@ -15,8 +17,7 @@ ScreenWidget::ScreenWidget(QWidget *parent) : QDialog(parent)
 
 void ScreenWidget::updatePixmap()
 {
-    QScreen *screen = QGuiApplication::primaryScreen();
-    snapshot = screen ? screen->grabWindow(0) : QPixmap();
+    snapshot = QPixmap::fromImage(DesktopGrab::grab());
 }
 
 void ScreenWidget::mousePressEvent(QMouseEvent *event)

@@ -20,6 +20,7 @@ public:
     int getWidth() const { return width; }
     int getHeight() const { return height; }
     QRect rubberBand() const { return band; }
+    const QPixmap &picture() const { return snapshot; }
 
 protected:
     void mousePressEvent(QMouseEvent *event) override;

@@ -1,3 +1,4 @@
+#include "classroom/DesktopGrab.h"
 #include "classroom/ScreenWidget.h"
 
 #include <QGuiApplication>
@@ -32,6 +33,20 @@ private slots:
         QCOMPARE(QRect(picker.getX(), picker.getY(), picker.getWidth(), picker.getHeight()), region);
         QVERIFY(picker.rubberBand().isNull());
         QVERIFY(!picker.isVisible());
+    }
+
+    void freshStillEachRun()
+    {
+        const QSize desk = DesktopGrab::desktopRect().size();
+        ScreenWidget picker;
+        for (const QColor &c : {QColor(Qt::red), QColor(Qt::green)}) {
+            QImage still(desk, QImage::Format_RGB32);
+            still.fill(c);
+            DesktopGrab::setSource(DesktopGrab::fromPicture(still));
+            picker.updatePixmap();
+            QCOMPARE(picker.picture().toImage().pixelColor(10, 10), c);
+        }
+        DesktopGrab::setSource({});
     }
 };
 
