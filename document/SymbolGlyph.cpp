@@ -44,9 +44,10 @@ SymbolGlyph symbolDrawGlyph(const QString &family, const QString &text)
     if (family == QLatin1String("Arial"))
         return {QStringLiteral("Liberation Sans"), text};
     // Families whose cells are plain ASCII codes: an installed face with those
-    // code points draws them.
+    // code points draws them. Pointers is not among them: its codes are arrow
+    // pictures, and letters in their place would mislead.
     static const char *const ascii[] = {"Latha", "Euclid Symbol", "Fences", "1Lanz Chemistry",
-                                        "SYM Syllabary", "CommercialPi BT", "Pointers"};
+                                        "SYM Syllabary", "CommercialPi BT"};
     for (const char *name : ascii)
         if (family == QLatin1String(name))
             return {QStringLiteral("DejaVu Sans"), text};

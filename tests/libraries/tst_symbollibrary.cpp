@@ -191,7 +191,7 @@ void TestSymbolLibrary::categories_data()
     QTest::newRow("decLine") << "decLine" << 11 << 8 << "";
     QTest::newRow("decRect") << "decRect" << 11 << 9 << "";
     QTest::newRow("baseShape") << "baseShape" << 0 << 0 << "Starburst";
-    QTest::newRow("arrow") << "arrow" << 32 << 25 << "";
+    QTest::newRow("arrow") << "arrow" << 0 << 0 << "Pointers";
     QTest::newRow("engLetter") << "engLetter" << 52 << 25 << "";
     QTest::newRow("commonNum") << "commonNum" << 19 << 25 << "";
     QTest::newRow("officeSupplies") << "officeSupplies" << 27 << 25 << "";
