@@ -1,4 +1,5 @@
 #include "classroom/CWindowModeTwo.h"
+#include "tests/engine/WiredBoard.h"
 #include "classroom/DesktopGrab.h"
 #include "document/CFillAttributeClass.h"
 #include "document/CWorkObject.h"
@@ -47,6 +48,31 @@ private slots:
         QCOMPARE(shown.pixelColor(5, 50), QColor(Qt::green));
         QCOMPARE(page->getPlayWorkList()->size(), 1);
         QCOMPARE(page->getPlayWorkList()->first()->getWorkId(), fillRecord);
+        CWindowModeTwo::takeStill = nullptr;
+    }
+
+    void saveAddsThePageAndLeavingHandsUndoBack()
+    {
+        const QSize desk = DesktopGrab::desktopRect().size();
+        CWindowModeTwo::takeStill = [desk] {
+            QImage still(desk, QImage::Format_ARGB32);
+            still.fill(Qt::yellow);
+            return still;
+        };
+        WiredBoard b;
+        const int pages = b.pages()->getCount();
+        const int current = b.pages()->getCurrent();
+        auto *window = new CWindowModeTwo(b.manager);
+        window->on_btn_Save_clicked();
+        QCOMPARE(b.pages()->getCount(), pages + 1);
+        QCOMPARE(b.pages()->getCurrent(), current);
+        TPageAttr *saved = b.pages()->getPageAttr(pages);
+        QVERIFY(saved != window->page());
+        QCOMPARE(saved->getFillAttri()->getPicFillImage()->pixelColor(3, 3), QColor(Qt::yellow));
+        QCOMPARE(saved->getPlayWorkList()->size(), 1);
+        delete window;
+        // The store now belongs to the board's page again.
+        QCOMPARE(b.undoCount(), 1);
         CWindowModeTwo::takeStill = nullptr;
     }
 
