@@ -70,8 +70,11 @@ private slots:
         QVERIFY(saved != window->page());
         QCOMPARE(saved->getFillAttri()->getPicFillImage()->pixelColor(3, 3), QColor(Qt::yellow));
         QCOMPARE(saved->getPlayWorkList()->size(), 1);
+        // A stroke's state on the annotation page...
+        b.manager->getUnDoReDo()->toAddOneUnDoReDo(window->page()->getFCList());
+        QCOMPARE(b.undoCount(), 2);
         delete window;
-        // The store now belongs to the board's page again.
+        // ...is gone: the store now belongs to the board's page again.
         QCOMPARE(b.undoCount(), 1);
         CWindowModeTwo::takeStill = nullptr;
     }
