@@ -13,8 +13,9 @@ struct CodeMap
     char32_t unicode;
 };
 
-// Wingdings codes (private-use form, 0xF000 + byte) used by the symbol tables,
-// with the character Unicode encoded for the same picture.
+// Codes (private-use form, 0xF000 + byte) the symbol tables use, with the
+// character Unicode encoded for the same picture in the public Wingdings,
+// Wingdings 2 and Webdings mapping tables.
 constexpr CodeMap kWingdings[] = {
     {0xF022, 0x2702},  {0xF023, 0x2701},  {0xF025, 0x1F56D}, {0xF026, 0x1F56E},
     {0xF027, 0x1F56F}, {0xF028, 0x1F57F}, {0xF029, 0x2706},  {0xF02A, 0x1F582},
@@ -23,23 +24,56 @@ constexpr CodeMap kWingdings[] = {
     {0xF036, 0x231B},  {0xF037, 0x1F5AE}, {0xF038, 0x1F5B0}, {0xF039, 0x1F5B2},
     {0xF03A, 0x1F5B3}, {0xF03B, 0x1F5B4}, {0xF03C, 0x1F5AB}, {0xF03D, 0x1F5AC},
     {0xF03E, 0x2707},  {0xF03F, 0x270D},  {0xF040, 0x1F58E}, {0xF06D, 0x1F53E},
-    {0xF083, 0x2462},  {0xF088, 0x2467},  {0xF094, 0x277E},  {0xF09D, 0x1F65F},
-    {0xF0AB, 0x2605},  {0xF0AF, 0x2735},  {0xF0C1, 0x1F55A}, {0xF0D3, 0x1F652},
+    {0xF083, 0x2782},  {0xF088, 0x2787},  {0xF094, 0x2792},  {0xF09D, 0x1F65F},
+    {0xF0AB, 0x2605},  {0xF0AF, 0x1F7D1}, {0xF0C1, 0x1F55A}, {0xF0D3, 0x1F652},
     {0xF0D6, 0x2326},  {0xF0F8, 0x2B02},
 };
+
+constexpr CodeMap kWingdings2[] = {
+    {0xF025, 0x2704},  {0xF026, 0x2700},  {0xF028, 0x1F57D}, {0xF03C, 0x1F592},
+    {0xF03D, 0x1F593}, {0xF03E, 0x1F598}, {0xF03F, 0x1F599}, {0xF040, 0x1F59A},
+    {0xF041, 0x1F59B}, {0xF043, 0x1F449}, {0xF046, 0x1F59E}, {0xF04B, 0x1F447},
+    {0xF08B, 0x1F560},
+};
+
+constexpr CodeMap kWebdings[] = {
+    {0xF0B0, 0x1F398}, {0xF0B1, 0x1F399}, {0xF0B2, 0x1F3A7}, {0xF0B3, 0x1F4BF},
+    {0xF0B4, 0x1F39E}, {0xF0B5, 0x1F4F7}, {0xF0B6, 0x1F39F}, {0xF0B7, 0x1F3AC},
+    {0xF0B8, 0x1F4FD}, {0xF0B9, 0x1F4F9}, {0xF0BA, 0x1F4FE}, {0xF0BB, 0x1F4FB},
+    {0xF0BC, 0x1F39A}, {0xF0BD, 0x1F39B}, {0xF0BE, 0x1F4FA}, {0xF0BF, 0x1F4BB},
+    {0xF0C0, 0x1F5A5}, {0xF0C1, 0x1F5A6}, {0xF0C2, 0x1F5A7}, {0xF0C3, 0x1F579},
+    {0xF0C4, 0x1F3AE}, {0xF0C5, 0x1F57B}, {0xF0C6, 0x1F57C}, {0xF0C7, 0x1F4DF},
+    {0xF0C8, 0x1F581}, {0xF0C9, 0x1F580}, {0xF0CA, 0x1F5A8}, {0xF0CB, 0x1F5A9},
+    {0xF0CC, 0x1F5BF}, {0xF0CD, 0x1F5AA}, {0xF0CE, 0x1F5DC}, {0xF0CF, 0x1F512},
+    {0xF0D0, 0x1F513}, {0xF0D1, 0x1F5DD},
+};
+
+template <size_t N>
+const CodeMap *findCode(const CodeMap (&table)[N], ushort code)
+{
+    for (const CodeMap &m : table)
+        if (m.code == code)
+            return &m;
+    return nullptr;
+}
 
 }
 
 SymbolGlyph symbolDrawGlyph(const QString &family, const QString &text)
 {
-    if (family == QLatin1String("Wingdings") && text.size() == 1) {
+    if (text.size() == 1) {
         const ushort code = text.at(0).unicode();
         // The same byte may arrive without the private-use offset.
         const ushort shifted = code < 0x100 ? ushort(0xF000 + code) : code;
-        for (const CodeMap &m : kWingdings)
-            if (m.code == shifted)
-                return {QStringLiteral("Symbola"), QString::fromUcs4(&m.unicode, 1)};
-        return {family, text};
+        const CodeMap *m = nullptr;
+        if (family == QLatin1String("Wingdings"))
+            m = findCode(kWingdings, shifted);
+        else if (family == QLatin1String("Wingdings 2"))
+            m = findCode(kWingdings2, shifted);
+        else if (family == QLatin1String("Webdings"))
+            m = findCode(kWebdings, shifted);
+        if (m)
+            return {QStringLiteral("Symbola"), QString::fromUcs4(&m->unicode, 1)};
     }
     if (family == QLatin1String("Arial"))
         return {QStringLiteral("Liberation Sans"), text};

@@ -15,6 +15,7 @@ struct SymbolGlyph
 // The drawn family and text for a (family, text) pair. Wingdings codes with a
 // Unicode equivalent become that character in Symbola; families whose codes are
 // plain ASCII draw in an installed text face; anything else is returned as it is.
+// Wingdings 2 and Webdings codes with an equivalent draw the same way.
 SymbolGlyph symbolDrawGlyph(const QString &family, const QString &text);
 
 // True when `family` is an installed font that itself carries every character

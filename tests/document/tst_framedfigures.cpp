@@ -439,8 +439,10 @@ void TestFramedFigures::storedTableSymbolLoadsAsInstalledGlyph_data()
                                         << QString(QChar(0x2702));
     QTest::newRow("Wingdings unmapped code kept") << "Wingdings" << QString(QChar(0xF0FF)) << "Wingdings"
                                                   << QString(QChar(0xF0FF));
-    QTest::newRow("Webdings kept") << "Webdings" << QString(QChar(0xF0B0)) << "Webdings"
-                                   << QString(QChar(0xF0B0));
+    QTest::newRow("Webdings ribbon") << "Webdings" << QString(QChar(0xF0B0)) << "Symbola"
+                                     << QString::fromUcs4(U"\U0001F398", 1);
+    QTest::newRow("Starburst kept") << "Starburst" << QString(QChar(0xF033)) << "Starburst"
+                                    << QString(QChar(0xF033));
     QTest::newRow("Arial letter") << "Arial" << "q" << "Liberation Sans" << "q";
 }
 

@@ -186,16 +186,15 @@ void TestSymbolLibrary::categories_data()
     QTest::newRow("chemistry") << "chemistry" << 38 << 25 << "";
     QTest::newRow("pinyin") << "pinyin" << 19 << 25 << "";
     QTest::newRow("algebra") << "algebra" << 79 << 25 << "";
-    // Wingdings cells draw through their Unicode equivalents; Wingdings 2
-    // cells have none installed and are left out.
-    QTest::newRow("decLine") << "decLine" << 11 << 8 << "";
-    QTest::newRow("decRect") << "decRect" << 11 << 9 << "";
+    // Wingdings and Wingdings 2 cells draw through their Unicode equivalents.
+    QTest::newRow("decLine") << "decLine" << 24 << 8 << "";
+    QTest::newRow("decRect") << "decRect" << 24 << 9 << "";
     QTest::newRow("baseShape") << "baseShape" << 0 << 0 << "Starburst";
     QTest::newRow("arrow") << "arrow" << 0 << 0 << "Pointers";
     QTest::newRow("engLetter") << "engLetter" << 52 << 25 << "";
     QTest::newRow("commonNum") << "commonNum" << 19 << 25 << "";
     QTest::newRow("officeSupplies") << "officeSupplies" << 27 << 25 << "";
-    QTest::newRow("commodity") << "commodity" << 0 << 0 << "Webdings";
+    QTest::newRow("commodity") << "commodity" << 34 << 25 << "";
 }
 
 void TestSymbolLibrary::categories()
@@ -255,8 +254,16 @@ void TestSymbolLibrary::drawnGlyphs_data()
     QTest::newRow("hourglass") << "Wingdings" << 0xF036u << 0x231Bu << "Symbola";
     QTest::newRow("tape drive") << "Wingdings" << 0xF03Eu << 0x2707u << "Symbola";
     QTest::newRow("writing hand") << "Wingdings" << 0xF03Fu << 0x270Du << "Symbola";
-    QTest::newRow("circled three") << "Wingdings" << 0xF083u << 0x2462u << "Symbola";
-    QTest::newRow("negative circled nine") << "Wingdings" << 0xF094u << 0x277Eu << "Symbola";
+    QTest::newRow("circled three") << "Wingdings" << 0xF083u << 0x2782u << "Symbola";
+    QTest::newRow("negative circled nine") << "Wingdings" << 0xF094u << 0x2792u << "Symbola";
+    QTest::newRow("heavy star") << "Wingdings" << 0xF0AFu << 0x1F7D1u << "Symbola";
+    QTest::newRow("2: black scissors") << "Wingdings 2" << 0xF025u << 0x2704u << "Symbola";
+    QTest::newRow("2: hand pointing right") << "Wingdings 2" << 0xF043u << 0x1F449u << "Symbola";
+    QTest::newRow("2: clock face") << "Wingdings 2" << 0xF08Bu << 0x1F560u << "Symbola";
+    QTest::newRow("Webdings ribbon") << "Webdings" << 0xF0B0u << 0x1F398u << "Symbola";
+    QTest::newRow("Webdings camera") << "Webdings" << 0xF0B5u << 0x1F4F7u << "Symbola";
+    QTest::newRow("Webdings lock") << "Webdings" << 0xF0CFu << 0x1F512u << "Symbola";
+    QTest::newRow("Webdings last") << "Webdings" << 0xF0D1u << 0x1F5DDu << "Symbola";
     QTest::newRow("black star") << "Wingdings" << 0xF0ABu << 0x2605u << "Symbola";
     QTest::newRow("eleven o'clock") << "Wingdings" << 0xF0C1u << 0x1F55Au << "Symbola";
     QTest::newRow("erase to the right") << "Wingdings" << 0xF0D6u << 0x2326u << "Symbola";
@@ -289,9 +296,12 @@ void TestSymbolLibrary::glyphsWithoutInstalledFontAreRefused()
     QVERIFY(!symbolGlyphInstalled(QStringLiteral("DejaVu Sans"), QString(QChar(0xF022))));
     QVERIFY(symbolGlyphInstalled(QStringLiteral("DejaVu Sans"), QStringLiteral("A")));
     // Codes with no established equivalent stay as they are.
-    const SymbolGlyph kept = symbolDrawGlyph(QStringLiteral("Wingdings 2"), QString(QChar(0xF025)));
-    QCOMPARE(kept.family, QStringLiteral("Wingdings 2"));
-    QCOMPARE(kept.text, QString(QChar(0xF025)));
+    const SymbolGlyph kept = symbolDrawGlyph(QStringLiteral("Starburst"), QString(QChar(0xF033)));
+    QCOMPARE(kept.family, QStringLiteral("Starburst"));
+    QCOMPARE(kept.text, QString(QChar(0xF033)));
+    // A code of a mapped family but outside its table is not guessed at.
+    const SymbolGlyph unknown = symbolDrawGlyph(QStringLiteral("Webdings"), QString(QChar(0xF07F)));
+    QCOMPARE(unknown.family, QStringLiteral("Webdings"));
 }
 
 void TestSymbolLibrary::sameCategoryKeepsSelection()
