@@ -1,4 +1,5 @@
 #include "document/OrnamentationFigure.h"
+#include "document/SymbolGlyph.h"
 
 #include "document/CCommonUse.h"
 #include "document/DocStream.h"
@@ -224,6 +225,7 @@ bool OrnamentationFigure::readBody(QDataStream *s)
 {
     DocIn(s) >> FText >> FFont >> FColor >> FX >> FY >> FWidth >> FHeight >> FAngle >> FXScale >> FYScale
              >> FGlyphWidth >> FGlyphHeight;
+    symbolUseDrawnGlyph(FText, FFont);
     // The run's text is repeated once per glyph width along the frame: the
     // glyph is measured in whole pixels, and the frame stays within what can
     // be drawn.

@@ -13,6 +13,8 @@
 #include <cstring>
 #include <system_error>
 #include <thread>
+#include <type_traits>
+#include <utility>
 #include <vector>
 #if defined(__SSE2__)
 #include <emmintrin.h>
@@ -340,6 +342,14 @@ void shadeRow(const uchar *in, quint32 *out, int n, quint32 colour)
         out[x] = shadeOne(colour, in[x]);
 }
 
+// Clears a row's coverage for the next stroke: the span [from, to] and the
+// lanes of the last four-pixel step past it, which hold coverage when the
+// span was cut at the box's right edge.
+inline void clearCoverage(uchar *row, int from, int to)
+{
+    std::memset(row + from, 0, size_t(to - from + kRowSlack));
+}
+
 // Turns the coverage of rows [top, bottom) within columns [low, high] into
 // the stroke's colour, clears that coverage for the next stroke and blends
 // the rows onto the painter; `origin` is the band's top-left in the
@@ -355,7 +365,7 @@ void blendRows(QPainter *painter, Scratch &s, int columns, int stride, int top, 
         std::memset(out, 0, size_t(from - low) * 4);
         shadeRow(in + from, out + (from - low), to - from + 1, colour);
         std::memset(out + (to - low + 1), 0, size_t(high - to) * 4);
-        std::memset(in + from, 0, size_t(to - from + 1));
+        clearCoverage(in, from, to);
     }
     const QImage picture(
         reinterpret_cast<const uchar *>(s.pixels.data() + size_t(top) * columns + low), width,
@@ -413,49 +423,85 @@ inline quint32 byteMul(quint32 x, quint32 a)
     return x | t;
 }
 
+#if defined(__GNUC__)
+typedef uchar Bytes16 __attribute__((vector_size(16)));
+typedef uchar Bytes32 __attribute__((vector_size(32)));
+typedef quint16 Lanes16 __attribute__((vector_size(32)));
+typedef quint16 Lanes32 __attribute__((vector_size(64)));
+typedef quint64 Words2 __attribute__((vector_size(16)));
+
+// blendRow's arithmetic on N pixels a step, written once for every vector
+// width (I runs over the 4 N channels); returns how many pixels it blended
+// (whole steps only). Always inlined, so that it is compiled for the
+// instruction set of the function that calls it.
+template <int N, size_t... I>
+[[gnu::always_inline]] inline int blendSteps(const uchar *in, quint32 *out, int n,
+                                             quint32 colour, std::index_sequence<I...>)
+{
+    // N pixels: their bytes, their channels widened to 16 bits, their
+    // coverages.
+    using Bytes = std::conditional_t<N == 4, Bytes16, Bytes32>;
+    using Lanes = std::conditional_t<N == 4, Lanes16, Lanes32>;
+    using Word = std::conditional_t<N == 4, quint32, quint64>;
+    quint32 repeated[N];
+    std::fill_n(repeated, N, colour);
+    Bytes bytes;
+    std::memcpy(&bytes, repeated, sizeof bytes);
+    const Lanes channels = __builtin_convertvector(bytes, Lanes);
+    int x = 0;
+    for (; x + N <= n; x += N) {
+        Word word;
+        std::memcpy(&word, in + x, N);
+        if (word == 0)
+            continue;
+        // Widened in registers: read back from memory, the freshly stored
+        // coverage would stall the load.
+        const Bytes16 c = Bytes16(Words2{word, 0});
+        // The source: the colour at each pixel's coverage.
+        Lanes source =
+            __builtin_convertvector(__builtin_shufflevector(c, c, (I / 4)...), Lanes) * channels
+            + 128;
+        source = (source + (source >> 8)) >> 8;
+        // The destination keeps 255 - the source's alpha, in every channel.
+        const Lanes keep = 255 - __builtin_shufflevector(source, source, (I / 4 * 4 + 3)...);
+        std::memcpy(&bytes, out + x, sizeof bytes);
+        Lanes kept = __builtin_convertvector(bytes, Lanes) * keep;
+        kept = (kept + (kept >> 8) + 128) >> 8;
+        bytes = __builtin_convertvector(source, Bytes) + __builtin_convertvector(kept, Bytes);
+        std::memcpy(out + x, &bytes, sizeof bytes);
+    }
+    return x;
+}
+
+int blendFour(const uchar *in, quint32 *out, int n, quint32 colour)
+{
+    return blendSteps<4>(in, out, n, colour, std::make_index_sequence<16>{});
+}
+#endif
+
+#ifdef STROKE_RASTER_WIDE
+__attribute__((target("avx2"))) int blendEight(const uchar *in, quint32 *out, int n,
+                                               quint32 colour)
+{
+    return blendSteps<8>(in, out, n, colour, std::make_index_sequence<32>{});
+}
+#endif
+
 // Blends `n` pixels of `colour` at the coverages `in` onto `out`, source
 // over, as QPainter blends the shaded picture: the source is the colour at
-// that coverage, the destination keeps 255 - its alpha.
-void blendRow(const uchar *in, quint32 *out, int n, quint32 colour)
+// that coverage, the destination keeps 255 - its alpha. `wide`: eight pixels
+// a step where the processor can.
+void blendRow(const uchar *in, quint32 *out, int n, quint32 colour, bool wide)
 {
     int x = 0;
-#if defined(__SSE2__)
-    const __m128i zero = _mm_setzero_si128();
-    const __m128i channels = _mm_unpacklo_epi8(_mm_set1_epi32(int(colour)), zero);
-    const __m128i rounding = _mm_set1_epi16(128);
-    const __m128i full = _mm_set1_epi16(255);
-    for (; x + 4 <= n; x += 4) {
-        int four;
-        std::memcpy(&four, in + x, 4);
-        if (four == 0)
-            continue;
-        __m128i c = _mm_cvtsi32_si128(four);
-        c = _mm_unpacklo_epi8(c, c);
-        c = _mm_unpacklo_epi16(c, c);
-        __m128i low = _mm_mullo_epi16(_mm_unpacklo_epi8(c, zero), channels);
-        __m128i high = _mm_mullo_epi16(_mm_unpackhi_epi8(c, zero), channels);
-        low = _mm_add_epi16(low, rounding);
-        high = _mm_add_epi16(high, rounding);
-        low = _mm_srli_epi16(_mm_add_epi16(low, _mm_srli_epi16(low, 8)), 8);
-        high = _mm_srli_epi16(_mm_add_epi16(high, _mm_srli_epi16(high, 8)), 8);
-        // 255 - the source's alpha, in every channel of its pixel.
-        const __m128i keepLow = _mm_sub_epi16(
-            full, _mm_shufflehi_epi16(_mm_shufflelo_epi16(low, 0xff), 0xff));
-        const __m128i keepHigh = _mm_sub_epi16(
-            full, _mm_shufflehi_epi16(_mm_shufflelo_epi16(high, 0xff), 0xff));
-        const __m128i d = _mm_loadu_si128(reinterpret_cast<const __m128i *>(out + x));
-        __m128i dLow = _mm_mullo_epi16(_mm_unpacklo_epi8(d, zero), keepLow);
-        __m128i dHigh = _mm_mullo_epi16(_mm_unpackhi_epi8(d, zero), keepHigh);
-        dLow = _mm_srli_epi16(_mm_add_epi16(_mm_add_epi16(dLow, _mm_srli_epi16(dLow, 8)),
-                                            rounding),
-                              8);
-        dHigh = _mm_srli_epi16(_mm_add_epi16(_mm_add_epi16(dHigh, _mm_srli_epi16(dHigh, 8)),
-                                             rounding),
-                               8);
-        _mm_storeu_si128(reinterpret_cast<__m128i *>(out + x),
-                         _mm_add_epi8(_mm_packus_epi16(low, high),
-                                      _mm_packus_epi16(dLow, dHigh)));
-    }
+#ifdef STROKE_RASTER_WIDE
+    if (wide)
+        x = blendEight(in, out, n, colour);
+#else
+    Q_UNUSED(wide);
+#endif
+#if defined(__GNUC__)
+    x += blendFour(in + x, out + x, n - x, colour);
 #endif
     for (; x < n; ++x) {
         if (!in[x])
@@ -548,6 +594,12 @@ void paintRows(const Job &job, int top, int bottom, const Canvas *canvas, QPaint
 
     const float radius = float(reach);
     const auto kernel = chooseKernel();
+#ifdef STROKE_RASTER_WIDE
+    const bool wide = kernel == coverTwoRows;
+#else
+    const bool wide = false;
+#endif
+    const int step = wide ? 8 : 4;
     for (int bandTop = top; bandTop <= bottom; bandTop += kBandRows) {
         const int rows = std::min(kBandRows, bottom + 1 - bandTop);
         std::fill_n(s.rowFirst.begin(), rows, columns);
@@ -577,8 +629,12 @@ void paintRows(const Job &job, int top, int bottom, const Canvas *canvas, QPaint
                 auto *out = reinterpret_cast<quint32 *>(
                     canvas->bits + qsizetype(bandTop + y) * canvas->bytesPerLine)
                     + box.left();
-                blendRow(in + from, out + from, to - from + 1, job.colour);
-                std::memset(in + from, 0, size_t(to - from + 1));
+                // Whole steps where the box allows: past the span the
+                // coverage is zero, which leaves those pixels as they are,
+                // and the narrower steps are left to the box edge.
+                const int n = std::min((to - from + step) & -step, columns - from);
+                blendRow(in + from, out + from, n, job.colour, wide);
+                clearCoverage(in, from, to);
             }
             continue;
         }

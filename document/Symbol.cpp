@@ -1,4 +1,5 @@
 #include "document/Symbol.h"
+#include "document/SymbolGlyph.h"
 
 #include "document/DocStream.h"
 #include "document/FigureAlpha.h"
@@ -142,6 +143,7 @@ bool Symbol::LoadFromStream(QDataStream *stream, float)
 {
     DocIn(stream) >> FText >> FFont >> FPenColor;
     DocStream::require(stream, FText.size() <= kMaxSymbolText);
+    symbolUseDrawnGlyph(FText, FFont);
     readFrame(stream);
     if (!DocStream::ok(stream))
         return false;

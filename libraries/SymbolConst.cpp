@@ -1,5 +1,7 @@
 #include "libraries/SymbolConst.h"
 
+#include "document/SymbolGlyph.h"
+
 #include <QChar>
 #include <initializer_list>
 #include <utility>
@@ -116,16 +118,5 @@ SymbolConstMac *SymbolConstMac::GetInstance()
 
 QString symbolDrawFamily(const QString &tableFamily)
 {
-    // Families whose cells are plain ASCII codes: an installed family with
-    // those code points draws them. The private-use families (Wingdings,
-    // Webdings, Starburst, ...) have no installed counterpart and keep their
-    // name.
-    if (tableFamily == QLatin1String("Arial"))
-        return QStringLiteral("Liberation Sans");
-    static const char *const ascii[] = {"Latha", "Euclid Symbol", "Fences", "1Lanz Chemistry",
-                                        "SYM Syllabary", "CommercialPi BT", "Pointers"};
-    for (const char *name : ascii)
-        if (tableFamily == QLatin1String(name))
-            return QStringLiteral("DejaVu Sans");
-    return tableFamily;
+    return symbolDrawGlyph(tableFamily, QString()).family;
 }

@@ -68,8 +68,6 @@ public:
     static SymbolConstMac *instance;
 };
 
-// The font actually asked for when a cell draws a family of the tables. The
-// tables name typefaces this machine does not have; where an installed family
-// carries the same code points it stands in, otherwise the named family is kept
-// and the toolkit's own fallback draws.
+// The font asked for when a family of the tables is drawn without a particular
+// code (see symbolDrawGlyph for a cell's own font and character).
 QString symbolDrawFamily(const QString &tableFamily);

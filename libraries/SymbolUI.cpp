@@ -9,6 +9,7 @@
 
 #include <QFileIconProvider>
 #include <QHeaderView>
+#include <QLabel>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QScrollBar>
@@ -74,7 +75,7 @@ Block blockOf(const QString &key)
 
 QFont cellFont(const QString &family)
 {
-    QFont font(symbolDrawFamily(family));
+    QFont font(family);
     font.setPointSize(40);
     return font;
 }
@@ -109,8 +110,9 @@ void SymbolUI::paintEvent(QPaintEvent *)
     painter.setRenderHint(QPainter::Antialiasing);
     painter.setBrush(Qt::NoBrush);
     painter.setPen(QPen(QColor(79, 106, 25, 255)));
-    painter.setFont(cellFont(m_family));
-    painter.drawText(QPoint(5, 55), m_char);
+    const SymbolGlyph glyph = drawnGlyph();
+    painter.setFont(cellFont(glyph.family));
+    painter.drawText(QPoint(5, 55), glyph.text);
     if (m_selected) {
         painter.setPen(QColor(255, 0, 0));
         painter.drawRect(0, 0, 69, 69);
@@ -124,8 +126,11 @@ void SymbolUI::pick()
     if (!cfg)
         return;
     cfg->LoadKindActionIndex(m_ornamentation == 1 ? 8 : m_ornamentation == 2 ? 9 : 25);
-    cfg->symbolText = m_char;
-    cfg->symbolFont = cellFont(m_family);
+    // The page gets what the cell shows, so the symbol survives save and
+    // reopen on a machine without the table's font.
+    const SymbolGlyph glyph = drawnGlyph();
+    cfg->symbolText = glyph.text;
+    cfg->symbolFont = cellFont(glyph.family);
 }
 
 void SymbolUI::mousePressEvent(QMouseEvent *)
@@ -253,9 +258,18 @@ void SymbolUIManage::setType(const QString &text)
             break;
         }
     }
+    m_missingFamilies.clear();
     if (!chosen.isEmpty() && m_cells && m_area) {
         const Block block = blockOf(chosen);
         for (int i = 0; i < block.count; ++i) {
+            // A cell no installed font can draw would be an empty box: leave
+            // it out and remember which family it needed.
+            const SymbolGlyph glyph = symbolDrawGlyph(block.fonts[i], block.chars[i]);
+            if (!symbolGlyphInstalled(glyph.family, glyph.text)) {
+                if (!m_missingFamilies.contains(block.fonts[i]))
+                    m_missingFamilies.append(block.fonts[i]);
+                continue;
+            }
             auto *cell = new SymbolUI(m_area->widget());
             cell->hide();
             cell->setList(m_cells);
@@ -265,8 +279,38 @@ void SymbolUIManage::setType(const QString &text)
         }
     }
     m_current = text;
+    showMissingFont();
     if (!chosen.isEmpty())
         AutoRow();
+}
+
+QString SymbolUIManage::missingFontText() const
+{
+    if (!m_cells || !m_cells->isEmpty() || m_missingFamilies.isEmpty())
+        return QString();
+    return symbolText(QStringLiteral("missingFont")).arg(m_missingFamilies.join(QStringLiteral(", ")));
+}
+
+void SymbolUIManage::showMissingFont()
+{
+    const QString line = missingFontText();
+    if (line.isEmpty() || !m_area || !m_area->widget()) {
+        if (m_missing)
+            m_missing->hide();
+        return;
+    }
+    if (!m_missing) {
+        m_missing = new QLabel(m_area->widget());
+        m_missing->setWordWrap(true);
+        m_missing->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    }
+    m_missing->setText(line);
+    const int width = m_area->viewport()->width() - 20;
+    const int w = qMax(width, 100);
+    const int h = m_missing->heightForWidth(w);
+    m_area->widget()->resize(w + 20, h + 20);
+    m_missing->setGeometry(10, 10, w, h);
+    m_missing->show();
 }
 
 void SymbolUIManage::AutoRow()

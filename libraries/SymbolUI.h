@@ -2,10 +2,14 @@
 
 #include <QList>
 #include <QObject>
+#include <QPointer>
 #include <QScrollArea>
 #include <QString>
 #include <QWidget>
 
+#include "document/SymbolGlyph.h"
+
+class QLabel;
 class QStandardItem;
 class QStandardItemModel;
 class QTreeView;
@@ -46,6 +50,8 @@ public:
 
     QString fontFamily() const { return m_family; }
     QString character() const { return m_char; }
+    // The font and text the cell and the page really draw.
+    SymbolGlyph drawnGlyph() const { return symbolDrawGlyph(m_family, m_char); }
     bool isSelected() const { return m_selected; }
     short ornamentationType() const { return m_ornamentation; }
 
@@ -83,6 +89,9 @@ public:
     // For tests and the main window.
     const QList<SymbolUI *> &cells() const { return *m_cells; }
     QString currentText() const { return m_current; }
+    // The line shown instead of a grid when no cell of the category can be
+    // drawn with an installed font (empty while cells show).
+    QString missingFontText() const;
     QStandardItemModel *model() const { return m_model; }
 
     // Category keys in the order setType tries them, and the tree's keys in
@@ -92,6 +101,7 @@ public:
 
 private slots:
     void AutoRow();
+    void showMissingFont();
     void update();
 
 private:
@@ -101,4 +111,6 @@ private:
     QStandardItemModel *m_model = nullptr;
     QTreeView *m_tree = nullptr;
     QList<QStandardItem *> m_items; // fourteen, in treeKeys() order
+    QPointer<QLabel> m_missing;
+    QStringList m_missingFamilies; // table families of the category left out
 };

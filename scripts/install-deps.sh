@@ -12,7 +12,7 @@ PACKAGES=(
   libavformat-dev libavcodec-dev libswscale-dev libswresample-dev libavutil-dev
   libxfixes-dev libxtst-dev libx11-dev libxi-dev
   libgif-dev
-  fonts-liberation fonts-dejavu fonts-noto-cjk
+  fonts-liberation fonts-dejavu fonts-noto-cjk fonts-symbola
   xvfb xauth x11-utils xdotool
   imagemagick poppler-utils
   librsvg2-bin

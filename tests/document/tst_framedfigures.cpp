@@ -10,6 +10,8 @@
 #include <QtMath>
 #include <QtTest>
 
+#include <memory>
+
 using namespace FigureTestUtil;
 
 namespace {
@@ -67,6 +69,8 @@ class TestFramedFigures : public QObject
     Q_OBJECT
 
 private slots:
+    void storedTableSymbolLoadsAsInstalledGlyph_data();
+    void storedTableSymbolLoadsAsInstalledGlyph();
     void fillTwoRegions();
     void fillStartsStayInStepWithDroppedPoints();
     void fillOwnsItsFillAndScales();
@@ -421,6 +425,41 @@ void TestFramedFigures::pictureDraws()
     QVERIFY(isColour(img, 120, 60, QColor(127, 127, 255), 10));
     QVERIFY(isWhite(img, 120, 85));
     QVERIFY(isWhite(img, 140, 60));
+}
+
+void TestFramedFigures::storedTableSymbolLoadsAsInstalledGlyph_data()
+{
+    QTest::addColumn<QString>("family");
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QString>("loadedFamily");
+    QTest::addColumn<QString>("loadedText");
+    QTest::newRow("Wingdings envelope") << "Wingdings" << QString(QChar(0xF02A)) << "Symbola"
+                                        << QString::fromUcs4(U"\U0001F582", 1);
+    QTest::newRow("Wingdings scissors") << "Wingdings" << QString(QChar(0xF022)) << "Symbola"
+                                        << QString(QChar(0x2702));
+    QTest::newRow("Wingdings unmapped code kept") << "Wingdings" << QString(QChar(0xF0FF)) << "Wingdings"
+                                                  << QString(QChar(0xF0FF));
+    QTest::newRow("Webdings ribbon") << "Webdings" << QString(QChar(0xF0B0)) << "Symbola"
+                                     << QString::fromUcs4(U"\U0001F398", 1);
+    QTest::newRow("Starburst kept") << "Starburst" << QString(QChar(0xF033)) << "Starburst"
+                                    << QString(QChar(0xF033));
+    QTest::newRow("Arial letter") << "Arial" << "q" << "Liberation Sans" << "q";
+}
+
+void TestFramedFigures::storedTableSymbolLoadsAsInstalledGlyph()
+{
+    // Lessons made where the table's fonts exist keep loading, and draw the
+    // same picture as the symbol library's cell does here.
+    QFETCH(QString, family);
+    QFETCH(QString, text);
+    QFETCH(QString, loadedFamily);
+    QFETCH(QString, loadedText);
+    Symbol s(text, Qt::red, Qt::green, QFont(family, 40), 10, 10);
+    std::unique_ptr<Symbol> loaded(reread<Symbol>(s));
+    QVERIFY(loaded);
+    QCOMPARE(loaded->getText(), loadedText);
+    QCOMPARE(loaded->getFont().family(), loadedFamily);
+    QCOMPARE(loaded->getFont().pointSize(), 40);
 }
 
 QTEST_MAIN(TestFramedFigures)

@@ -136,6 +136,7 @@ private slots:
     void blendingStraightIntoPixelsMatchesQPainter_data();
     void blendingStraightIntoPixelsMatchesQPainter();
     void paintingInBulkKeepsPageOrder();
+    void strokeCutByTheImageEdgeLeavesNoTrace();
 };
 
 void TestStrokeRaster::looksAsBefore_data()
@@ -377,6 +378,38 @@ void TestStrokeRaster::paintingInBulkKeepsPageOrder()
     }
     QVERIFY(bulk != blank());
     QVERIFY(bulk == oneByOne);
+}
+
+// A stroke running off the image's right edge measures pixels past the edge
+// too; whatever it leaves in the scratch memory must not show up in the next
+// stroke, whose rows lie differently in that memory.
+void TestStrokeRaster::strokeCutByTheImageEdgeLeavesNoTrace()
+{
+    // Thin near-vertical zigzags: rows full of uncovered pixels between
+    // lines, where a stray coverage would show.
+    QList<QPointF> zigzag;
+    for (int i = 0; i <= 20; ++i)
+        zigzag << QPointF(10 + 6 * i, i % 2 ? 70 : 5);
+    auto paintZigzag = [&] {
+        QImage image = blank(QSize(200, 200));
+        QPainter painter(&image);
+        painter.setRenderHint(QPainter::Antialiasing, true);
+        StrokeRaster::drawRoundPolyline(&painter, zigzag.constData(), int(zigzag.size()), 1,
+                                        Qt::black);
+        return image;
+    };
+    const QImage before = paintZigzag();
+    QVERIFY(before != blank(QSize(200, 200)));
+    for (int width : {30, 17, 45}) {
+        const QPointF offEdge[] = {QPointF(90, 40), QPointF(420, 44 + width)};
+        QImage image = blank(QSize(200, 200));
+        QPainter painter(&image);
+        painter.setRenderHint(QPainter::Antialiasing, true);
+        QVERIFY(StrokeRaster::drawRoundPolyline(&painter, offEdge, 2, width, Qt::black));
+        painter.end();
+        QCOMPARE(image.pixelColor(199, 44), QColor(Qt::black));
+        QVERIFY2(paintZigzag() == before, qPrintable(QString::number(width)));
+    }
 }
 
 QTEST_MAIN(TestStrokeRaster)

@@ -6,6 +6,7 @@
 #include "services/TkbNowSystemConfig.h"
 #include "tests/common/TestAppDir.h"
 
+#include <QLabel>
 #include <QScrollBar>
 #include <QStandardItemModel>
 #include <QTreeView>
@@ -47,6 +48,9 @@ private slots:
     void treeShape();
     void categories_data();
     void categories();
+    void drawnGlyphs_data();
+    void drawnGlyphs();
+    void glyphsWithoutInstalledFontAreRefused();
     void sameCategoryKeepsSelection();
     void parentItemEmptiesGrid();
     void missingTextsShowFirstCategory();
@@ -178,17 +182,19 @@ void TestSymbolLibrary::categories_data()
     QTest::addColumn<QString>("key");
     QTest::addColumn<int>("cells");
     QTest::addColumn<int>("kind");
-    QTest::newRow("chemistry") << "chemistry" << 38 << 25;
-    QTest::newRow("pinyin") << "pinyin" << 19 << 25;
-    QTest::newRow("algebra") << "algebra" << 79 << 25;
-    QTest::newRow("decLine") << "decLine" << 24 << 8;
-    QTest::newRow("decRect") << "decRect" << 24 << 9;
-    QTest::newRow("baseShape") << "baseShape" << 19 << 25;
-    QTest::newRow("arrow") << "arrow" << 32 << 25;
-    QTest::newRow("engLetter") << "engLetter" << 52 << 25;
-    QTest::newRow("commonNum") << "commonNum" << 19 << 25;
-    QTest::newRow("officeSupplies") << "officeSupplies" << 27 << 25;
-    QTest::newRow("commodity") << "commodity" << 34 << 25;
+    QTest::addColumn<QString>("missing"); // the family named when no cell can be drawn
+    QTest::newRow("chemistry") << "chemistry" << 38 << 25 << "";
+    QTest::newRow("pinyin") << "pinyin" << 19 << 25 << "";
+    QTest::newRow("algebra") << "algebra" << 79 << 25 << "";
+    // Wingdings and Wingdings 2 cells draw through their Unicode equivalents.
+    QTest::newRow("decLine") << "decLine" << 24 << 8 << "";
+    QTest::newRow("decRect") << "decRect" << 24 << 9 << "";
+    QTest::newRow("baseShape") << "baseShape" << 0 << 0 << "Starburst";
+    QTest::newRow("arrow") << "arrow" << 0 << 0 << "Pointers";
+    QTest::newRow("engLetter") << "engLetter" << 52 << 25 << "";
+    QTest::newRow("commonNum") << "commonNum" << 19 << 25 << "";
+    QTest::newRow("officeSupplies") << "officeSupplies" << 27 << 25 << "";
+    QTest::newRow("commodity") << "commodity" << 34 << 25 << "";
 }
 
 void TestSymbolLibrary::categories()
@@ -196,20 +202,106 @@ void TestSymbolLibrary::categories()
     QFETCH(QString, key);
     QFETCH(int, cells);
     QFETCH(int, kind);
+    QFETCH(QString, missing);
     build();
     click(key);
     QCOMPARE(m_manage->cells().size(), cells);
+    auto *label = m_area->widget()->findChild<QLabel *>();
+    if (cells == 0) {
+        // Never an empty grid without a word: one line names the font.
+        const QString line = m_manage->missingFontText();
+        QVERIFY(line.contains(missing));
+        QVERIFY(!line.contains(QLatin1String("???")));
+        QVERIFY(label && label->isVisibleTo(m_area) && label->text() == line);
+        QVERIFY(label->height() > 0 && m_area->widget()->height() >= label->geometry().bottom());
+        return;
+    }
+    QVERIFY(m_manage->missingFontText().isEmpty());
+    QVERIFY(!label || !label->isVisibleTo(m_area));
     for (SymbolUI *cell : m_manage->cells()) {
         QVERIFY(!cell->character().isEmpty());
         QVERIFY(!cell->fontFamily().isEmpty());
         QCOMPARE(cell->size(), QSize(70, 70));
+        // No cell shows an empty box: the font it draws with is installed
+        // under that very name and holds the glyph itself.
+        const SymbolGlyph glyph = cell->drawnGlyph();
+        const QFont font(glyph.family);
+        QCOMPARE(QFontInfo(font).family(), glyph.family);
+        const QFontMetrics metrics(font);
+        for (const char32_t c : glyph.text.toUcs4())
+            QVERIFY2(metrics.inFontUcs4(uint(c)),
+                     qPrintable(QStringLiteral("%1 lacks U+%2").arg(glyph.family).arg(uint(c), 4, 16)));
     }
     QTest::mousePress(m_manage->cells().last(), Qt::LeftButton);
     QCOMPARE(m_board->cfg.nowKind, kind);
     QCOMPARE(m_board->cfg.lastDrawKind, kind);
     QCOMPARE(m_board->cfg.nowMode, 1);
-    QCOMPARE(m_board->cfg.symbolText, m_manage->cells().last()->character());
+    QCOMPARE(m_board->cfg.symbolText, m_manage->cells().last()->drawnGlyph().text);
+    QCOMPARE(m_board->cfg.symbolFont.family(), m_manage->cells().last()->drawnGlyph().family);
     QCOMPARE(m_board->cfg.symbolFont.pointSize(), 40);
+}
+
+void TestSymbolLibrary::drawnGlyphs_data()
+{
+    QTest::addColumn<QString>("family");
+    QTest::addColumn<uint>("code");
+    QTest::addColumn<uint>("drawn");
+    QTest::addColumn<QString>("drawnFamily");
+    QTest::newRow("scissors") << "Wingdings" << 0xF022u << 0x2702u << "Symbola";
+    QTest::newRow("upper blade scissors") << "Wingdings" << 0xF023u << 0x2701u << "Symbola";
+    QTest::newRow("telephone") << "Wingdings" << 0xF028u << 0x1F57Fu << "Symbola";
+    QTest::newRow("telephone, byte form") << "Wingdings" << 0x28u << 0x1F57Fu << "Symbola";
+    QTest::newRow("hourglass") << "Wingdings" << 0xF036u << 0x231Bu << "Symbola";
+    QTest::newRow("tape drive") << "Wingdings" << 0xF03Eu << 0x2707u << "Symbola";
+    QTest::newRow("writing hand") << "Wingdings" << 0xF03Fu << 0x270Du << "Symbola";
+    QTest::newRow("circled three") << "Wingdings" << 0xF083u << 0x2782u << "Symbola";
+    QTest::newRow("negative circled nine") << "Wingdings" << 0xF094u << 0x2792u << "Symbola";
+    QTest::newRow("heavy star") << "Wingdings" << 0xF0AFu << 0x1F7D1u << "Symbola";
+    QTest::newRow("2: black scissors") << "Wingdings 2" << 0xF025u << 0x2704u << "Symbola";
+    QTest::newRow("2: hand pointing right") << "Wingdings 2" << 0xF043u << 0x1F449u << "Symbola";
+    QTest::newRow("2: clock face") << "Wingdings 2" << 0xF08Bu << 0x1F560u << "Symbola";
+    QTest::newRow("Webdings ribbon") << "Webdings" << 0xF0B0u << 0x1F398u << "Symbola";
+    QTest::newRow("Webdings camera") << "Webdings" << 0xF0B5u << 0x1F4F7u << "Symbola";
+    QTest::newRow("Webdings lock") << "Webdings" << 0xF0CFu << 0x1F512u << "Symbola";
+    QTest::newRow("Webdings last") << "Webdings" << 0xF0D1u << 0x1F5DDu << "Symbola";
+    QTest::newRow("black star") << "Wingdings" << 0xF0ABu << 0x2605u << "Symbola";
+    QTest::newRow("eleven o'clock") << "Wingdings" << 0xF0C1u << 0x1F55Au << "Symbola";
+    QTest::newRow("erase to the right") << "Wingdings" << 0xF0D6u << 0x2326u << "Symbola";
+    QTest::newRow("letter in Arial") << "Arial" << uint('g') << uint('g') << "Liberation Sans";
+    QTest::newRow("digit in Latha") << "Latha" << uint('7') << uint('7') << "DejaVu Sans";
+}
+
+void TestSymbolLibrary::drawnGlyphs()
+{
+    QFETCH(QString, family);
+    QFETCH(uint, code);
+    QFETCH(uint, drawn);
+    QFETCH(QString, drawnFamily);
+    const char32_t c = code;
+    const SymbolGlyph glyph = symbolDrawGlyph(family, QString::fromUcs4(&c, 1));
+    QCOMPARE(glyph.family, drawnFamily);
+    QCOMPARE(glyph.text.toUcs4(), QList<uint>{drawn});
+    QVERIFY(symbolGlyphInstalled(glyph.family, glyph.text));
+    QVERIFY(QFontMetrics(QFont(drawnFamily)).inFontUcs4(drawn));
+    QCOMPARE(QFontInfo(QFont(drawnFamily)).family(), drawnFamily);
+}
+
+void TestSymbolLibrary::glyphsWithoutInstalledFontAreRefused()
+{
+    // A family that is not installed never counts, even though the font
+    // matcher hands back some other face for it.
+    QVERIFY(!symbolGlyphInstalled(QStringLiteral("Webdings"), QString(QChar(0xF0B0))));
+    QVERIFY(!symbolGlyphInstalled(QStringLiteral("Stars1"), QStringLiteral("A")));
+    // An installed face without the character does not count either.
+    QVERIFY(!symbolGlyphInstalled(QStringLiteral("DejaVu Sans"), QString(QChar(0xF022))));
+    QVERIFY(symbolGlyphInstalled(QStringLiteral("DejaVu Sans"), QStringLiteral("A")));
+    // Codes with no established equivalent stay as they are.
+    const SymbolGlyph kept = symbolDrawGlyph(QStringLiteral("Starburst"), QString(QChar(0xF033)));
+    QCOMPARE(kept.family, QStringLiteral("Starburst"));
+    QCOMPARE(kept.text, QString(QChar(0xF033)));
+    // A code of a mapped family but outside its table is not guessed at.
+    const SymbolGlyph unknown = symbolDrawGlyph(QStringLiteral("Webdings"), QString(QChar(0xF07F)));
+    QCOMPARE(unknown.family, QStringLiteral("Webdings"));
 }
 
 void TestSymbolLibrary::sameCategoryKeepsSelection()
@@ -284,8 +376,8 @@ void TestSymbolLibrary::pressPicksKindAndMovesFrame()
     QVERIFY(cells.at(5)->isSelected());
     QVERIFY(!cells.at(1)->isSelected());
     QCOMPARE(m_board->cursorCalls, before + 1);
-    QCOMPARE(m_board->cfg.symbolText, cells.at(5)->character());
-    QCOMPARE(m_board->cfg.symbolFont.family(), symbolDrawFamily(cells.at(5)->fontFamily()));
+    QCOMPARE(m_board->cfg.symbolText, cells.at(5)->drawnGlyph().text);
+    QCOMPARE(m_board->cfg.symbolFont.family(), cells.at(5)->drawnGlyph().family);
 
     // The selected cell paints the red frame, the others do not.
     QImage image(70, 70, QImage::Format_ARGB32);
@@ -314,7 +406,7 @@ void TestSymbolLibrary::releasePlacesOnlyOverCanvas()
     m_board->inCanvas = true;
     QTest::mouseRelease(cell, Qt::LeftButton, {}, QPoint(10, 12));
     QCOMPARE(m_board->placed, QList<QPoint>{cell->mapToGlobal(QPoint(10, 12))});
-    QCOMPARE(m_board->placedTexts, QStringList{cell->character()});
+    QCOMPARE(m_board->placedTexts, QStringList{cell->drawnGlyph().text});
     QCOMPARE(m_board->cfg.nowKind, 9);
 }
 
