@@ -81,6 +81,23 @@ void release(TGolbalManager *manager)
     }
 }
 
+void leave(TGolbalManager *manager, QWidget *window)
+{
+    window->hide();
+    if (manager)
+        manager->toOpenOrCloseWindowMode(false, false);
+}
+
+void discard(TGolbalManager *manager, QPaintbox *&canvas, TPageAttr *&page)
+{
+    if (canvas || page)
+        release(manager);
+    delete canvas;
+    canvas = nullptr;
+    delete page;
+    page = nullptr;
+}
+
 void endEdits(QPaintbox *canvas)
 {
     if (!canvas)

@@ -31,6 +31,11 @@ void bind(TGolbalManager *manager, QPaintbox *canvas, TPageAttr *page);
 // store belongs to the board's page again (an undo on the board would
 // otherwise put the annotation's strokes onto the lesson).
 void release(TGolbalManager *manager);
+// release, then frees the canvas and the page and clears both pointers.
+void discard(TGolbalManager *manager, QPaintbox *&canvas, TPageAttr *&page);
+
+// Hides the window and leaves window mode; the host then destroys it.
+void leave(TGolbalManager *manager, QWidget *window);
 
 // Ends an open text edit and an elastic line.
 void endEdits(QPaintbox *canvas);

@@ -67,12 +67,7 @@ void CWindowMode::toDestroyVarCtl()
 {
     if (m_panel)
         m_panel->setParent(this);
-    if (m_canvas || m_page)
-        AnnotationShared::release(m_manager);
-    delete m_canvas;
-    m_canvas = nullptr;
-    delete m_page;
-    m_page = nullptr;
+    AnnotationShared::discard(m_manager, m_canvas, m_page);
 }
 
 void CWindowMode::placeBarInCanvas()
@@ -189,9 +184,7 @@ void CWindowMode::on_btn_Close_clicked()
     if (m_manager)
         m_manager->toCleanSelect();
     toSetWindowCtlAndPos(true);
-    hide();
-    if (m_manager)
-        m_manager->toOpenOrCloseWindowMode(false, false);
+    AnnotationShared::leave(m_manager, this);
 }
 
 void CWindowMode::closeEvent(QCloseEvent *event)

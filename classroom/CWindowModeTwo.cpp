@@ -44,11 +44,7 @@ CWindowModeTwo::~CWindowModeTwo()
 
 void CWindowModeTwo::toDestroyVarCtl()
 {
-    AnnotationShared::release(m_manager);
-    delete m_canvas;
-    m_canvas = nullptr;
-    delete m_page;
-    m_page = nullptr;
+    AnnotationShared::discard(m_manager, m_canvas, m_page);
 }
 
 void CWindowModeTwo::snapshotPage()
@@ -86,9 +82,7 @@ void CWindowModeTwo::on_btn_Close_clicked()
     if (m_closing)
         return;
     m_closing = true;
-    hide();
-    if (m_manager)
-        m_manager->toOpenOrCloseWindowMode(false, false);
+    AnnotationShared::leave(m_manager, this);
 }
 
 void CWindowModeTwo::closeEvent(QCloseEvent *event)

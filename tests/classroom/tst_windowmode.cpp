@@ -14,6 +14,19 @@
 #include <QCloseEvent>
 #include <QtTest>
 
+// Every desktop still is plain yellow; `grabs` counts them.
+static void yellowStills(int *grabs = nullptr)
+{
+    const QSize desk = DesktopGrab::desktopRect().size();
+    AnnotationShared::takeStill = [desk, grabs] {
+        if (grabs)
+            ++*grabs;
+        QImage still(desk, QImage::Format_ARGB32);
+        still.fill(Qt::yellow);
+        return still;
+    };
+}
+
 class TestWindowMode : public QObject
 {
     Q_OBJECT
@@ -58,12 +71,7 @@ private slots:
 
     void saveAddsThePageAndLeavingHandsUndoBack()
     {
-        const QSize desk = DesktopGrab::desktopRect().size();
-        AnnotationShared::takeStill = [desk] {
-            QImage still(desk, QImage::Format_ARGB32);
-            still.fill(Qt::yellow);
-            return still;
-        };
+        yellowStills();
         WiredBoard b;
         const int pages = b.pages()->getCount();
         const int current = b.pages()->getCurrent();
@@ -154,14 +162,8 @@ private slots:
     {
         QFETCH(int, toolMode);
         QFETCH(bool, maskedAfter);
-        const QSize desk = DesktopGrab::desktopRect().size();
         int grabs = 0;
-        AnnotationShared::takeStill = [desk, &grabs] {
-            ++grabs;
-            QImage still(desk, QImage::Format_ARGB32);
-            still.fill(Qt::yellow);
-            return still;
-        };
+        yellowStills(&grabs);
         WiredBoard b;
         const int pages = b.pages()->getCount();
         const int current = b.pages()->getCurrent();
