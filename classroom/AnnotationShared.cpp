@@ -10,6 +10,7 @@
 #include "engine/TGolbalManager.h"
 #include "services/TkbNowSystemConfig.h"
 
+#include <QCloseEvent>
 #include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QToolButton>
@@ -140,3 +141,9 @@ QWidget *makePanel(QWidget *parent, const std::function<void()> &save, const std
 }
 
 } // namespace AnnotationShared
+
+void AnnotationWindow::closeEvent(QCloseEvent *event)
+{
+    on_btn_Close_clicked();
+    event->accept();
+}

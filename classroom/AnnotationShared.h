@@ -1,11 +1,11 @@
 #pragma once
 
 #include <QImage>
+#include <QWidget>
 
 #include <functional>
 
 class QPaintbox;
-class QWidget;
 class TGolbalManager;
 class TPageAttr;
 
@@ -49,3 +49,31 @@ QWidget *makePanel(QWidget *parent, const std::function<void()> &save, const std
                    const std::function<void()> &close);
 
 } // namespace AnnotationShared
+
+// What both annotation windows hold: the page and canvas they register,
+// the control panel, and the Save/Clear/Close answers. A close by the window
+// system leaves window mode as Close does, so the manager never keeps a
+// canvas that is about to go.
+class AnnotationWindow : public QWidget
+{
+    Q_OBJECT
+public:
+    QPaintbox *getPaintBox() const { return m_canvas; }
+    TPageAttr *page() const { return m_page; }
+    QWidget *controls() const { return m_panel; }
+
+public slots:
+    virtual void on_btn_Save_clicked() = 0;
+    virtual void on_btn_Clear_clicked() = 0;
+    virtual void on_btn_Close_clicked() = 0;
+
+protected:
+    AnnotationWindow(TGolbalManager *manager, QWidget *parent) : QWidget(parent), m_manager(manager) {}
+    void closeEvent(QCloseEvent *event) override;
+
+    TGolbalManager *m_manager;
+    QPaintbox *m_canvas = nullptr;
+    TPageAttr *m_page = nullptr;
+    QWidget *m_panel = nullptr;
+    bool m_closing = false;
+};

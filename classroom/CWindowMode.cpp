@@ -14,7 +14,7 @@
 #include <QCursor>
 #include <QPixmap>
 
-CWindowMode::CWindowMode(TGolbalManager *manager, QWidget *parent) : QWidget(parent), m_manager(manager)
+CWindowMode::CWindowMode(TGolbalManager *manager, QWidget *parent) : AnnotationWindow(manager, parent)
 {
     setObjectName(QStringLiteral("CWindowMode"));
     setAttribute(Qt::WA_DeleteOnClose);
@@ -185,12 +185,4 @@ void CWindowMode::on_btn_Close_clicked()
         m_manager->toCleanSelect();
     toSetWindowCtlAndPos(true);
     AnnotationShared::leave(m_manager, this);
-}
-
-void CWindowMode::closeEvent(QCloseEvent *event)
-{
-    // Closed by the window system: leave window mode as the close button
-    // does, so the manager never keeps a canvas that is about to go.
-    on_btn_Close_clicked();
-    event->accept();
 }

@@ -1,17 +1,14 @@
 #pragma once
 
-#include <QWidget>
+#include "classroom/AnnotationShared.h"
 
-class QPaintbox;
-class TPageAttr;
-class TGolbalManager;
 
 // Annotation over the live desktop where a compositing window manager lets
 // windows be see-through. Instead of a mouse catcher the window switches a
 // mask: masked, it consists only of the ink and the control panel and every
 // other click reaches the programs below; unmasked, the whole desktop is
 // the drawing surface.
-class CWindowMode : public QWidget
+class CWindowMode : public AnnotationWindow
 {
     Q_OBJECT
 public:
@@ -29,29 +26,19 @@ public:
     void toSetShowMainFrm(bool show) { m_showMain = show; }
     void toDestroyVarCtl();
 
-    QPaintbox *getPaintBox() const { return m_canvas; }
-    TPageAttr *page() const { return m_page; }
-    QWidget *controls() const { return m_panel; }
-
 public slots:
-    void on_btn_Save_clicked();
-    void on_btn_Clear_clicked();
-    void on_btn_Close_clicked();
+    void on_btn_Save_clicked() override;
+    void on_btn_Clear_clicked() override;
+    void on_btn_Close_clicked() override;
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
-    void closeEvent(QCloseEvent *event) override;
 
 private:
     void placeBarInCanvas();
     void releaseBar();
 
-    TGolbalManager *m_manager;
-    QPaintbox *m_canvas = nullptr;
-    TPageAttr *m_page = nullptr;
-    QWidget *m_panel = nullptr;
     bool m_showMain = false;
     bool m_barPlaced = false;
     bool m_masked = false;
-    bool m_closing = false;
 };

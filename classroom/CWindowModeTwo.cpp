@@ -18,7 +18,7 @@
 #include <QPainter>
 #include <QToolButton>
 
-CWindowModeTwo::CWindowModeTwo(TGolbalManager *manager, QWidget *parent) : QWidget(parent), m_manager(manager)
+CWindowModeTwo::CWindowModeTwo(TGolbalManager *manager, QWidget *parent) : AnnotationWindow(manager, parent)
 {
     setObjectName(QStringLiteral("CWindowModeTwo"));
     setWindowFlags(Qt::FramelessWindowHint | Qt::WindowMinimizeButtonHint);
@@ -83,11 +83,4 @@ void CWindowModeTwo::on_btn_Close_clicked()
         return;
     m_closing = true;
     AnnotationShared::leave(m_manager, this);
-}
-
-void CWindowModeTwo::closeEvent(QCloseEvent *event)
-{
-    // Closed by the window system: leave window mode as the close button does.
-    on_btn_Close_clicked();
-    event->accept();
 }

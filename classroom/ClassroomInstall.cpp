@@ -56,10 +56,8 @@ void installClassroom()
     };
     CEngineWindowHost::createWindowMode_ = []() -> QWidget * { return AnnotationChoice::create(gServiceManager); };
     CEngineWindowHost::windowModeCanvas_ = [](QWidget *window) -> QWidget * {
-        if (auto *live = qobject_cast<CWindowMode *>(window))
-            return live->getPaintBox();
-        auto *still = qobject_cast<CWindowModeTwo *>(window);
-        return still ? still->getPaintBox() : nullptr;
+        auto *annotation = qobject_cast<AnnotationWindow *>(window);
+        return annotation ? annotation->getPaintBox() : nullptr;
     };
     CEngineWindowHost::windowModeMask_ = [](QWidget *window, bool set, bool moveBar) {
         auto *live = qobject_cast<CWindowMode *>(window);
