@@ -8,6 +8,7 @@
 #include "engine/QPaintbox.h"
 #include "engine/TGolbalManager.h"
 #include "services/TkbNowSystemConfig.h"
+#include "shell/RUIMSG.h"
 
 #include <QBitmap>
 #include <QCloseEvent>
@@ -111,6 +112,12 @@ bool CWindowMode::isMouseInForm() const
         return true;
     const QPoint at = m_panel->mapFromGlobal(QCursor::pos());
     return at.x() >= 0 && at.x() <= m_panel->width() && at.y() >= 0 && at.y() <= m_panel->height();
+}
+
+void CWindowMode::ReceiveMessage(RUIMSG &msg)
+{
+    if (msg.code == 77)
+        msg.flag = isMouseInForm();
 }
 
 bool CWindowMode::eventFilter(QObject *watched, QEvent *event)

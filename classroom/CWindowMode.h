@@ -2,6 +2,7 @@
 
 #include "classroom/AnnotationShared.h"
 
+struct RUIMSG;
 
 // Annotation over the live desktop where a compositing window manager lets
 // windows be see-through. Instead of a mouse catcher the window switches a
@@ -23,6 +24,8 @@ public:
     void toClearMask(bool moveBar);
     bool getIsClearMask() const { return m_masked; }
     bool isMouseInForm() const;
+    // Code 77 asks whether the pointer counts as over this window.
+    void ReceiveMessage(RUIMSG &msg);
     void toSetShowMainFrm(bool show) { m_showMain = show; }
     void toDestroyVarCtl();
 

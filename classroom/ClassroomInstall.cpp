@@ -59,6 +59,12 @@ void installClassroom()
         auto *annotation = qobject_cast<AnnotationWindow *>(window);
         return annotation ? annotation->getPaintBox() : nullptr;
     };
+    // A board pen over the live annotation window draws there; the still
+    // variant answers nothing, so the record keeps its "not over it".
+    CEngineWindowHost::windowModeRecord_ = [](QWidget *window, RUIMSG &msg) {
+        if (auto *live = qobject_cast<CWindowMode *>(window))
+            live->ReceiveMessage(msg);
+    };
     CEngineWindowHost::windowModeMask_ = [](QWidget *window, bool set, bool moveBar) {
         auto *live = qobject_cast<CWindowMode *>(window);
         if (!live)

@@ -55,6 +55,13 @@ std::function<void(QWidget *, int, int, int)> CEngineWindowHost::dualPenMessage_
 
 std::function<QWidget *()> CEngineWindowHost::createWindowMode_;
 std::function<QWidget *(QWidget *)> CEngineWindowHost::windowModeCanvas_;
+std::function<void(QWidget *, RUIMSG &)> CEngineWindowHost::windowModeRecord_;
+
+void CEngineWindowHost::annotationRecord(RUIMSG &msg)
+{
+    if (m_windowMode && windowModeRecord_)
+        windowModeRecord_(m_windowMode, msg);
+}
 std::function<void(QWidget *, bool, bool)> CEngineWindowHost::windowModeMask_;
 
 void CEngineWindowHost::setAnnotationMask(int target, int code)

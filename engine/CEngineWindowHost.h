@@ -63,6 +63,11 @@ public:
     QWidget *windowModeFrm() const { return m_windowMode; }
     static std::function<QWidget *()> createWindowMode_;
     static std::function<QWidget *(QWidget *)> windowModeCanvas_;
+    // Record messages of the annotation window (code 77: is the pointer over
+    // it); only a window that answers them is asked, the others leave the
+    // record as it was.
+    void annotationRecord(RUIMSG &msg) override;
+    static std::function<void(QWidget *, RUIMSG &)> windowModeRecord_;
     // The see-through variant's click-through mask: `set` for the select
     // tool, cleared for drawing; `moveBar` when the main tool bar follows.
     void setAnnotationMask(int target, int code) override;

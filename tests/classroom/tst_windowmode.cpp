@@ -9,7 +9,9 @@
 #include "document/CFillAttributeClass.h"
 #include "document/CWorkObject.h"
 #include "document/TPageAttr.h"
+#include "engine/CEngineWindowHost.h"
 #include "engine/QPaintbox.h"
+#include "shell/RUIMSG.h"
 
 #include <QCloseEvent>
 #include <QtTest>
@@ -149,6 +151,46 @@ private slots:
         QVERIFY(window->mask().contains(panel.center()));
         QVERIFY(!window->mask().contains(QPoint(100, 100)));
         delete window;
+    }
+
+    // The engine asks (8, 77) whether a board pen is over window mode: the live
+    // window answers from its mask and panel, the still variant leaves "no".
+    void pointerOverWindowModeAnswer_data()
+    {
+        QTest::addColumn<bool>("composite");
+        QTest::newRow("live desktop") << true;
+        QTest::newRow("still") << false;
+    }
+    void pointerOverWindowModeAnswer()
+    {
+        QFETCH(bool, composite);
+        yellowStills();
+        installClassroom();
+        AnnotationChoice::compositeRunning = [composite] { return composite; };
+        CEngineWindowHost host;
+        auto ask = [&host] {
+            RUIMSG msg(8, 77);
+            msg.flag = false;
+            host.annotationRecord(msg);
+            return msg.flag;
+        };
+        QVERIFY(!ask()); // no window yet
+        host.openWindowMode();
+        QVERIFY(host.windowModeFrm());
+        QCOMPARE(ask(), composite); // drawing: the whole desktop counts
+        if (auto *live = qobject_cast<CWindowMode *>(host.windowModeFrm())) {
+            live->toSetMask(false);
+            const QRect panel = live->controls()->geometry();
+            QCursor::setPos(live->mapToGlobal(panel.center()));
+            QVERIFY(ask());
+            QCursor::setPos(live->mapToGlobal(QPoint(5, 5)));
+            QVERIFY(!ask());
+        }
+        host.closeWindowMode(false);
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        QVERIFY(!ask());
+        AnnotationChoice::compositeRunning = nullptr;
+        AnnotationShared::takeStill = nullptr;
     }
 
     void maskedWindowKeepsStrokesAndSaves_data()
