@@ -4,18 +4,9 @@
 #include "engine/Globals.h"
 #include "engine/TGolbalManager.h"
 #include "shell/CUIManageBase.h"
+#include "services/ToolButtonStyle.h"
 
 #include <QToolButton>
-
-namespace {
-const char *kStyle =
-    "QToolButton{border:none;}"
-    "QToolButton:hover{border:1px solid rgb(204,204,204);}"
-    "QToolButton:checked{border:1px solid rgb(204,204,204);"
-    "background-color:qlineargradient(spread:pad, x1:1, y1:0.017, x2:0.995, y2:1,"
-    " stop:0 rgba(249,249,249,255), stop:0.616915 rgba(142,142,142,255),"
-    " stop:1 rgba(231,231,233,255));}";
-} // namespace
 
 CCustomProcess::CCustomProcess(QWidget *parent) : QWidget(parent)
 {
@@ -27,7 +18,7 @@ CCustomProcess::CCustomProcess(QWidget *parent) : QWidget(parent)
     tblSetProcess->setText(QStringLiteral("..."));
     tblSetProcess->setAutoExclusive(true);
     tblSetProcess->setAutoRaise(true);
-    tblSetProcess->setStyleSheet(QLatin1String(kStyle));
+    tblSetProcess->setStyleSheet(toolButtonStyle());
     connect(tblSetProcess, &QToolButton::clicked, this, &CCustomProcess::on_tblSetProcess_clicked);
 }
 

@@ -7,6 +7,7 @@
 #include "services/FileUtility.h"
 #include "services/LoopbackDatagrams.h"
 #include "shell/CUIManageBase.h"
+#include "services/ToolButtonStyle.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
@@ -36,14 +37,6 @@ const int buttonStep = 27;
 const char *const buttonNames[] = {"btnRecord", "btnStop", "btnPlayer", "btnSetting", "btnTrans"};
 const char *const buttonIcons[] = {"Reord", "Pause", "Play", "Set", "ChangeTool"};
 
-const char *const buttonStyle =
-    "QToolButton{border:none;}"
-    "QToolButton:hover{border:1px solid rgb(204,204,204);}"
-    "QToolButton:checked{border:1px solid rgb(204,204,204);"
-    "background-color:qlineargradient(spread:pad, x1:1, y1:0.017, x2:0.995, y2:1,"
-    " stop:0 rgba(249,249,249,255), stop:0.616915 rgba(142,142,142,255),"
-    " stop:1 rgba(231,231,233,255));}";
-
 QRect desktopRect()
 {
     QScreen *screen = QGuiApplication::primaryScreen();
@@ -68,7 +61,7 @@ CScreenRecordToolBar::CScreenRecordToolBar(QWidget *parent) : QWidget(parent)
         b->setCheckable(true);
         b->setAutoExclusive(i >= 2);
         b->setAutoRaise(i == 2);
-        b->setStyleSheet(QLatin1String(buttonStyle));
+        b->setStyleSheet(toolButtonStyle());
         b->setIcon(QIcon(QStringLiteral(":/PenToolBar/Record/%1.png").arg(QLatin1String(buttonIcons[i]))));
         m_buttons.append(b);
     }

@@ -403,19 +403,19 @@ void CSysSetting::on_btnImportProfiles_clicked()
     const QString path = chooseProfile(this, false);
     if (path.isEmpty())
         return;
-    currentFilePath = path;
-    clearInterfaceViews();
-    readButtonList(1);
-    readButtonList(2);
-    readButtonList(3);
-    readMainTool();
-    readAllSetting();
-    currentFilePath = settingFilePath;
+    showProfile(path);
 }
 
 void CSysSetting::on_btnResumptionGameSet_clicked()
 {
-    currentFilePath = CMultiLanguage::applicationFolder() + QStringLiteral("/InitSystemSetting.cof");
+    showProfile(CMultiLanguage::applicationFolder() + QStringLiteral("/InitSystemSetting.cof"));
+}
+
+// Import and Restore only show another file's values; the dialog's own
+// settings file stays the one OK writes.
+void CSysSetting::showProfile(const QString &path)
+{
+    currentFilePath = path;
     clearInterfaceViews();
     readButtonList(1);
     readButtonList(2);

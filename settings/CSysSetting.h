@@ -151,6 +151,7 @@ private:
 
     // Tool-bar groups of the settings file.
     void clearInterfaceViews();
+    void showProfile(const QString &path);
     void readButtonList(int bar);
     void writeButtonList(int bar);
     void readMainTool();

@@ -13,6 +13,7 @@
 #include "services/CMultiLanguage.h"
 #include "services/OSInfo.h"
 #include "services/TkbNowSystemConfig.h"
+#include "services/ToolButtonStyle.h"
 
 #include <QCloseEvent>
 #include <QFrame>
@@ -22,15 +23,6 @@
 #include <QScreen>
 #include <QSlider>
 #include <QToolButton>
-
-namespace {
-const char *const ButtonStyle =
-    "QToolButton{border:none;}\n"
-    "QToolButton:hover{border:1px solid rgb(204, 204, 204);}\n"
-    "QToolButton:checked{border:1px solid rgb(204, 204, 204); background-color: "
-    "qlineargradient(spread:pad, x1:1, y1:0.017, x2:0.995, y2:1, stop:0 rgba(249, 249, 249, 255), "
-    "stop:0.616915 rgba(142, 142, 142, 255), stop:1 rgba(231, 231, 233, 255));}";
-}
 
 CPlayBackFrm::CPlayBackFrm(QWidget *parent)
     : QWidget(parent)
@@ -105,7 +97,7 @@ QToolButton *CPlayBackFrm::addButton(const char *name, int x, const QString &ico
     button->setIconSize(QSize(24, 24));
     button->setCursor(Qt::ArrowCursor);
     button->setAutoRaise(true);
-    button->setStyleSheet(QLatin1String(ButtonStyle));
+    button->setStyleSheet(toolButtonStyle());
     return button;
 }
 
