@@ -3,7 +3,7 @@
 #include "classroom/CProcessBtn.h"
 #include "engine/Globals.h"
 #include "engine/TGolbalManager.h"
-#include "shell/CUIManageBase.h"
+#include "ui/CUIManageBase.h"
 #include "services/ToolButtonStyle.h"
 
 #include <QToolButton>

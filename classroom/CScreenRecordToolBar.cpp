@@ -6,7 +6,7 @@
 #include "services/CMultiLanguage.h"
 #include "services/FileUtility.h"
 #include "services/LoopbackDatagrams.h"
-#include "shell/CUIManageBase.h"
+#include "ui/CUIManageBase.h"
 #include "services/ToolButtonStyle.h"
 
 #include <QCoreApplication>

@@ -8,7 +8,7 @@
 #include "engine/QPaintbox.h"
 #include "engine/TGolbalManager.h"
 #include "services/TkbNowSystemConfig.h"
-#include "shell/RUIMSG.h"
+#include "ui/RUIMSG.h"
 
 #include <QBitmap>
 #include <QCloseEvent>

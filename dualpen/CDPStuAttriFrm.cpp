@@ -8,7 +8,7 @@
 #include "dualpen/StudentPanels.h"
 #include "engine/Globals.h"
 #include "services/TkbNowSystemConfig.h"
-#include "shell/CUIManageBase.h"
+#include "ui/CUIManageBase.h"
 #include "toolbars/ToolBarCommon.h"
 
 #include <QStackedWidget>

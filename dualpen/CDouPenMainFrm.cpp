@@ -13,7 +13,7 @@
 #include "engine/TGolbalManager.h"
 #include "properties/CFillToolColor.h"
 #include "services/TkbNowSystemConfig.h"
-#include "shell/CUIManageBase.h"
+#include "ui/CUIManageBase.h"
 #include "toolbars/CCustomColor.h"
 #include "toolbars/ToolBarCommon.h"
 

@@ -6,7 +6,6 @@
 #include "engine/TGolbalManager.h"
 #include "engine/playback/CPlayBackCtrl.h"
 #include "engine/playback/CPlayBackFrm.h"
-#include "shell/CWinUIStyleManage.h"
 
 int CEngineWindowHost::runLinkSet(TPageAttr *page)
 {
@@ -156,7 +155,5 @@ int CEngineWindowHost::runSettings(int code, int a, int b, bool *languageChanged
 
 void CEngineWindowHost::install()
 {
-    CWinUIStyleManage::windowHostFactory = [](CWinUIStyleManage *) -> CUIWindowHost * {
-        return new CEngineWindowHost;
-    };
+    CUIWindowHost::factory = []() -> CUIWindowHost * { return new CEngineWindowHost; };
 }

@@ -1,13 +1,12 @@
 #pragma once
 
-#include "shell/CUIWindowHost.h"
+#include "ui/CUIWindowHost.h"
 
 #include <QPointer>
 #include <QWidget>
 
 #include <functional>
 
-class CWinUIStyleManage;
 class CPlayBackFrm;
 
 // The on-demand windows the engine itself provides to the UI manager. Other

@@ -1,7 +1,7 @@
 #include <QWidget>
 
-#include "shell/CGolbalManagerLink.h"
-#include "shell/CShellManagerLink.h"
+#include "ui/CGolbalManagerLink.h"
+#include "ui/CShellManagerLink.h"
 
 #include "document/TPageAttr.h"
 #include "engine/Globals.h"

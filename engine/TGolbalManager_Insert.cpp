@@ -11,7 +11,7 @@
 #include "engine/TAcionCategory.h"
 #include "instruments/CTextEditForm.h"
 #include "services/FileUtility.h"
-#include "shell/CUIManageBase.h"
+#include "ui/CUIManageBase.h"
 
 #include <QFile>
 #include <QImage>

@@ -13,7 +13,7 @@
 #include "instruments/Animation.h"
 #include "instruments/MediaPlay.h"
 #include "services/TkbNowSystemConfig.h"
-#include "shell/CUIManageBase.h"
+#include "ui/CUIManageBase.h"
 
 #include <QDateTime>
 

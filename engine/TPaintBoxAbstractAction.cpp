@@ -7,7 +7,7 @@
 #include "engine/QPaintbox.h"
 #include "instruments/MediaPlay.h"
 #include "services/TkbNowSystemConfig.h"
-#include "shell/CUIManageBase.h"
+#include "ui/CUIManageBase.h"
 
 #include <QPainter>
 

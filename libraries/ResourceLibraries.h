@@ -1,6 +1,6 @@
 #pragma once
 
-#include "shell/CResourceLibLink.h"
+#include "ui/CResourceLibLink.h"
 
 class CListWidget;
 class CTreeView;

@@ -7,7 +7,7 @@
 #include "services/CMessageBox.h"
 #include "services/CMultiLanguage.h"
 #include "services/TkbSystemConfig.h"
-#include "shell/CUIManageBase.h"
+#include "ui/CUIManageBase.h"
 #include "shell/MainToolForm.h"
 #include "shell/MainWindow.h"
 #include "settings/CustomInterface.h"

@@ -6,7 +6,7 @@
 #include "services/SafeSaveFile.h"
 #include "settings/CDefineTool.h"
 #include "settings/CustomInterface.h"
-#include "shell/CToolButtonSettings.h"
+#include "ui/CToolButtonSettings.h"
 
 #include <QComboBox>
 #include <QHBoxLayout>

@@ -8,7 +8,7 @@
 #include "services/SafeSaveFile.h"
 #include "services/TkbSystemConfig.h"
 #include "settings/CDefineTool.h"
-#include "shell/CToolButtonSettings.h"
+#include "ui/CToolButtonSettings.h"
 
 #include <QDialog>
 #include <QDialogButtonBox>

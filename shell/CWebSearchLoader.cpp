@@ -1,4 +1,4 @@
-#include "shell/CWebSearchLink.h"
+#include "ui/CWebSearchLink.h"
 
 #include "services/CMultiLanguage.h"
 

@@ -1,11 +1,11 @@
 #include "shell/CWinUIStyleManage.h"
 
-#include "shell/CGolbalManagerLink.h"
-#include "shell/CMainWindowLink.h"
-#include "shell/CResourceLibLink.h"
-#include "shell/CShellManagerLink.h"
-#include "shell/CUIParameter.h"
-#include "shell/CUIWindowHost.h"
+#include "ui/CGolbalManagerLink.h"
+#include "ui/CMainWindowLink.h"
+#include "ui/CResourceLibLink.h"
+#include "ui/CShellManagerLink.h"
+#include "ui/CUIParameter.h"
+#include "ui/CUIWindowHost.h"
 #include "shell/MainWindowFactory.h"
 #include "shell/MainToolForm.h"
 #include "shell/CFrmAbout.h"
@@ -16,9 +16,6 @@
 #include <QWidget>
 
 std::function<CMainToolLink *()> CWinUIStyleManage::mainToolFactory;
-std::function<CToolFrameLink *()> CWinUIStyleManage::toolFrameFactory;
-std::function<CUIWindowHost *(CWinUIStyleManage *)> CWinUIStyleManage::windowHostFactory;
-std::function<CResourceLibLink *(const CResourceLibLink::Pages &)> CResourceLibLink::factory;
 
 CWinUIStyleManage::CWinUIStyleManage()
 {
@@ -26,11 +23,11 @@ CWinUIStyleManage::CWinUIStyleManage()
     uiParam = ownedParam;
     mainWindow = createMainWindow();
     mainTool = mainToolFactory ? mainToolFactory() : new MainToolForm(nullptr);
-    if (toolFrameFactory)
-        toolFrame = toolFrameFactory();
+    if (CToolFrameLink::factory)
+        toolFrame = CToolFrameLink::factory();
     previewManage = mainWindow ? mainWindow->getPreview() : nullptr;
     previewFromMain = true;
-    host = windowHostFactory ? windowHostFactory(this) : nullptr;
+    host = CUIWindowHost::factory ? CUIWindowHost::factory() : nullptr;
     if (!host)
         host = new CUIWindowHost;
     ownsWindows = true;

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "shell/CUIManageBase.h"
+#include "ui/CUIManageBase.h"
 
 #include <QPoint>
 #include <QPointer>
@@ -40,11 +40,11 @@ public:
         std::function<QRect()> desktop;
     };
 
-    // Builders of the windows that other parts of the program provide; the
-    // manager uses them when set at construction time.
+    // Builder of the floating main tool bar; the shell's own when unset. The
+    // secondary tool frame and the window host come from their contracts'
+    // builders (CToolFrameLink::factory, CUIWindowHost::factory), which the
+    // parts of the program that provide them set at start-up.
     static std::function<CMainToolLink *()> mainToolFactory;
-    static std::function<CToolFrameLink *()> toolFrameFactory;
-    static std::function<CUIWindowHost *(CWinUIStyleManage *)> windowHostFactory;
 
     CWinUIStyleManage();
     // Routes to the given windows; takes ownership of none of them.

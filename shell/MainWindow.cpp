@@ -1,13 +1,13 @@
 #include "shell/MainWindow.h"
 #include "engine/anmt/CAnmtPlayThread.h"
 #include "ui_MainWindow.h"
-#include "shell/CResourceLibLink.h"
+#include "ui/CResourceLibLink.h"
 
 #include "engine/QPaintbox.h"
-#include "shell/CGolbalManagerLink.h"
-#include "shell/CShellManagerLink.h"
+#include "ui/CGolbalManagerLink.h"
+#include "ui/CShellManagerLink.h"
 #include "shell/MainWindowFactory.h"
-#include "shell/CUIParameter.h"
+#include "ui/CUIParameter.h"
 #include "services/CMultiLanguage.h"
 #include "services/OSInfo.h"
 

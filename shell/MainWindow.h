@@ -1,12 +1,12 @@
 #pragma once
 
-#include "shell/CMainWindowLink.h"
+#include "ui/CMainWindowLink.h"
 
 #include <QMainWindow>
 #include <QDialog>
 #include <QPointer>
 
-#include "shell/CWebSearchLink.h"
+#include "ui/CWebSearchLink.h"
 
 namespace Ui {
 class MainWindow;

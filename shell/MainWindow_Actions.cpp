@@ -2,8 +2,8 @@
 
 #include "engine/TGolbalManager.h"
 #include "engine/playback/CPlayBackMenu.h"
-#include "shell/CMainWindowLink.h"
-#include "shell/CUIMsgReceiver.h"
+#include "ui/CMainWindowLink.h"
+#include "ui/CUIMsgReceiver.h"
 
 // Each command action hands its command to the global manager. Tool commands
 // first anchor the secondary tool frame in this window (toSetSecAttri), so

@@ -5,8 +5,8 @@
 #include "engine/QPaintbox.h"
 #include "ui_MainWindow.h"
 
-#include "shell/CResourceLibLink.h"
-#include "shell/CShellManagerLink.h"
+#include "ui/CResourceLibLink.h"
+#include "ui/CShellManagerLink.h"
 #include "engine/QPaintbox.h"
 #include "engine/preview/CPreviewManage.h"
 #include "services/CMultiLanguage.h"

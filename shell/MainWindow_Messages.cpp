@@ -1,8 +1,8 @@
 #include "shell/MainWindow.h"
-#include "shell/CResourceLibLink.h"
+#include "ui/CResourceLibLink.h"
 #include "ui_MainWindow.h"
 
-#include "shell/CShellManagerLink.h"
+#include "ui/CShellManagerLink.h"
 #include "engine/QPaintbox.h"
 #include "engine/Globals.h"
 #include "engine/UdpRece.h"

@@ -1,7 +1,7 @@
 #include "shell/MainWindow.h"
 
 #include "engine/TGolbalManager.h"
-#include "shell/CUIMsgReceiver.h"
+#include "ui/CUIMsgReceiver.h"
 #include "ui_MainWindow.h"
 
 // The Insert and Tool commands of the main window. The instruments, the

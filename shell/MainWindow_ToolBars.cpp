@@ -3,8 +3,8 @@
 
 #include "engine/Globals.h"
 #include "engine/TGolbalManager.h"
-#include "shell/CToolButtonSettings.h"
-#include "shell/CUIManageBase.h"
+#include "ui/CToolButtonSettings.h"
+#include "ui/CUIManageBase.h"
 #include "shell/UpdateDialog.h"
 
 #include <QHash>

@@ -1,6 +1,6 @@
 #include "toolbars/CModuleBasic.h"
 
-#include "shell/CUIParameter.h"
+#include "ui/CUIParameter.h"
 #include "toolbars/ToolBarCommon.h"
 
 #include <QElapsedTimer>

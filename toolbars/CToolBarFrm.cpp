@@ -7,7 +7,7 @@
 #include "services/CMultiLanguage.h"
 #include "services/OSInfo.h"
 #include "services/TkbNowSystemConfig.h"
-#include "shell/CUIParameter.h"
+#include "ui/CUIParameter.h"
 #include "toolbars/CAttributeToolBar.h"
 #include "toolbars/CEraserToolBar.h"
 #include "toolbars/ToolBarCommon.h"

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "shell/CUIMsgReceiver.h"
+#include "ui/CUIMsgReceiver.h"
 
 #include <QWidget>
 

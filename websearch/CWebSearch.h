@@ -1,6 +1,6 @@
 #pragma once
 
-#include "shell/CWebSearchLink.h"
+#include "ui/CWebSearchLink.h"
 
 #include <QUrl>
 #include <QWidget>

@@ -5,8 +5,8 @@
 #include "document/TPageAttr.h"
 #include "document/TPageAttrList.h"
 #include "engine/CUnDoReDo.h"
-#include "shell/CUIManageBase.h"
-#include "shell/RUIMSG.h"
+#include "ui/CUIManageBase.h"
+#include "ui/RUIMSG.h"
 
 CEditMenuCallBack::CEditMenuCallBack()
     : m_clipboard(new QList<FigureContainer *>)

@@ -6,8 +6,8 @@
 #include "document/TPageAttrList.h"
 #include "engine/QPaintbox.h"
 #include "services/TkbNowSystemConfig.h"
-#include "shell/CUIManageBase.h"
-#include "shell/RUIMSG.h"
+#include "ui/CUIManageBase.h"
+#include "ui/RUIMSG.h"
 
 namespace {
 

@@ -9,8 +9,8 @@
 #include "services/CFileSaveOpenDialog.h"
 #include "services/CMessageBox.h"
 #include "services/TkbNowSystemConfig.h"
-#include "shell/CUIManageBase.h"
-#include "shell/RUIMSG.h"
+#include "ui/CUIManageBase.h"
+#include "ui/RUIMSG.h"
 
 CFileMenuCallBack::CFileMenuCallBack()
     : m_fileSave(new CFileSave)

@@ -17,8 +17,8 @@
 #include "services/CMultiLanguage.h"
 #include "services/FileUtility.h"
 #include "services/TkbNowSystemConfig.h"
-#include "shell/CUIManageBase.h"
-#include "shell/RUIMSG.h"
+#include "ui/CUIManageBase.h"
+#include "ui/RUIMSG.h"
 
 #include <QDir>
 #include <QFileInfo>

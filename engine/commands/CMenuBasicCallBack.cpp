@@ -7,7 +7,7 @@
 #include "engine/TPaintBoxAbstractAction.h"
 #include "engine/tools/TSelectionAction.h"
 #include "services/TkbNowSystemConfig.h"
-#include "shell/CUIManageBase.h"
+#include "ui/CUIManageBase.h"
 
 bool CMenuBasicCallBack::isWindowMode() const
 {

@@ -4,8 +4,8 @@
 #include "document/TPageAttrList.h"
 #include "engine/CUnDoReDo.h"
 #include "engine/QPaintbox.h"
-#include "shell/CUIManageBase.h"
-#include "shell/RUIMSG.h"
+#include "ui/CUIManageBase.h"
+#include "ui/RUIMSG.h"
 
 void CPageMenuCallBack::pageCopyCallBack()
 {

@@ -9,8 +9,8 @@
 #include "engine/QPaintbox.h"
 #include "engine/commands/ScreenToolLink.h"
 #include "services/TkbNowSystemConfig.h"
-#include "shell/CUIManageBase.h"
-#include "shell/RUIMSG.h"
+#include "ui/CUIManageBase.h"
+#include "ui/RUIMSG.h"
 
 #include <QProcess>
 #include <cmath>

@@ -9,7 +9,7 @@
 #include "engine/menus/ModalRun.h"
 #include "engine/preview/CPreviewManage.h"
 #include "services/TkbNowSystemConfig.h"
-#include "shell/CUIManageBase.h"
+#include "ui/CUIManageBase.h"
 
 #include <QContextMenuEvent>
 #include <QCursor>

@@ -9,8 +9,8 @@
 #include "services/CMessageBox.h"
 #include "services/CMultiLanguage.h"
 #include "services/TkbNowSystemConfig.h"
-#include "shell/CUIManageBase.h"
-#include "shell/RUIMSG.h"
+#include "ui/CUIManageBase.h"
+#include "ui/RUIMSG.h"
 
 #include <QDate>
 #include <QFileInfo>

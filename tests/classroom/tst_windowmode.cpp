@@ -11,7 +11,7 @@
 #include "document/TPageAttr.h"
 #include "engine/CEngineWindowHost.h"
 #include "engine/QPaintbox.h"
-#include "shell/RUIMSG.h"
+#include "ui/RUIMSG.h"
 
 #include <QCloseEvent>
 #include <QtTest>

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "shell/CUIManageBase.h"
-#include "shell/CUIMsgReceiver.h"
+#include "ui/CUIManageBase.h"
+#include "ui/CUIMsgReceiver.h"
 
 #include <QList>
 #include <QStringList>

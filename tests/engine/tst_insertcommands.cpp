@@ -15,7 +15,7 @@
 #include "engine/commands/ScreenToolLink.h"
 #include "services/CMultiLanguage.h"
 #include "services/TkbNowSystemConfig.h"
-#include "shell/RUIMSG.h"
+#include "ui/RUIMSG.h"
 #include "instruments/Animation.h"
 #include "tests/common/MediaFixtures.h"
 #include "tests/common/ModalScript.h"

@@ -8,7 +8,7 @@
 #include "engine/TGolbalManager.h"
 #include "engine/UdpRece.h"
 #include "services/CMultiLanguage.h"
-#include "shell/CUIManageBase.h"
+#include "ui/CUIManageBase.h"
 #include "tests/common/ModalScript.h"
 #include "tests/common/TestAppDir.h"
 

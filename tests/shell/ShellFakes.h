@@ -3,10 +3,10 @@
 // Recording stand-ins for the windows and the manager that the shell talks
 // to: every call lands in one shared log as "who:what:args".
 
-#include "shell/CMainWindowLink.h"
-#include "shell/CShellManagerLink.h"
-#include "shell/CUIMsgReceiver.h"
-#include "shell/CUIWindowHost.h"
+#include "ui/CMainWindowLink.h"
+#include "ui/CShellManagerLink.h"
+#include "ui/CUIMsgReceiver.h"
+#include "ui/CUIWindowHost.h"
 
 #include <QStringList>
 #include <QWidget>
@@ -45,6 +45,9 @@ public:
     void toSetSecAttri() override { log->add("main:toSetSecAttri"); }
     void toSetPageCtlPos() override { log->add("main:toSetPageCtlPos"); }
     void reloadLanguage() override { log->add("main:reloadLanguage"); }
+    void ArrangeToolBar_Draw() override { log->add("main:ArrangeToolBar_Draw"); }
+    void ArrangeToolBar_Common() override { log->add("main:ArrangeToolBar_Common"); }
+    void ArrangeToolBar_Assistant() override { log->add("main:ArrangeToolBar_Assistant"); }
 
     CallLog *log;
     QWidget widget;
@@ -68,6 +71,8 @@ public:
     void setMainForm(QWidget *) override { log->add("tool:setMainForm"); }
     void setToolBarFrm(CToolFrameLink *) override { log->add("tool:setToolBarFrm"); }
     void reloadLanguage() override { log->add("tool:reloadLanguage"); }
+    void sortDoubleMainTool() override { log->add("tool:sortDoubleMainTool"); }
+    void sortSingleMainTool() override { log->add("tool:sortSingleMainTool"); }
 
     CallLog *log;
     QWidget widget;

@@ -1,7 +1,7 @@
 #include "engine/Globals.h"
 #include "engine/TGolbalManager.h"
 #include "services/CMultiLanguage.h"
-#include "shell/CUIParameter.h"
+#include "ui/CUIParameter.h"
 #include "shell/CWinUIStyleManage.h"
 #include "shell/MainWindow.h"
 #include "tests/common/TestAppDir.h"

@@ -9,7 +9,7 @@
 #include "engine/TGolbalManager.h"
 #include "services/CMultiLanguage.h"
 #include "services/TkbNowSystemConfig.h"
-#include "shell/CUIParameter.h"
+#include "ui/CUIParameter.h"
 #include "shell/CWinUIStyleManage.h"
 #include "shell/MainWindow.h"
 #include "engine/selection/CGraphicRunType.h"

@@ -2,8 +2,8 @@
 
 #include "services/CMultiLanguage.h"
 #include "services/TkbNowSystemConfig.h"
-#include "shell/CToolButtonSettings.h"
-#include "shell/CUIParameter.h"
+#include "ui/CToolButtonSettings.h"
+#include "ui/CUIParameter.h"
 #include "shell/MainToolForm.h"
 #include "shell/MainWindow.h"
 #include "tests/common/TestAppDir.h"

@@ -1,6 +1,6 @@
 #include "ShellFakes.h"
 
-#include "shell/CUIParameter.h"
+#include "ui/CUIParameter.h"
 #include "shell/MainWindow.h"
 #include "ui_MainWindow.h"
 #include "document/CAnmtAttri.h"

@@ -86,7 +86,7 @@ void TestPageTurning::cleanup()
     delete gInterfaceMag;
     gInterfaceMag = nullptr;
     delete appDir;
-    CWinUIStyleManage::windowHostFactory = {};
+    CUIWindowHost::factory = {};
     ModalRun::setMenuRunner({});
     ModalRun::setDialogRunner({});
 }

@@ -1,6 +1,6 @@
 #include "ShellFakes.h"
 
-#include "shell/CUIParameter.h"
+#include "ui/CUIParameter.h"
 #include "shell/CFrmAbout.h"
 #include "shell/CWinUIStyleManage.h"
 #include "tests/common/ModalScript.h"

@@ -1,7 +1,7 @@
 #include "ShellFakes.h"
 
 #include "services/CMultiLanguage.h"
-#include "shell/CWebSearchLink.h"
+#include "ui/CWebSearchLink.h"
 #include "shell/MainWindow.h"
 #include "tests/common/TestAppDir.h"
 #include "LocalHttpServer.h"

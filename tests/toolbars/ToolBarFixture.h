@@ -1,7 +1,7 @@
 #pragma once
 
 #include "services/TkbNowSystemConfig.h"
-#include "shell/CUIParameter.h"
+#include "ui/CUIParameter.h"
 #include "tests/common/TestAppDir.h"
 #include "toolbars/CModuleBasic.h"
 #include "toolbars/ToolBarCommon.h"

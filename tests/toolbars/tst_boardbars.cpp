@@ -2,7 +2,7 @@
 
 #include "document/FigureContainer.h"
 #include "document/Pencil.h"
-#include "shell/CUIParameter.h"
+#include "ui/CUIParameter.h"
 #include "toolbars/CAlphaModule.h"
 #include "toolbars/CAttributeToolBar.h"
 #include "toolbars/CColorModule.h"

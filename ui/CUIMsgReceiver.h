@@ -1,6 +1,10 @@
 #pragma once
 
-#include "shell/RUIMSG.h"
+#include "ui/RUIMSG.h"
+
+#include <QMap>
+
+#include <functional>
 
 class QWidget;
 class TGolbalManager;
@@ -37,12 +41,41 @@ public:
     virtual void setToolBarFrm(CToolFrameLink *frame) = 0;
     // Re-texts the bar from the language file.
     virtual void reloadLanguage() = 0;
+    // Lays the buttons out again in two columns or in one, from the settings
+    // file (after the settings dialog changed them).
+    virtual void sortDoubleMainTool() = 0;
+    virtual void sortSingleMainTool() = 0;
+
+    // Icon resource of the bar's button of a settings id; "" for none. The
+    // settings dialog shows a command with the same picture as the bar.
+    static QString iconForId(int id);
+};
+
+// A page of the secondary tool frame that another part of the program
+// builds (the recording bar, the custom-programs bar), registered by its
+// tool kind at start-up. `create` makes the page's object; the others may be
+// left empty. A frame built without a registration leaves that page empty.
+struct CToolFramePage
+{
+    std::function<QWidget *()> create;
+    // Lays the object out for the frame's orientation (0 horizontal).
+    std::function<void(QWidget *, int)> sort;
+    // Re-texts the object from the language file.
+    std::function<void(QWidget *)> reloadLanguage;
+    // A UI message of the frame's target for this page (code, a).
+    std::function<void(QWidget *, int, int)> message;
 };
 
 // The secondary tool frame as the UI manager uses it.
 class CToolFrameLink : public CUIMsgReceiver
 {
 public:
+    // Builds the frame the UI manager shows; set by the part of the program
+    // that provides it, at start-up. Unset: the manager runs without one.
+    static std::function<CToolFrameLink *()> factory;
+    // The pages other parts of the program provide, by tool kind.
+    static QMap<int, CToolFramePage> &providedPages();
+
     virtual QWidget *frameWidget() = 0;
     virtual void LoadLanguage() = 0;
     virtual void setNowSystemConfig(TkbNowSystemConfig *config) = 0;

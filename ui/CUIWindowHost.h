@@ -1,6 +1,8 @@
 #pragma once
 
-#include "shell/RUIMSG.h"
+#include "ui/RUIMSG.h"
+
+#include <functional>
 
 class TPageAttr;
 class QWidget;
@@ -13,6 +15,10 @@ class QWidget;
 class CUIWindowHost
 {
 public:
+    // Builds the host the UI manager uses; set at start-up by the part of the
+    // program that provides the windows. Unset: the do-nothing host.
+    static std::function<CUIWindowHost *()> factory;
+
     virtual ~CUIWindowHost() {}
 
     // Runs the settings dialog for (code, a, b); returns 1 when accepted and

@@ -1,4 +1,4 @@
-#include "shell/CToolButtonSettings.h"
+#include "ui/CToolButtonSettings.h"
 
 #include "services/CMultiLanguage.h"
 

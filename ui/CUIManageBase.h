@@ -1,6 +1,6 @@
 #pragma once
 
-#include "shell/RUIMSG.h"
+#include "ui/RUIMSG.h"
 
 class TGolbalManager;
 class QPaintbox;

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "shell/CUIMsgReceiver.h"
+#include "ui/CUIMsgReceiver.h"
 
 class QPaintbox;
 class TGolbalManager;
@@ -27,4 +27,8 @@ public:
     virtual void toSetPageCtlPos() = 0;
     // Re-texts the window from the language file, then the fixed menu texts.
     virtual void reloadLanguage() = 0;
+    // Rebuild one tool bar from the settings file.
+    virtual void ArrangeToolBar_Draw() = 0;
+    virtual void ArrangeToolBar_Common() = 0;
+    virtual void ArrangeToolBar_Assistant() = 0;
 };

@@ -1,0 +1,3 @@
+#include "ui/CResourceLibLink.h"
+
+std::function<CResourceLibLink *(const CResourceLibLink::Pages &)> CResourceLibLink::factory;

@@ -1,0 +1,3 @@
+#include "ui/CUIWindowHost.h"
+
+std::function<CUIWindowHost *()> CUIWindowHost::factory;
