@@ -27,11 +27,3 @@ extern CMultiLanguage *gLanguage; // defined with the language service
 extern TGolbalManager *gServiceManager;
 extern UdpRece *gRece;
 extern CUIManageBase *gUIManage;
-
-// Start-up in two steps: the early globals and the announcement to the board
-// service, then (after a short wait for a document handed over at launch) the
-// manager, the splash, the user-interface manager and its windows.
-void CreateGobalVal1();
-void CreateGobalVal2(const QString &path);
-// Builds the windows (gUIManage) on `manager`, as start-up does.
-void CreateShell(TGolbalManager *manager);

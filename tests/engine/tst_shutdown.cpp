@@ -3,6 +3,7 @@
 #include "document/Pencil.h"
 #include "document/TPageAttr.h"
 #include "document/TPageAttrList.h"
+#include "app/Startup.h"
 #include "engine/Globals.h"
 #include "engine/QPaintbox.h"
 #include "engine/TGolbalManager.h"

@@ -1,3 +1,4 @@
+#include "app/Startup.h"
 #include "engine/Globals.h"
 #include "engine/TGolbalManager.h"
 #include "services/CMultiLanguage.h"

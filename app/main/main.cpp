@@ -1,3 +1,4 @@
+#include "app/Startup.h"
 #include "classroom/ClassroomInstall.h"
 #include "engine/BoardApplication.h"
 #include "engine/Globals.h"

@@ -1,5 +1,6 @@
-#include "engine/Globals.h"
+#include "app/Startup.h"
 
+#include "engine/Globals.h"
 #include "document/CCommonUse.h"
 #include "engine/CEngineWindowHost.h"
 #include "engine/TGolbalManager.h"
