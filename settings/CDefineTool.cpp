@@ -1,7 +1,7 @@
 #include "settings/CDefineTool.h"
 
 #include "services/CMultiLanguage.h"
-#include "shell/MainToolForm.h"
+#include "ui/CUIMsgReceiver.h"
 
 #include <QHash>
 #include <QIcon>
@@ -134,7 +134,7 @@ QString caption(const Entry &e)
 
 QIcon icon(const Entry &e)
 {
-    return QIcon(e.icon ? QString::fromLatin1(e.icon) : MainToolForm::iconForId(e.mainId));
+    return QIcon(e.icon ? QString::fromLatin1(e.icon) : CMainToolLink::iconForId(e.mainId));
 }
 
 QList<QListWidgetItem *> listItems(int digit)
@@ -181,5 +181,5 @@ QString CDefineTool::iconPath(int id)
     const Entry *e = find(id);
     if (!e)
         return QString();
-    return e->icon ? QString::fromLatin1(e->icon) : MainToolForm::iconForId(e->mainId);
+    return e->icon ? QString::fromLatin1(e->icon) : CMainToolLink::iconForId(e->mainId);
 }

@@ -7,9 +7,8 @@
 #include "services/CMessageBox.h"
 #include "services/CMultiLanguage.h"
 #include "services/TkbSystemConfig.h"
+#include "ui/CMainWindowLink.h"
 #include "ui/CUIManageBase.h"
-#include "shell/MainToolForm.h"
-#include "shell/MainWindow.h"
 #include "settings/CustomInterface.h"
 
 #include <QCheckBox>

@@ -9,8 +9,8 @@
 #include <functional>
 
 class CustomInterface;
-class MainToolForm;
-class MainWindow;
+class CMainToolLink;
+class CMainWindowLink;
 class QCheckBox;
 class QComboBox;
 class QFontComboBox;
@@ -43,8 +43,8 @@ public:
     int ReceiveMessage(int code, int a, int b);
 
     // The live windows that OK rebuilds; each may stay unset.
-    void setMainFrm(MainWindow *w) { mainFrm = w; }
-    void setMainTool(MainToolForm *t) { mainTool = t; }
+    void setMainFrm(CMainWindowLink *w) { mainFrm = w; }
+    void setMainTool(CMainToolLink *t) { mainTool = t; }
 
     // Opens the dialog on its custom-programs page with every other page,
     // import, export and restore locked (the custom-programs bar's way in).
@@ -178,8 +178,8 @@ private:
     QString settingFilePath;
     QString currentFilePath;
     TkbSystemConfig *systemConfig = nullptr;
-    MainWindow *mainFrm = nullptr;
-    MainToolForm *mainTool = nullptr;
+    CMainWindowLink *mainFrm = nullptr;
+    CMainToolLink *mainTool = nullptr;
 
     QStackedWidget *stackedWidget = nullptr;
     QToolButton *lblMappingTools = nullptr;

@@ -3,19 +3,19 @@
 #include "engine/CEngineWindowHost.h"
 #include "engine/menus/ModalRun.h"
 #include "settings/CSysSetting.h"
-#include "shell/MainToolForm.h"
-#include "shell/MainWindow.h"
+#include "ui/CMainWindowLink.h"
 
 #include <QApplication>
 
 namespace {
 
-template <class T>
-T *liveWindow()
+// The open window that implements `Link` (the main window, the floating bar).
+template <class Link>
+Link *liveWindow()
 {
     for (QWidget *w : QApplication::topLevelWidgets())
-        if (auto *t = qobject_cast<T *>(w))
-            return t;
+        if (auto *link = dynamic_cast<Link *>(w))
+            return link;
     return nullptr;
 }
 
@@ -31,8 +31,8 @@ void installSettingsDialog()
         // 81: asked from the custom-programs bar, which edits its programs only.
         if (a == 81)
             dialog->setCustomProcessEndable();
-        dialog->setMainFrm(liveWindow<MainWindow>());
-        dialog->setMainTool(liveWindow<MainToolForm>());
+        dialog->setMainFrm(liveWindow<CMainWindowLink>());
+        dialog->setMainTool(liveWindow<CMainToolLink>());
         const int result = ModalRun::execDialog(dialog) == QDialog::Accepted ? 1 : 0;
         *languageChanged = result == 1 && dialog->languageChanged;
         delete dialog;

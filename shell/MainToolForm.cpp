@@ -43,7 +43,6 @@ struct MainToolForm::ButtonDef
 {
     int id;
     const char *name;
-    const char *icon;
     bool checkable;
     Click click;
     int frame;  // frame kind the button anchors; 0 for none
@@ -55,58 +54,59 @@ struct MainToolForm::ButtonDef
 using M = TGolbalManager;
 
 // Table of the bar's buttons by settings id. Commands are the manager's;
-// the pictures are the main window's own for the same commands.
+// the pictures (CMainToolLink::iconForId) are the main window's own for the
+// same commands.
 static const QList<MainToolForm::ButtonDef> kDefs = {
-    {40, "TBtnSelect", ":/MainTool/1.png", true, Click::Plain, 0, 2, [](M *m) { m->Select_CallBack(); }, true},
-    {41, "TBtnRightOneClick", ":/MainFormMenuToolBar/2.png", false, Click::Plain, 0, 0, [](M *m) { m->OneRightClick_CallBack(); }, true},
-    {42, "TBtnUndo", ":/MainFormMenuToolBar/3.png", false, Click::Plain, 0, 0, [](M *m) { m->UnDo_CallBack(); }, true},
-    {43, "TBtnReDo", ":/MainFormMenuToolBar/4.png", false, Click::Plain, 0, 0, [](M *m) { m->ReDo_CallBack(); }, true},
-    {44, "TBtnPencil", ":/MainFormMenuToolBar/24.png", true, Click::Tool, 1, 1, [](M *m) { m->Pencil_CallBack(true); }, true},
-    {45, "TBtnBrushPen", ":/MainFormMenuToolBar/22.png", true, Click::Tool, 3, 1, [](M *m) { m->BrushPen_CallBack(); }, true},
-    {46, "TBtnPen", ":/MainFormMenuToolBar/23.png", true, Click::Tool, 2, 1, [](M *m) { m->Pen_CallBack(); }, true},
-    {47, "TBtnRowPen", ":/MainFormMenuToolBar/9.png", true, Click::Tool, 4, 1, [](M *m) { m->RowPen_CallBack(); }, true},
-    {48, "TBtnRowBrushPen", ":/MainFormMenuToolBar/8.png", true, Click::Tool, 5, 1, [](M *m) { m->RowBrush_CallBack(); }, true},
-    {49, "TBtnEraser", ":/MainFormMenuToolBar/21.png", true, Click::Tool, 73, 3, [](M *m) { m->Eraser_CallBack(true); }, true},
-    {410, "TBtnLine", ":/MainFormMenuToolBar/11.png", true, Click::Tool, 7, 1, [](M *m) { m->Line_CallBack(); }, true},
-    {411, "TBtnShape", ":/MainFormMenuToolBar/12.png", true, Click::Tool, 10, 1, [](M *m) { m->Shape_CallBack(); }, true},
-    {412, "TBtnFunction", ":/MainFormMenuToolBar/13.png", false, Click::Tool, 11, 1, [](M *m) { m->Function_CallBack(); }, true},
-    {413, "TBtnElasticLine", ":/MainFormMenuToolBar/14.png", true, Click::Tool, 12, 1, [](M *m) { m->LinesCurve_CallBack(); }, true},
-    {414, "TBtnPie", ":/MainFormMenuToolBar/15.png", true, Click::Tool, 13, 1, [](M *m) { m->Pie_CallBack(); }, true},
-    {415, "TBtnBar", ":/MainFormMenuToolBar/16.png", true, Click::Tool, 14, 1, [](M *m) { m->Bar_CallBack(); }, true},
-    {416, "TBtnTable", ":/MainFormMenuToolBar/17.png", true, Click::Tool, 15, 1, [](M *m) { m->Table_CallBack(); }, true},
-    {417, "TBtnText", ":/MainFormMenuToolBar/18.png", true, Click::Tool, 16, 4, [](M *m) { m->Text_CallBack(); }, true},
-    {418, "TBtnFill", ":/MainFormMenuToolBar/19.png", true, Click::Tool, 17, 5, [](M *m) { m->Fill_CallBack(); }, true},
-    {419, "TBtnLabelTool", ":/MainFormMenuToolBar/20.png", true, Click::Tool, 19, 1, [](M *m) { m->LabelTool_CallBack(); }, true},
-    {420, "TBtnHandWrite", ":/MainFormMenuToolBar/40.png", false, Click::MarkOnly, 0, 0, nullptr, true},
-    {421, "TBtnSpotlight", ":/MainFormMenuToolBar/31.png", false, Click::Plain, 0, 0, [](M *m) { m->Spotlight_CallBack(); }, true},
-    {422, "TBtnCurtain", ":/MainFormMenuToolBar/38.png", false, Click::Plain, 0, 0, [](M *m) { m->CurtainSides_CallBack(); }, false},
-    {423, "TBtnArrow", ":/MainFormMenuToolBar/30.png", false, Click::Plain, 0, 0, [](M *m) { m->ScrenArrow_CallBack(); }, false},
-    {424, "TBtnQuiet", ":/MainFormMenuToolBar/33.png", false, Click::Plain, 0, 0, [](M *m) { m->BlackScreen_CallBack(); }, false},
-    {425, "TBtnScreenCatch", ":/MainFormMenuToolBar/34.png", false, Click::Plain, 75, 0, [](M *m) { m->ScreenCapture_CallBack(); }, false},
-    {426, "TBtnRecord", ":/MainFormMenuToolBar/25.png", false, Click::Plain, 79, 0, [](M *m) { m->Record_CallBack(); }, false},
-    {428, "TBtnSpecialTool", ":/MainFormMenuToolBar/59.png", false, Click::Plain, 80, 0, [](M *m) { m->SpecialTools_CallBack(); }, true},
-    {429, "TBtnCustomPro", ":/MainFormMenuToolBar/41.png", false, Click::Plain, 81, 0, [](M *m) { m->DefineTool_CallBack(); }, true},
-    {430, "TBtnHighlights", ":/MainFormMenuToolBar/36.png", false, Click::Plain, 0, 0, [](M *m) { m->Highlights_CallBack(); }, false},
-    {431, "TBtnUpDownCurtain", ":/MainFormMenuToolBar/37.png", false, Click::Plain, 0, 0, [](M *m) { m->CurtainUpDown_CallBack(); }, false},
-    {432, "TBtnLeftRightCurtain", ":/MainFormMenuToolBar/39.png", false, Click::Plain, 0, 0, [](M *m) { m->CurtainLeftRight_CallBack(); }, false},
-    {435, "TBtnNew", ":/MainFormMenuToolBar/42.png", false, Click::Plain, 0, 0, [](M *m) { m->NewFile_CallBack(); }, false},
-    {436, "TBtnOpen", ":/MainFormMenuToolBar/49.png", false, Click::Plain, 0, 0, [](M *m) { m->Open_CallBack(); }, false},
-    {437, "TBtnSave", ":/MainFormMenuToolBar/43.png", false, Click::Plain, 0, 0, [](M *m) { m->Save_CallBack(); }, false},
-    {438, "TBtnNewPage", ":/MainFormMenuToolBar/57.png", false, Click::Plain, 0, 0, [](M *m) { m->BlankPage_CallBack(); }, false},
-    {439, "TBtnDeletePage", ":/MainFormMenuToolBar/54.png", false, Click::Plain, 0, 0, [](M *m) { m->DeletePage_CallBack(); }, false},
-    {440, "TBtnCopy", ":/MainFormMenuToolBar/51.png", false, Click::Plain, 0, 0, [](M *m) { m->Copy_CallBack(); }, false},
-    {441, "TBtnCut", ":/MainFormMenuToolBar/44.png", false, Click::Plain, 0, 0, [](M *m) { m->Cut_CallBack(); }, false},
-    {442, "TBtnPaste", ":/MainFormMenuToolBar/45.png", false, Click::Plain, 0, 0, [](M *m) { m->Paste_CallBack(); }, false},
-    {443, "TBtnEnlargePage", ":/MainFormMenuToolBar/50.png", false, Click::Plain, 0, 0, [](M *m) { m->EnlargePage_CallBack(); }, false},
-    {444, "TBtnNarrowPage", ":/MainFormMenuToolBar/55.png", false, Click::Plain, 0, 0, [](M *m) { m->NarrowPage_CallBack(); }, false},
-    {445, "TBtnRestorePage", ":/MainFormMenuToolBar/52.png", false, Click::Plain, 0, 0, [](M *m) { m->RestorePage_CallBack(); }, false},
-    {446, "TBtnReturnPage", ":/MainFormMenuToolBar/47.png", false, Click::Plain, 0, 0, [](M *m) { m->ReturnPage_CallBack(); }, false},
-    {447, "TBtnMovePage", ":/MainFormMenuToolBar/56.png", false, Click::Plain, 0, 0, [](M *m) { m->MovePage_CallBack(); }, false},
-    {448, "TBtnInsertBackGround", ":/MainFormMenuToolBar/46.png", false, Click::Plain, 16, 0, [](M *m) { m->InsertBackground_CallBack(); }, true},
-    {449, "TBtnFullScreenShow", ":/MainFormMenuToolBar/53.png", false, Click::FullScreen, 0, 0, nullptr, false},
-    {450, "TBtnCloseFullScreen", ":/Play/Exit.png", false, Click::ExitFullScreen, 0, 0, nullptr, false},
-    {451, "TBtnUpPage", ":/Play/Pre.png", false, Click::Plain, 0, 0, [](M *m) { m->PrePage_CallBack(); }, false},
-    {452, "TBtnNextPage", ":/Play/Next.png", false, Click::Plain, 0, 0, [](M *m) { m->NextPage_CallBack(); }, false},
+    {40, "TBtnSelect", true, Click::Plain, 0, 2, [](M *m) { m->Select_CallBack(); }, true},
+    {41, "TBtnRightOneClick", false, Click::Plain, 0, 0, [](M *m) { m->OneRightClick_CallBack(); }, true},
+    {42, "TBtnUndo", false, Click::Plain, 0, 0, [](M *m) { m->UnDo_CallBack(); }, true},
+    {43, "TBtnReDo", false, Click::Plain, 0, 0, [](M *m) { m->ReDo_CallBack(); }, true},
+    {44, "TBtnPencil", true, Click::Tool, 1, 1, [](M *m) { m->Pencil_CallBack(true); }, true},
+    {45, "TBtnBrushPen", true, Click::Tool, 3, 1, [](M *m) { m->BrushPen_CallBack(); }, true},
+    {46, "TBtnPen", true, Click::Tool, 2, 1, [](M *m) { m->Pen_CallBack(); }, true},
+    {47, "TBtnRowPen", true, Click::Tool, 4, 1, [](M *m) { m->RowPen_CallBack(); }, true},
+    {48, "TBtnRowBrushPen", true, Click::Tool, 5, 1, [](M *m) { m->RowBrush_CallBack(); }, true},
+    {49, "TBtnEraser", true, Click::Tool, 73, 3, [](M *m) { m->Eraser_CallBack(true); }, true},
+    {410, "TBtnLine", true, Click::Tool, 7, 1, [](M *m) { m->Line_CallBack(); }, true},
+    {411, "TBtnShape", true, Click::Tool, 10, 1, [](M *m) { m->Shape_CallBack(); }, true},
+    {412, "TBtnFunction", false, Click::Tool, 11, 1, [](M *m) { m->Function_CallBack(); }, true},
+    {413, "TBtnElasticLine", true, Click::Tool, 12, 1, [](M *m) { m->LinesCurve_CallBack(); }, true},
+    {414, "TBtnPie", true, Click::Tool, 13, 1, [](M *m) { m->Pie_CallBack(); }, true},
+    {415, "TBtnBar", true, Click::Tool, 14, 1, [](M *m) { m->Bar_CallBack(); }, true},
+    {416, "TBtnTable", true, Click::Tool, 15, 1, [](M *m) { m->Table_CallBack(); }, true},
+    {417, "TBtnText", true, Click::Tool, 16, 4, [](M *m) { m->Text_CallBack(); }, true},
+    {418, "TBtnFill", true, Click::Tool, 17, 5, [](M *m) { m->Fill_CallBack(); }, true},
+    {419, "TBtnLabelTool", true, Click::Tool, 19, 1, [](M *m) { m->LabelTool_CallBack(); }, true},
+    {420, "TBtnHandWrite", false, Click::MarkOnly, 0, 0, nullptr, true},
+    {421, "TBtnSpotlight", false, Click::Plain, 0, 0, [](M *m) { m->Spotlight_CallBack(); }, true},
+    {422, "TBtnCurtain", false, Click::Plain, 0, 0, [](M *m) { m->CurtainSides_CallBack(); }, false},
+    {423, "TBtnArrow", false, Click::Plain, 0, 0, [](M *m) { m->ScrenArrow_CallBack(); }, false},
+    {424, "TBtnQuiet", false, Click::Plain, 0, 0, [](M *m) { m->BlackScreen_CallBack(); }, false},
+    {425, "TBtnScreenCatch", false, Click::Plain, 75, 0, [](M *m) { m->ScreenCapture_CallBack(); }, false},
+    {426, "TBtnRecord", false, Click::Plain, 79, 0, [](M *m) { m->Record_CallBack(); }, false},
+    {428, "TBtnSpecialTool", false, Click::Plain, 80, 0, [](M *m) { m->SpecialTools_CallBack(); }, true},
+    {429, "TBtnCustomPro", false, Click::Plain, 81, 0, [](M *m) { m->DefineTool_CallBack(); }, true},
+    {430, "TBtnHighlights", false, Click::Plain, 0, 0, [](M *m) { m->Highlights_CallBack(); }, false},
+    {431, "TBtnUpDownCurtain", false, Click::Plain, 0, 0, [](M *m) { m->CurtainUpDown_CallBack(); }, false},
+    {432, "TBtnLeftRightCurtain", false, Click::Plain, 0, 0, [](M *m) { m->CurtainLeftRight_CallBack(); }, false},
+    {435, "TBtnNew", false, Click::Plain, 0, 0, [](M *m) { m->NewFile_CallBack(); }, false},
+    {436, "TBtnOpen", false, Click::Plain, 0, 0, [](M *m) { m->Open_CallBack(); }, false},
+    {437, "TBtnSave", false, Click::Plain, 0, 0, [](M *m) { m->Save_CallBack(); }, false},
+    {438, "TBtnNewPage", false, Click::Plain, 0, 0, [](M *m) { m->BlankPage_CallBack(); }, false},
+    {439, "TBtnDeletePage", false, Click::Plain, 0, 0, [](M *m) { m->DeletePage_CallBack(); }, false},
+    {440, "TBtnCopy", false, Click::Plain, 0, 0, [](M *m) { m->Copy_CallBack(); }, false},
+    {441, "TBtnCut", false, Click::Plain, 0, 0, [](M *m) { m->Cut_CallBack(); }, false},
+    {442, "TBtnPaste", false, Click::Plain, 0, 0, [](M *m) { m->Paste_CallBack(); }, false},
+    {443, "TBtnEnlargePage", false, Click::Plain, 0, 0, [](M *m) { m->EnlargePage_CallBack(); }, false},
+    {444, "TBtnNarrowPage", false, Click::Plain, 0, 0, [](M *m) { m->NarrowPage_CallBack(); }, false},
+    {445, "TBtnRestorePage", false, Click::Plain, 0, 0, [](M *m) { m->RestorePage_CallBack(); }, false},
+    {446, "TBtnReturnPage", false, Click::Plain, 0, 0, [](M *m) { m->ReturnPage_CallBack(); }, false},
+    {447, "TBtnMovePage", false, Click::Plain, 0, 0, [](M *m) { m->MovePage_CallBack(); }, false},
+    {448, "TBtnInsertBackGround", false, Click::Plain, 16, 0, [](M *m) { m->InsertBackground_CallBack(); }, true},
+    {449, "TBtnFullScreenShow", false, Click::FullScreen, 0, 0, nullptr, false},
+    {450, "TBtnCloseFullScreen", false, Click::ExitFullScreen, 0, 0, nullptr, false},
+    {451, "TBtnUpPage", false, Click::Plain, 0, 0, [](M *m) { m->PrePage_CallBack(); }, false},
+    {452, "TBtnNextPage", false, Click::Plain, 0, 0, [](M *m) { m->NextPage_CallBack(); }, false},
 };
 
 namespace {
@@ -221,7 +221,7 @@ void MainToolForm::buildButtons()
     });
 
     for (const ButtonDef &def : defs()) {
-        QToolButton *b = make(QString::fromLatin1(def.name), QString::fromLatin1(def.icon),
+        QToolButton *b = make(QString::fromLatin1(def.name), iconForId(def.id),
                               QSize(kToolSize, kToolSize));
         b->setCheckable(def.checkable);
         b->hide();
@@ -241,14 +241,6 @@ QString MainToolForm::nameForId(int id)
     for (const ButtonDef &def : defs())
         if (def.id == id)
             return QString::fromLatin1(def.name);
-    return QString();
-}
-
-QString MainToolForm::iconForId(int id)
-{
-    for (const ButtonDef &def : defs())
-        if (def.id == id)
-            return QString::fromLatin1(def.icon);
     return QString();
 }
 

@@ -43,8 +43,8 @@ public:
     int ReceiveMessage(int code, int a, int b) override;
     void ReceiveMessage(RUIMSG &msg) override;
 
-    void sortSingleMainTool();
-    void sortDoubleMainTool();
+    void sortSingleMainTool() override;
+    void sortDoubleMainTool() override;
     // Shows the button of `id` and returns it; null for an id naming none.
     QToolButton *getToolButton(int id);
     QToolButton *button(const QString &objectName) const;
@@ -68,8 +68,6 @@ public:
     static QString boardChoiceNameFor(int mode, int kind);
     // Object name of the button of a settings id; "" for none.
     static QString nameForId(int id);
-    // Icon resource of the button of a settings id; "" for none.
-    static QString iconForId(int id);
 
 
 protected:

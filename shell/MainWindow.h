@@ -105,9 +105,9 @@ public:
     // Sets on the action of the live configuration's current tool.
     void setBtnDown();
     // Rebuild one tool bar from the settings file (MainWindow_ToolBars.cpp).
-    void ArrangeToolBar_Draw();
-    void ArrangeToolBar_Common();
-    void ArrangeToolBar_Assistant();
+    void ArrangeToolBar_Draw() override;
+    void ArrangeToolBar_Common() override;
+    void ArrangeToolBar_Assistant() override;
     void setDrawTool(int id);
     void setUsualTool(int id);
     void setAssistantTool(int id);
