@@ -2,10 +2,12 @@
 
 #include "classroom/Blank.h"
 #include "classroom/CArrow.h"
+#include "classroom/CCustomProcess.h"
 #include "classroom/CIFGrabScreen.h"
 #include "classroom/COutScreen.h"
 #include "classroom/CPullScreen.h"
 #include "classroom/CRandom.h"
+#include "classroom/CScreenRecordToolBar.h"
 #include "classroom/CSpotLight.h"
 #include "classroom/CustomProgram.h"
 #include "classroom/CustomTool.h"
@@ -18,11 +20,25 @@
 #include "engine/UdpRece.h"
 #include "classroom/QPixelTool.h"
 #include "engine/commands/ScreenToolLink.h"
+#include "ui/CUIMsgReceiver.h"
 
 #include <memory>
 
 void installClassroom()
 {
+    // The secondary tool frame's recording and custom-programs pages.
+    CToolFrameLink::providedPages().insert(
+        79, {[]() -> QWidget * { return new CScreenRecordToolBar; },
+             [](QWidget *bar, int orientation) { static_cast<CScreenRecordToolBar *>(bar)->toSortCtrl(orientation); },
+             [](QWidget *bar) { static_cast<CScreenRecordToolBar *>(bar)->LoadLanguage(); },
+             [](QWidget *bar, int code, int a) {
+                 static_cast<CScreenRecordToolBar *>(bar)->ReceiveRecordMessage(code, a);
+             }});
+    CToolFrameLink::providedPages().insert(
+        81, {[]() -> QWidget * { return new CCustomProcess; },
+             [](QWidget *bar, int orientation) { static_cast<CCustomProcess *>(bar)->toSortCtrl(orientation); },
+             {},
+             {}});
     ScreenToolLink::grab = [](int how) {
         // One facade per capture: its dialog's still is the desktop as it
         // was when the command started.

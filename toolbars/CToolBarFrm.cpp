@@ -1,7 +1,5 @@
 #include "toolbars/CToolBarFrm.h"
 
-#include "classroom/CCustomProcess.h"
-#include "classroom/CScreenRecordToolBar.h"
 #include "engine/TGolbalManager.h"
 #include "properties/CFillToolBar.h"
 #include "services/CMultiLanguage.h"
@@ -65,9 +63,9 @@ CToolBarFrm::CToolBarFrm(QWidget *parent) : QWidget(parent)
     labelTool = addSorted(19, new CLabelToolToolBar, addPage("Page_LabelTool"));
     eraser = addSorted(73, new CEraserToolBar, addPage("Page_Eraser"));
     capture = addSorted(75, new CScreenCapture, addPage("Page_CaptionPic"));
-    record = addSorted(79, new CScreenRecordToolBar, addPage("Page_VideoRecord"));
+    record = addProvided(79, addPage("Page_VideoRecord"));
     special = addSorted(80, new CSpecialTool, addPage("Page_SpecialTool"));
-    addSorted(81, new CCustomProcess, addPage("Page_CustomPrograms"));
+    addProvided(81, addPage("Page_CustomPrograms"));
     pageStyle->setCurrentIndex(4);
     LoadLanguage();
 }
@@ -90,6 +88,20 @@ T *CToolBarFrm::addSorted(int kind, T *object, QWidget *page)
     pageList.append({kind, object, [object](int o) { object->toSortCtrl(o); }});
     if constexpr (std::is_base_of_v<CAttributeToolBar, T>)
         bars.append(object);
+    return object;
+}
+
+QWidget *CToolBarFrm::addProvided(int kind, QWidget *page)
+{
+    const CToolFramePage provided = CToolFrameLink::providedPages().value(kind);
+    if (!provided.create)
+        return nullptr;
+    QWidget *object = provided.create();
+    object->setParent(page);
+    pageList.append({kind, object, [object, provided](int o) {
+                         if (provided.sort)
+                             provided.sort(object, o);
+                     }});
     return object;
 }
 
@@ -118,8 +130,9 @@ void CToolBarFrm::LoadLanguage()
     if (gLanguage)
         setWindowTitle(gLanguage->getLangStr(QStringLiteral("CToolBarFrm"), QStringLiteral("CToolBarFrm"),
                                              QStringLiteral("???")));
-    if (record)
-        record->LoadLanguage();
+    const CToolFramePage recordCalls = CToolFrameLink::providedPages().value(79);
+    if (record && recordCalls.reloadLanguage)
+        recordCalls.reloadLanguage(record);
 }
 
 void CToolBarFrm::setUIParameter(CUIParameter *param)
@@ -299,10 +312,12 @@ int CToolBarFrm::ReceiveMessage(int code, int a, int b)
         toSetEraserToolBtnDown();
         break;
     case 62:
-    case 63:
-        if (record)
-            record->ReceiveRecordMessage(code, a);
+    case 63: {
+        const CToolFramePage recordCalls = CToolFrameLink::providedPages().value(79);
+        if (record && recordCalls.message)
+            recordCalls.message(record, code, a);
         break;
+    }
     default:
         break;
     }

@@ -11,7 +11,6 @@ class CGeometryToolBar;
 class CLabelToolToolBar;
 class CPencilToolBar;
 class CScreenCapture;
-class CScreenRecordToolBar;
 class CSpecialTool;
 class CTableToolBar;
 class QStackedWidget;
@@ -57,7 +56,8 @@ public:
     CLabelToolToolBar *instrumentBar() const { return labelTool; }
     CScreenCapture *capturePage() const { return capture; }
     CSpecialTool *specialPage() const { return special; }
-    CScreenRecordToolBar *recordPage() const { return record; }
+    // The recording bar, when a part of the program provides it.
+    QWidget *recordPage() const { return record; }
     CFillToolBar *fillBar(int kind) const { return kind == 16 ? pageFill : toolFill; }
 
 private slots:
@@ -73,6 +73,9 @@ private:
     QWidget *addPage(const char *name);
     template <class T>
     T *addSorted(int kind, T *object, QWidget *page);
+    // The object of a page registered in CToolFrameLink::providedPages(),
+    // or null when none is.
+    QWidget *addProvided(int kind, QWidget *page);
     const Page *pageOf(int kind) const;
 
     QStackedWidget *pageStyle = nullptr;
@@ -88,7 +91,7 @@ private:
     CLabelToolToolBar *labelTool = nullptr;
     CScreenCapture *capture = nullptr;
     CSpecialTool *special = nullptr;
-    CScreenRecordToolBar *record = nullptr;
+    QWidget *record = nullptr;
     CFillToolBar *toolFill = nullptr;
     CFillToolBar *pageFill = nullptr;
     TkbNowSystemConfig *config = nullptr;

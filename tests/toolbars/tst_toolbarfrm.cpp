@@ -13,6 +13,7 @@
 #include "toolbars/CTableRowColumnModule.h"
 #include "toolbars/CToolBarFrm.h"
 #include "toolbars/PencilAmend.h"
+#include "ui/CUIMsgReceiver.h"
 
 #include <QAction>
 #include <QLabel>
@@ -47,6 +48,7 @@ private slots:
     void eraserAndInstrumentFollowTheMenus();
     void captureTargetMenu();
     void stripLayouts();
+    void providedPages();
 
     void textsInEveryLanguage();
 };
@@ -448,6 +450,54 @@ void TestToolBarFrm::stripLayouts()
     }
     // Without the Linkat distribution the web search stays hidden.
     QVERIFY(frame.specialPage()->button(4)->isHidden());
+}
+
+// The recording and custom-programs pages come from whoever registered
+// them: built into their pages, laid out, re-texted and sent their messages
+// through the registration; without one the pages stay empty.
+void TestToolBarFrm::providedPages()
+{
+    QList<int> sorts;
+    int texts = 0;
+    QList<QPair<int, int>> messages;
+    QMap<int, CToolFramePage> &provided = CToolFrameLink::providedPages();
+    provided.insert(79, {[] { return new QLabel; }, [&](QWidget *, int o) { sorts << o; },
+                         [&](QWidget *) { ++texts; },
+                         [&](QWidget *, int code, int a) { messages << qMakePair(code, a); }});
+    provided.insert(81, {[] { return new QLabel; }, {}, {}, {}});
+    {
+        ToolBarFixture f;
+        HostedFrame hosted(f);
+        CToolBarFrm &frame = hosted.frame;
+        QWidget *record = frame.pageObject(79);
+        QVERIFY(qobject_cast<QLabel *>(record));
+        QCOMPARE(frame.recordPage(), record);
+        QCOMPARE(record->parentWidget()->objectName(), QStringLiteral("Page_VideoRecord"));
+        QVERIFY(qobject_cast<QLabel *>(frame.pageObject(81)));
+        QCOMPARE(frame.pageObject(81)->parentWidget()->objectName(), QStringLiteral("Page_CustomPrograms"));
+        QCOMPARE(texts, 1);
+        frame.LoadLanguage();
+        QCOMPARE(texts, 2);
+        frame.ReceiveMessage(62, 2, 0);
+        frame.ReceiveMessage(63, 4, 0);
+        frame.ReceiveMessage(64, 1, 0);
+        QCOMPARE(messages, (QList<QPair<int, int>>{{62, 2}, {63, 4}}));
+        frame.setShow(79, 0);
+        QCOMPARE(frame.pages()->currentWidget()->objectName(), QStringLiteral("Page_VideoRecord"));
+        QCOMPARE(sorts, QList<int>{frame.getOrientation()});
+        // A page registered without a layout shows all the same.
+        frame.setShow(81, 0);
+        QCOMPARE(frame.pages()->currentWidget()->objectName(), QStringLiteral("Page_CustomPrograms"));
+    }
+    provided.clear();
+    ToolBarFixture f;
+    HostedFrame hosted(f);
+    QVERIFY(!hosted.frame.pageObject(79));
+    QVERIFY(!hosted.frame.pageObject(81));
+    QVERIFY(!hosted.frame.recordPage());
+    QVERIFY(hosted.frame.pages()->findChild<QWidget *>(QStringLiteral("Page_VideoRecord")));
+    hosted.frame.LoadLanguage();
+    hosted.frame.ReceiveMessage(62, 2, 0);
 }
 
 void TestToolBarFrm::textsInEveryLanguage()
