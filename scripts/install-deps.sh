@@ -19,6 +19,7 @@ PACKAGES=(
   pulseaudio pulseaudio-utils
   gstreamer1.0-plugins-base
   ffmpeg
+  python3
 )
 
 missing=()

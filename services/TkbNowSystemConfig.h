@@ -1,5 +1,9 @@
 #pragma once
 
+// The one include of a layer above: the fill tool's and the page's fills are
+// held by value, and the fill is the document's own record type (its reader
+// checks a stored fill with the document stream's bounds). Moving it down would
+// take the document's stream format with it into the services.
 #include "document/CFillAttributeClass.h"
 #include "services/TkbSystemConfig.h"
 
