@@ -9,6 +9,10 @@
 #include <QStringList>
 #include <QWidget>
 
+// Lists the files of a folder as the grids show them: files only, no hidden
+// ones, by name ignoring case.
+QStringList libraryFolderFiles(const QString &folder);
+
 // What the symbol, picture and template grids do alike with their cells.
 namespace GridCells {
 
@@ -51,6 +55,16 @@ void fill(QList<Cell *> *cells, QScrollArea *area, Manager *manager, const QStri
         cell->setFilePath(file);
         cells->append(cell);
     }
+}
+
+// Shows the files of `folder` as cells, or none for "" (no folder chosen,
+// or the one on show is gone).
+template <class Cell, class Manager>
+void showFolder(QList<Cell *> *cells, QScrollArea *area, Manager *manager, const QString &folder)
+{
+    clear(cells, area);
+    if (!folder.isEmpty())
+        fill(cells, area, manager, libraryFolderFiles(folder));
 }
 
 // Places the thumbnail cells in rows of 140-wide cells and shows them.

@@ -148,7 +148,3 @@ private:
     QString m_root;
     QString m_recentFile;
 };
-
-// Lists the files of a folder as the grids show them: files only, no hidden
-// ones, by name ignoring case.
-QStringList libraryFolderFiles(const QString &folder);

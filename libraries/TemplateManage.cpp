@@ -223,12 +223,7 @@ void TemplateManage::resetUI()
 {
     if (!m_cells)
         return;
-    clear();
-    if (m_current.isEmpty()) {
-        AutoRow();
-        return;
-    }
-    GridCells::fill(m_cells, m_area, this, libraryFolderFiles(m_current));
+    GridCells::showFolder(m_cells, m_area, this, m_current);
     AutoRow();
 }
 

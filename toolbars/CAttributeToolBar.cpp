@@ -45,6 +45,13 @@ CColorModule *CAttributeToolBar::addColor(int selected)
     return color;
 }
 
+void CAttributeToolBar::addPenModules(int selectedColour, bool quickTwoFourSix, bool quickZeroFiveEight)
+{
+    addColor(selectedColour);
+    addWidth(quickTwoFourSix);
+    addAlpha(quickZeroFiveEight);
+}
+
 CRowBrushColorModule *CAttributeToolBar::addRowBrushColor()
 {
     rowBrushColor = add(new CRowBrushColorModule(this));
@@ -164,9 +171,7 @@ void CAttributeToolBar::toSetAlphaEnabled()
 CPencilToolBar::CPencilToolBar(QWidget *parent)
     : CAttributeToolBar(parent, QStringLiteral("CPencilToolBar"), 360, 48)
 {
-    addColor(0);
-    addWidth(false);
-    addAlpha(false);
+    addPenModules(0, false, false);
     addLineType(1);
     addAmend();
 }
@@ -174,27 +179,21 @@ CPencilToolBar::CPencilToolBar(QWidget *parent)
 CPenToolBarN::CPenToolBarN(QWidget *parent)
     : CAttributeToolBar(parent, QStringLiteral("CPenToolBarN"), 248, 48)
 {
-    addColor(2);
-    addWidth(true);
-    addAlpha(true);
+    addPenModules(2, true, true);
     setSeparatorAfterLast(true);
 }
 
 CBrushPenToolBar::CBrushPenToolBar(QWidget *parent)
     : CAttributeToolBar(parent, QStringLiteral("CBrushPenToolBar"), 248, 48)
 {
-    addColor(1);
-    addWidth(false);
-    addAlpha(false);
+    addPenModules(1, false, false);
     setSeparatorAfterLast(true);
 }
 
 CRowPenToolBar::CRowPenToolBar(QWidget *parent)
     : CAttributeToolBar(parent, QStringLiteral("CRowPenToolBar"), 248, 48)
 {
-    addColor(0);
-    addWidth(true);
-    addAlpha(true);
+    addPenModules(0, true, true);
     setSeparatorAfterLast(true);
 }
 
@@ -210,9 +209,7 @@ CRowBrushPenToolBar::CRowBrushPenToolBar(QWidget *parent)
 CLineToolBar::CLineToolBar(QWidget *parent)
     : CAttributeToolBar(parent, QStringLiteral("CLineToolBar"), 330, 48)
 {
-    addColor(0);
-    addWidth(false);
-    addAlpha(true);
+    addPenModules(0, false, true);
     addLineType(7);
     keepPanel(4);
 }
@@ -220,9 +217,7 @@ CLineToolBar::CLineToolBar(QWidget *parent)
 CGeometryToolBar::CGeometryToolBar(QWidget *parent)
     : CAttributeToolBar(parent, QStringLiteral("CGeometryToolBar"), 330, 48)
 {
-    addColor(3);
-    addWidth(false);
-    addAlpha(false);
+    addPenModules(3, false, false);
     addShape();
 }
 
@@ -235,27 +230,21 @@ void CGeometryToolBar::toSetMore2DShapeDefinStyler()
 CFunctionToolBar::CFunctionToolBar(QWidget *parent)
     : CAttributeToolBar(parent, QStringLiteral("CFunctionToolBar"), 250, 48)
 {
-    addColor(0);
-    addWidth(false);
-    addAlpha(false);
+    addPenModules(0, false, false);
     setSeparatorAfterLast(true);
 }
 
 CElasticLineToolBar::CElasticLineToolBar(QWidget *parent)
     : CAttributeToolBar(parent, QStringLiteral("CElasticLineToolBar"), 250, 48)
 {
-    addColor(0);
-    addWidth(false);
-    addAlpha(false);
+    addPenModules(0, false, false);
     setSeparatorAfterLast(true);
 }
 
 CTableToolBar::CTableToolBar(QWidget *parent)
     : CAttributeToolBar(parent, QStringLiteral("CTableToolBar"), 380, 55)
 {
-    addColor(0);
-    addWidth(true);
-    addAlpha(true);
+    addPenModules(0, true, true);
     addTable();
 }
 

@@ -58,6 +58,8 @@ protected:
     // Quick widths (2, 4, 6) and steps (0, 5, 8) when asked.
     CPenwidth *addWidth(bool quickTwoFourSix);
     CAlphaModule *addAlpha(bool quickZeroFiveEight);
+    // The colour, width and transparency modules that open most bars.
+    void addPenModules(int selectedColour, bool quickTwoFourSix, bool quickZeroFiveEight);
     CLineTypeModule *addLineType(int kind);
     PencilAmend *addAmend();
     CShapeStyleModule *addShape();
