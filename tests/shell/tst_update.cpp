@@ -4,18 +4,18 @@
 #include "LocalHttpServer.h"
 
 #include <QApplication>
-#include <QFrame>
-#include <QGroupBox>
-#include <QLabel>
-#include <QStyleOptionGroupBox>
 #include <QCryptographicHash>
 #include <QDir>
 #include <QFile>
+#include <QFrame>
+#include <QGroupBox>
 #include <QHash>
+#include <QLabel>
 #include <QNetworkProxy>
 #include <QProcess>
 #include <QProgressDialog>
 #include <QPushButton>
+#include <QStyleOptionGroupBox>
 #include <QTemporaryDir>
 #include <QtTest>
 
