@@ -11,7 +11,9 @@
 #include <QTimer>
 #include <QUrl>
 
-// A small HTTP/1.0 server on the loopback address for tests: a path maps
+#include <memory>
+
+// A small HTTP server on the loopback address for tests: a path maps
 // to a status, a type and a body; every other path is 404. It listens on a
 // free port, so tests using it need no port lock.
 //
@@ -95,37 +97,52 @@ protected:
             socket = new QTcpSocket(this);
             socket->setSocketDescriptor(handle);
         }
-        connect(socket, &QTcpSocket::readyRead, socket, [this, socket] {
-            const QByteArray request = socket->readAll();
-            const QList<QByteArray> words = request.split(' ');
-            QString path = words.size() > 1 ? QString::fromLatin1(words.at(1)) : QString();
-            // A proxied request names the whole address; one for this
-            // server itself is looked up by its path.
-            const QUrl asked(path);
-            if (asked.scheme() == QLatin1String("http") && asked.host() == QLatin1String("127.0.0.1")
-                && asked.port() == serverPort())
-                path = asked.path();
-            requested << path;
-            const Answer a = answers.value(path, Answer{404, "not here", "text/plain"});
-            auto send = [socket, a] {
-                QByteArray head = "HTTP/1.0 " + QByteArray::number(a.status) + " X\r\nContent-Type: " + a.type
-                                  + "\r\n";
-                if (a.withLength)
-                    head += "Content-Length: " + QByteArray::number(a.body.size()) + "\r\n";
-                if (!a.location.isEmpty())
-                    head += "Location: " + a.location + "\r\n";
-                socket->write(head + "Connection: close\r\n\r\n");
-                socket->write(a.body);
-                socket->disconnectFromHost();
-            };
-            if (a.delayMs > 0)
-                QTimer::singleShot(a.delayMs, socket, send);
-            else
-                send();
+        // Answers with a length keep the connection open, as HTTP/1.1
+        // servers do: a client that follows a redirect may ask again on it.
+        auto pending = std::make_shared<QByteArray>();
+        connect(socket, &QTcpSocket::readyRead, socket, [this, socket, pending] {
+            pending->append(socket->readAll());
+            int end;
+            while ((end = pending->indexOf("\r\n\r\n")) >= 0) {
+                const QByteArray request = pending->left(end);
+                pending->remove(0, end + 4);
+                answer(socket, request);
+            }
         });
         connect(socket, &QTcpSocket::disconnected, socket, &QObject::deleteLater);
     }
 
 private:
+    void answer(QTcpSocket *socket, const QByteArray &request)
+    {
+        const QList<QByteArray> words = request.split(' ');
+        QString path = words.size() > 1 ? QString::fromLatin1(words.at(1)) : QString();
+        // A proxied request names the whole address; one for this server
+        // itself is looked up by its path.
+        const QUrl asked(path);
+        if (asked.scheme() == QLatin1String("http") && asked.host() == QLatin1String("127.0.0.1")
+            && asked.port() == serverPort())
+            path = asked.path();
+        requested << path;
+        const Answer a = answers.value(path, Answer{404, "not here", "text/plain"});
+        auto send = [socket, a] {
+            QByteArray head = "HTTP/1.1 " + QByteArray::number(a.status) + " X\r\nContent-Type: " + a.type + "\r\n";
+            if (a.withLength)
+                head += "Content-Length: " + QByteArray::number(a.body.size()) + "\r\n";
+            else
+                head += "Connection: close\r\n";
+            if (!a.location.isEmpty())
+                head += "Location: " + a.location + "\r\n";
+            socket->write(head + "\r\n");
+            socket->write(a.body);
+            if (!a.withLength)
+                socket->disconnectFromHost();
+        };
+        if (a.delayMs > 0)
+            QTimer::singleShot(a.delayMs, socket, send);
+        else
+            send();
+    }
+
     bool tls = false;
 };
