@@ -437,9 +437,10 @@ public:
                 // Drag the scale handle so that the frame goes flat, or to a
                 // point, or across itself.
                 const QRectF r = c->getMySizeRect1();
+                const double w = std::fabs(r.width()), h = std::fabs(r.height());
                 const int how = integer(0, 3);
-                const float dx = how == 1 || how == 3 ? float(-r.width()) : float(real(-r.width() * 2 - 10, 300));
-                const float dy = how == 0 || how == 3 ? float(-r.height()) : float(real(-r.height() * 2 - 10, 300));
+                const float dx = how == 1 || how == 3 ? float(-r.width()) : float(real(-w * 2 - 10, 300));
+                const float dy = how == 0 || how == 3 ? float(-r.height()) : float(real(-h * 2 - 10, 300));
                 c->toExtend(dx, dy);
                 done += QStringLiteral(" scale %1,%2").arg(dx).arg(dy);
                 break;
@@ -560,6 +561,7 @@ private slots:
     void everyKindReopens_data();
     void everyKindReopens();
     void lessonOfEverythingReopens();
+    void zoomStopsWhereLessonsStopOpening();
 
 private:
     QTemporaryDir m_dir;
@@ -764,6 +766,45 @@ void tst_Reopen::lessonOfEverythingReopens()
         QVERIFY2(lessonBytes(&back) == lesson,
                  qPrintable(QStringLiteral("lesson opens changed (%1): ").arg(firstDifference(&doc, &back)) + what));
     }
+}
+
+// Zooming in doubles distances from the zoom point: a page panned far away
+// and then zoomed in would store coordinates no reader accepts. The zoom
+// stops first, and the lesson still opens.
+void tst_Reopen::zoomStopsWhereLessonsStopOpening()
+{
+    TPageAttrList doc;
+    auto *page = new TPageAttr(Qt::white);
+    auto *line = new StraightLine(Qt::blue, 4, 0, 0, QStringLiteral("cm"), 1, false, 0);
+    line->toDraw_MouseDown(nullptr, QPointF(-150000, 400));
+    line->toDraw_MouseMove(nullptr, QPointF(-149000, 400), nullptr);
+    auto *far = new FigureContainer(line);
+    far->setRect();
+    page->getFCList()->append(far);
+    doc.AddPage(page);
+    int zooms = 0;
+    while (page->getCanZoomIn() && page->ZoomInForPoint(QPointF(960, 540)))
+        ++zooms;
+    // 150,000 px off the board: one zoom (to about 300,000) stays within
+    // half the readers' bound; a second (600,000) would not.
+    QCOMPARE(zooms, 1);
+    QVERIFY(std::fabs(far->getMySizeRect1().x()) < DocStream::MaxStoredReal / 2);
+    const QByteArray lesson = lessonBytes(&doc);
+    QBuffer in;
+    in.setData(lesson);
+    in.open(QIODevice::ReadOnly);
+    TPageAttrList back;
+    QString password;
+    QVERIFY(CFileOpen::readDocument(&in, &back, &password));
+    // A page near the board zooms all the way in.
+    auto *near = new TPageAttr(Qt::white);
+    auto *stroke = new FigureContainer(new Pencil(4, Qt::red, 0, 0));
+    near->getFCList()->append(stroke);
+    zooms = 0;
+    while (near->getCanZoomIn() && near->ZoomInForPoint(QPointF(960, 540)))
+        ++zooms;
+    QCOMPARE(near->getZoomScaleValue(), 8.0f);
+    delete near;
 }
 
 QTEST_MAIN(tst_Reopen)
