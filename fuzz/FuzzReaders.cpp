@@ -14,12 +14,12 @@
 #include <QFontDatabase>
 #include <QPainterPath>
 #include <QCoreApplication>
-#include <QElapsedTimer>
 #include <QApplication>
 #include <QImage>
 #include <QPainter>
 #include <QScopedPointer>
 #include <cstdlib>
+#include <ctime>
 
 namespace {
 
@@ -36,6 +36,7 @@ void quiet(QtMsgType type, const QMessageLogContext &, const QString &message)
 // Every figure is drawn at board size, as the board draws a page: painting
 // is where a stored value that a reader let through would freeze the board.
 // A draw slower than the limit is a finding of its own, reported as such.
+// The limit is on processor time, so that a loaded machine finds nothing.
 constexpr int kBoardWidth = 1920;
 constexpr int kBoardHeight = 1080;
 
@@ -48,16 +49,22 @@ qint64 drawLimitMs()
 
 void slowDraw(qint64 ms, const char *what)
 {
-    fprintf(stderr, "==lumenta== slow draw: %s took %lld ms at %dx%d (limit %lld ms)\n", what,
+    fprintf(stderr, "==lumenta== slow draw: %s took %lld ms of processor time at %dx%d (limit %lld ms)\n", what,
             static_cast<long long>(ms), kBoardWidth, kBoardHeight, static_cast<long long>(drawLimitMs()));
     abort();
+}
+
+qint64 processorMs()
+{
+    timespec t{};
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
+    return qint64(t.tv_sec) * 1000 + t.tv_nsec / 1000000;
 }
 
 void drawPage(TPageAttr *page)
 {
     static QImage board(kBoardWidth, kBoardHeight, QImage::Format_ARGB32_Premultiplied);
-    QElapsedTimer clock;
-    clock.start();
+    const qint64 start = processorMs();
     {
         board.fill(Qt::white);
         QPainter painter(&board);
@@ -68,7 +75,7 @@ void drawPage(TPageAttr *page)
         for (FigureContainer *fc : *page->getFCList())
             fc->getOnDrawSizeRect();
     }
-    const qint64 ms = clock.elapsed();
+    const qint64 ms = processorMs() - start;
     if (ms > drawLimitMs())
         slowDraw(ms, "page");
 }
@@ -76,8 +83,7 @@ void drawPage(TPageAttr *page)
 void drawObject(FigureContainer *object)
 {
     static QImage board(kBoardWidth, kBoardHeight, QImage::Format_ARGB32_Premultiplied);
-    QElapsedTimer clock;
-    clock.start();
+    const qint64 start = processorMs();
     {
         board.fill(Qt::white);
         QPainter painter(&board);
@@ -85,7 +91,7 @@ void drawObject(FigureContainer *object)
         object->getOnDrawSizeRect();
         object->toDraw(&painter, true, nullptr);
     }
-    const qint64 ms = clock.elapsed();
+    const qint64 ms = processorMs() - start;
     if (ms > drawLimitMs())
         slowDraw(ms, "object");
 }
