@@ -71,7 +71,9 @@ for reader in cdf edf; do
   args=(-max_total_time="$seconds" -timeout=3 -rss_limit_mb=1536 -malloc_limit_mb=512
         -max_len=16384 -print_final_stats=1 -artifact_prefix="$dir/")
   if [ "$per" -gt 1 ]; then
-    args+=(-fork="$per")
+    # Every finding is kept and the run goes on for its whole time, so that
+    # one finding does not hide the others.
+    args+=(-fork="$per" -ignore_crashes=1 -ignore_timeouts=1 -ignore_ooms=1)
   fi
   ( cd "$dir" && "$build/bin/fuzz_$reader" "${args[@]}" corpus "$run/seeds/$reader" \
       >"$dir/fuzz.log" 2>&1 ) &
