@@ -763,6 +763,8 @@ void blendRow(const uchar *in, quint32 *out, int n, quint32 colour, bool wide)
     }
 }
 
+struct Joins;
+
 // A stroke made ready for painting: how its points map onto the device and
 // the device pixels it can touch.
 struct Job
@@ -779,6 +781,9 @@ struct Job
     // for a single polyline.
     const int *starts = nullptr;
     int pieces = 1;
+    // The bevels, worked out once for every share of rows; null: each
+    // share works them out.
+    const Joins *joins = nullptr;
 };
 
 // Walks the polylines of a job: whether segment i (point i to i + 1) joins
@@ -1032,9 +1037,13 @@ void paintRows(const Job &job, int top, int bottom, const Canvas *canvas, QPaint
 #endif
     const int step = wide ? 8 : 4;
     // The directions the polyline leaves each point in, for bevel joins.
-    Joins joins;
-    if (job.bevel)
-        joins = bevelJoins(job);
+    Joins ownJoins;
+    const Joins *joinsOf = job.joins;
+    if (job.bevel && !joinsOf) {
+        ownJoins = bevelJoins(job);
+        joinsOf = &ownJoins;
+    }
+    const Joins &joins = job.bevel ? *joinsOf : ownJoins;
     for (int bandTop = top; bandTop <= bottom; bandTop += kBandRows) {
         const int rows = std::min(kBandRows, bottom + 1 - bandTop);
         std::fill_n(s.rowFirst.begin(), rows, columns);
@@ -1139,6 +1148,43 @@ constexpr int kMostThreads = 8;
 // each gets a share of every part of the page.
 constexpr int kBlockRows = 64;
 
+// Paints the jobs on `threads` threads, each within its own blocks of rows:
+// the pixels any two threads write never meet, and each pixel sees the
+// strokes in the order one thread alone would paint them.
+void paintInShares(const std::vector<Job> &jobs, const Canvas &canvas, int threads)
+{
+    auto paintShare = [&](int share) {
+        for (const Job &job : jobs) {
+            const int first = job.box.top() / kBlockRows, last = job.box.bottom() / kBlockRows;
+            for (int block = first + (share - first % threads + threads) % threads;
+                 block <= last; block += threads)
+                paintRows(job, std::max(job.box.top(), block * kBlockRows),
+                          std::min(job.box.bottom(), block * kBlockRows + kBlockRows - 1),
+                          &canvas, nullptr, QPoint());
+        }
+    };
+    std::vector<std::thread> helpers;
+    int share = 1;
+    for (; share < threads; ++share) {
+        try {
+            helpers.emplace_back(paintShare, share);
+        } catch (const std::system_error &) {
+            break; // no thread to be had: the shares left are painted here
+        }
+    }
+    paintShare(0);
+    for (; share < threads; ++share)
+        paintShare(share);
+    for (std::thread &helper : helpers)
+        helper.join();
+}
+
+int threadsFor(qint64 points)
+{
+    return int(std::min<qint64>(
+        {qint64(QThread::idealThreadCount()), qint64(kMostThreads), points / kPointsPerThread}));
+}
+
 bool drawPolyline(QPainter *painter, const QPointF *points, int count, qreal width,
                   const QColor &colour, bool bevel, const int *starts = nullptr, int pieces = 1)
 {
@@ -1152,6 +1198,18 @@ bool drawPolyline(QPainter *painter, const QPointF *points, int count, qreal wid
         return true;
     Canvas canvas;
     const bool direct = directCanvas(painter, &canvas);
+    Joins joins;
+    if (bevel) {
+        joins = bevelJoins(job);
+        job.joins = &joins;
+    }
+    // A long stroke (a scribble with the multi-colour brush) is shared out
+    // over the cores as a page of pencil strokes is.
+    const int threads = direct ? threadsFor(job.count) : 1;
+    if (threads > 1) {
+        paintInShares({job}, canvas, threads);
+        return true;
+    }
     // Blending in device pixels: a scaling painter would scale the picture.
     QPoint origin(0, 0);
     const bool resetTransform = !direct && !job.map.wholeShift;
@@ -1238,40 +1296,13 @@ int drawRoundPolylines(QPainter *painter, const Polyline *lines, int count)
         jobs.push_back(job);
         points += job.count;
     }
-    const int threads = int(std::min<qint64>(
-        {qint64(QThread::idealThreadCount()), qint64(kMostThreads), points / kPointsPerThread}));
+    const int threads = threadsFor(points);
     if (threads <= 1) {
         for (const Job &job : jobs)
             paintRows(job, job.box.top(), job.box.bottom(), &canvas, nullptr, QPoint());
         return served;
     }
-    // Each thread paints every stroke, in order, within its own blocks of
-    // rows: the pixels any two threads write never meet, and each pixel sees
-    // the strokes in the order one thread alone would paint them.
-    auto paintShare = [&](int share) {
-        for (const Job &job : jobs) {
-            const int first = job.box.top() / kBlockRows, last = job.box.bottom() / kBlockRows;
-            for (int block = first + (share - first % threads + threads) % threads;
-                 block <= last; block += threads)
-                paintRows(job, std::max(job.box.top(), block * kBlockRows),
-                          std::min(job.box.bottom(), block * kBlockRows + kBlockRows - 1),
-                          &canvas, nullptr, QPoint());
-        }
-    };
-    std::vector<std::thread> helpers;
-    int share = 1;
-    for (; share < threads; ++share) {
-        try {
-            helpers.emplace_back(paintShare, share);
-        } catch (const std::system_error &) {
-            break; // no thread to be had: the shares left are painted here
-        }
-    }
-    paintShare(0);
-    for (; share < threads; ++share)
-        paintShare(share);
-    for (std::thread &helper : helpers)
-        helper.join();
+    paintInShares(jobs, canvas, threads);
     return served;
 }
 

@@ -17,6 +17,7 @@
 #include "document/TPageAttrList.h"
 #include "engine/QPaintbox.h"
 #include "engine/TAcionCategory.h"
+#include "instruments/InstrumentKinds.h"
 #include "instruments/Tables.h"
 #include "services/TkbNowSystemConfig.h"
 #include "tests/common/BoardScreen.h"
@@ -65,6 +66,7 @@ int main(int argc, char **argv)
     BoardScreen screen;
     QApplication app(argc, argv);
     TestAppDir appDir;
+    registerInstrumentKinds();
     const bool write = argc > 2 && QByteArray(argv[1]) == "--write";
     const int runs = argc > 1 && !write ? qMax(1, QByteArray(argv[1]).toInt()) : 5;
     const QByteArray only = argc > 2 && !write ? QByteArray(argv[2]) : QByteArray();
@@ -103,7 +105,7 @@ int main(int argc, char **argv)
 
     std::printf("page 1920x1080, best of %d runs\n", runs);
     std::printf("%-58s %9s %10s %10s %12s\n", "lesson", "bytes", "CPU ms", "wall ms",
-                "ms/M points");
+                "CPU ms/M points");
     for (const Case &c : cases) {
         if (!only.isEmpty() && !QByteArray(c.name).contains(only))
             continue;
@@ -137,7 +139,7 @@ int main(int argc, char **argv)
             bestWall = qMin(bestWall, wall.nsecsElapsed() / 1e6);
         }
         std::printf("%-58s %9lld %10.1f %10.1f %12.1f\n", c.name, qint64(bytes.size()), bestCpu,
-                    bestWall, bestWall / (double(c.points) / 1e6));
+                    bestWall, bestCpu / (double(c.points) / 1e6));
         std::fflush(stdout);
         canvas.setPageAttri(nullptr);
         canvas.getAcionCategory()->SetPageAttri(nullptr);

@@ -8,7 +8,6 @@
 #include <QDataStream>
 #include <QImage>
 #include <QPainter>
-#include <QPicture>
 #include <QtTest>
 #include <cmath>
 #include <memory>
@@ -257,9 +256,8 @@ private slots:
     }
 
     // The grid's lines are painted by the board's rasteriser: the table must
-    // look as it does when the stroker strokes the cells' outlines (here
-    // painted into a picture, which the rasteriser does not serve, and
-    // played back). Antialiased edges may differ a little, nothing else.
+    // look as it does when the stroker strokes the cells' outlines.
+    // Antialiased edges may differ a little, nothing else.
     void gridLooksAsTheStrokerPaintsIt()
     {
         QFETCH(int, rows);
@@ -275,21 +273,17 @@ private slots:
         if (turn != 0)
             t->toRotate(float(turn), QPointF(480, 300));
         const QSize size(qRound(1000 * scale), qRound(620 * scale));
-        QPicture stroked;
-        {
-            QPainter p(&stroked);
-            t->toDraw(&p, nullptr);
-        }
-        auto paint = [&](bool throughPicture) {
+        auto paint = [&](bool stroker) {
             QImage image(size, QImage::Format_ARGB32_Premultiplied);
             image.fill(Qt::white);
             QPainter p(&image);
             p.setRenderHint(QPainter::Antialiasing, true);
             p.scale(scale, scale);
-            if (throughPicture)
-                p.drawPicture(0, 0, stroked);
-            else
-                t->toDraw(&p, nullptr);
+            // Over an opaque image "source atop" blends as "source over"
+            // does, but the rasteriser leaves it to the stroker.
+            if (stroker)
+                p.setCompositionMode(QPainter::CompositionMode_SourceAtop);
+            t->toDraw(&p, nullptr);
             return image;
         };
         const QImage reference = paint(true);
