@@ -256,7 +256,8 @@ void TestHostileFiles::openUnderBounds_data()
 
     // What the reader accepts paints a board-sized page in time, however far
     // off the board its points lie and however wide and many-coloured its
-    // strokes: each of these once took seconds a draw.
+    // strokes: each of these once took seconds a draw. (The row brush at the
+    // reader's limit, 62,500 points, is in the drawing-cost benchmark.)
     row("pencil through a point far off the board paints in time", DrawCost::lessonWith(DrawCost::farPencil()),
         true, true);
     row("fountain pen through a point far off the board paints in time",
@@ -271,8 +272,6 @@ void TestHostileFiles::openUnderBounds_data()
         DrawCost::lessonWith(DrawCost::widestRowBrush()), true, true);
     row("row brush scribble of 4,000 points x 16 colours paints in time",
         DrawCost::lessonWith(DrawCost::scribbledRowBrush(4000, 8)), true, true);
-    row("row brush scribble of 62,500 points x 16 colours paints in time",
-        DrawCost::lessonWith(DrawCost::scribbledRowBrush(62500, 8)), true, true);
 
     // Versions: the link fields' version code and the picture record round them.
     const QByteArray lesson = lessonWith(DocTest::makeLine(10, 10));
