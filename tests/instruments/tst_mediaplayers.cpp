@@ -4,6 +4,9 @@
 #include "tests/common/TestAppDir.h"
 
 #include <QApplication>
+#include <QAudioDevice>
+#include <QDir>
+#include <QFileInfo>
 #include <QMediaDevices>
 #include <QMediaPlayer>
 #include <QProcess>
@@ -31,6 +34,8 @@ void drag(QWidget *w, QPoint from, QPoint by)
 
 // Set in the copy of this test that runs without a sound device.
 const char *const NoSoundDevice = "LUMENTA_TEST_NO_SOUND_DEVICE";
+// Where that copy finds the clips the first run made.
+const char *const ClipFolder = "LUMENTA_TEST_CLIP_FOLDER";
 
 // How a clip of the table is made: ffmpeg's own sources encoded as asked,
 // then, for the damaged kinds, spoilt.
@@ -88,6 +93,13 @@ class TestMediaPlayers : public QObject
 {
     Q_OBJECT
 private slots:
+    void initTestCase()
+    {
+        m_clipRoot = qEnvironmentVariable(ClipFolder);
+        if (m_clipRoot.isEmpty())
+            m_clipRoot = m_clips.path();
+    }
+
     void numString_data()
     {
         QTest::addColumn<int>("n");
@@ -330,8 +342,12 @@ private slots:
         gLanguage = &language;
         const auto restore = qScopeGuard([] { gLanguage = nullptr; });
         language.setLangID(1033);
-        QTemporaryDir dir;
-        const QString path = makeClip(dir.filePath(file), codecs, picture, sound, Damage(damage));
+        // One folder a row: the file keeps the name the notice shows.
+        const QString folder = m_clipRoot + QLatin1Char('/') + QString::fromUtf8(QTest::currentDataTag());
+        QVERIFY(QDir().mkpath(folder));
+        QString path = folder + QLatin1Char('/') + file;
+        if (!QFileInfo::exists(path))
+            path = makeClip(path, codecs, picture, sound, Damage(damage));
         QVERIFY2(!path.isEmpty(), "ffmpeg could not make the clip");
 
         Player p;
@@ -384,6 +400,7 @@ private slots:
         QProcess copy;
         QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
         env.insert(QString::fromLatin1(NoSoundDevice), QStringLiteral("1"));
+        env.insert(QString::fromLatin1(ClipFolder), m_clipRoot);
         env.insert(QStringLiteral("PULSE_SERVER"), QStringLiteral("unix:") + runtime.filePath(QStringLiteral("none")));
         env.insert(QStringLiteral("XDG_RUNTIME_DIR"), runtime.path());
         copy.setProcessEnvironment(env);
@@ -440,6 +457,10 @@ private slots:
         QVERIFY(w.mediaPlayer()->playbackState() != QMediaPlayer::PlayingState);
         PhononPlayer::filePicker = nullptr;
     }
+
+private:
+    QTemporaryDir m_clips;
+    QString m_clipRoot;
 };
 
 QTEST_MAIN(TestMediaPlayers)
