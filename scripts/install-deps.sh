@@ -17,7 +17,8 @@ PACKAGES=(
   imagemagick poppler-utils
   librsvg2-bin
   pulseaudio pulseaudio-utils
-  gstreamer1.0-plugins-base
+  gstreamer1.0-plugins-base gstreamer1.0-plugins-good gstreamer1.0-plugins-ugly gstreamer1.0-libav
+  gstreamer1.0-plugins-bad
   ffmpeg
 )
 

@@ -103,6 +103,8 @@ private slots:
     void insertPicture_data();
     void insertPicture();
     void pictureOnLabelLayerStaysOutOfLogAndUndo();
+    void mediaLandAtThePageOrigin_data();
+    void mediaLandAtThePageOrigin();
     void cancelledDialogsInsertNothing_data();
     void cancelledDialogsInsertNothing();
     void blankPageAfterCurrent();
@@ -219,6 +221,49 @@ void TestInsertCommands::pictureOnLabelLayerStaysOutOfLogAndUndo()
     QVERIFY(b.figures()->isEmpty());
     QVERIFY(b.log()->isEmpty());
     QCOMPARE(b.undoCount(), undo);
+}
+
+// Sound, video and Flash from the Insert menu land with their top-left corner
+// at the page's origin, above what is drawn; a second one lies on the first.
+void TestInsertCommands::mediaLandAtThePageOrigin_data()
+{
+    QTest::addColumn<QString>("slot");
+    QTest::addColumn<QString>("file");
+    QTest::addColumn<QSizeF>("size");
+    QTest::newRow("video") << "InsertVideo_CallBack" << "clip.avi" << QSizeF(400, 300);
+    QTest::newRow("sound") << "InsertVideo_CallBack" << "tone.wav" << QSizeF(400, 300);
+    QTest::newRow("flash") << "InsertFlash_CallBack" << "movie.swf" << QSizeF(300, 200);
+}
+
+void TestInsertCommands::mediaLandAtThePageOrigin()
+{
+    QFETCH(QString, slot);
+    QFETCH(QString, file);
+    QFETCH(QSizeF, size);
+    QTemporaryDir dir;
+    QString path = dir.filePath(file);
+    if (file.endsWith(QLatin1String(".avi")))
+        path = MediaFixtures::smallAvi(path);
+    else if (file.endsWith(QLatin1String(".wav")))
+        path = MediaFixtures::toneWav(path);
+    else {
+        QFile f(path);
+        QVERIFY(f.open(QIODevice::WriteOnly));
+        f.write("FWS");
+    }
+    QVERIFY(!path.isEmpty());
+    Board b;
+    b.figures()->append(DocTest::makeLine(300, 300));
+    for (int i = 0; i < 2; ++i) {
+        ModalScript script;
+        script.on<QFileDialog>([path](QFileDialog *d) { ModalScript::chooseFile(d, path); });
+        script.start();
+        QVERIFY(QMetaObject::invokeMethod(b.manager, slot.toLatin1().constData(), Qt::DirectConnection));
+        QVERIFY2(script.isDone(), qPrintable(script.failure()));
+    }
+    QCOMPARE(b.figures()->size(), 3);
+    QCOMPARE(b.figures()->at(1)->getMySizeRect1(), QRectF(QPointF(0, 0), size));
+    QCOMPARE(b.figures()->at(2)->getMySizeRect1(), QRectF(QPointF(0, 0), size));
 }
 
 void TestInsertCommands::cancelledDialogsInsertNothing_data()
