@@ -19,6 +19,8 @@ PACKAGES=(
   pulseaudio pulseaudio-utils
   gstreamer1.0-plugins-base
   ffmpeg
+  # The special tools' calculator and on-screen keyboard.
+  galculator onboard
 )
 
 missing=()
