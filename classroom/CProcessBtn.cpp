@@ -76,6 +76,8 @@ CProcessBtn::CProcessBtn(QWidget *parent, const QString &value) : QToolButton(pa
             setIcon(QIcon(picture));
         else
             setIcon(QFileIconProvider().icon(QFileInfo(programOf(value))));
+        // The button shows no text: its tip names what it opens.
+        setToolTip(QFileInfo(programOf(value)).fileName());
     }
     connect(this, &QToolButton::clicked, this, &CProcessBtn::on_BtnClick);
 }
