@@ -9,13 +9,16 @@
 #include "tests/common/ModalScript.h"
 #include "tests/common/TestAppDir.h"
 
+#include <QDir>
 #include <QFile>
+#include <QImage>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QSettings>
 #include <QTemporaryDir>
 #include <QToolButton>
+#include <QUrl>
 #include <QtTest>
 
 namespace {
@@ -164,7 +167,7 @@ private slots:
         const QString marker = dir.filePath(QStringLiteral("marker"));
         const QString script = markerScript(dir.filePath(scriptName), marker);
         QVERIFY(!script.isEmpty());
-        const QString entry = arguments.isEmpty() ? script : QLatin1Char('"') + script + QLatin1Char('"') + arguments;
+        const QString entry = arguments.isEmpty() ? script : QStringLiteral("\"%1\"%2").arg(script, arguments);
         writePrograms({{0, entry + QLatin1Char(',')}});
         CCustomProcess bar;
         bar.toSortCtrl(0);

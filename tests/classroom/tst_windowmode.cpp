@@ -333,6 +333,8 @@ private slots:
         bar->button(QStringLiteral("TBtnBoardWindowChange"))->click();
         QVERIFY(main->isMinimized());
 
+        // Nothing of the lesson changed that needs asking about.
+        gServiceManager->toSetPageListNeedSave(false);
         QPointer<QWidget> mainGone(main.data());
         gUIManage->ReceiveMessage(1, 29, 1, 0);
         QTRY_VERIFY(mainGone.isNull());
