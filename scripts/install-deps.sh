@@ -20,6 +20,8 @@ PACKAGES=(
   gstreamer1.0-plugins-base gstreamer1.0-plugins-good gstreamer1.0-plugins-ugly gstreamer1.0-libav
   gstreamer1.0-plugins-bad
   ffmpeg
+  # The special tools' calculator and on-screen keyboard.
+  galculator onboard
 )
 
 missing=()
