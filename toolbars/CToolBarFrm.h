@@ -15,6 +15,7 @@ class CScreenRecordToolBar;
 class CSpecialTool;
 class CTableToolBar;
 class QStackedWidget;
+class QTimer;
 class QToolButton;
 class TkbNowSystemConfig;
 struct CUIParameter;
@@ -59,6 +60,17 @@ public:
     CSpecialTool *specialPage() const { return special; }
     CScreenRecordToolBar *recordPage() const { return record; }
     CFillToolBar *fillBar(int kind) const { return kind == 16 ? pageFill : toolFill; }
+    // While a recording runs and the frame does not show the recording
+    // page, the recording bar sits in this small window of its own, so that
+    // a way to stop is always on screen. Null until first needed.
+    QWidget *recordFloat() const { return recordBox; }
+    // Puts the recording bar where it can be seen now: in its page, or in
+    // its own window while a recording runs and the page is out of sight.
+    void toPlaceRecordBar();
+
+protected:
+    void showEvent(QShowEvent *event) override;
+    void hideEvent(QHideEvent *event) override;
 
 private slots:
     void on_TBtn_Lock_clicked();
@@ -74,6 +86,9 @@ private:
     template <class T>
     T *addSorted(int kind, T *object, QWidget *page);
     const Page *pageOf(int kind) const;
+    void schedulePlaceRecordBar();
+    void dockRecordBar();
+    void textRecordFloat();
 
     QStackedWidget *pageStyle = nullptr;
     QToolButton *lock = nullptr;
@@ -89,6 +104,10 @@ private:
     CScreenCapture *capture = nullptr;
     CSpecialTool *special = nullptr;
     CScreenRecordToolBar *record = nullptr;
+    QWidget *recordPageWidget = nullptr;
+    QWidget *recordBox = nullptr;
+    QTimer *recordWatch = nullptr;
+    bool recordPlacePending = false;
     CFillToolBar *toolFill = nullptr;
     CFillToolBar *pageFill = nullptr;
     TkbNowSystemConfig *config = nullptr;
