@@ -8,6 +8,7 @@ PACKAGES=(
   qt6-base-dev qt6-base-dev-tools qt6-tools-dev qt6-tools-dev-tools
   qt6-multimedia-dev libqt6multimedia6 qt6-webengine-dev qt6-svg-dev qt6-l10n-tools
   libqt6svg6 libqt6opengl6-dev libgl-dev
+  qt6-translations-l10n
   qml6-module-qtquick
   libavformat-dev libavcodec-dev libswscale-dev libswresample-dev libavutil-dev
   libxfixes-dev libxtst-dev libx11-dev libxi-dev
