@@ -3,7 +3,6 @@
 #include "document/CCommonUse.h"
 #include "document/CFillAttributeClass.h"
 #include "document/DocStream.h"
-#include "document/StrokeRaster.h"
 #include "document/TCustomMath.h"
 #include "document/VisibleClip.h"
 #include "instruments/CFrameInstrument.h"
@@ -16,7 +15,6 @@
 #include <QTransform>
 #include <algorithm>
 #include <cmath>
-#include <vector>
 
 namespace {
 
@@ -258,31 +256,6 @@ QPainterPath Tables::gridPath(const QRectF &visible) const
     return path;
 }
 
-bool Tables::drawGridLines(QPainter *painter, const QRectF &visible, const QColor &colour) const
-{
-    // Each cell's outline, closed, as an open polyline that starts and ends
-    // halfway along its first side: its ends then lie inside the side,
-    // where the round ends add nothing, and each corner has its bevel, as
-    // the closed outline has.
-    std::vector<QPointF> points;
-    std::vector<int> starts;
-    points.reserve(size_t(m_cells.size()) * 6);
-    starts.reserve(size_t(m_cells.size()));
-    QPointF p[4];
-    for (const TableItem &c : m_cells) {
-        if (!cellCorners(c, visible, p))
-            continue;
-        const QPointF half = (p[0] + p[1]) / 2;
-        starts.push_back(int(points.size()));
-        for (const QPointF &q : {half, p[1], p[2], p[3], p[0], half})
-            points.push_back(q);
-    }
-    if (points.empty())
-        return true;
-    return StrokeRaster::drawBevelPolylines(painter, points.data(), int(points.size()), starts.data(),
-                                            int(starts.size()), m_lineWidth, colour);
-}
-
 void Tables::toDraw(QPainter *painter, QBrush *)
 {
     painter->save();
@@ -303,8 +276,7 @@ void Tables::toDraw(QPainter *painter, QBrush *)
                                       : m_lineColour;
     painter->setPen(QPen(QBrush(colour), m_lineWidth, Qt::SolidLine, Qt::RoundCap, Qt::BevelJoin));
     painter->setBrush(Qt::NoBrush);
-    if (!drawGridLines(painter, visible, colour))
-        painter->drawPath(gridPath(visible));
+    painter->drawPath(gridPath(visible));
     painter->restore();
 }
 

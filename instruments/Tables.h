@@ -97,9 +97,6 @@ private:
     // when it is valid.
     QPainterPath gridPath(const QRectF &visible = QRectF()) const;
     bool cellCorners(const TableItem &c, const QRectF &visible, QPointF corners[4]) const;
-    // Strokes the outlines through the board's rasteriser; false when this
-    // painter is not one it serves.
-    bool drawGridLines(QPainter *painter, const QRectF &visible, const QColor &colour) const;
     QSizeF extent() const;
     void frameCorners(QPointF corners[4]) const;
 

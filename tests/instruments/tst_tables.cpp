@@ -8,6 +8,7 @@
 #include <QDataStream>
 #include <QImage>
 #include <QPainter>
+#include <QPicture>
 #include <QtTest>
 #include <cmath>
 #include <memory>
@@ -239,51 +240,48 @@ private slots:
         QVERIFY(image.pixelColor(50, 10) != QColor(Qt::white));
     }
 
-    void gridLooksAsTheStrokerPaintsIt_data()
+    void cellsOutOfSightAreLeftOut_data()
     {
-        QTest::addColumn<int>("rows");
-        QTest::addColumn<int>("columns");
         QTest::addColumn<QColor>("colour");
         QTest::addColumn<int>("width");
         QTest::addColumn<double>("turn");
-        QTest::addColumn<double>("scale");
-        QTest::newRow("3 x 4") << 3 << 4 << QColor(0, 0, 255) << 2 << 0.0 << 1.0;
-        QTest::newRow("20 x 20, wide lines") << 20 << 20 << QColor(20, 20, 20) << 9 << 0.0 << 1.0;
-        QTest::newRow("translucent lines, laid once") << 7 << 5 << QColor(200, 0, 0, 110) << 6 << 0.0 << 1.0;
-        QTest::newRow("turned") << 6 << 6 << QColor(0, 120, 0) << 4 << 0.5 << 1.0;
-        QTest::newRow("300 x 300 cells") << 300 << 300 << QColor(0, 0, 0) << 2 << 0.0 << 1.0;
-        QTest::newRow("at a thumbnail's scale") << 10 << 12 << QColor(0, 0, 160) << 4 << 0.0 << 0.125;
+        QTest::newRow("opaque") << QColor(20, 20, 20) << 9 << 0.0;
+        QTest::newRow("translucent lines, laid once") << QColor(200, 0, 0, 110) << 6 << 0.0;
+        QTest::newRow("turned") << QColor(0, 120, 0) << 4 << 0.5;
     }
 
-    // The grid's lines are painted by the board's rasteriser: the table must
-    // look as it does when the stroker strokes the cells' outlines.
-    // Antialiased edges may differ a little, nothing else.
-    void gridLooksAsTheStrokerPaintsIt()
+    // A table larger than the view strokes and fills only the cells that
+    // show: it must look as the whole table looks (here painted into a
+    // picture, which leaves nothing out, and played back).
+    void cellsOutOfSightAreLeftOut()
     {
-        QFETCH(int, rows);
-        QFETCH(int, columns);
         QFETCH(QColor, colour);
         QFETCH(int, width);
         QFETCH(double, turn);
-        QFETCH(double, scale);
-        auto t = std::make_unique<Tables>(colour, width, rows, columns);
-        t->toDraw_MouseDown(nullptr, QPointF(60, 50));
-        t->toDraw_MouseMove(nullptr, QPointF(900, 520), nullptr);
-        t->toDraw_MouseUp(nullptr, QPointF(900, 520));
+        auto t = std::make_unique<Tables>(colour, width, 20, 20);
+        t->toDraw_MouseDown(nullptr, QPointF(-300, -200));
+        t->toDraw_MouseMove(nullptr, QPointF(1200, 900), nullptr);
+        t->toDraw_MouseUp(nullptr, QPointF(1200, 900));
         if (turn != 0)
-            t->toRotate(float(turn), QPointF(480, 300));
-        const QSize size(qRound(1000 * scale), qRound(620 * scale));
-        auto paint = [&](bool stroker) {
+            t->toRotate(float(turn), QPointF(400, 300));
+        CFillAttributeClass fill(false);
+        fill.setFillStyle(1);
+        fill.setColorFillColor(QColor(250, 220, 0, 120));
+        t->setFillAttribute(&fill);
+        QPicture whole;
+        {
+            QPainter p(&whole);
+            t->toDraw(&p, nullptr);
+        }
+        const QSize size(640, 400);
+        auto paint = [&](bool throughPicture) {
             QImage image(size, QImage::Format_ARGB32_Premultiplied);
             image.fill(Qt::white);
             QPainter p(&image);
-            p.setRenderHint(QPainter::Antialiasing, true);
-            p.scale(scale, scale);
-            // Over an opaque image "source atop" blends as "source over"
-            // does, but the rasteriser leaves it to the stroker.
-            if (stroker)
-                p.setCompositionMode(QPainter::CompositionMode_SourceAtop);
-            t->toDraw(&p, nullptr);
+            if (throughPicture)
+                p.drawPicture(0, 0, whole);
+            else
+                t->toDraw(&p, nullptr);
             return image;
         };
         const QImage reference = paint(true);
@@ -291,35 +289,14 @@ private slots:
         QImage white(size, QImage::Format_ARGB32_Premultiplied);
         white.fill(Qt::white);
         QVERIFY(picture != white);
-        // A pixel may differ only next to an antialiased edge of either
-        // picture; the mean difference stays under two levels.
-        auto level = [](QRgb a, QRgb b) {
-            return qMax(qMax(qAbs(qRed(a) - qRed(b)), qAbs(qGreen(a) - qGreen(b))),
-                        qMax(qAbs(qBlue(a) - qBlue(b)), qAbs(qAlpha(a) - qAlpha(b))));
-        };
-        auto nearEdge = [&](int x, int y) {
-            for (const QImage *image : {&reference, &picture})
-                for (int dy = -2; dy <= 2; ++dy)
-                    for (int dx = -2; dx <= 2; ++dx) {
-                        const int nx = x + dx, ny = y + dy;
-                        if (nx >= 0 && ny >= 0 && nx < size.width() && ny < size.height()
-                            && image->pixel(nx, ny) != image->pixel(x, y))
-                            return true;
-                    }
-            return false;
-        };
-        double sum = 0;
-        qint64 away = 0;
+        int worst = 0;
         for (int y = 0; y < size.height(); ++y)
             for (int x = 0; x < size.width(); ++x) {
-                const int d = level(reference.pixel(x, y), picture.pixel(x, y));
-                sum += d;
-                if (d != 0 && !nearEdge(x, y))
-                    ++away;
+                const QRgb a = reference.pixel(x, y), b = picture.pixel(x, y);
+                worst = qMax(worst, qMax(qMax(qAbs(qRed(a) - qRed(b)), qAbs(qGreen(a) - qGreen(b))),
+                                         qMax(qAbs(qBlue(a) - qBlue(b)), qAbs(qAlpha(a) - qAlpha(b)))));
             }
-        const double mean = sum / (double(size.width()) * size.height());
-        QVERIFY2(away == 0, qPrintable(QStringLiteral("%1 pixels differ away from edges").arg(away)));
-        QVERIFY2(mean < 2.0, qPrintable(QStringLiteral("mean %1").arg(mean)));
+        QVERIFY2(worst <= 1, qPrintable(QStringLiteral("worst difference %1 levels").arg(worst)));
     }
 };
 
