@@ -1270,17 +1270,6 @@ bool drawBevelPolyline(QPainter *painter, const QPointF *points, int count, qrea
     return drawPolyline(painter, points, count, width, colour, true);
 }
 
-bool drawBevelPolylines(QPainter *painter, const QPointF *points, int count, const int *starts,
-                        int pieces, qreal width, const QColor &colour)
-{
-    if (!starts || pieces < 1 || starts[0] != 0)
-        return false;
-    for (int k = 1; k < pieces; ++k)
-        if (starts[k] < starts[k - 1] || starts[k] > count)
-            return false;
-    return drawPolyline(painter, points, count, width, colour, true, starts, pieces);
-}
-
 bool paintsInBulk(QPainter *painter)
 {
     Canvas canvas;
