@@ -244,11 +244,18 @@ bool &spansWanted()
     return wanted;
 }
 
+// Working out the spans costs a few square roots a row: thin pens, whose
+// boxes are small, measure every pixel of them as before.
+constexpr float kSpanReach = 4.0f;
+
+inline bool useSpans(const Segment &seg)
+{
+    return spansWanted() && seg.reach >= kSpanReach;
+}
+
 Steps rowSteps(const Segment &seg, const Span &reach, const Span &core)
 {
     Steps steps{seg.x0, seg.x1, 1, 0};
-    if (!spansWanted())
-        return steps;
     if (reach.empty()) {
         steps.last = seg.x0 - 1;
         return steps;
@@ -280,6 +287,7 @@ Steps rowSteps(const Segment &seg, const Span &reach, const Span &core)
 void coverFour(const Band &band, const Segment &seg)
 {
 #if defined(__SSE2__)
+    const bool spans = useSpans(seg);
     const __m128 lane = _mm_setr_ps(0, 1, 2, 3);
     const __m128 zero = _mm_setzero_ps();
     const __m128 one = _mm_set1_ps(1.0f);
@@ -292,7 +300,8 @@ void coverFour(const Band &band, const Segment &seg)
     for (int y = seg.y0; y <= seg.y1; ++y) {
         uchar *row = band.coverage + size_t(y) * band.stride;
         const float fy = float(y + band.firstRow) - seg.ay;
-        const Steps steps = rowSteps(seg, reachSpan(seg, fy), coreSpan(seg, fy, false));
+        const Steps steps = spans ? rowSteps(seg, reachSpan(seg, fy), coreSpan(seg, fy, false))
+                                  : Steps{seg.x0, seg.x1, 1, 0};
         const __m128 vpy = _mm_set1_ps(fy);
         const __m128 pyDy = _mm_mul_ps(vpy, vdy);
         for (int x = steps.first; x <= steps.last; x += 4) {
@@ -341,6 +350,7 @@ void coverFour(const Band &band, const Segment &seg)
 void coverFourBevel(const Band &band, const Segment &seg)
 {
 #if defined(__SSE2__)
+    const bool spans = useSpans(seg);
     const __m128 lane = _mm_setr_ps(0, 1, 2, 3);
     const __m128 zero = _mm_setzero_ps();
     const __m128 one = _mm_set1_ps(1.0f);
@@ -357,7 +367,8 @@ void coverFourBevel(const Band &band, const Segment &seg)
     for (int y = seg.y0; y <= seg.y1; ++y) {
         uchar *row = band.coverage + size_t(y) * band.stride;
         const float fy = float(y + band.firstRow) - seg.ay;
-        const Steps steps = rowSteps(seg, reachSpan(seg, fy), coreSpan(seg, fy, true));
+        const Steps steps = spans ? rowSteps(seg, reachSpan(seg, fy), coreSpan(seg, fy, true))
+                                  : Steps{seg.x0, seg.x1, 1, 0};
         const __m128 vpy = _mm_set1_ps(fy);
         const __m128 pyDy = _mm_mul_ps(vpy, vdy);
         const __m128 startY = _mm_sub_ps(slimit, _mm_mul_ps(vpy, sny));
@@ -423,6 +434,7 @@ void coverFourBevel(const Band &band, const Segment &seg)
 // multiply-add), so both paint identical coverage.
 __attribute__((target("avx2"))) void coverTwoRows(const Band &band, const Segment &seg)
 {
+    const bool spans = useSpans(seg);
     const __m256 lane = _mm256_setr_ps(0, 1, 2, 3, 0, 1, 2, 3);
     const __m256 secondRow = _mm256_setr_ps(0, 0, 0, 0, 1, 1, 1, 1);
     const __m256 zero = _mm256_setzero_ps();
@@ -439,9 +451,9 @@ __attribute__((target("avx2"))) void coverTwoRows(const Band &band, const Segmen
         const bool pair = y < seg.y1;
         const float fy = float(y + band.firstRow) - seg.ay;
         // Both rows: every column either can reach, and only those both cover.
-        Span reach = reachSpan(seg, fy);
-        Span core = coreSpan(seg, fy, false);
-        if (pair) {
+        Span reach = spans ? reachSpan(seg, fy) : Span();
+        Span core = spans ? coreSpan(seg, fy, false) : Span();
+        if (spans && pair) {
             reach.hull(reachSpan(seg, fy + 1));
             const Span next = coreSpan(seg, fy + 1, false);
             core.low = std::max(core.low, next.low);
@@ -449,7 +461,7 @@ __attribute__((target("avx2"))) void coverTwoRows(const Band &band, const Segmen
             if (next.empty())
                 core = Span();
         }
-        const Steps steps = rowSteps(seg, reach, core);
+        const Steps steps = spans ? rowSteps(seg, reach, core) : Steps{seg.x0, seg.x1, 1, 0};
         const __m256 vpy =
             _mm256_add_ps(_mm256_set1_ps(fy), secondRow);
         const __m256 pyDy = _mm256_mul_ps(vpy, vdy);
@@ -1256,17 +1268,6 @@ bool drawBevelPolyline(QPainter *painter, const QPointF *points, int count, qrea
                        const QColor &colour)
 {
     return drawPolyline(painter, points, count, width, colour, true);
-}
-
-bool drawBevelPolylines(QPainter *painter, const QPointF *points, int count, const int *starts,
-                        int pieces, qreal width, const QColor &colour)
-{
-    if (!starts || pieces < 1 || starts[0] != 0)
-        return false;
-    for (int k = 1; k < pieces; ++k)
-        if (starts[k] < starts[k - 1] || starts[k] > count)
-            return false;
-    return drawPolyline(painter, points, count, width, colour, true, starts, pieces);
 }
 
 bool paintsInBulk(QPainter *painter)

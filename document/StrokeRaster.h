@@ -30,12 +30,6 @@ bool drawRoundPolyline(QPainter *painter, const QPointF *points, int count, qrea
 bool drawBevelPolyline(QPainter *painter, const QPointF *points, int count, qreal width,
                        const QColor &colour);
 
-// Several bevel-joined polylines stroked as one path (each pixel blended
-// once, as QPainter fills one path's stroke): `starts` holds the index of
-// each polyline's first point, the first 0, rising.
-bool drawBevelPolylines(QPainter *painter, const QPointF *points, int count, const int *starts,
-                        int pieces, qreal width, const QColor &colour);
-
 // A stroke for painting in bulk: the arguments of drawRoundPolyline.
 struct Polyline
 {
