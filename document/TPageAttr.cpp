@@ -208,8 +208,9 @@ void TPageAttr::ObjectZoomOut(FigureContainer *fc)
 
 namespace {
 
-// Zooming in doubles every distance from the zoom point; a page panned far
-// at the smallest zoom and then zoomed all the way in would carry objects
+// Zooming in takes every object half as far again from the zoom point and
+// makes it half as large again; a page panned far at the smallest zoom and
+// then zoomed all the way in would carry objects
 // past the coordinates any lesson reader accepts, and the saved lesson would
 // no longer open. The zoom stops short of that, with room to spare for the
 // frame's handles and later moves.
@@ -217,7 +218,7 @@ bool zoomInStaysReadable(const QList<FigureContainer *> &list, QPointF p)
 {
     const double limit = DocStream::MaxStoredReal / 2;
     auto within = [&](QPointF q) {
-        const QPointF z = 2.0 * (q - p) + p;
+        const QPointF z = 1.5 * (q - p) + p;
         return std::fabs(z.x()) <= limit && std::fabs(z.y()) <= limit;
     };
     for (FigureContainer *fc : list) {

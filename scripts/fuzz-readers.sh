@@ -87,9 +87,13 @@ done
 # One line per reader for the README: executions, coverage, findings.
 for reader in cdf edf; do
   dir="$run/$reader"
-  execs=$(grep -ho 'stat::number_of_executed_units: *[0-9]*' "$dir/fuzz.log" | awk '{s+=$2} END {print s+0}')
+  # Fork mode reports its executions on its progress lines, not as stats.
+  execs=$(grep -ho 'stat::number_of_executed_units: *[0-9]*' "$dir/fuzz.log" | awk '{s+=$2} END {print s+0}' || true)
+  if [ "${execs:-0}" = 0 ]; then
+    execs=$(grep -E '^#[0-9]+' "$dir/fuzz.log" | tail -n 1 | sed -n 's/^#\([0-9]*\).*/\1/p' || true)
+  fi
   last=$(grep -E '^#[0-9]+' "$dir/fuzz.log" | tail -n 1 || true)
-  cov=$(sed -n 's/.* cov: \([0-9]*\).*/\1/p' <<<"$last")
+  cov=$(sed -n 's/.* cov: \([0-9]*\).*/\1/p' <<<"$last" || true)
   ft=$(sed -n 's/.* ft: \([0-9]*\).*/\1/p' <<<"$last")
   corp=$(sed -n 's/.* corp: \([0-9]*\).*/\1/p' <<<"$last")
   findings=$(find "$dir" -maxdepth 1 \( -name 'crash-*' -o -name 'timeout-*' -o -name 'oom-*' -o -name 'leak-*' \) | wc -l)
@@ -97,7 +101,7 @@ for reader in cdf edf; do
   # board wrote that did not open again unchanged.
   slow=$(cat "$dir"/*.log 2>/dev/null | grep -c '==lumenta== slow draw' || true)
   trip=$(cat "$dir"/*.log 2>/dev/null | grep -c '==lumenta== round trip' || true)
-  rss=$(grep -ho 'stat::peak_rss_mb: *[0-9]*' "$dir/fuzz.log" | awk '{if ($2 > m) m = $2} END {print m+0}')
+  rss=$(grep -ho 'stat::peak_rss_mb: *[0-9]*' "$dir/fuzz.log" | awk '{if ($2 > m) m = $2} END {print m+0}' || true)
   echo "$reader: ${seconds}s on $per core(s), $execs executions, coverage ${cov:-?} edges / ${ft:-?} features, corpus ${corp:-?}, peak ${rss} MiB, findings $findings (slow draws $slow, round trips $trip)"
 done | tee "$run/summary.txt"
 exit "$failed"

@@ -768,8 +768,8 @@ void tst_Reopen::lessonOfEverythingReopens()
     }
 }
 
-// Zooming in doubles distances from the zoom point: a page panned far away
-// and then zoomed in would store coordinates no reader accepts. The zoom
+// Zooming in takes objects further from the zoom point: a page panned far
+// away and then zoomed in would store coordinates no reader accepts. The zoom
 // stops first, and the lesson still opens.
 void tst_Reopen::zoomStopsWhereLessonsStopOpening()
 {
@@ -782,12 +782,12 @@ void tst_Reopen::zoomStopsWhereLessonsStopOpening()
     far->setRect();
     page->getFCList()->append(far);
     doc.AddPage(page);
-    int zooms = 0;
-    while (page->getCanZoomIn() && page->ZoomInForPoint(QPointF(960, 540)))
-        ++zooms;
-    // 150,000 px off the board: one zoom (to about 300,000) stays within
-    // half the readers' bound; a second (600,000) would not.
-    QCOMPARE(zooms, 1);
+    for (int i = 0; i < 6 && page->getCanZoomIn(); ++i)
+        page->ZoomInForPoint(QPointF(960, 540));
+    // 150,000 px off the board: each zoom takes it half as far again; two
+    // (to about 340,000) stay within half the readers' bound, a third
+    // (510,000) would not.
+    QCOMPARE(page->getZoomScaleValue(), 4.0f);
     QVERIFY(std::fabs(far->getMySizeRect1().x()) < DocStream::MaxStoredReal / 2);
     const QByteArray lesson = lessonBytes(&doc);
     QBuffer in;
@@ -800,9 +800,8 @@ void tst_Reopen::zoomStopsWhereLessonsStopOpening()
     auto *near = new TPageAttr(Qt::white);
     auto *stroke = new FigureContainer(new Pencil(4, Qt::red, 0, 0));
     near->getFCList()->append(stroke);
-    zooms = 0;
-    while (near->getCanZoomIn() && near->ZoomInForPoint(QPointF(960, 540)))
-        ++zooms;
+    for (int i = 0; i < 6 && near->getCanZoomIn(); ++i)
+        near->ZoomInForPoint(QPointF(960, 540));
     QCOMPARE(near->getZoomScaleValue(), 8.0f);
     delete near;
 }
