@@ -1,6 +1,7 @@
 #include "shell/UpdateDialog.h"
 
 #include "services/CMultiLanguage.h"
+#include "services/SafeSaveFile.h"
 
 #include <QDate>
 #include <QDir>
@@ -12,7 +13,6 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QRegularExpression>
-#include <QSaveFile>
 #include <QUrl>
 
 namespace {
@@ -36,7 +36,8 @@ UpdateDialog::UpdateDialog(QWidget *parent)
     BackFrame->setFrameShadow(QFrame::Raised);
     UpdateInfo = new QGroupBox(BackFrame);
     UpdateInfo->setObjectName(QStringLiteral("UpdateInfo"));
-    UpdateInfo->setGeometry(0, 0, 350, 210);
+    // Inside the frame's border, or the group title is drawn over it.
+    UpdateInfo->setGeometry(BackFrame->contentsRect().adjusted(4, 2, -4, -2));
     UpdateInfo->setFlat(true);
     UpdateInfo->setStyleSheet(QStringLiteral("QGroupBox { border: none; }"));
     VersionLabel = new QLabel(UpdateInfo);
@@ -66,7 +67,8 @@ QString UpdateDialog::updateFolder()
 bool UpdateDialog::readDescription(const QString &path, QStringList *items)
 {
     QFile f(path);
-    if (!QFileInfo(path).isFile() || !f.open(QIODevice::ReadOnly))
+    const QFileInfo info(path);
+    if (!info.isFile() || info.size() > DescriptionLimit || !f.open(QIODevice::ReadOnly))
         return false;
     QDomDocument doc;
     if (!doc.setContent(&f, true))
@@ -98,6 +100,17 @@ bool UpdateDialog::isNewer(const QString &localDate, const QString &publishedDat
     return a < b;
 }
 
+qint64 UpdateDialog::announcedSize(const QString &text)
+{
+    const QString t = text.trimmed();
+    if (t.isEmpty())
+        return -1;
+    static const QRegularExpression digits(QStringLiteral("^[0-9]{1,18}$"));
+    if (!digits.match(t).hasMatch())
+        return -2;
+    return t.toLongLong();
+}
+
 QString UpdateDialog::packageNameFor(const QString &fileName)
 {
     QString name = fileName;
@@ -111,7 +124,9 @@ void UpdateDialog::Init()
     setWindowTitle(text(QStringLiteral("title1")));
     UpdateInfo->setTitle(text(QStringLiteral("title2")));
     UpdateBtn->setText(text(QStringLiteral("update")));
-    VersionLabel->setText(text(QStringLiteral("nofind")));
+    // The version line stays empty until there is a version to show: the
+    // "not found" line once is enough.
+    VersionLabel->clear();
     HintLabel->setText(text(QStringLiteral("nofind")));
     if (!ReadConfig()) {
         UpdateBtn->setText(text(QStringLiteral("exit")));
@@ -121,7 +136,8 @@ void UpdateDialog::Init()
     HintLabel->setWordWrap(true);
     VersionLabel->setText(text(QStringLiteral("version")) + local.value(Version));
     connect(&down, &DownLoad::finish, this, &UpdateDialog::ReadNewConfig);
-    down.load(local.value(DescriptionUrl), this, 1, updateFolder(), QString::fromLatin1(kPublishedName));
+    down.load(local.value(DescriptionUrl), this, 1, updateFolder(), QString::fromLatin1(kPublishedName),
+              DescriptionLimit);
     UpdateBtn->setText(text(QStringLiteral("exit")));
     nothingToInstall = false;
 }
@@ -172,9 +188,14 @@ void UpdateDialog::on_UpdateBtn_clicked()
     connect(&down, &DownLoad::finish, this, &UpdateDialog::UpdateFinish);
     connect(&down, &DownLoad::cancel, this, &UpdateDialog::UpdateCancel);
     connect(&down, &DownLoad::failed, this, &UpdateDialog::UpdateFailed);
-    if (!down.load(published.value(PackageUrl), this, 0, updateFolder(), packageNameFor(name),
-                   published.value(PackageSha256).toLatin1())) {
-        UpdateFailed(false);
+    const qint64 size = announcedSize(published.value(PackageSize));
+    if (size == -2) {
+        UpdateFailed(DownLoad::TransferFailed);
+        return;
+    }
+    if (!down.load(published.value(PackageUrl), this, 0, updateFolder(), packageNameFor(name), PackageLimit,
+                   size, published.value(PackageSha256).toLatin1())) {
+        UpdateFailed(down.failure());
         return;
     }
     UpdateBtn->setEnabled(false);
@@ -186,11 +207,18 @@ void UpdateDialog::UpdateCancel()
     UpdateBtn->setEnabled(true);
 }
 
-void UpdateDialog::UpdateFailed(bool mismatch)
+void UpdateDialog::UpdateFailed(DownLoad::Failure reason)
 {
+    QString why;
+    switch (reason) {
+    case DownLoad::DigestMismatch: why = QStringLiteral("mismatch"); break;
+    case DownLoad::TooLarge: why = QStringLiteral("toolarge"); break;
+    case DownLoad::Refused: why = QStringLiteral("refused"); break;
+    case DownLoad::NotWritten: why = QStringLiteral("notsaved"); break;
+    default: why = QStringLiteral("failed"); break;
+    }
     // Back to the offer; the failed file is gone already.
-    HintLabel->setText(text(mismatch ? QStringLiteral("mismatch") : QStringLiteral("failed")) + QLatin1Char(' ')
-                       + text(QStringLiteral("hint2")));
+    HintLabel->setText(text(why) + QLatin1Char(' ') + text(QStringLiteral("hint2")));
     UpdateBtn->setText(text(QStringLiteral("update")));
     UpdateBtn->setEnabled(true);
 }
@@ -204,16 +232,12 @@ void UpdateDialog::UpdateFinish()
     UpdateBtn->setEnabled(true);
 
     // The published description becomes the local one in a single rename;
-    // without it the local one stays.
+    // without it (or on a full disk) the local one stays.
     const QDir folder(updateFolder());
-    QFile fresh(folder.filePath(QString::fromLatin1(kPublishedName)));
-    if (fresh.open(QIODevice::ReadOnly)) {
-        QSaveFile replaced(folder.filePath(QString::fromLatin1(kLocalName)));
-        if (replaced.open(QIODevice::WriteOnly)) {
-            replaced.write(fresh.readAll());
-            replaced.commit();
-        }
-    }
+    const QString freshPath = folder.filePath(QString::fromLatin1(kPublishedName));
+    QFile fresh(freshPath);
+    if (QFileInfo(freshPath).size() <= DescriptionLimit && fresh.open(QIODevice::ReadOnly))
+        SafeSaveFile::saveBytes(folder.filePath(QString::fromLatin1(kLocalName)), fresh.readAll());
     nothingToInstall = true;
     // The program installs nothing itself here: the user installs the
     // package with the system's tools once the program has ended.
