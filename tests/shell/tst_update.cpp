@@ -549,6 +549,7 @@ void TestUpdate::redirects_everyHopChecked()
     if (!package) {
         if (failure.isEmpty()) {
             QTRY_COMPARE_WITH_TIMEOUT(dialog.hintText(), lang("hint2"), 30000);
+            QCOMPARE(server.requested.count(final), 1);
         } else {
             QTRY_VERIFY(!dialog.findChild<QProgressDialog *>()->isVisible());
             QCOMPARE(dialog.hintText(), lang("nofind"));
@@ -562,6 +563,8 @@ void TestUpdate::redirects_everyHopChecked()
         if (failure.isEmpty()) {
             QCOMPARE(dialog.buttonText(), lang("exit"));
             QCOMPARE(fileBytes(UpdateDialog::updateFolder() + "/setup.pkg"), body);
+            // Each hop is asked once: a redirect followed twice fetches twice.
+            QCOMPARE(server.requested.count(final), 1);
         } else {
             QVERIFY2(dialog.hintText().startsWith(lang(qPrintable(failure))), qPrintable(dialog.hintText()));
             QCOMPARE(dialog.buttonText(), lang("update"));
