@@ -84,6 +84,11 @@ void release(TGolbalManager *manager)
 
 void leave(TGolbalManager *manager, QWidget *window)
 {
+    // The floating main tool bar may sit inside the window's canvas. It is
+    // handed back while it is still visible: a hidden bar is not moved, and
+    // it would then go with the window.
+    if (manager)
+        manager->toSetMainToolFrmParent(nullptr, window->y(), true);
     window->hide();
     if (manager)
         manager->toOpenOrCloseWindowMode(false, false);

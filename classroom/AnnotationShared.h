@@ -34,7 +34,8 @@ void release(TGolbalManager *manager);
 // release, then frees the canvas and the page and clears both pointers.
 void discard(TGolbalManager *manager, QPaintbox *&canvas, TPageAttr *&page);
 
-// Hides the window and leaves window mode; the host then destroys it.
+// Gives the floating main tool bar back to the desktop, hides the window
+// and leaves window mode; the host then destroys it.
 void leave(TGolbalManager *manager, QWidget *window);
 
 // Ends an open text edit and an elastic line.

@@ -1,16 +1,69 @@
 #include "classroom/CProcessBtn.h"
 
+#include "services/CMessageBox.h"
 #include "services/CMultiLanguage.h"
 #include "services/OSInfo.h"
 
 #include <QDesktopServices>
 #include <QFileIconProvider>
 #include <QFileInfo>
+#include <QDir>
 #include <QPixmap>
+#include <QProcess>
 #include <QSettings>
+#include <QStandardPaths>
 #include <QUrl>
 
-std::function<void(const QString &)> CProcessBtn::opener;
+std::function<bool(const QUrl &)> CProcessBtn::opener;
+
+namespace {
+
+bool isProgramFile(const QFileInfo &info)
+{
+    return info.isFile() && info.isExecutable();
+}
+
+bool startDetached(const QString &program, const QStringList &arguments)
+{
+    const QFileInfo info(program);
+    // The program runs in its own folder, as it would from a file manager.
+    return QProcess::startDetached(info.absoluteFilePath(), arguments, info.absolutePath());
+}
+
+QString barText(const QString &key)
+{
+    return gLanguage ? gLanguage->getLangStr(QStringLiteral("CCustomProcess"), key, QStringLiteral("???"))
+                     : QStringLiteral("???");
+}
+
+} // namespace
+
+CProcessBtn::Launch CProcessBtn::launch(const QString &program)
+{
+    if (program.trimmed().isEmpty())
+        return Launch::NotFound;
+    const QFileInfo info(program);
+    if (isProgramFile(info))
+        return startDetached(program, {}) ? Launch::Started : Launch::NotStarted;
+    if (info.exists()) {
+        // The desktop's opener refuses to run programs, and it is the right
+        // one for documents and folders.
+        const QUrl url = QUrl::fromLocalFile(info.absoluteFilePath());
+        const bool opened = opener ? opener(url) : QDesktopServices::openUrl(url);
+        return opened ? Launch::Opened : Launch::NoOpener;
+    }
+    // Not a file: a program with its arguments, split as a command line is
+    // (quotes group), never handed to a shell.
+    QStringList words = QProcess::splitCommand(program);
+    if (words.isEmpty())
+        return Launch::NotFound;
+    QString command = words.takeFirst();
+    if (!QFileInfo(command).isAbsolute() && !command.contains(QLatin1Char('/')))
+        command = QStandardPaths::findExecutable(command);
+    if (command.isEmpty() || !isProgramFile(QFileInfo(command)))
+        return Launch::NotFound;
+    return startDetached(command, words) ? Launch::Started : Launch::NotStarted;
+}
 
 CProcessBtn::CProcessBtn(QWidget *parent, const QString &value) : QToolButton(parent), m_value(value)
 {
@@ -23,6 +76,8 @@ CProcessBtn::CProcessBtn(QWidget *parent, const QString &value) : QToolButton(pa
             setIcon(QIcon(picture));
         else
             setIcon(QFileIconProvider().icon(QFileInfo(programOf(value))));
+        // The button shows no text: its tip names what it opens.
+        setToolTip(QFileInfo(programOf(value)).fileName());
     }
     connect(this, &QToolButton::clicked, this, &CProcessBtn::on_BtnClick);
 }
@@ -71,8 +126,21 @@ void CProcessBtn::on_BtnClick()
     if (m_value.isNull())
         return;
     const QString path = programOf(m_value);
-    if (opener)
-        opener(path);
-    else
-        QDesktopServices::openUrl(QUrl::fromLocalFile(path));
+    QString key;
+    switch (launch(path)) {
+    case Launch::Started:
+    case Launch::Opened:
+        return;
+    case Launch::NotFound:
+        key = QStringLiteral("notFound");
+        break;
+    case Launch::NotStarted:
+        key = QStringLiteral("notStarted");
+        break;
+    case Launch::NoOpener:
+        key = QStringLiteral("noOpener");
+        break;
+    }
+    CMessageBox box(nullptr);
+    box.warningMessageBox(barText(QStringLiteral("msgTitle")), barText(key).arg(QDir::toNativeSeparators(path)));
 }

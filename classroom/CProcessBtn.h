@@ -2,8 +2,13 @@
 
 #include <QToolButton>
 
+#include <functional>
+
+class QUrl;
+
 // One registered program of the settings dialog: its icon, and a click
-// opens it (a program starts, a document opens in its application).
+// opens it (a program starts, a document opens in its application). When
+// nothing can open the entry, the teacher is told why.
 class CProcessBtn : public QToolButton
 {
     Q_OBJECT
@@ -18,8 +23,16 @@ public:
     // The registered entries by slot (1-based; a missing key leaves its slot
     // empty), read from the settings file in the application folder.
     static QList<QString> readEntries();
-    // How a click opens a path; tests put their own.
-    static std::function<void(const QString &path)> opener;
+    // What a click did with an entry's program part.
+    enum class Launch { Started, Opened, NotFound, NotStarted, NoOpener };
+    // An executable file starts directly, with no shell and no arguments; a
+    // document or folder opens through the desktop's opener; a command line
+    // ("program arg ...") whose program is an executable, given by path or
+    // found on the search path, starts with its arguments and no shell.
+    static Launch launch(const QString &program);
+    // Opens a document or folder; the desktop's opener unless a test puts
+    // its own.
+    static std::function<bool(const QUrl &document)> opener;
 
 private slots:
     void on_BtnClick();

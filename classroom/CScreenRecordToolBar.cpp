@@ -12,6 +12,7 @@
 #include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QEventLoop>
+#include <QFile>
 #include <QFileInfo>
 #include <QGuiApplication>
 #include <QMenu>
@@ -423,9 +424,17 @@ bool CScreenRecordToolBar::play()
     return true;
 }
 
+void CScreenRecordToolBar::setState(quint16 state)
+{
+    if (m_state == state)
+        return;
+    m_state = state;
+    emit stateChanged(state);
+}
+
 void CScreenRecordToolBar::toIdle()
 {
-    m_state = 0;
+    setState(0);
     uiMessage(62, 0);
     m_buttons[1]->setEnabled(false);
     m_buttons[0]->setChecked(false);
@@ -449,7 +458,7 @@ void CScreenRecordToolBar::on_btnRecord_clicked()
             m_buttons[0]->setChecked(false);
             return;
         }
-        m_state = 1;
+        setState(1);
         m_connected = 0;
         m_heartbeats = 0;
         LoadCapturo();
@@ -480,6 +489,10 @@ void CScreenRecordToolBar::on_btnRecord_clicked()
     const QString recording = m_hooks.tempDir + QStringLiteral("/tt.avi");
     const bool ok = recorderEndedCleanly() && freshResult(recording)
                     && FileUtility::copyFile(recording, m_target);
+    // Once in the teacher's file the working copy is not needed any more;
+    // after a failed copy it stays, the only copy of the recording.
+    if (ok)
+        QFile::remove(recording);
     CloseCapturo();
     toIdle();
     if (!ok)
@@ -492,14 +505,14 @@ void CScreenRecordToolBar::on_btnStop_clicked()
         return;
     if (m_state == 1) {
         send(QByteArrayLiteral("#St"));
-        m_state = 2;
+        setState(2);
         uiMessage(62, 2);
         m_buttons[1]->setChecked(true);
         m_buttons[1]->setDown(true);
         m_buttons[1]->setToolTip(text(QStringLiteral("btnContinue")));
     } else if (m_state == 2) {
         send(QByteArrayLiteral("#Go"));
-        m_state = 1;
+        setState(1);
         uiMessage(62, 1);
         m_buttons[1]->setChecked(false);
         m_buttons[1]->setDown(false);
@@ -573,6 +586,8 @@ void CScreenRecordToolBar::conversionFinished()
     // The recorder says "#Tok" even when it wrote nothing.
     const bool ok = m_connected != 1 && recorderEndedCleanly() && freshResult(result)
                     && FileUtility::copyFile(result, m_target);
+    if (ok)
+        QFile::remove(result);
     CloseCapturo();
     showMessage(ok ? QStringLiteral("changeSuccess") : QStringLiteral("changeFailed"));
 }

@@ -87,6 +87,11 @@ public slots:
     void setLow();
     void checkState();
 
+signals:
+    // Idle (0), recording (1) or paused (2); whoever shows the bar keeps a
+    // way to stop in sight while it is not idle.
+    void stateChanged(int state);
+
 private slots:
     void readPendingDatagrams();
 
@@ -104,6 +109,7 @@ private:
     bool freshResult(const QString &path) const;
     void conversionFinished();
     void toIdle();
+    void setState(quint16 state);
     void showMessage(const QString &key);
     void uiMessage(int code, int value);
     void markOptions();

@@ -82,5 +82,6 @@ void CWindowModeTwo::on_btn_Close_clicked()
     if (m_closing)
         return;
     m_closing = true;
+    AnnotationShared::endEdits(m_canvas);
     AnnotationShared::leave(m_manager, this);
 }

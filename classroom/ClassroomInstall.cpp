@@ -20,7 +20,7 @@
 #include "engine/UdpRece.h"
 #include "classroom/QPixelTool.h"
 #include "engine/commands/ScreenToolLink.h"
-#include "ui/CUIMsgReceiver.h"
+#include "ui/CToolFramePage.h"
 
 #include <memory>
 
@@ -33,10 +33,18 @@ void installClassroom()
              [](QWidget *bar) { static_cast<CScreenRecordToolBar *>(bar)->LoadLanguage(); },
              [](QWidget *bar, int code, int a) {
                  static_cast<CScreenRecordToolBar *>(bar)->ReceiveRecordMessage(code, a);
+             },
+             [](QWidget *bar) { return static_cast<CScreenRecordToolBar *>(bar)->state(); },
+             [](QWidget *bar, std::function<void()> changed) {
+                 // Queued: the bar changes its state from inside its own button slots.
+                 QObject::connect(static_cast<CScreenRecordToolBar *>(bar), &CScreenRecordToolBar::stateChanged,
+                                  bar, [changed](int) { changed(); }, Qt::QueuedConnection);
              }});
     CToolFrameLink::providedPages().insert(
         81, {[]() -> QWidget * { return new CCustomProcess; },
              [](QWidget *bar, int orientation) { static_cast<CCustomProcess *>(bar)->toSortCtrl(orientation); },
+             {},
+             {},
              {},
              {}});
     ScreenToolLink::grab = [](int how) {

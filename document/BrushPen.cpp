@@ -1,9 +1,11 @@
 #include "document/BrushPen.h"
 
 #include "document/FigureAlpha.h"
+#include "document/VisibleClip.h"
 
 #include <QPainter>
 #include <QPainterPath>
+#include <QPolygonF>
 #include <QtMath>
 
 namespace {
@@ -74,10 +76,21 @@ void BrushPen::toDraw(QPainter *painter, QBrush *)
     const QTransform saved = painter->transform();
     painter->setTransform(nibFrame(), true);
     painter->setBrush(Qt::NoBrush);
+    // A piece lies within the box of its four points: one wholly out of
+    // sight is passed over.
+    const QRectF visible = VisibleClip::area(painter, 0);
     for (int k = 0; k + 3 < n; ++k) {
-        painter->setPen(QPen(QBrush(colour), widthAt(FWidthList, k, FPenWidth), Qt::SolidLine, Qt::RoundCap, Qt::BevelJoin));
-        QPainterPath path(toNibFrame(getPoint(k)));
-        path.cubicTo(toNibFrame(getPoint(k + 1)), toNibFrame(getPoint(k + 2)), toNibFrame(getPoint(k + 3)));
+        const float width = widthAt(FWidthList, k, FPenWidth);
+        const QPointF p0 = toNibFrame(getPoint(k)), p1 = toNibFrame(getPoint(k + 1));
+        const QPointF p2 = toNibFrame(getPoint(k + 2)), p3 = toNibFrame(getPoint(k + 3));
+        if (visible.isValid()) {
+            const QRectF box = QPolygonF({p0, p1, p2, p3}).boundingRect().adjusted(-width, -width, width, width);
+            if (!box.intersects(visible))
+                continue;
+        }
+        painter->setPen(QPen(QBrush(colour), width, Qt::SolidLine, Qt::RoundCap, Qt::BevelJoin));
+        QPainterPath path(p0);
+        path.cubicTo(p1, p2, p3);
         painter->drawPath(path);
     }
     painter->setTransform(saved);

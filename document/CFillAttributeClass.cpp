@@ -191,6 +191,11 @@ void CFillAttributeClass::setGradientFillAttri(int style, QList<QColor> *colors,
 
 void CFillAttributeClass::toFill(QPainter *painter, const QPainterPath &path)
 {
+    toFill(painter, path, path.boundingRect());
+}
+
+void CFillAttributeClass::toFill(QPainter *painter, const QPainterPath &path, const QRectF &bounds)
+{
     if (!painter)
         return;
     switch (fillStyle) {
@@ -215,7 +220,7 @@ void CFillAttributeClass::toFill(QPainter *painter, const QPainterPath &path)
             painter->fillPath(path, *pictureBrush);
         break;
     case 4: {
-        const QRectF r = path.boundingRect();
+        const QRectF &r = bounds;
         QPointF start(r.x(), r.y());
         QPointF end(r.x() + r.width(), r.y());
         switch (gradientStyle) {

@@ -60,6 +60,9 @@ public:
                               QList<float> *positions, int count);
 
     void toFill(QPainter *painter, const QPainterPath &path);
+    // The same, for a path cut to what shows: a gradient still spans
+    // `bounds`, the bounds of the whole region.
+    void toFill(QPainter *painter, const QPainterPath &path, const QRectF &bounds);
 
     // The pen style of a hatch line style (0 solid, 1 dash, 2 dot,
     // 3 dash-dot, 4 dash-dot-dot).

@@ -3,6 +3,7 @@
 #include "document/DocStream.h"
 #include "document/FigureAlpha.h"
 #include "document/TCustomMath.h"
+#include "document/VisibleClip.h"
 
 #include <QPainter>
 #include <QPainterPath>
@@ -86,13 +87,20 @@ void ElasticLine::toDraw(QPainter *painter, QBrush *)
 {
     if (!painter || getCount() == 0)
         return;
-    QPainterPath line(getPoint(0));
+    QList<QPointF> vertices;
+    vertices.reserve(getCount() + 1);
+    for (int i = 0; i < getCount(); ++i)
+        vertices.append(getPoint(i));
+    if (FIsClose)
+        vertices.append(getPoint(0));
+    // Only a line that is not filled may be cut to what shows: a painter's
+    // brush would fill the whole polygon.
+    const QRectF visible = painter->brush().style() == Qt::NoBrush
+        ? VisibleClip::area(painter, FPenWidth)
+        : QRectF();
+    QPainterPath line = VisibleClip::polyline(vertices.constData(), int(vertices.size()), visible);
     QPainterPath handles;
     handles.setFillRule(Qt::WindingFill);
-    for (int i = 1; i < getCount(); ++i)
-        line.lineTo(getPoint(i));
-    if (FIsClose)
-        line.lineTo(getPoint(0));
     for (int i = 0; i < getCount(); ++i)
         handles.addRect(handleRect(getPoint(i)));
     line.setFillRule(Qt::WindingFill);

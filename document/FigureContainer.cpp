@@ -37,6 +37,8 @@ float wrapAngle(float a)
 // turn can keep asking for the same nudge forever.
 thread_local int g_extendDepth = 0;
 constexpr int kMaxExtendDepth = 4;
+// A frame side shorter than this (a thousandth of a pixel) is flat.
+constexpr float kFlatFrame = 1e-3f;
 } // namespace
 
 FigureContainer::FigureContainer()
@@ -223,6 +225,15 @@ void FigureContainer::toMove(float dx, float dy)
 
 void FigureContainer::toExtend(float dx, float dy)
 {
+    // A group keeps the proportion of its last framing. A stored ratio that
+    // is none (a group framed flat and since stretched, or whatever a file
+    // from elsewhere held) is taken afresh from the frame as it is.
+    if (FABFList.size() >= 2 && !(std::isfinite(FfScale) && FfScale > 0)) {
+        const double w = std::fabs(FMySizeRect1.width());
+        const double h = std::fabs(FMySizeRect1.height());
+        if (w >= kFlatFrame && h >= kFlatFrame)
+            FfScale = static_cast<float>(w / h);
+    }
     toExtend_Step(dx, dy);
     toExtend_RightShowOrCombiantion();
 }
@@ -231,27 +242,45 @@ void FigureContainer::toExtend_Step(float dx, float dy)
 {
     const float s = static_cast<float>(std::sin(static_cast<double>(FfAngle)));
     const float k = static_cast<float>(std::cos(static_cast<double>(FfAngle)));
-    const float ex = k * dx + s * dy;
-    const float ey = k * dy - s * dx;
+    float ex = k * dx + s * dy;
+    float ey = k * dy - s * dx;
+
+    // A frame with no width (a vertical line) or no height (a horizontal
+    // line, a shape dragged flat) has nothing to scale by along that side: it
+    // keeps that side as it is and scales along the other. Dividing by the
+    // empty side would throw every figure to infinity.
+    const bool flatWidth = std::fabs(static_cast<float>(FMySizeRect1.width())) < kFlatFrame;
+    const bool flatHeight = std::fabs(static_cast<float>(FMySizeRect1.height())) < kFlatFrame;
+    if (flatWidth)
+        ex = 0;
+    if (flatHeight)
+        ey = 0;
+    if (flatWidth && flatHeight)
+        return;
 
     // A frame that would collapse to zero first takes a one-pixel nudge.
-    if (g_extendDepth < kMaxExtendDepth
+    if (!flatWidth && g_extendDepth < kMaxExtendDepth
         && std::fabs(static_cast<float>(FMySizeRect1.width()) + ex) < 1e-6f) {
         ++g_extendDepth;
         toExtend(dx - 1, dy);
         --g_extendDepth;
     }
-    if (g_extendDepth < kMaxExtendDepth
+    if (!flatHeight && g_extendDepth < kMaxExtendDepth
         && std::fabs(static_cast<float>(FMySizeRect1.height()) + ey) < 1e-6f) {
         ++g_extendDepth;
         toExtend(dx, dy - 1);
         --g_extendDepth;
     }
 
+    // The nudge may itself have left a side flat.
     const float w = static_cast<float>(FMySizeRect1.width());
     const float h = static_cast<float>(FMySizeRect1.height());
-    const float mx = (w + ex) / w;
-    const float my = (h + ey) / h;
+    if (std::fabs(w) < kFlatFrame)
+        ex = 0;
+    if (std::fabs(h) < kFlatFrame)
+        ey = 0;
+    const float mx = std::fabs(w) < kFlatFrame ? 1.0f : (w + ex) / w;
+    const float my = std::fabs(h) < kFlatFrame ? 1.0f : (h + ey) / h;
     if (!std::isfinite(mx) || !std::isfinite(my))
         return;
     if (std::fabs(mx) < 1e-6f || std::fabs(my) < 1e-6f)
@@ -316,6 +345,12 @@ void FigureContainer::toExtend_RightShowOrCombiantion()
     float ws = 0.5f;
     float hs = 0.5f;
     if (group) {
+        // The stored ratio is whatever the file held: +infinity for a group
+        // framed flat, 0/0 for one framed to a point, anything at all from
+        // another build. Only a true proportion steers the drag; otherwise
+        // the group keeps the proportion it has.
+        if (!(std::isfinite(FfScale) && FfScale > 0))
+            return;
         ws = FfScale / (FfScale + 1);
         hs = 1 / (FfScale + 1);
     } else {

@@ -6,6 +6,23 @@
 #include "document/FigureFactory.h"
 
 #include <QDataStream>
+#include <limits>
+
+namespace {
+
+// The float a stored double narrows to: beyond float's range the infinity of
+// its sign rather than the undefined conversion; NaN stays NaN.
+float storedRatio(double value)
+{
+    constexpr double top = std::numeric_limits<float>::max();
+    if (value > top)
+        return std::numeric_limits<float>::infinity();
+    if (value < -top)
+        return -std::numeric_limits<float>::infinity();
+    return static_cast<float>(value);
+}
+
+} // namespace
 
 void FigureContainer::SaveToStream(QDataStream *stream)
 {
@@ -37,9 +54,17 @@ void FigureContainer::SaveBasicVar(QDataStream *stream)
 
 bool FigureContainer::LoadBasicVar(QDataStream *stream)
 {
-    DocIn(stream) >> FbLocked >> FbBackground >> FfAngle >> FRoatePoint >> FExtendPoint >> FCenterPoint
-                  >> FfScale;
-    return DocStream::ok(stream);
+    // The aspect ratio is |width| / |height| of the frame: +infinity for a
+    // flat frame (a horizontal line), NaN for one with no extent at all. It
+    // is kept as stored, so that a lesson saves again as it was read; the
+    // scale drag, its only user, copes with every value.
+    DocIn(stream) >> FbLocked >> FbBackground >> FfAngle >> FRoatePoint >> FExtendPoint >> FCenterPoint;
+    double ratio = 0;
+    *stream >> ratio;
+    if (!DocStream::ok(stream))
+        return false;
+    FfScale = storedRatio(ratio);
+    return true;
 }
 
 void FigureContainer::SaveBaseFigure(QDataStream *stream)

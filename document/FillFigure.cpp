@@ -3,6 +3,7 @@
 #include "document/CFillAttributeClass.h"
 #include "document/DocStream.h"
 #include "document/FigureAlpha.h"
+#include "document/VisibleClip.h"
 
 #include <QPainter>
 
@@ -71,7 +72,32 @@ void FillFigure::toDraw(QPainter *painter, QBrush *)
     if (!painter || !FFill)
         return;
     painter->setRenderHint(QPainter::Antialiasing, true);
-    FFill->toFill(painter, regionPath());
+    const QRectF visible = VisibleClip::area(painter, 0);
+    const int n = usedCount();
+    if (VisibleClip::contains(FiPointList.constData(), n, visible)) {
+        FFill->toFill(painter, regionPath());
+        return;
+    }
+    // A region reaching far off the device is cut to it first; the
+    // gradient keeps spanning the whole region.
+    QPainterPath cut;
+    for (int k = 0; k < FStarts.size(); ++k) {
+        const int start = FStarts.at(k);
+        const int end = k + 1 < FStarts.size() ? FStarts.at(k + 1) : n;
+        if (start < 0 || start >= n || end > n || end <= start)
+            continue;
+        const QPolygonF part = VisibleClip::polygon(
+            QPolygonF(QList<QPointF>(FiPointList.constBegin() + start, FiPointList.constBegin() + end)),
+            visible);
+        if (part.size() < 2)
+            continue;
+        cut.moveTo(part.first());
+        for (int i = 1; i < part.size(); ++i)
+            cut.lineTo(part.at(i));
+        cut.closeSubpath();
+    }
+    cut.setFillRule(Qt::WindingFill);
+    FFill->toFill(painter, cut, regionPath().boundingRect());
 }
 
 void FillFigure::toSlowDraw(QPainter *, int)

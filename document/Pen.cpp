@@ -2,6 +2,7 @@
 
 #include "document/FigureAlpha.h"
 #include "document/TCustomMath.h"
+#include "document/VisibleClip.h"
 
 #include <QPainter>
 #include <QtMath>
@@ -88,13 +89,19 @@ void Pen::DrawGraphics(QPainter *painter, int n)
     const QTransform saved = painter->transform();
     painter->setTransform(kNibFrame, true);
     const QColor colour = onPageColor(FPenColor);
+    // Segments are cut to what shows (each grown by its own width).
+    const QRectF visible = VisibleClip::area(painter, 0);
     n = qMin(n, getCount());
     for (int i = 0; i + 1 < n; ++i) {
-        QPen pen(QBrush(colour), widthAt(FWidthList, i, FPenWidth), Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin);
+        const qreal width = widthAt(FWidthList, i, FPenWidth);
+        QPointF a(getPoint(i).x(), 2.0 * getPoint(i).y());
+        QPointF b(getPoint(i + 1).x(), 2.0 * getPoint(i + 1).y());
+        if (visible.isValid()
+            && !VisibleClip::segment(a, b, visible.adjusted(-width, -width, width, width)))
+            continue;
+        QPen pen(QBrush(colour), width, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin);
         painter->setPen(pen);
-        const QPointF a = getPoint(i);
-        const QPointF b = getPoint(i + 1);
-        painter->drawLine(QPointF(a.x(), 2.0 * a.y()), QPointF(b.x(), 2.0 * b.y()));
+        painter->drawLine(a, b);
     }
     // Restoring the saved transform avoids the rounding of multiplying by an inverse.
     painter->setTransform(saved);

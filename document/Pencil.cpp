@@ -5,6 +5,7 @@
 #include "document/DocStream.h"
 #include "document/StrokeRaster.h"
 #include "document/TCustomMath.h"
+#include "document/VisibleClip.h"
 
 #include <QDataStream>
 #include <QPainter>
@@ -87,7 +88,8 @@ void Pencil::drawPoints(QPainter *painter, int n, bool alwaysAntialias)
     preparePainter(painter, alwaysAntialias);
     if (!StrokeRaster::drawRoundPolyline(painter, FiPointList.constData(), m, FiPenWidth,
                                          paintColor()))
-        painter->drawPath(pathThrough(FiPointList, m));
+        painter->drawPath(VisibleClip::polyline(FiPointList.constData(), m,
+                                                VisibleClip::area(painter, FiPenWidth)));
     painter->restore();
     if (FArrowCap) {
         FArrowCap->setPenColor(paintColor());

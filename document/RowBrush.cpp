@@ -2,7 +2,9 @@
 
 #include "document/DocStream.h"
 #include "document/FigureAlpha.h"
+#include "document/StrokeRaster.h"
 #include "document/TCustomMath.h"
+#include "document/VisibleClip.h"
 
 #include <QPainter>
 #include <QPainterPath>
@@ -188,12 +190,13 @@ void RowBrush::drawBandPath(QPainter *painter, int band, int count) const
     count = qMin(count, int(pts.size()));
     if (count <= 0)
         return;
-    QPainterPath path(pts.first());
-    for (int i = 1; i < count; ++i)
-        path.lineTo(pts.at(i));
     painter->setPen(QPen(QBrush(FColors.at(band)), FPenWidth, Qt::SolidLine, Qt::RoundCap, Qt::BevelJoin));
     painter->setBrush(Qt::NoBrush);
-    painter->drawPath(path);
+    // A band is one path, so that a see-through colour is laid once where
+    // the band crosses itself.
+    if (StrokeRaster::drawBevelPolyline(painter, pts.constData(), count, FPenWidth, FColors.at(band)))
+        return;
+    painter->drawPath(VisibleClip::polyline(pts.constData(), count, VisibleClip::area(painter, FPenWidth)));
 }
 
 void RowBrush::toDraw(QPainter *painter, QBrush *)

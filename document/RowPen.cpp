@@ -3,6 +3,7 @@
 #include "document/BrushPen.h"
 #include "document/DocStream.h"
 #include "document/FigureAlpha.h"
+#include "document/VisibleClip.h"
 
 #include <QPainter>
 #include <QPainterPath>
@@ -38,16 +39,17 @@ void RowPen::DrawGraphics(QPainter *painter, int n)
     n = qMin(n, getCount());
     if (!painter || n <= 0)
         return;
-    QPainterPath path(BrushPen::toNibFrame(getPoint(0)));
-    for (int i = 1; i < n; ++i)
-        path.lineTo(BrushPen::toNibFrame(getPoint(i)));
+    QList<QPointF> nib;
+    nib.reserve(n);
+    for (int i = 0; i < n; ++i)
+        nib.append(BrushPen::toNibFrame(getPoint(i)));
     if (!getWindowMode())
         painter->setRenderHint(QPainter::Antialiasing, true);
     const QTransform saved = painter->transform();
     painter->setTransform(BrushPen::nibFrame(), true);
     painter->setPen(QPen(QBrush(onPageColor(FPenColor)), FPenWidth, Qt::SolidLine, Qt::RoundCap, Qt::BevelJoin));
     painter->setBrush(Qt::NoBrush);
-    painter->drawPath(path);
+    painter->drawPath(VisibleClip::polyline(nib.constData(), n, VisibleClip::area(painter, FPenWidth)));
     painter->setTransform(saved);
 }
 

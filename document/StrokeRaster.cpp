@@ -9,6 +9,7 @@
 #include <QThread>
 #include <QTransform>
 #include <algorithm>
+#include <climits>
 #include <cmath>
 #include <cstring>
 #include <system_error>
@@ -73,6 +74,11 @@ struct Segment
 {
     float ax, ay, dx, dy, inverse, reach;
     int x0, x1, y0, y1;
+    // Bevel joins: beyond each end the capsule's cap is cut by the bevel's
+    // chord, kept where limit - (x * nx + y * ny) is positive (local
+    // coordinates from a); no cut is a limit too large to matter.
+    float startNx = 0, startNy = 0, startLimit = 1e30f;
+    float endNx = 0, endNy = 0, endLimit = 1e30f;
 };
 
 // floor and ceil of coordinates within the stroke's box (well inside the
@@ -119,12 +125,169 @@ bool placeSegment(const Band &band, float ax, float ay, float bx, float by, floa
     return true;
 }
 
+// The columns of one row a segment's capsule can reach, and those it covers
+// wholly: a wide pen's many short segments overlap over and over, and
+// measuring only the pixels near an edge of each, writing full coverage
+// into the rest, keeps their cost near that of the edges. Both spans are
+// conservative (a little narrower for the core, wider for the reach), so
+// every pixel still gets exactly the coverage the measure gives it.
+struct Span
+{
+    float low = 1, high = 0;
+    bool empty() const { return !(low <= high); }
+    void hull(const Span &o)
+    {
+        if (o.empty())
+            return;
+        if (empty()) {
+            *this = o;
+            return;
+        }
+        low = std::min(low, o.low);
+        high = std::max(high, o.high);
+    }
+    // Adds `o` only where it meets this span, so that the result is still
+    // one run of pixels each inside one of the two.
+    void join(const Span &o)
+    {
+        if (o.empty())
+            return;
+        if (empty()) {
+            *this = o;
+            return;
+        }
+        if (o.low <= high + 1 && o.high >= low - 1) {
+            low = std::min(low, o.low);
+            high = std::max(high, o.high);
+        }
+    }
+    // Keeps the part where c * x <= k.
+    void bound(float c, float k)
+    {
+        if (c > 1e-9f)
+            high = std::min(high, k / c);
+        else if (c < -1e-9f)
+            low = std::max(low, k / c);
+        else if (k < 0)
+            *this = Span();
+    }
+};
+
+// The x (relative to the segment's start) of the points of row py within
+// distance r of the segment's rectangle (a hair short of its ends).
+Span rectSpan(const Segment &seg, float py, float r)
+{
+    Span span{-1e30f, 1e30f};
+    const float length2 = seg.dx * seg.dx + seg.dy * seg.dy;
+    if (!(length2 > 1e-12f))
+        return Span();
+    const float length = std::sqrt(length2);
+    const float rl = r * length;
+    // A hundredth of a pixel inside both ends, where no cut applies.
+    span.bound(-seg.dx, py * seg.dy - 0.01f * length);
+    span.bound(seg.dx, length2 - py * seg.dy - 0.01f * length);
+    span.bound(seg.dy, rl + py * seg.dx);
+    span.bound(-seg.dy, rl - py * seg.dx);
+    return span;
+}
+
+// The same for the disc of radius r around (cx, cy).
+Span discSpan(float cx, float cy, float py, float r)
+{
+    const float h = r * r - (py - cy) * (py - cy);
+    if (h < 0)
+        return Span();
+    const float w = std::sqrt(h);
+    return Span{cx - w, cx + w};
+}
+
+// The columns the capsule of this segment can reach in row py.
+Span reachSpan(const Segment &seg, float py)
+{
+    const float r = seg.reach + 0.01f;
+    Span span = rectSpan(seg, py, r);
+    span.hull(discSpan(0, 0, py, r));
+    span.hull(discSpan(seg.dx, seg.dy, py, r));
+    return span;
+}
+
+// The columns the segment covers wholly in row py (coverage at least one
+// with room to spare). `cut`: the ends are cut by bevels.
+Span coreSpan(const Segment &seg, float py, bool cut)
+{
+    const float r = seg.reach - 1.02f;
+    if (!(r > 0))
+        return Span();
+    Span span = rectSpan(seg, py, r);
+    for (int end = 0; end < 2; ++end) {
+        Span disc = end ? discSpan(seg.dx, seg.dy, py, r) : discSpan(0, 0, py, r);
+        if (cut) {
+            // Both cuts, wherever they apply, leave at least one.
+            disc.bound(seg.startNx, seg.startLimit - 1.02f - py * seg.startNy);
+            disc.bound(seg.endNx, seg.endLimit - 1.02f - py * seg.endNy);
+        }
+        span.join(disc);
+    }
+    return span;
+}
+
+// The first and last four-pixel steps of a row to measure, and the steps
+// between them that are wholly covered (an empty range when none is).
+struct Steps
+{
+    int first, last, coreFirst, coreLast;
+};
+
+bool &spansWanted()
+{
+    static bool wanted = true;
+    return wanted;
+}
+
+// Working out the spans costs a few square roots a row: thin pens, whose
+// boxes are small, measure every pixel of them as before.
+constexpr float kSpanReach = 4.0f;
+
+inline bool useSpans(const Segment &seg)
+{
+    return spansWanted() && seg.reach >= kSpanReach;
+}
+
+Steps rowSteps(const Segment &seg, const Span &reach, const Span &core)
+{
+    Steps steps{seg.x0, seg.x1, 1, 0};
+    if (reach.empty()) {
+        steps.last = seg.x0 - 1;
+        return steps;
+    }
+    const float low = std::max(reach.low + seg.ax, float(seg.x0));
+    const float high = std::min(reach.high + seg.ax, float(seg.x1));
+    if (!(low <= high)) {
+        steps.last = seg.x0 - 1;
+        return steps;
+    }
+    steps.first = seg.x0 + ((int(low) - seg.x0) & ~3);
+    steps.last = std::min(seg.x1, int(high) + 1);
+    if (!core.empty()) {
+        // Pixel centres at whole x: a step is covered when its four are.
+        const float from = core.low + seg.ax, to = core.high + seg.ax;
+        if (from > -1e7f && to < 1e7f) {
+            int c0 = int(std::ceil(from)), c1 = int(std::floor(to));
+            c0 = seg.x0 + ((c0 - seg.x0 + 3) & ~3);
+            steps.coreFirst = c0;
+            steps.coreLast = c1 - 3;
+        }
+    }
+    return steps;
+}
+
 // Raises the coverage of every pixel near the segment to its share of the
 // capsule: the pixel's distance to the segment, turned into the part of the
 // pixel an edge at that distance covers.
 void coverFour(const Band &band, const Segment &seg)
 {
 #if defined(__SSE2__)
+    const bool spans = useSpans(seg);
     const __m128 lane = _mm_setr_ps(0, 1, 2, 3);
     const __m128 zero = _mm_setzero_ps();
     const __m128 one = _mm_set1_ps(1.0f);
@@ -136,9 +299,16 @@ void coverFour(const Band &band, const Segment &seg)
     const __m128 vinverse = _mm_set1_ps(seg.inverse);
     for (int y = seg.y0; y <= seg.y1; ++y) {
         uchar *row = band.coverage + size_t(y) * band.stride;
-        const __m128 vpy = _mm_set1_ps(float(y + band.firstRow) - seg.ay);
+        const float fy = float(y + band.firstRow) - seg.ay;
+        const Steps steps = spans ? rowSteps(seg, reachSpan(seg, fy), coreSpan(seg, fy, false))
+                                  : Steps{seg.x0, seg.x1, 1, 0};
+        const __m128 vpy = _mm_set1_ps(fy);
         const __m128 pyDy = _mm_mul_ps(vpy, vdy);
-        for (int x = seg.x0; x <= seg.x1; x += 4) {
+        for (int x = steps.first; x <= steps.last; x += 4) {
+            if (x >= steps.coreFirst && x <= steps.coreLast) {
+                std::memset(row + x, 0xff, 4);
+                continue;
+            }
             const __m128 px = _mm_add_ps(_mm_set1_ps(float(x) - seg.ax), lane);
             __m128 h = _mm_mul_ps(_mm_add_ps(_mm_mul_ps(px, vdx), pyDy), vinverse);
             h = _mm_min_ps(_mm_max_ps(h, zero), one);
@@ -174,6 +344,87 @@ void coverFour(const Band &band, const Segment &seg)
 #endif
 }
 
+// coverFour for a pen with bevel joins: past each end of the segment, where
+// its round cap would be, the coverage is also bounded by the bevel's chord
+// (the caps of the polyline's two ends are not cut and stay round).
+void coverFourBevel(const Band &band, const Segment &seg)
+{
+#if defined(__SSE2__)
+    const bool spans = useSpans(seg);
+    const __m128 lane = _mm_setr_ps(0, 1, 2, 3);
+    const __m128 zero = _mm_setzero_ps();
+    const __m128 one = _mm_set1_ps(1.0f);
+    const __m128 vreach = _mm_set1_ps(seg.reach);
+    const __m128 v255 = _mm_set1_ps(255.0f);
+    const __m128 half = _mm_set1_ps(0.5f);
+    const __m128 vdx = _mm_set1_ps(seg.dx);
+    const __m128 vdy = _mm_set1_ps(seg.dy);
+    const __m128 vinverse = _mm_set1_ps(seg.inverse);
+    const __m128 snx = _mm_set1_ps(seg.startNx), sny = _mm_set1_ps(seg.startNy);
+    const __m128 slimit = _mm_set1_ps(seg.startLimit);
+    const __m128 enx = _mm_set1_ps(seg.endNx), eny = _mm_set1_ps(seg.endNy);
+    const __m128 elimit = _mm_set1_ps(seg.endLimit);
+    for (int y = seg.y0; y <= seg.y1; ++y) {
+        uchar *row = band.coverage + size_t(y) * band.stride;
+        const float fy = float(y + band.firstRow) - seg.ay;
+        const Steps steps = spans ? rowSteps(seg, reachSpan(seg, fy), coreSpan(seg, fy, true))
+                                  : Steps{seg.x0, seg.x1, 1, 0};
+        const __m128 vpy = _mm_set1_ps(fy);
+        const __m128 pyDy = _mm_mul_ps(vpy, vdy);
+        const __m128 startY = _mm_sub_ps(slimit, _mm_mul_ps(vpy, sny));
+        const __m128 endY = _mm_sub_ps(elimit, _mm_mul_ps(vpy, eny));
+        for (int x = steps.first; x <= steps.last; x += 4) {
+            if (x >= steps.coreFirst && x <= steps.coreLast) {
+                std::memset(row + x, 0xff, 4);
+                continue;
+            }
+            const __m128 px = _mm_add_ps(_mm_set1_ps(float(x) - seg.ax), lane);
+            const __m128 t = _mm_mul_ps(_mm_add_ps(_mm_mul_ps(px, vdx), pyDy), vinverse);
+            const __m128 h = _mm_min_ps(_mm_max_ps(t, zero), one);
+            const __m128 ex = _mm_sub_ps(px, _mm_mul_ps(vdx, h));
+            const __m128 ey = _mm_sub_ps(vpy, _mm_mul_ps(vdy, h));
+            __m128 c = _mm_sub_ps(vreach, _mm_sqrt_ps(_mm_add_ps(_mm_mul_ps(ex, ex),
+                                                                 _mm_mul_ps(ey, ey))));
+            const __m128 before = _mm_cmplt_ps(t, zero);
+            const __m128 past = _mm_cmpgt_ps(t, one);
+            const __m128 startCut = _mm_sub_ps(startY, _mm_mul_ps(px, snx));
+            const __m128 endCut = _mm_sub_ps(endY, _mm_mul_ps(px, enx));
+            c = _mm_or_ps(_mm_and_ps(before, _mm_min_ps(c, startCut)), _mm_andnot_ps(before, c));
+            c = _mm_or_ps(_mm_and_ps(past, _mm_min_ps(c, endCut)), _mm_andnot_ps(past, c));
+            c = _mm_min_ps(_mm_max_ps(c, zero), one);
+            __m128i ci = _mm_cvttps_epi32(_mm_add_ps(_mm_mul_ps(c, v255), half));
+            ci = _mm_packs_epi32(ci, ci);
+            ci = _mm_packus_epi16(ci, ci);
+            int old;
+            std::memcpy(&old, row + x, 4);
+            ci = _mm_max_epu8(ci, _mm_cvtsi32_si128(old));
+            const int merged = _mm_cvtsi128_si32(ci);
+            std::memcpy(row + x, &merged, 4);
+        }
+    }
+#else
+    for (int y = seg.y0; y <= seg.y1; ++y) {
+        uchar *row = band.coverage + size_t(y) * band.stride;
+        const float py = float(y + band.firstRow) - seg.ay;
+        for (int x = seg.x0; x <= seg.x1; ++x) {
+            const float px = float(x) - seg.ax;
+            const float t = (px * seg.dx + py * seg.dy) * seg.inverse;
+            const float h = std::clamp(t, 0.0f, 1.0f);
+            const float ex = px - seg.dx * h;
+            const float ey = py - seg.dy * h;
+            float c = seg.reach - std::sqrt(ex * ex + ey * ey);
+            if (t < 0)
+                c = std::min(c, seg.startLimit - py * seg.startNy - px * seg.startNx);
+            if (t > 1)
+                c = std::min(c, seg.endLimit - py * seg.endNy - px * seg.endNx);
+            c = std::clamp(c, 0.0f, 1.0f);
+            const uchar v = uchar(c * 255.0f + 0.5f);
+            row[x] = std::max(row[x], v);
+        }
+    }
+#endif
+}
+
 #if defined(__GNUC__) && (defined(__x86_64__) || defined(__i386__))
 #define STROKE_RASTER_WIDE 1
 // The same measure on two rows of four pixels a step, on processors with
@@ -183,6 +434,7 @@ void coverFour(const Band &band, const Segment &seg)
 // multiply-add), so both paint identical coverage.
 __attribute__((target("avx2"))) void coverTwoRows(const Band &band, const Segment &seg)
 {
+    const bool spans = useSpans(seg);
     const __m256 lane = _mm256_setr_ps(0, 1, 2, 3, 0, 1, 2, 3);
     const __m256 secondRow = _mm256_setr_ps(0, 0, 0, 0, 1, 1, 1, 1);
     const __m256 zero = _mm256_setzero_ps();
@@ -197,10 +449,29 @@ __attribute__((target("avx2"))) void coverTwoRows(const Band &band, const Segmen
         uchar *row = band.coverage + size_t(y) * band.stride;
         uchar *below = row + band.stride;
         const bool pair = y < seg.y1;
+        const float fy = float(y + band.firstRow) - seg.ay;
+        // Both rows: every column either can reach, and only those both cover.
+        Span reach = spans ? reachSpan(seg, fy) : Span();
+        Span core = spans ? coreSpan(seg, fy, false) : Span();
+        if (spans && pair) {
+            reach.hull(reachSpan(seg, fy + 1));
+            const Span next = coreSpan(seg, fy + 1, false);
+            core.low = std::max(core.low, next.low);
+            core.high = std::min(core.high, next.high);
+            if (next.empty())
+                core = Span();
+        }
+        const Steps steps = spans ? rowSteps(seg, reach, core) : Steps{seg.x0, seg.x1, 1, 0};
         const __m256 vpy =
-            _mm256_add_ps(_mm256_set1_ps(float(y + band.firstRow) - seg.ay), secondRow);
+            _mm256_add_ps(_mm256_set1_ps(fy), secondRow);
         const __m256 pyDy = _mm256_mul_ps(vpy, vdy);
-        for (int x = seg.x0; x <= seg.x1; x += 4) {
+        for (int x = steps.first; x <= steps.last; x += 4) {
+            if (x >= steps.coreFirst && x <= steps.coreLast) {
+                std::memset(row + x, 0xff, 4);
+                if (pair)
+                    std::memset(below + x, 0xff, 4);
+                continue;
+            }
             const __m256 px = _mm256_add_ps(_mm256_set1_ps(float(x) - seg.ax), lane);
             __m256 h = _mm256_mul_ps(_mm256_add_ps(_mm256_mul_ps(px, vdx), pyDy), vinverse);
             h = _mm256_min_ps(_mm256_max_ps(h, zero), one);
@@ -242,13 +513,6 @@ bool &wideKernelWanted()
     return wanted;
 }
 #endif
-
-void coverSegment(const Band &band, float ax, float ay, float bx, float by, float reach)
-{
-    Segment seg;
-    if (placeSegment(band, ax, ay, bx, by, reach, 4, &seg))
-        band.cover(band, seg);
-}
 
 auto chooseKernel() -> void (*)(const Band &, const Segment &)
 {
@@ -511,6 +775,8 @@ void blendRow(const uchar *in, quint32 *out, int n, quint32 colour, bool wide)
     }
 }
 
+struct Joins;
+
 // A stroke made ready for painting: how its points map onto the device and
 // the device pixels it can touch.
 struct Job
@@ -521,6 +787,42 @@ struct Job
     double reach = 0;
     QRect box;
     quint32 colour = 0;
+    // Bevel joins instead of round ones (the two end caps stay round).
+    bool bevel = false;
+    // Where the polylines painted as one path start (the first at 0); null
+    // for a single polyline.
+    const int *starts = nullptr;
+    int pieces = 1;
+    // The bevels, worked out once for every share of rows; null: each
+    // share works them out.
+    const Joins *joins = nullptr;
+};
+
+// Walks the polylines of a job: whether segment i (point i to i + 1) joins
+// two points of one polyline, and which polyline point i belongs to. Asked
+// for i in rising order.
+class PieceWalk
+{
+public:
+    explicit PieceWalk(const Job &job) : m_job(job) { advance(); }
+    bool joins(int i)
+    {
+        while (i >= m_next) {
+            ++m_piece;
+            advance();
+        }
+        return i + 1 < m_next;
+    }
+    int piece() const { return m_piece; }
+
+private:
+    void advance()
+    {
+        m_next = m_job.starts && m_piece + 1 < m_job.pieces ? m_job.starts[m_piece + 1] : INT_MAX;
+    }
+    const Job &m_job;
+    int m_piece = 0;
+    int m_next = INT_MAX;
 };
 
 // Prepares a stroke for this painter; false when this way cannot serve it.
@@ -546,12 +848,9 @@ bool prepare(QPainter *painter, const QPointF *points, int count, qreal width,
     right = right * map.sx + map.dx;
     top = top * map.sy + map.dy;
     bottom = bottom * map.sy + map.dy;
-    // Distances are measured in single precision, which stays well under a
-    // hundredth of a pixel this close to the device; a stroke reaching
-    // farther, or with a point that is no number, goes to the stroker.
-    constexpr double kFar = 32768;
-    if (!std::isfinite(sum) || !(left >= -kFar) || !(right <= kFar) || !(top >= -kFar)
-        || !(bottom <= kFar))
+    // A point that is no number goes to the stroker; points far off the
+    // device are served, their segments cut to the box (see paintRows).
+    if (!std::isfinite(sum) || !std::isfinite(left + right + top + bottom))
         return false;
 
     // The part of the device the stroke can touch, in device pixels.
@@ -564,8 +863,157 @@ bool prepare(QPainter *painter, const QPointF *points, int count, qreal width,
     job->count = count;
     job->reach = reach;
     job->box = (area & reachable).toAlignedRect() & area.toAlignedRect();
-    job->colour = qPremultiply(colour.rgba());
+    // From the colour's full precision, as QPainter fills with it.
+    job->colour = colour.rgba64().premultiplied().toArgb32();
     return true;
+}
+
+// Beyond this distance from the box (in device pixels) single precision no
+// longer measures a distance to a hundredth of a pixel.
+constexpr double kFar = 32768;
+
+inline bool far(double x, double y)
+{
+    return !(std::fabs(x) <= kFar && std::fabs(y) <= kFar);
+}
+
+// Cuts the segment to the rectangle (Liang-Barsky); false when nothing of it
+// is inside. The direction is kept, so within the rectangle every pixel is
+// as near to the cut segment as to the whole one; an end moved by the cut
+// is flagged, its cap lying outside.
+bool clipSegment(double &x0, double &y0, double &x1, double &y1, double left, double top,
+                 double right, double bottom, bool *cutStart, bool *cutEnd)
+{
+    const double dx = x1 - x0, dy = y1 - y0;
+    double t0 = 0, t1 = 1;
+    const double p[4] = {-dx, dx, -dy, dy};
+    const double q[4] = {x0 - left, right - x0, y0 - top, bottom - y0};
+    for (int k = 0; k < 4; ++k) {
+        if (p[k] == 0) {
+            if (q[k] < 0)
+                return false;
+            continue;
+        }
+        const double r = q[k] / p[k];
+        if (p[k] < 0)
+            t0 = std::max(t0, r);
+        else
+            t1 = std::min(t1, r);
+        if (t0 > t1)
+            return false;
+    }
+    const double sx = x0, sy = y0;
+    if (t1 < 1) {
+        x1 = sx + t1 * dx;
+        y1 = sy + t1 * dy;
+        *cutEnd = true;
+    }
+    if (t0 > 0) {
+        x0 = sx + t0 * dx;
+        y0 = sy + t0 * dy;
+        *cutStart = true;
+    }
+    return true;
+}
+
+// The bevel at a point where the polyline turns: past the chord between the
+// outer corners of the two segments nothing is painted. In device pixels,
+// relative to the point: kept where x * nx + y * ny <= limit.
+struct Join
+{
+    float nx = 0, ny = 0;
+    float limit = 1e30f;
+};
+
+// The join at every point of the polyline (none at its two ends, whose caps
+// stay round). Segments of no length are passed over, as the stroker passes
+// over them.
+struct Joins
+{
+    std::vector<Join> at;
+    // Per polyline, whether any of its segments has a length; when none
+    // has, it is a dot.
+    std::vector<char> anyLength;
+};
+
+inline bool hasLength(double dx, double dy)
+{
+    return dx * dx + dy * dy > 1e-18;
+}
+
+Joins bevelJoins(const Job &job)
+{
+    const int n = job.count;
+    Joins result;
+    std::vector<Join> &joins = result.at;
+    joins.resize(size_t(std::max(0, n)));
+    result.anyLength.assign(size_t(std::max(1, job.pieces)), 0);
+    const double half = job.map.deviceWidth / 2.0;
+    for (int piece = 0; piece < std::max(1, job.pieces); ++piece) {
+        const int first = job.starts ? job.starts[piece] : 0;
+        const int end = job.starts && piece + 1 < job.pieces ? job.starts[piece + 1] : n;
+        // The direction of the last segment of some length before point i.
+        double inX = 0, inY = 0;
+        bool haveIn = false;
+        int i = first;
+        while (i + 1 < end) {
+            int j = i + 1;
+            double dx = 0, dy = 0;
+            for (; j < end; ++j) {
+                dx = (job.points[j].x() - job.points[i].x()) * job.map.sx;
+                dy = (job.points[j].y() - job.points[i].y()) * job.map.sy;
+                if (hasLength(dx, dy))
+                    break;
+            }
+            if (j >= end)
+                break;
+            result.anyLength[size_t(piece)] = 1;
+            const double length = std::sqrt(dx * dx + dy * dy);
+            dx /= length;
+            dy /= length;
+            if (haveIn) {
+                const double mx = inX - dx, my = inY - dy;
+                const double m = std::sqrt(mx * mx + my * my);
+                if (m > 1e-6) {
+                    Join &join = joins[size_t(i)];
+                    join.nx = float(mx / m);
+                    join.ny = float(my / m);
+                    // Half the width times the cosine of half the turn, plus
+                    // the half pixel at which an edge is half covered.
+                    join.limit = float(
+                        half * std::sqrt(std::max(0.0, (1.0 + inX * dx + inY * dy) / 2.0)) + 0.5);
+                }
+            }
+            // Points on the way that repeat point i share its join.
+            for (int k = i + 1; k < j; ++k)
+                joins[size_t(k)] = joins[size_t(i)];
+            inX = dx;
+            inY = dy;
+            haveIn = true;
+            i = j;
+        }
+    }
+    return result;
+}
+
+// Sets the cuts of segment i from the joins at its two points; an end that
+// the box cut off keeps its cap, which lies outside.
+void bevelCuts(const Joins &all, int i, bool cutStart, bool cutEnd, Segment *seg)
+{
+    const std::vector<Join> &joins = all.at;
+    if (!cutStart) {
+        const Join &start = joins[size_t(i)];
+        seg->startNx = start.nx;
+        seg->startNy = start.ny;
+        seg->startLimit = start.limit;
+    }
+    if (!cutEnd) {
+        const Join &end = joins[size_t(i) + 1];
+        seg->endNx = end.nx;
+        seg->endNy = end.ny;
+        seg->endLimit = end.limit >= 1e29f ? end.limit
+                                           : end.limit + seg->dx * end.nx + seg->dy * end.ny;
+    }
 }
 
 // Paints the device rows [top, bottom] of the job's box: straight into the
@@ -593,13 +1041,21 @@ void paintRows(const Job &job, int top, int bottom, const Canvas *canvas, QPaint
     s.rowLast.resize(kBandRows);
 
     const float radius = float(reach);
-    const auto kernel = chooseKernel();
+    const auto kernel = job.bevel ? coverFourBevel : chooseKernel();
 #ifdef STROKE_RASTER_WIDE
-    const bool wide = kernel == coverTwoRows;
+    const bool wide = wideKernelAvailable() && wideKernelWanted();
 #else
     const bool wide = false;
 #endif
     const int step = wide ? 8 : 4;
+    // The directions the polyline leaves each point in, for bevel joins.
+    Joins ownJoins;
+    const Joins *joinsOf = job.joins;
+    if (job.bevel && !joinsOf) {
+        ownJoins = bevelJoins(job);
+        joinsOf = &ownJoins;
+    }
+    const Joins &joins = job.bevel ? *joinsOf : ownJoins;
     for (int bandTop = top; bandTop <= bottom; bandTop += kBandRows) {
         const int rows = std::min(kBandRows, bottom + 1 - bandTop);
         std::fill_n(s.rowFirst.begin(), rows, columns);
@@ -611,12 +1067,42 @@ void paintRows(const Job &job, int top, int bottom, const Canvas *canvas, QPaint
         const double ox = map.dx - box.left() - 0.5;
         const double oy = map.dy - box.top() - 0.5;
         const double bandLow = firstRow - reach, bandHigh = firstRow + rows + reach;
+        // Where a segment is cut to the band when it reaches far off it.
+        const double margin = reach + 2;
+        const double clipLeft = -margin, clipRight = columns + margin;
+        const double clipTop = firstRow - margin, clipBottom = firstRow + rows + margin;
         double ay = points[0].y() * map.sy + oy;
+        PieceWalk walk(job);
         for (int i = 0; i + 1 < count; ++i) {
             const double by = points[i + 1].y() * map.sy + oy;
-            if (std::max(ay, by) >= bandLow && std::min(ay, by) <= bandHigh)
-                coverSegment(band, float(points[i].x() * map.sx + ox), float(ay),
-                             float(points[i + 1].x() * map.sx + ox), float(by), radius);
+            if (!walk.joins(i)) {
+                ay = by;
+                continue;
+            }
+            if (std::max(ay, by) >= bandLow && std::min(ay, by) <= bandHigh) {
+                double x0 = points[i].x() * map.sx + ox, y0 = ay;
+                double x1 = points[i + 1].x() * map.sx + ox, y1 = by;
+                if (job.bevel && joins.anyLength[size_t(walk.piece())]
+                    && !hasLength(x1 - x0, y1 - y0)) {
+                    ay = by;
+                    continue;
+                }
+                bool cutStart = false, cutEnd = false;
+                if (far(x0, y0) || far(x1, y1)) {
+                    if (!clipSegment(x0, y0, x1, y1, clipLeft, clipTop, clipRight, clipBottom,
+                                     &cutStart, &cutEnd)) {
+                        ay = by;
+                        continue;
+                    }
+                }
+                Segment seg;
+                if (placeSegment(band, float(x0), float(y0), float(x1), float(y1), radius, 4,
+                                 &seg)) {
+                    if (job.bevel)
+                        bevelCuts(joins, i, cutStart, cutEnd, &seg);
+                    band.cover(band, seg);
+                }
+            }
             ay = by;
         }
 
@@ -674,6 +1160,83 @@ constexpr int kMostThreads = 8;
 // each gets a share of every part of the page.
 constexpr int kBlockRows = 64;
 
+// Paints the jobs on `threads` threads, each within its own blocks of rows:
+// the pixels any two threads write never meet, and each pixel sees the
+// strokes in the order one thread alone would paint them.
+void paintInShares(const std::vector<Job> &jobs, const Canvas &canvas, int threads)
+{
+    auto paintShare = [&](int share) {
+        for (const Job &job : jobs) {
+            const int first = job.box.top() / kBlockRows, last = job.box.bottom() / kBlockRows;
+            for (int block = first + (share - first % threads + threads) % threads;
+                 block <= last; block += threads)
+                paintRows(job, std::max(job.box.top(), block * kBlockRows),
+                          std::min(job.box.bottom(), block * kBlockRows + kBlockRows - 1),
+                          &canvas, nullptr, QPoint());
+        }
+    };
+    std::vector<std::thread> helpers;
+    int share = 1;
+    for (; share < threads; ++share) {
+        try {
+            helpers.emplace_back(paintShare, share);
+        } catch (const std::system_error &) {
+            break; // no thread to be had: the shares left are painted here
+        }
+    }
+    paintShare(0);
+    for (; share < threads; ++share)
+        paintShare(share);
+    for (std::thread &helper : helpers)
+        helper.join();
+}
+
+int threadsFor(qint64 points)
+{
+    return int(std::min<qint64>(
+        {qint64(QThread::idealThreadCount()), qint64(kMostThreads), points / kPointsPerThread}));
+}
+
+bool drawPolyline(QPainter *painter, const QPointF *points, int count, qreal width,
+                  const QColor &colour, bool bevel, const int *starts = nullptr, int pieces = 1)
+{
+    Job job;
+    if (!prepare(painter, points, count, width, colour, &job))
+        return false;
+    job.bevel = bevel;
+    job.starts = starts;
+    job.pieces = starts ? pieces : 1;
+    if (job.box.isEmpty())
+        return true;
+    Canvas canvas;
+    const bool direct = directCanvas(painter, &canvas);
+    Joins joins;
+    if (bevel) {
+        joins = bevelJoins(job);
+        job.joins = &joins;
+    }
+    // A long stroke (a scribble with the multi-colour brush) is shared out
+    // over the cores as a page of pencil strokes is.
+    const int threads = direct ? threadsFor(job.count) : 1;
+    if (threads > 1) {
+        paintInShares({job}, canvas, threads);
+        return true;
+    }
+    // Blending in device pixels: a scaling painter would scale the picture.
+    QPoint origin(0, 0);
+    const bool resetTransform = !direct && !job.map.wholeShift;
+    if (job.map.wholeShift)
+        origin = -QPoint(int(job.map.dx), int(job.map.dy));
+    else if (resetTransform) {
+        painter->save();
+        painter->resetTransform();
+    }
+    paintRows(job, job.box.top(), job.box.bottom(), direct ? &canvas : nullptr, painter, origin);
+    if (resetTransform)
+        painter->restore();
+    return true;
+}
+
 } // namespace
 
 namespace StrokeRaster {
@@ -689,29 +1252,22 @@ bool allowWideKernel(bool allowed)
 #endif
 }
 
+bool measureSpansOnly(bool allowed)
+{
+    spansWanted() = allowed;
+    return allowed;
+}
+
 bool drawRoundPolyline(QPainter *painter, const QPointF *points, int count, qreal width,
                        const QColor &colour)
 {
-    Job job;
-    if (!prepare(painter, points, count, width, colour, &job))
-        return false;
-    if (job.box.isEmpty())
-        return true;
-    Canvas canvas;
-    const bool direct = directCanvas(painter, &canvas);
-    // Blending in device pixels: a scaling painter would scale the picture.
-    QPoint origin(0, 0);
-    const bool resetTransform = !direct && !job.map.wholeShift;
-    if (job.map.wholeShift)
-        origin = -QPoint(int(job.map.dx), int(job.map.dy));
-    else if (resetTransform) {
-        painter->save();
-        painter->resetTransform();
-    }
-    paintRows(job, job.box.top(), job.box.bottom(), direct ? &canvas : nullptr, painter, origin);
-    if (resetTransform)
-        painter->restore();
-    return true;
+    return drawPolyline(painter, points, count, width, colour, false);
+}
+
+bool drawBevelPolyline(QPainter *painter, const QPointF *points, int count, qreal width,
+                       const QColor &colour)
+{
+    return drawPolyline(painter, points, count, width, colour, true);
 }
 
 bool paintsInBulk(QPainter *painter)
@@ -741,40 +1297,13 @@ int drawRoundPolylines(QPainter *painter, const Polyline *lines, int count)
         jobs.push_back(job);
         points += job.count;
     }
-    const int threads = int(std::min<qint64>(
-        {qint64(QThread::idealThreadCount()), qint64(kMostThreads), points / kPointsPerThread}));
+    const int threads = threadsFor(points);
     if (threads <= 1) {
         for (const Job &job : jobs)
             paintRows(job, job.box.top(), job.box.bottom(), &canvas, nullptr, QPoint());
         return served;
     }
-    // Each thread paints every stroke, in order, within its own blocks of
-    // rows: the pixels any two threads write never meet, and each pixel sees
-    // the strokes in the order one thread alone would paint them.
-    auto paintShare = [&](int share) {
-        for (const Job &job : jobs) {
-            const int first = job.box.top() / kBlockRows, last = job.box.bottom() / kBlockRows;
-            for (int block = first + (share - first % threads + threads) % threads;
-                 block <= last; block += threads)
-                paintRows(job, std::max(job.box.top(), block * kBlockRows),
-                          std::min(job.box.bottom(), block * kBlockRows + kBlockRows - 1),
-                          &canvas, nullptr, QPoint());
-        }
-    };
-    std::vector<std::thread> helpers;
-    int share = 1;
-    for (; share < threads; ++share) {
-        try {
-            helpers.emplace_back(paintShare, share);
-        } catch (const std::system_error &) {
-            break; // no thread to be had: the shares left are painted here
-        }
-    }
-    paintShare(0);
-    for (; share < threads; ++share)
-        paintShare(share);
-    for (std::thread &helper : helpers)
-        helper.join();
+    paintInShares(jobs, canvas, threads);
     return served;
 }
 

@@ -16,12 +16,18 @@ namespace StrokeRaster {
 
 // Paints `count` points as QPainter would with a solid pen of `width`, round
 // caps, round joins and antialiasing (edges within a few levels of its
-// antialiasing). Painters that shift or scale evenly are served; returns
+// antialiasing), whatever its coordinates: segments reaching far off the
+// device are cut to it first. Painters that shift or scale evenly are served; returns
 // false and paints nothing when this painter is not one this way serves (not
 // a raster device, a rotation or shear, a scale uneven enough to show,
 // another composition mode, no antialiasing, fewer than two points): the
 // caller then strokes the path itself.
 bool drawRoundPolyline(QPainter *painter, const QPointF *points, int count, qreal width,
+                       const QColor &colour);
+
+// As drawRoundPolyline, with bevel joins in place of round ones (the caps at
+// the two ends stay round): the pen of the row pen and the row brush's bands.
+bool drawBevelPolyline(QPainter *painter, const QPointF *points, int count, qreal width,
                        const QColor &colour);
 
 // A stroke for painting in bulk: the arguments of drawRoundPolyline.
@@ -49,5 +55,10 @@ int drawRoundPolylines(QPainter *painter, const Polyline *lines, int count);
 // (the default); returns whether it will be. Both measures paint the same
 // coverage; switching lets the two be compared.
 bool allowWideKernel(bool allowed);
+
+// Whether each row of a segment measures only the pixels near the edges of
+// its capsule and fills the wholly covered ones (the default), or measures
+// every pixel of its box; returns the setting. Both paint the same coverage.
+bool measureSpansOnly(bool allowed);
 
 } // namespace StrokeRaster

@@ -12,10 +12,11 @@ struct SymbolGlyph
     QString text;
 };
 
-// The drawn family and text for a (family, text) pair. Wingdings codes with a
-// Unicode equivalent become that character in Symbola; families whose codes are
-// plain ASCII draw in an installed text face; anything else is returned as it is.
-// Wingdings 2 and Webdings codes with an equivalent draw the same way.
+// The drawn family and text for a (family, text) pair. Wingdings, Wingdings 2
+// and Webdings codes with a Unicode equivalent become that character in
+// Symbola; Euclid Symbol codes become their Symbol-encoding characters in
+// DejaVu Sans; Arial and Latha, whose codes are plain text, draw in an
+// installed text face; anything else is returned as it is.
 SymbolGlyph symbolDrawGlyph(const QString &family, const QString &text);
 
 // True when `family` is an installed font that itself carries every character

@@ -206,9 +206,38 @@ void TPageAttr::ObjectZoomOut(FigureContainer *fc)
     fc->toRotate(a);
 }
 
+namespace {
+
+// Zooming in takes every object half as far again from the zoom point and
+// makes it half as large again; a page panned far at the smallest zoom and
+// then zoomed all the way in would carry objects
+// past the coordinates any lesson reader accepts, and the saved lesson would
+// no longer open. The zoom stops short of that, with room to spare for the
+// frame's handles and later moves.
+bool zoomInStaysReadable(const QList<FigureContainer *> &list, QPointF p)
+{
+    const double limit = DocStream::MaxStoredReal / 2;
+    auto within = [&](QPointF q) {
+        const QPointF z = 1.5 * (q - p) + p;
+        return std::fabs(z.x()) <= limit && std::fabs(z.y()) <= limit;
+    };
+    for (FigureContainer *fc : list) {
+        if (fc->isLabelTool())
+            continue;
+        const QRectF r = fc->getOnDrawSizeRect().united(fc->getMySizeRect1().normalized());
+        if (!within(r.topLeft()) || !within(r.bottomRight()) || !within(fc->getCenterPoint()))
+            return false;
+    }
+    return true;
+}
+
+} // namespace
+
 bool TPageAttr::ZoomInForPoint(QPointF p)
 {
     if (zoomScale >= 8.0f)
+        return false;
+    if (!zoomInStaysReadable(*fcList, p))
         return false;
     moveNonLabelTools(float(-p.x()), float(-p.y()));
     originOffsetX = float((double(originOffsetX) - p.x()) * 1.5 + p.x());

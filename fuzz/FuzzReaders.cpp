@@ -7,17 +7,19 @@
 #include "document/FigureContainer.h"
 #include "document/TPageAttr.h"
 #include "document/TPageAttrList.h"
+#include "instruments/Animation.h"
 #include "instruments/InstrumentKinds.h"
 
 #include <QBuffer>
 #include <QFontDatabase>
 #include <QPainterPath>
 #include <QCoreApplication>
-#include <QGuiApplication>
+#include <QApplication>
 #include <QImage>
 #include <QPainter>
 #include <QScopedPointer>
 #include <cstdlib>
+#include <ctime>
 
 namespace {
 
@@ -31,19 +33,96 @@ void quiet(QtMsgType type, const QMessageLogContext &, const QString &message)
     }
 }
 
-// Every figure is also drawn, small: painting is where a stored value that a
-// reader let through would freeze the board.
-void paint(QList<FigureContainer *> *list)
+// Every figure is drawn at board size, as the board draws a page: painting
+// is where a stored value that a reader let through would freeze the board.
+// A draw slower than the limit is a finding of its own, reported as such.
+// The limit is on processor time, so that a loaded machine finds nothing.
+constexpr int kBoardWidth = 1920;
+constexpr int kBoardHeight = 1080;
+
+qint64 drawLimitMs()
 {
-    if (!list || list->isEmpty())
-        return;
-    QImage canvas(64, 48, QImage::Format_ARGB32_Premultiplied);
-    canvas.fill(Qt::white);
-    QPainter painter(&canvas);
-    for (FigureContainer *fc : *list) {
-        fc->getOnDrawSizeRect();
-        fc->toDraw(&painter, true, nullptr);
+    bool ok = false;
+    const int given = qEnvironmentVariableIntValue("LUMENTA_FUZZ_DRAW_MS", &ok);
+    return ok && given > 0 ? given : 1000;
+}
+
+void slowDraw(qint64 ms, const char *what)
+{
+    fprintf(stderr, "==lumenta== slow draw: %s took %lld ms of processor time at %dx%d (limit %lld ms)\n", what,
+            static_cast<long long>(ms), kBoardWidth, kBoardHeight, static_cast<long long>(drawLimitMs()));
+    abort();
+}
+
+qint64 processorMs()
+{
+    timespec t{};
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
+    return qint64(t.tv_sec) * 1000 + t.tv_nsec / 1000000;
+}
+
+void drawPage(TPageAttr *page)
+{
+    static QImage board(kBoardWidth, kBoardHeight, QImage::Format_ARGB32_Premultiplied);
+    const qint64 start = processorMs();
+    {
+        board.fill(Qt::white);
+        QPainter painter(&board);
+        painter.setRenderHint(QPainter::Antialiasing, true);
+        page->toDrawBK(&painter, QRectF(0, 0, kBoardWidth, kBoardHeight));
+        page->toDrawElement(&painter, 0, nullptr, true);
+        page->toDrawElement(&painter, 1, nullptr, true);
+        for (FigureContainer *fc : *page->getFCList())
+            fc->getOnDrawSizeRect();
     }
+    const qint64 ms = processorMs() - start;
+    if (ms > drawLimitMs())
+        slowDraw(ms, "page");
+}
+
+void drawObject(FigureContainer *object)
+{
+    static QImage board(kBoardWidth, kBoardHeight, QImage::Format_ARGB32_Premultiplied);
+    const qint64 start = processorMs();
+    {
+        board.fill(Qt::white);
+        QPainter painter(&board);
+        painter.setRenderHint(QPainter::Antialiasing, true);
+        object->getOnDrawSizeRect();
+        object->toDraw(&painter, true, nullptr);
+    }
+    const qint64 ms = processorMs() - start;
+    if (ms > drawLimitMs())
+        slowDraw(ms, "object");
+}
+
+// What the reader accepted, the writer writes; that must open again and
+// write the very same bytes: the file a teacher saves after opening a
+// lesson is a file the board opens.
+void roundTripFailed(const char *what)
+{
+    fprintf(stderr, "==lumenta== round trip: %s\n", what);
+    abort();
+}
+
+QByteArray lessonBytes(TPageAttrList *doc)
+{
+    CFileSave saver;
+    saver.toSetPageList(doc);
+    QBuffer out;
+    out.open(QIODevice::WriteOnly);
+    if (!saver.writeDocument(&out))
+        roundTripFailed("an opened lesson could not be written");
+    return out.data();
+}
+
+QByteArray objectBytes(FigureContainer *object)
+{
+    QBuffer out;
+    out.open(QIODevice::WriteOnly);
+    if (!CFileSave::writeObject(&out, object))
+        roundTripFailed("an opened object could not be written");
+    return out.data();
 }
 
 } // namespace
@@ -56,10 +135,12 @@ void startApplication(int *argc, char ***argv)
     qInstallMessageHandler(quiet);
     static int qtArgc = 1;
     static char *qtArgv[] = {(*argv)[0], nullptr};
-    static QGuiApplication *app = new QGuiApplication(qtArgc, qtArgv);
+    // Widgets: an animation read from a file builds its player label.
+    static QApplication *app = new QApplication(qtArgc, qtArgv);
     Q_UNUSED(app);
-    // The running board reads instruments and measuring labels too.
+    // The running board reads instruments, measuring labels and media too.
     registerInstrumentKinds();
+    registerMediaKinds();
     // Loading a font face the first time (a CJK collection takes a while)
     // is the font library's one-off cost, not an input's: load every
     // installed family before the first input.
@@ -113,22 +194,19 @@ void readLesson(const QByteArray &original)
     QString password;
     if (!CFileOpen::readDocument(&buffer, &read, &password))
         return;
-    for (int i = 0; i < read.getCount(); ++i) {
-        paint(read.getPageAttr(i)->getFCList());
-        paint(read.getPageAttr(i)->getLabelFCList());
-    }
-    CFileSave saver;
-    saver.toSetPageList(&read);
-    QBuffer out;
-    out.open(QIODevice::WriteOnly);
-    if (!saver.writeDocument(&out))
-        abort();
-    out.close();
-    out.open(QIODevice::ReadOnly);
+    for (int i = 0; i < read.getCount(); ++i)
+        drawPage(read.getPageAttr(i));
+    const QByteArray written = lessonBytes(&read);
+    QBuffer back;
+    back.setData(written);
+    back.open(QIODevice::ReadOnly);
     TPageAttrList again;
-    // What was read whole must read back whole.
-    if (!CFileOpen::readDocument(&out, &again, &password) || again.getCount() != read.getCount())
-        abort();
+    if (!CFileOpen::readDocument(&back, &again, &password))
+        roundTripFailed("a lesson the board wrote does not open");
+    if (again.getCount() != read.getCount())
+        roundTripFailed("a lesson the board wrote opens with other pages");
+    if (lessonBytes(&again) != written)
+        roundTripFailed("a lesson the board wrote opens changed");
 }
 
 void readObject(const QByteArray &bytes)
@@ -140,21 +218,16 @@ void readObject(const QByteArray &bytes)
     QScopedPointer<FigureContainer> object(CFileOpen::readObject(&buffer));
     if (!object)
         return;
-    QList<FigureContainer *> one{object.data()};
-    paint(&one);
-    QByteArray written;
-    {
-        QBuffer out(&written);
-        out.open(QIODevice::WriteOnly);
-        if (!CFileSave::writeObject(&out, object.data()))
-            abort();
-    }
+    drawObject(object.data());
+    const QByteArray written = objectBytes(object.data());
     QBuffer back;
     back.setData(written);
     back.open(QIODevice::ReadOnly);
     QScopedPointer<FigureContainer> again(CFileOpen::readObject(&back));
     if (!again)
-        abort();
+        roundTripFailed("an object the board wrote does not open");
+    if (objectBytes(again.data()) != written)
+        roundTripFailed("an object the board wrote opens changed");
 }
 
 } // namespace FuzzReaders

@@ -6,7 +6,10 @@
 #include "document/TPageAttr.h"
 #include "document/TPageAttrList.h"
 #include "tests/document/DocTestPages.h"
+#include "document/GifWriter.h"
 #include "instruments/AngleLabel.h"
+#include "instruments/Animation.h"
+#include "instruments/MediaPlay.h"
 #include "instruments/DimensionLabel.h"
 #include "instruments/Dividers.h"
 #include "instruments/InstrumentKinds.h"
@@ -16,7 +19,8 @@
 #include "tests/document/SampleFigures.h"
 
 #include <QDir>
-#include <QGuiApplication>
+#include <QApplication>
+#include <QFile>
 #include <cstdio>
 
 namespace {
@@ -72,7 +76,7 @@ bool saveLesson(const QString &path, TPageAttrList &doc, const QString &password
 int main(int argc, char **argv)
 {
     qputenv("QT_QPA_PLATFORM", "offscreen");
-    QGuiApplication app(argc, argv);
+    QApplication app(argc, argv);
     if (argc != 2) {
         fprintf(stderr, "usage: fuzz_seeds <folder>\n");
         return 2;
@@ -160,6 +164,78 @@ int main(int argc, char **argv)
         locked.AddPage(DocTest::makeLessonPage(4));
         ok = saveLesson(cdf + QStringLiteral("password.cdf"), locked, QStringLiteral("lesson-key")) && ok;
         written += 3;
+    }
+    // What a teacher draws flat: a horizontal, a vertical and a zero-length
+    // line, a pencil dot, a rectangle and an ellipse dragged flat, and a
+    // group of flat objects. Their frames store an infinite or undefined
+    // aspect ratio, which the readers must take as written.
+    {
+        QList<FigureContainer *> flat;
+        const QList<QPair<QPointF, QPointF>> lines{{QPointF(100, 200), QPointF(700, 200)},
+                                                   {QPointF(300, 100), QPointF(300, 600)},
+                                                   {QPointF(400, 400), QPointF(400, 400)}};
+        for (const auto &ends : lines) {
+            auto *line = new StraightLine(Qt::blue, 4, 1, 2, QStringLiteral("cm"), 1, true, 1);
+            line->toDraw_MouseDown(nullptr, ends.first);
+            line->toDraw_MouseMove(nullptr, ends.second, nullptr);
+            line->toDraw_MouseUp(nullptr, ends.second);
+            flat << placed(line);
+        }
+        flat << DocTest::makeStroke({QPointF(500, 500)});
+        for (int style : {37, 31}) {
+            auto *shape = new GeometryPlaneSolid(Qt::darkGreen, 3, style, false, 5, QStringLiteral("mm"), 1, false);
+            shape->toDraw_MouseDown(nullptr, QPointF(200, 800));
+            shape->toDraw_MouseMove(nullptr, QPointF(900, 800), nullptr);
+            shape->toDraw_MouseUp(nullptr, QPointF(900, 800));
+            flat << placed(shape);
+        }
+        auto *group = new FigureContainer();
+        group->toCombination(flat.at(0));
+        group->toCombination(flat.at(3));
+        TPageAttrList doc;
+        auto *page = new TPageAttr(Qt::white);
+        for (int i = 0; i < flat.size(); ++i) {
+            CFileSave saver;
+            ok = saver.SaveToEDF(edf + QStringLiteral("flat%1.edf").arg(i), flat.at(i)) && ok;
+            page->getFCList()->append(flat.at(i));
+            page->getPlayWorkList()->append(new CWorkCreate(flat.at(i)));
+            ++written;
+        }
+        CFileSave saver;
+        ok = saver.SaveToEDF(edf + QStringLiteral("flatgroup.edf"), group) && ok;
+        page->getFCList()->append(group);
+        doc.AddPage(page);
+        ok = saveLesson(cdf + QStringLiteral("flat.cdf"), doc) && ok;
+        written += 2;
+    }
+    // The media objects: a Flash and a video placeholder and an animation,
+    // whose GIF is written by the board's own GIF export.
+    {
+        registerMediaKinds();
+        QImage frame(24, 16, QImage::Format_ARGB32);
+        frame.fill(Qt::darkCyan);
+        frame.setPixelColor(3, 4, Qt::yellow);
+        const QString gif = root.filePath(QStringLiteral("frame.gif"));
+        {
+            QFile out(gif);
+            ok = out.open(QIODevice::WriteOnly) && GifWriter::write(frame, &out) && ok;
+        }
+        QList<FigureContainer *> media{new FlashPlay(QStringLiteral("/lessons/a.swf"), 40, 50),
+                                       new AudioVideoPlay(QStringLiteral("/lessons/a.avi"), 300, 200),
+                                       new Animation(gif, 600, 100)};
+        TPageAttrList doc;
+        auto *page = new TPageAttr(Qt::white);
+        for (int i = 0; i < media.size(); ++i) {
+            media.at(i)->setRect();
+            CFileSave saver;
+            ok = saver.SaveToEDF(edf + QStringLiteral("media%1.edf").arg(i), media.at(i)) && ok;
+            page->getFCList()->append(media.at(i));
+            ++written;
+        }
+        doc.AddPage(page);
+        ok = saveLesson(cdf + QStringLiteral("media.cdf"), doc) && ok;
+        QFile::remove(gif);
+        ++written;
     }
     printf("%d seeds in %s\n", written, argv[1]);
     return ok ? 0 : 1;

@@ -275,7 +275,8 @@ bool Animation::LoadFromStream(QDataStream *stream, float)
     if (count > 0 && stream->readRawData(bytes.data(), count) != count)
         return false;
     m_bytes = bytes;
-    FMySizeRect1 = QRectF(float(x), float(y), float(w), float(h));
+    // Kept as written, so that the object saves again as it was read.
+    FMySizeRect1 = QRectF(x, y, w, h);
     delete m_label.data();
     buildPlayer();
     placeLabel(int(float(x)), int(float(y)), int(float(w)), int(float(h)));

@@ -9,6 +9,7 @@
 #include <QPainter>
 #include <QPainterPath>
 #include <QPixmap>
+#include <algorithm>
 #include <cmath>
 
 namespace {
@@ -141,8 +142,12 @@ void MediaPlay::toDraw(QPainter *painter, bool withSelection, QBrush *)
     painter->drawImage(0, 0, m_placeholder);
     const QPixmap badge(badgePicture());
     if (!badge.isNull() && m_scaleX != 0 && m_scaleY != 0) {
-        const int bw = qRound(badge.width() / std::fabs(m_scaleX));
-        const int bh = qRound(badge.height() / std::fabs(m_scaleY));
+        // The badge keeps its screen size whatever the scale; on an object
+        // scaled down to almost nothing it is at most as large as the
+        // placeholder (and its size stays a number an int can hold).
+        const int bw = qRound(std::min(badge.width() / std::fabs(double(m_scaleX)), double(m_placeholder.width())));
+        const int bh =
+            qRound(std::min(badge.height() / std::fabs(double(m_scaleY)), double(m_placeholder.height())));
         painter->drawPixmap(QRect(0, m_placeholder.height() - bh, bw, bh), badge);
     }
     painter->restore();
@@ -367,6 +372,11 @@ bool MediaPlay::LoadFromStream(QDataStream *stream, float)
         return false;
     for (double v : {x, y, a, sx, sy, rect.x(), rect.y(), rect.width(), rect.height()})
         if (!DocStream::saneReal(v))
+            return false;
+    // The frame's corners and handles are drawn and hit-tested like any
+    // container's, and bounded like them.
+    for (const QPointF &p : {corners[0], corners[1], corners[2], corners[3], rotate, extend, centre})
+        if (!DocStream::saneReal(p.x()) || !DocStream::saneReal(p.y()))
             return false;
     m_posX = float(x);
     m_posY = float(y);

@@ -1,15 +1,14 @@
 #include "instruments/MediaPlayers.h"
+#include "instruments/MediaBackend.h"
 
 #include "services/CFileSaveOpenDialog.h"
 #include "services/CMultiLanguage.h"
 #include "services/FileUtility.h"
 
-#include <QAudioDevice>
 #include <QAudioOutput>
 #include <QCloseEvent>
 #include <QCursor>
 #include <QGridLayout>
-#include <QMediaDevices>
 #include <QMediaPlayer>
 #include <QMouseEvent>
 #include <QPushButton>
@@ -35,6 +34,7 @@ struct Fallback
 const Fallback fallbacks[] = {
     {"playerTitle", "Media Player"}, {"playerLoad", "Open..."}, {"playerPlay", "Play"},
     {"playerStop", "Pause"},         {"playerExit", "Stop"},    {"playerTime", "Time:"},
+    {"playerCannotPlay", "This file cannot be played."},
 };
 
 QString playerText(const QString &key)
@@ -83,15 +83,25 @@ QString MediaChain::text(const QString &key) const
 
 void MediaChain::build(QWidget *host, QObject *owner)
 {
+    MediaBackend::choose();
     media = new QMediaPlayer;
     video = new QVideoWidget(host);
     video->setAspectRatioMode(Qt::KeepAspectRatio);
     media->setVideoOutput(video);
     audio = new QAudioOutput;
-    // Without any sound device the FFmpeg backend would crash on playing;
-    // the picture still plays then, silently.
-    if (!QMediaDevices::audioOutputs().isEmpty())
-        media->setAudioOutput(audio);
+    media->setAudioOutput(audio);
+    // The picture is a native window of its own that would cover a label
+    // laid over it: the notice takes its place instead.
+    notice = new QLabel(host);
+    notice->setAlignment(Qt::AlignCenter);
+    notice->setWordWrap(true);
+    notice->setStyleSheet(QStringLiteral("background: transparent; color: rgb(255, 0, 0);"));
+    notice->hide();
+    QObject::connect(media, &QMediaPlayer::errorOccurred, owner, [this] { showCannotPlay(); });
+    QObject::connect(media, &QMediaPlayer::mediaStatusChanged, owner, [this](QMediaPlayer::MediaStatus s) {
+        if (s == QMediaPlayer::InvalidMedia)
+            showCannotPlay();
+    });
     volume = new QSlider(Qt::Horizontal, host);
     volume->setRange(0, 100);
     volume->setValue(qRound(audio->volume() * 100));
@@ -124,6 +134,50 @@ void MediaChain::build(QWidget *host, QObject *owner)
     timeLabel = new QLabel(QStringLiteral("00:00:00/00:00:00"), host);
 }
 
+void MediaChain::open(const QString &path)
+{
+    m_path = path;
+    if (!media)
+        return;
+    // Only a regular file is handed to the decoder: a pipe or a device
+    // would keep it waiting.
+    if (!FileUtility::isRegularFile(path)) {
+        if (!path.isEmpty()) {
+            media->setSource(QUrl());
+            showCannotPlay();
+        }
+        return;
+    }
+    m_failed = false;
+    notice->hide();
+    video->show();
+    media->setSource(QUrl::fromLocalFile(path));
+}
+
+void MediaChain::showCannotPlay()
+{
+    if (!notice)
+        return;
+    m_failed = true;
+    retextNotice();
+    video->hide();
+    notice->show();
+    if (playButton)
+        playButton->setText(text(QStringLiteral("playerPlay")));
+}
+
+void MediaChain::retextNotice()
+{
+    if (m_failed && notice)
+        notice->setText(text(QStringLiteral("playerCannotPlay")) + QLatin1Char('\n')
+                        + FileUtility::getNameFromPath(m_path));
+}
+
+bool MediaChain::cannotPlay() const
+{
+    return m_failed;
+}
+
 void MediaChain::release()
 {
     delete media;
@@ -145,7 +199,7 @@ void MediaChain::togglePlay()
     const QMediaPlayer::MediaStatus status = media->mediaStatus();
     const bool ready = status == QMediaPlayer::LoadedMedia || status == QMediaPlayer::BufferedMedia
         || status == QMediaPlayer::EndOfMedia;
-    if (!ready || media->error() != QMediaPlayer::NoError)
+    if (!ready || m_failed || media->error() != QMediaPlayer::NoError)
         return;
     media->play();
     playButton->setText(text(QStringLiteral("playerStop")));
@@ -222,9 +276,7 @@ void Player::Init(const QString &path)
 
 void Player::load()
 {
-    // Only a regular file is handed to the decoder.
-    if (m_chain.media && FileUtility::isRegularFile(m_path))
-        m_chain.media->setSource(QUrl::fromLocalFile(m_path));
+    m_chain.open(m_path);
 }
 
 void Player::LoadLanguage()
@@ -233,6 +285,7 @@ void Player::LoadLanguage()
         m_chain.playButton->setText(m_chain.text(QStringLiteral("playerPlay")));
     if (m_stop)
         m_stop->setText(m_chain.text(QStringLiteral("playerExit")));
+    m_chain.retextNotice();
 }
 
 void Player::InitUIStyle()
@@ -268,6 +321,7 @@ void Player::resizeEvent(QResizeEvent *event)
     QWidget *controls[] = {m_chain.video, m_chain.seek, m_chain.volume, m_chain.timeLabel, m_chain.playButton, m_stop};
     for (int i = 0; i < 6; ++i)
         controls[i]->setGeometry(r.at(i));
+    m_chain.notice->setGeometry(r.at(0));
 }
 
 void Player::mousePressEvent(QMouseEvent *event)
@@ -398,9 +452,9 @@ void PhononPlayer::load()
 
 void PhononPlayer::loadPath(const QString &path)
 {
-    if (!FileUtility::isRegularFile(path))
+    m_chain.open(path);
+    if (m_chain.cannotPlay())
         return;
-    m_chain.media->setSource(QUrl::fromLocalFile(path));
     m_chain.media->play();
     m_chain.playButton->setText(playerText(QStringLiteral("playerStop")));
 }
@@ -415,6 +469,7 @@ void PhononPlayer::resizeEvent(QResizeEvent *event)
     QWidget::resizeEvent(event);
     const int W = width(), H = height(), M = W / 2;
     m_chain.video->setGeometry(0, 0, W, H - 70);
+    m_chain.notice->setGeometry(0, 0, W, H - 70);
     m_chain.seek->setGeometry(0, H - 70, W, 40);
     m_chain.volume->setGeometry(10, H - 40, 130, 30);
     m_caption->setGeometry(M - 130, H - 40, 70, 30);

@@ -25,18 +25,29 @@ public:
     QSlider *volume = nullptr;
     QPushButton *playButton = nullptr;
     QLabel *timeLabel = nullptr;
+    // Laid over the picture when the file cannot be played; hidden otherwise.
+    QLabel *notice = nullptr;
 
     // Builds the chain with its widgets on `host`; `owner` receives the
     // finished and timer signals.
     void build(QWidget *host, QObject *owner);
     void release();
+    // Loads the file, or says it cannot be played when it is no regular file.
+    void open(const QString &path);
     void togglePlay();
     void rewind();
     void updateTime();
+    // Shows the "cannot play" notice with the file's name, in the current
+    // language; called again on a change of the language.
+    void showCannotPlay();
+    void retextNotice();
+    bool cannotPlay() const;
     QString text(const QString &key) const;
 
 private:
     bool m_seekHeld = false;
+    bool m_failed = false;
+    QString m_path;
 };
 
 // The panel that plays the sound or video of a page object, laid over the
@@ -70,6 +81,8 @@ public:
     QSlider *seekSlider() const { return m_chain.seek; }
     QSlider *volumeSlider() const { return m_chain.volume; }
     QWidget *videoWidget() const;
+    // The "cannot play" notice; shown only for a file that cannot be played.
+    QLabel *noticeLabel() const { return m_chain.notice; }
 
 public slots:
     void load();
@@ -137,6 +150,7 @@ public:
     QMediaPlayer *mediaPlayer() const { return m_chain.media; }
     QPushButton *playButton() const { return m_chain.playButton; }
     QLabel *timeLabel() const { return m_chain.timeLabel; }
+    QLabel *noticeLabel() const { return m_chain.notice; }
     void loadPath(const QString &path);
 
 public slots:

@@ -4,11 +4,13 @@
 #include "document/CFillAttributeClass.h"
 #include "document/DocStream.h"
 #include "document/TCustomMath.h"
+#include "document/VisibleClip.h"
 #include "instruments/CFrameInstrument.h"
 
 #include <QDataStream>
 #include <QPainter>
 #include <QPainterPath>
+#include <QPolygonF>
 #include <QTextOption>
 #include <QTransform>
 #include <algorithm>
@@ -226,14 +228,29 @@ QPointF Tables::toPage(QPointF local) const
     return QPointF(m_x + turned.x(), m_y + turned.y());
 }
 
-QPainterPath Tables::gridPath() const
+bool Tables::cellCorners(const TableItem &c, const QRectF &visible, QPointF corners[4]) const
+{
+    corners[0] = toPage(QPointF(c.x, c.y));
+    corners[1] = toPage(QPointF(c.x, c.y + c.height));
+    corners[2] = toPage(QPointF(c.x + c.width, c.y + c.height));
+    corners[3] = toPage(QPointF(c.x + c.width, c.y));
+    if (!visible.isValid())
+        return true;
+    const QRectF box = QPolygonF({corners[0], corners[1], corners[2], corners[3]}).boundingRect();
+    return box.intersects(visible) || visible.contains(box.topLeft());
+}
+
+QPainterPath Tables::gridPath(const QRectF &visible) const
 {
     QPainterPath path;
+    QPointF p[4];
     for (const TableItem &c : m_cells) {
-        path.moveTo(toPage(QPointF(c.x, c.y)));
-        path.lineTo(toPage(QPointF(c.x, c.y + c.height)));
-        path.lineTo(toPage(QPointF(c.x + c.width, c.y + c.height)));
-        path.lineTo(toPage(QPointF(c.x + c.width, c.y)));
+        if (!cellCorners(c, visible, p))
+            continue;
+        path.moveTo(p[0]);
+        path.lineTo(p[1]);
+        path.lineTo(p[2]);
+        path.lineTo(p[3]);
         path.closeSubpath();
     }
     return path;
@@ -244,9 +261,10 @@ void Tables::toDraw(QPainter *painter, QBrush *)
     painter->save();
     if (!FbWindowMode)
         painter->setRenderHint(QPainter::Antialiasing, true);
-    const QPainterPath path = gridPath();
-    if (m_fill)
-        m_fill->toFill(painter, path);
+    // Cells wholly out of sight neither fill nor stroke anything that shows.
+    const QRectF visible = VisibleClip::area(painter, m_lineWidth);
+    if (m_fill && m_fill->getFillStyle() != 0)
+        m_fill->toFill(painter, gridPath(visible), gridPath().boundingRect());
     QTransform t;
     t.translate(m_x, m_y);
     t.rotate(m_angle * 180.0 / kPi);
@@ -258,7 +276,7 @@ void Tables::toDraw(QPainter *painter, QBrush *)
                                       : m_lineColour;
     painter->setPen(QPen(QBrush(colour), m_lineWidth, Qt::SolidLine, Qt::RoundCap, Qt::BevelJoin));
     painter->setBrush(Qt::NoBrush);
-    painter->drawPath(path);
+    painter->drawPath(gridPath(visible));
     painter->restore();
 }
 

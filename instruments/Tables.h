@@ -93,7 +93,10 @@ public:
 private:
     int cellIndex(int row, int col) const;
     QPointF toPage(QPointF local) const;
-    QPainterPath gridPath() const;
+    // The outlines of the cells, leaving out those wholly outside `visible`
+    // when it is valid.
+    QPainterPath gridPath(const QRectF &visible = QRectF()) const;
+    bool cellCorners(const TableItem &c, const QRectF &visible, QPointF corners[4]) const;
     QSizeF extent() const;
     void frameCorners(QPointF corners[4]) const;
 

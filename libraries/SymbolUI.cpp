@@ -259,6 +259,7 @@ void SymbolUIManage::setType(const QString &text)
         }
     }
     m_missingFamilies.clear();
+    m_missingCount = 0;
     if (!chosen.isEmpty() && m_cells && m_area) {
         const Block block = blockOf(chosen);
         for (int i = 0; i < block.count; ++i) {
@@ -268,6 +269,7 @@ void SymbolUIManage::setType(const QString &text)
             if (!symbolGlyphInstalled(glyph.family, glyph.text)) {
                 if (!m_missingFamilies.contains(block.fonts[i]))
                     m_missingFamilies.append(block.fonts[i]);
+                ++m_missingCount;
                 continue;
             }
             auto *cell = new SymbolUI(m_area->widget());
@@ -279,6 +281,7 @@ void SymbolUIManage::setType(const QString &text)
         }
     }
     m_current = text;
+    m_key = chosen;
     showMissingFont();
     if (!chosen.isEmpty())
         AutoRow();
@@ -286,9 +289,15 @@ void SymbolUIManage::setType(const QString &text)
 
 QString SymbolUIManage::missingFontText() const
 {
-    if (!m_cells || !m_cells->isEmpty() || m_missingFamilies.isEmpty())
+    if (!m_cells || m_missingFamilies.isEmpty())
         return QString();
-    return symbolText(QStringLiteral("missingFont")).arg(m_missingFamilies.join(QStringLiteral(", ")));
+    const QString families = m_missingFamilies.join(QStringLiteral(", "));
+    if (m_cells->isEmpty()) {
+        const QString pattern = symbolText(QStringLiteral("missingFont"));
+        return pattern.contains(QLatin1String("%1")) ? pattern.arg(families) : pattern;
+    }
+    const QString pattern = symbolText(QStringLiteral("missingSomeFont"));
+    return pattern.contains(QLatin1String("%2")) ? pattern.arg(m_missingCount).arg(families) : pattern;
 }
 
 void SymbolUIManage::showMissingFont()
@@ -305,18 +314,34 @@ void SymbolUIManage::showMissingFont()
         m_missing->setAlignment(Qt::AlignLeft | Qt::AlignTop);
     }
     m_missing->setText(line);
-    const int width = m_area->viewport()->width() - 20;
-    const int w = qMax(width, 100);
+    // Below the grid when cells show; AutoRow places it there.
+    if (m_cells->isEmpty())
+        placeMissingFont(0);
+}
+
+void SymbolUIManage::placeMissingFont(int top)
+{
+    if (!m_missing || m_missing->text().isEmpty() || missingFontText().isEmpty())
+        return;
+    QWidget *content = m_area->widget();
+    const int w = qMax(m_area->viewport()->width() - 20, 100);
     const int h = m_missing->heightForWidth(w);
-    m_area->widget()->resize(w + 20, h + 20);
-    m_missing->setGeometry(10, 10, w, h);
+    m_missing->setGeometry(10, top + 10, w, h);
+    if (m_cells->isEmpty())
+        content->resize(w + 20, h + 20);
+    else
+        content->resize(content->width(), qMax(content->height(), top + h + 20));
     m_missing->show();
 }
 
 void SymbolUIManage::AutoRow()
 {
-    if (!m_cells || m_cells->isEmpty() || !m_area || !m_area->widget())
+    if (!m_cells || !m_area || !m_area->widget())
         return;
+    if (m_cells->isEmpty()) {
+        placeMissingFont(0);
+        return;
+    }
     const int n = int(m_cells->size());
     const int W = m_area->parentWidget() ? m_area->parentWidget()->width() : m_area->width();
     const int S = m_area->verticalScrollBar()->width();
@@ -327,6 +352,7 @@ void SymbolUIManage::AutoRow()
         cell->setGeometry(SymbolGrid::cellRect(i, k));
         cell->show();
     }
+    placeMissingFont((n + k - 1) / k * SymbolGrid::cellSize);
     m_area->verticalScrollBar()->updateGeometry();
 }
 

@@ -89,8 +89,11 @@ public:
     // For tests and the main window.
     const QList<SymbolUI *> &cells() const { return *m_cells; }
     QString currentText() const { return m_current; }
-    // The line shown instead of a grid when no cell of the category can be
-    // drawn with an installed font (empty while cells show).
+    // The key of the category on show; empty when none is.
+    QString categoryKey() const { return m_key; }
+    // The line naming the fonts of the cells left out because no installed
+    // font draws them: instead of the grid when none is left, else below it
+    // (empty when nothing was left out).
     QString missingFontText() const;
     QStandardItemModel *model() const { return m_model; }
 
@@ -105,12 +108,17 @@ private slots:
     void update();
 
 private:
+    void placeMissingFont(int top);
+
+private:
     QList<SymbolUI *> *m_cells = nullptr;
     SymbolArea *m_area = nullptr;
     QString m_current;
+    QString m_key;
     QStandardItemModel *m_model = nullptr;
     QTreeView *m_tree = nullptr;
     QList<QStandardItem *> m_items; // fourteen, in treeKeys() order
     QPointer<QLabel> m_missing;
     QStringList m_missingFamilies; // table families of the category left out
+    int m_missingCount = 0;        // cells left out
 };

@@ -91,7 +91,9 @@ void TemplateUI::setFilePath(const QString &path)
     }
     const QScreen *screen = QGuiApplication::primaryScreen();
     const QSize desk = screen ? screen->virtualSize() : QSize(1920, 1080);
-    QImage page(desk, QImage::Format_ARGB32);
+    // Premultiplied, the board's own format: strokes are blended straight
+    // into its pixels, long ones over several cores.
+    QImage page(desk, QImage::Format_ARGB32_Premultiplied);
     page.fill(Qt::white);
     CFileOpen reader;
     reader.OpenCdfFile(path, &page);

@@ -208,7 +208,8 @@ void DecodeEncode::setUpOutput(AVCodecContext *video, AVCodecContext *sound)
     av_dump_format(m_oc, 0, out, 1);
 
     m_outPacket = av_packet_alloc();
-    if (!m_outPacket)
+    m_heldPicture = av_packet_alloc();
+    if (!m_outPacket || !m_heldPicture)
         recorderFail("Memory error\n");
     // Only this user may read what the recorder writes.
     RecorderPaths::makePrivateFile(QFile::decodeName(out));
@@ -438,16 +439,34 @@ void DecodeEncode::drain(AVCodecContext *enc, AVStream *st, bool audio)
     while (avcodec_receive_packet(enc, m_outPacket) == 0) {
         av_packet_rescale_ts(m_outPacket, enc->time_base, st->time_base);
         m_outPacket->stream_index = st->index;
-        if (audio)
+        if (audio) {
             m_outPacket->flags |= AV_PKT_FLAG_KEY;
-        const int ret = av_write_frame(m_oc, m_outPacket);
-        av_packet_unref(m_outPacket);
-        if (ret != 0)
-            recorderFail(audio ? "Error while writing audio frame\n"
-                               : "Error while writing video frame\n");
-        if (!audio)
-            ++m_videoFrames;
+            writePacket(m_outPacket, true);
+            continue;
+        }
+        // The SWF muxer writes the sound it has collected only with the next
+        // picture, so sound that comes after the last picture would be lost:
+        // each picture waits until the next one (or the end) arrives, and
+        // the last one goes out after all of the sound.
+        writeHeldPicture();
+        av_packet_move_ref(m_heldPicture, m_outPacket);
     }
+}
+
+void DecodeEncode::writeHeldPicture()
+{
+    if (m_heldPicture && m_heldPicture->data)
+        writePacket(m_heldPicture, false);
+}
+
+void DecodeEncode::writePacket(AVPacket *pkt, bool audio)
+{
+    const int ret = av_write_frame(m_oc, pkt);
+    av_packet_unref(pkt);
+    if (ret != 0)
+        recorderFail(audio ? "Error while writing audio frame\n" : "Error while writing video frame\n");
+    if (!audio)
+        ++m_videoFrames;
 }
 
 void DecodeEncode::closeDecode()
@@ -461,6 +480,7 @@ void DecodeEncode::closeDecode()
         drain(m_videoEnc, m_videoSt, false);
     if (m_audioEnc && avcodec_send_frame(m_audioEnc, nullptr) == 0)
         drain(m_audioEnc, m_audioSt, true);
+    writeHeldPicture();
     // The trailer flushes what is still buffered: a full disk shows here.
     bool written = av_write_trailer(m_oc) >= 0;
     avcodec_free_context(&m_videoEnc);
@@ -468,6 +488,7 @@ void DecodeEncode::closeDecode()
     av_frame_free(&m_outPicture);
     av_frame_free(&m_outSamples);
     av_packet_free(&m_outPacket);
+    av_packet_free(&m_heldPicture);
     if (m_audioFifo) {
         av_audio_fifo_free(m_audioFifo);
         m_audioFifo = nullptr;

@@ -46,6 +46,8 @@ private:
     void write_audio_frame(AVFrame *samples);
     void encodeQueuedSound(bool final);
     void drain(AVCodecContext *enc, AVStream *st, bool audio);
+    void writePacket(AVPacket *pkt, bool audio);
+    void writeHeldPicture();
     void closeDecode();
     void closeInput();
     AVCodecContext *openDecoder(int streamIndex);
@@ -66,6 +68,7 @@ private:
     AVFrame *m_outPicture = nullptr;
     AVFrame *m_outSamples = nullptr;
     AVPacket *m_outPacket = nullptr;
+    AVPacket *m_heldPicture = nullptr; // the last encoded picture, not yet written
     SwsContext *m_sws = nullptr;
     SwrContext *m_swr = nullptr;
     AVAudioFifo *m_audioFifo = nullptr;

@@ -4,7 +4,8 @@
 #include <QThread>
 
 // One AVI-to-SWF conversion on a thread of its own. The source is first
-// copied to the recorder's working file, which is then converted.
+// copied to a private file of its own in the temp folder, which is then
+// converted and removed; the last recording (tt.avi) is never touched.
 class DecodeThread : public QThread
 {
 public:

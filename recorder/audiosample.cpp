@@ -29,6 +29,10 @@ AudioInfo::~AudioInfo()
 {
     reset();
     close();
+    // The raw sound is a by-product of the capture, megabytes a minute,
+    // that nothing reads back: it goes with the recording.
+    if (!fileName().isEmpty())
+        QFile::remove(fileName());
 }
 
 void AudioInfo::start()

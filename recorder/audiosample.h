@@ -16,7 +16,8 @@ class FakeAudioSource;
 class PcmConverter;
 
 // The PCM collector: a file device that appends every block to the raw file
-// and keeps a copy of it, with its length, for the encoder thread.
+// and keeps a copy of it, with its length, for the encoder thread. The raw
+// file lasts as long as the collector.
 class AudioInfo : public QFile
 {
     Q_OBJECT

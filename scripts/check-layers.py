@@ -29,6 +29,7 @@ PEERS = {
     ("toolbars", "properties"),  # the palette grid and the fill bar's page
     ("dualpen", "toolbars"),     # the student's bars reuse the colour and style modules
     ("dualpen", "properties"),   # and the fill colour module
+    ("settings", "classroom"),   # the programs page edits an entry with the custom-programs bar's editor
 }
 # Includes that point up on purpose, each with its reason in the including file.
 EXCEPTIONS = {

@@ -10,9 +10,12 @@
 # (${LUMENTA_FUZZ_DIR:-build-fuzz}, never the normal build), writes a seed
 # corpus with the program's own writer and leaves per reader: the grown
 # corpus, any finding (crash-*, timeout-*, oom-*, leak-*) and the log, under
-# <build folder>/run/<reader>/. A finding is a crash, a sanitizer report, an
-# input taking over 1 s or an allocation over 512 MiB. Exits non-zero when
-# either reader has a finding.
+# <build folder>/run/<reader>/. Every input a reader accepts is drawn at
+# board size (1920 x 1080), written, read back and written again. A finding
+# is a crash, a sanitizer report, a board-size draw taking over 1 s of
+# processor time (LUMENTA_FUZZ_DRAW_MS), a written file that does not open
+# again or does not write the same bytes, an input taking over 3 s or an
+# allocation over 512 MiB. Exits non-zero when either reader has a finding.
 set -euo pipefail
 
 seconds="${1:-600}"
@@ -65,10 +68,12 @@ for reader in cdf edf; do
   # Any single allocation over 512 MiB is a finding. The whole process may
   # grow further: it holds the sanitizers' shadow memory, every installed
   # font (loaded up front) and the corpus, well above 512 MiB after a while.
-  args=(-max_total_time="$seconds" -timeout=1 -rss_limit_mb=1536 -malloc_limit_mb=512
+  args=(-max_total_time="$seconds" -timeout=3 -rss_limit_mb=1536 -malloc_limit_mb=512
         -max_len=16384 -print_final_stats=1 -artifact_prefix="$dir/")
   if [ "$per" -gt 1 ]; then
-    args+=(-fork="$per")
+    # Every finding is kept and the run goes on for its whole time, so that
+    # one finding does not hide the others.
+    args+=(-fork="$per" -ignore_crashes=1 -ignore_timeouts=1 -ignore_ooms=1)
   fi
   ( cd "$dir" && "$build/bin/fuzz_$reader" "${args[@]}" corpus "$run/seeds/$reader" \
       >"$dir/fuzz.log" 2>&1 ) &
@@ -82,12 +87,21 @@ done
 # One line per reader for the README: executions, coverage, findings.
 for reader in cdf edf; do
   dir="$run/$reader"
-  execs=$(grep -ho 'stat::number_of_executed_units: *[0-9]*' "$dir/fuzz.log" | awk '{s+=$2} END {print s+0}')
+  # Fork mode reports its executions on its progress lines, not as stats.
+  execs=$(grep -ho 'stat::number_of_executed_units: *[0-9]*' "$dir/fuzz.log" | awk '{s+=$2} END {print s+0}' || true)
+  if [ "${execs:-0}" = 0 ]; then
+    execs=$(grep -E '^#[0-9]+' "$dir/fuzz.log" | tail -n 1 | sed -n 's/^#\([0-9]*\).*/\1/p' || true)
+  fi
   last=$(grep -E '^#[0-9]+' "$dir/fuzz.log" | tail -n 1 || true)
-  cov=$(sed -n 's/.* cov: \([0-9]*\).*/\1/p' <<<"$last")
+  cov=$(sed -n 's/.* cov: \([0-9]*\).*/\1/p' <<<"$last" || true)
   ft=$(sed -n 's/.* ft: \([0-9]*\).*/\1/p' <<<"$last")
   corp=$(sed -n 's/.* corp: \([0-9]*\).*/\1/p' <<<"$last")
   findings=$(find "$dir" -maxdepth 1 \( -name 'crash-*' -o -name 'timeout-*' -o -name 'oom-*' -o -name 'leak-*' \) | wc -l)
-  echo "$reader: ${seconds}s on $per core(s), $execs executions, coverage ${cov:-?} edges / ${ft:-?} features, corpus ${corp:-?}, findings $findings"
+  # Of those, the board's own checks: slow board-size draws and files the
+  # board wrote that did not open again unchanged.
+  slow=$(cat "$dir"/*.log 2>/dev/null | grep -c '==lumenta== slow draw' || true)
+  trip=$(cat "$dir"/*.log 2>/dev/null | grep -c '==lumenta== round trip' || true)
+  rss=$(grep -ho 'stat::peak_rss_mb: *[0-9]*' "$dir/fuzz.log" | awk '{if ($2 > m) m = $2} END {print m+0}' || true)
+  echo "$reader: ${seconds}s on $per core(s), $execs executions, coverage ${cov:-?} edges / ${ft:-?} features, corpus ${corp:-?}, peak ${rss} MiB, findings $findings (slow draws $slow, round trips $trip)"
 done | tee "$run/summary.txt"
 exit "$failed"

@@ -8,6 +8,7 @@ PACKAGES=(
   qt6-base-dev qt6-base-dev-tools qt6-tools-dev qt6-tools-dev-tools
   qt6-multimedia-dev libqt6multimedia6 qt6-webengine-dev qt6-svg-dev qt6-l10n-tools
   libqt6svg6 libqt6opengl6-dev libgl-dev
+  qt6-translations-l10n
   qml6-module-qtquick
   libavformat-dev libavcodec-dev libswscale-dev libswresample-dev libavutil-dev
   libxfixes-dev libxtst-dev libx11-dev libxi-dev
@@ -17,9 +18,12 @@ PACKAGES=(
   imagemagick poppler-utils
   librsvg2-bin
   pulseaudio pulseaudio-utils
-  gstreamer1.0-plugins-base
+  gstreamer1.0-plugins-base gstreamer1.0-plugins-good gstreamer1.0-plugins-ugly gstreamer1.0-libav
+  gstreamer1.0-plugins-bad
   ffmpeg
   python3
+  # The special tools' calculator and on-screen keyboard.
+  galculator onboard
 )
 
 missing=()

@@ -14,12 +14,14 @@
 #include <QFile>
 #include <QGroupBox>
 #include <QLabel>
+#include <QLibraryInfo>
 #include <QMenu>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QSettings>
 #include <QTabWidget>
 #include <QToolButton>
+#include <QTranslator>
 
 CMultiLanguage *gLanguage = nullptr;
 
@@ -38,6 +40,15 @@ T *exactly(QObject *obj)
     return obj->metaObject() == &T::staticMetaObject ? static_cast<T *>(obj) : nullptr;
 }
 
+void removeTranslators(QList<QTranslator *> &translators)
+{
+    for (QTranslator *translator : std::as_const(translators)) {
+        QCoreApplication::removeTranslator(translator);
+        delete translator;
+    }
+    translators.clear();
+}
+
 } // namespace
 
 CMultiLanguage::CMultiLanguage()
@@ -47,6 +58,7 @@ CMultiLanguage::CMultiLanguage()
     languageDirPath = appDirPath + QStringLiteral("/Language");
     ReadLanguageID();
     CreateINIObj();
+    toLoadQtTranslations();
     toCreateTempDir();
 }
 
@@ -54,6 +66,7 @@ CMultiLanguage::~CMultiLanguage()
 {
     delete langSettings;
     langSettings = nullptr;
+    removeTranslators(qtTranslators);
     toDeleteTempDir();
 }
 
@@ -75,6 +88,7 @@ void CMultiLanguage::setLangID(int id)
     langID = isKnownLanguage(id) ? id : 1033;
     WriteLanguageID();
     CreateINIObj();
+    toLoadQtTranslations();
 }
 
 QString CMultiLanguage::getLangStr(const QString &section, const QString &key,
@@ -156,6 +170,33 @@ void CMultiLanguage::CreateINIObj()
     // A program without a GUI (some tools and tests) has no application font.
     if (qobject_cast<QGuiApplication *>(QCoreApplication::instance()))
         QApplication::setFont(QFont(fontName, fontSize));
+}
+
+void CMultiLanguage::toLoadQtTranslations()
+{
+    if (!QCoreApplication::instance())
+        return;
+    removeTranslators(qtTranslators);
+
+    // File dialogs, the colour and font dialogs, standard buttons and the key
+    // names of menu shortcuts come from Qt's catalogues ("qt_" pulls in
+    // qtbase and qtmultimedia); English needs none.
+    const QString locale = langID == 2052 ? QStringLiteral("zh_CN")
+                           : langID == 1028 ? QStringLiteral("zh_TW")
+                                            : QString();
+    if (!locale.isEmpty()) {
+        auto *translator = new QTranslator;
+        if (translator->load(QStringLiteral("qt_") + locale,
+                             QLibraryInfo::path(QLibraryInfo::TranslationsPath))
+            && QCoreApplication::installTranslator(translator))
+            qtTranslators.append(translator);
+        else
+            delete translator;
+    }
+    // Qt's widgets retranslate themselves on posted LanguageChange events; a
+    // button box would then put Qt's words over the texts the forms are about
+    // to get from our language file. Let them do it now, before the forms.
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::LanguageChange);
 }
 
 void CMultiLanguage::toCreateTempDir()

@@ -1,9 +1,11 @@
 #pragma once
 
+#include <QList>
 #include <QObject>
 #include <QString>
 
 class QSettings;
+class QTranslator;
 class QWidget;
 
 // The language service: texts of the current language by section and key,
@@ -42,12 +44,15 @@ private:
     void CreateINIObj();
     void toCreateTempDir();
     void applyFont(QWidget *widget);
+    void toLoadQtTranslations();
 
     int langID = 1033;
     QSettings *langSettings = nullptr;
     QString languageDirPath;
     QString languageFileName;
     QString tempDirPath;
+    // Qt's own catalogues of the current language, installed in the application.
+    QList<QTranslator *> qtTranslators;
 };
 
 // Created during start-up, before any window.

@@ -2,6 +2,8 @@
 // custom-programs bar, and the buttons of the floating custom-tools panel.
 #include "settings/CSysSetting.h"
 
+#include "classroom/CEditCutomProcess.h"
+
 #include "services/CMessageBox.h"
 #include "services/CMultiLanguage.h"
 #include "services/OSInfo.h"
@@ -11,16 +13,13 @@
 #include "ui/CToolButtonSettings.h"
 
 #include <QDialog>
-#include <QDialogButtonBox>
 #include <QFileDialog>
 #include <QFileIconProvider>
 #include <QFileInfo>
-#include <QFormLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QImage>
-#include <QLineEdit>
 #include <QListWidget>
 #include <QPixmap>
 #include <QPushButton>
@@ -54,52 +53,18 @@ QIcon programIcon(const QString &path, const QString &icon)
     return provider.icon(QFileInfo(path));
 }
 
-// A small editor for one program: its path and the picture of its button.
+// The entry editor on one row: it starts from the row's program and icon
+// path; without a new picture the icon path stays what the row had.
 bool runProgramEditor(QWidget *parent, QString *path, QString *icon)
 {
-    QDialog editor(parent);
-    editor.setObjectName(QStringLiteral("CEditCutomProcess"));
-    auto text = [](const char *key) {
-        return gLanguage ? gLanguage->getLangStr(QStringLiteral("frmSystemSetup"), QString::fromLatin1(key),
-                                                 QStringLiteral("???"))
-                         : QStringLiteral("???");
-    };
-    editor.setWindowTitle(text("EditProgramTitle"));
-    auto *form = new QFormLayout(&editor);
-    auto row = [&](QLineEdit *edit, bool picture) {
-        auto *line = new QHBoxLayout;
-        auto *browse = new QToolButton(&editor);
-        browse->setText(QStringLiteral("..."));
-        QObject::connect(browse, &QToolButton::clicked, &editor, [&editor, edit, picture] {
-            const QString chosen = picture
-                ? QFileDialog::getOpenFileName(&editor, QString(), QString(),
-                                               QStringLiteral("Images (*.png *.jpg *.jpeg *.bmp *.svg *.ico)"))
-                : QFileDialog::getOpenFileName(&editor);
-            if (!chosen.isEmpty())
-                edit->setText(chosen);
-        });
-        line->addWidget(edit, 1);
-        line->addWidget(browse);
-        return line;
-    };
-    auto *pathEdit = new QLineEdit(*path, &editor);
-    pathEdit->setObjectName(QStringLiteral("edtProgram"));
-    auto *iconEdit = new QLineEdit(*icon, &editor);
-    iconEdit->setObjectName(QStringLiteral("edtIcon"));
-    form->addRow(text("lblProgramPath"), row(pathEdit, false));
-    form->addRow(text("lblProgramIcon"), row(iconEdit, true));
-    auto *buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, &editor);
-    buttons->button(QDialogButtonBox::Ok)->setText(text("btnOK"));
-    buttons->button(QDialogButtonBox::Cancel)->setText(text("btnCancel"));
-    QObject::connect(buttons, &QDialogButtonBox::accepted, &editor, &QDialog::accept);
-    QObject::connect(buttons, &QDialogButtonBox::rejected, &editor, &QDialog::reject);
-    form->addRow(buttons);
-    editor.resize(520, editor.sizeHint().height());
+    CEditCutomProcess editor(parent);
+    editor.setModal(true);
+    editor.setIcon(*icon);
+    editor.setString(*path);
     if (editor.exec() != QDialog::Accepted)
         return false;
-    *path = pathEdit->text();
-    // No picture chosen: the program's own icon.
-    *icon = iconEdit->text().isEmpty() ? pathEdit->text() : iconEdit->text();
+    *path = editor.getOrder();
+    *icon = editor.getIcon();
     return true;
 }
 

@@ -103,6 +103,7 @@ bool DownLoad::load(const QString &address, QWidget *parent, int kind, const QSt
     }
     hash.reset();
     cancelled = false;
+    hops = 0;
     startRequest(url);
 
     progress = new QProgressDialog(parent);
@@ -130,10 +131,10 @@ void DownLoad::setHint(int kind)
 void DownLoad::startRequest(const QUrl &u)
 {
     QNetworkRequest request(u);
-    // Every hop is checked here, not just the first address.
-    request.setAttribute(QNetworkRequest::RedirectPolicyAttribute,
-                         QNetworkRequest::UserVerifiedRedirectPolicy);
-    request.setMaximumRedirectsAllowed(MaxRedirects);
+    // Redirects are followed here, one request per hop, so that every
+    // address is checked before anything is asked of it.
+    request.setAttribute(QNetworkRequest::RedirectPolicyAttribute, QNetworkRequest::ManualRedirectPolicy);
+    redirecting = false;
     reply = manager.get(request);
     // Without a bound the network thread reads as fast as the server sends
     // and the body piles up in memory faster than it reaches the disk.
@@ -141,7 +142,6 @@ void DownLoad::startRequest(const QUrl &u)
     connect(reply, &QNetworkReply::finished, this, &DownLoad::httpFinished);
     connect(reply, &QNetworkReply::readyRead, this, &DownLoad::httpReadyRead);
     connect(reply, &QNetworkReply::metaDataChanged, this, &DownLoad::httpMetaData);
-    connect(reply, &QNetworkReply::redirected, this, &DownLoad::httpRedirected);
     connect(reply, &QNetworkReply::downloadProgress, this, &DownLoad::updateDataReadProgress);
 }
 
@@ -153,16 +153,15 @@ void DownLoad::stop(Failure reason)
         reply->abort();
 }
 
-void DownLoad::httpRedirected(const QUrl &to)
+DownLoad::Failure DownLoad::followRedirect(const QUrl &to)
 {
-    if (!reply || failedWith != NoFailure)
-        return;
-    if (!isAllowedRedirect(current, to, !expected.isEmpty())) {
-        stop(Refused);
-        return;
-    }
+    if (++hops > MaxRedirects)
+        return TransferFailed;
+    if (!isAllowedRedirect(current, to, !expected.isEmpty()))
+        return Refused;
     current = current.resolved(to);
-    emit reply->redirectAllowed();
+    startRequest(current);
+    return NoFailure;
 }
 
 void DownLoad::httpMetaData()
@@ -173,10 +172,15 @@ void DownLoad::httpMetaData()
     if (!statusValue.isValid())
         return;
     const int status = statusValue.toInt();
-    // Interim answers (and what a followed redirect leaves behind) say
-    // nothing yet; a redirect is checked in httpRedirected.
-    if (status < 200 || (status >= 300 && status < 400))
+    // Interim answers say nothing yet. A redirect's own body is of no use;
+    // where it leads is checked when it has finished.
+    if (status < 200)
         return;
+    if (status >= 300 && status < 400) {
+        redirecting = reply->attribute(QNetworkRequest::RedirectionTargetAttribute).isValid();
+        if (redirecting)
+            return;
+    }
     if (status >= 400) {
         // The body of an error page is of no use: do not wait for it. The
         // reply is still reporting its answer here, so it is stopped once
@@ -206,6 +210,10 @@ void DownLoad::httpReadyRead()
 {
     if (!file || !reply || failedWith != NoFailure)
         return;
+    if (redirecting) {
+        reply->readAll();
+        return;
+    }
     // The read buffer bounds what one call takes.
     const QByteArray data = reply->readAll();
     if (data.isEmpty())
@@ -243,6 +251,12 @@ void DownLoad::httpFinished()
     reply = nullptr;
     done->disconnect(this);
     done->deleteLater();
+    Failure reason = failedWith;
+    if (!cancelled && reason == NoFailure && redirecting && done->error() == QNetworkReply::NoError) {
+        reason = followRedirect(done->attribute(QNetworkRequest::RedirectionTargetAttribute).toUrl());
+        if (reason == NoFailure)
+            return;
+    }
     if (progress) {
         // reset() also stops the dialog's own show timer: a hidden progress
         // dialog would otherwise pop up again over the result a few seconds
@@ -258,7 +272,6 @@ void DownLoad::httpFinished()
         file = nullptr;
         return;
     }
-    Failure reason = failedWith;
     if (reason == NoFailure) {
         const int status = done->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
         if (done->error() != QNetworkReply::NoError || status < 200 || status >= 300)

@@ -71,12 +71,13 @@ private slots:
     void httpReadyRead();
     void httpFinished();
     void httpMetaData();
-    void httpRedirected(const QUrl &to);
     void updateDataReadProgress(qint64 bytesRead, qint64 totalBytes);
     void cancelDownload();
 
 private:
     void startRequest(const QUrl &url);
+    // Goes on to where a finished redirect leads, or says why not.
+    Failure followRedirect(const QUrl &to);
     // Ends the running transfer as failed; httpFinished reports it.
     void stop(Failure reason);
 
@@ -87,6 +88,9 @@ private:
     QUrl url;
     // Where the transfer is now, after the redirects followed so far.
     QUrl current;
+    int hops = 0;
+    // The running request answered with a redirect: its body is dropped.
+    bool redirecting = false;
     bool cancelled = false;
     QString target;
     QByteArray expected;

@@ -12,12 +12,67 @@
 
 #include <QBitmap>
 #include <QCursor>
+#include <QGuiApplication>
+#include <QMouseEvent>
+#include <QPainter>
 #include <QPainterPath>
 #include <QRegion>
+#include <QScreen>
 #include <QStackedWidget>
+#include <QTimer>
 #include <QToolButton>
 
 static const int kLockSide = 20;
+
+namespace {
+
+// The recording bar's own window while a recording runs out of the frame's
+// sight: frameless, above the other windows, never taking the keyboard, and
+// dragged by its margin.
+class RecordFloatBox : public QWidget
+{
+public:
+    static const int margin = 4;
+
+    RecordFloatBox()
+        : QWidget(nullptr, Qt::Tool | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint
+                               | Qt::WindowDoesNotAcceptFocus)
+    {
+        setObjectName(QStringLiteral("CRecordFloat"));
+        setAttribute(Qt::WA_ShowWithoutActivating);
+        setCursor(Qt::SizeAllCursor);
+        setAutoFillBackground(true);
+    }
+
+    bool placed = false;
+
+protected:
+    void paintEvent(QPaintEvent *) override
+    {
+        QPainter p(this);
+        p.setPen(QColor(204, 204, 204));
+        p.drawRect(rect().adjusted(0, 0, -1, -1));
+        // A red mark: this window is there because a recording runs.
+        p.setPen(Qt::NoPen);
+        p.setBrush(QColor(220, 40, 40));
+        p.drawEllipse(QRect(width() - margin - 10, (height() - 8) / 2, 8, 8));
+    }
+    void mousePressEvent(QMouseEvent *e) override
+    {
+        if (e->button() == Qt::LeftButton)
+            grabOffset = e->globalPosition().toPoint() - frameGeometry().topLeft();
+    }
+    void mouseMoveEvent(QMouseEvent *e) override
+    {
+        if (e->buttons() & Qt::LeftButton)
+            move(e->globalPosition().toPoint() - grabOffset);
+    }
+
+private:
+    QPoint grabOffset;
+};
+
+} // namespace
 
 CToolBarFrm::CToolBarFrm(QWidget *parent) : QWidget(parent)
 {
@@ -63,14 +118,106 @@ CToolBarFrm::CToolBarFrm(QWidget *parent) : QWidget(parent)
     labelTool = addSorted(19, new CLabelToolToolBar, addPage("Page_LabelTool"));
     eraser = addSorted(73, new CEraserToolBar, addPage("Page_Eraser"));
     capture = addSorted(75, new CScreenCapture, addPage("Page_CaptionPic"));
-    record = addProvided(79, addPage("Page_VideoRecord"));
+    recordPageWidget = addPage("Page_VideoRecord");
+    recordCalls = CToolFrameLink::providedPages().value(79);
+    record = addProvided(79, recordPageWidget);
+    if (record && recordCalls.watchState)
+        recordCalls.watchState(record, [this] { schedulePlaceRecordBar(); });
+    recordWatch = new QTimer(this);
+    recordWatch->setInterval(500);
+    connect(recordWatch, &QTimer::timeout, this, &CToolBarFrm::toPlaceRecordBar);
     special = addSorted(80, new CSpecialTool, addPage("Page_SpecialTool"));
     addProvided(81, addPage("Page_CustomPrograms"));
     pageStyle->setCurrentIndex(4);
     LoadLanguage();
 }
 
-CToolBarFrm::~CToolBarFrm() = default;
+CToolBarFrm::~CToolBarFrm()
+{
+    // The bar belongs to its page, wherever it is shown.
+    dockRecordBar();
+    delete recordBox;
+}
+
+void CToolBarFrm::showEvent(QShowEvent *event)
+{
+    QWidget::showEvent(event);
+    schedulePlaceRecordBar();
+}
+
+void CToolBarFrm::hideEvent(QHideEvent *event)
+{
+    QWidget::hideEvent(event);
+    schedulePlaceRecordBar();
+}
+
+void CToolBarFrm::schedulePlaceRecordBar()
+{
+    // Showing a page hides and shows the frame; only the outcome counts.
+    if (recordPlacePending)
+        return;
+    recordPlacePending = true;
+    QTimer::singleShot(0, this, [this] {
+        recordPlacePending = false;
+        toPlaceRecordBar();
+    });
+}
+
+void CToolBarFrm::dockRecordBar()
+{
+    if (!record || record->parentWidget() == recordPageWidget)
+        return;
+    record->setParent(recordPageWidget);
+    if (recordCalls.sort)
+        recordCalls.sort(record, orientation);
+    record->show();
+    if (recordBox)
+        recordBox->hide();
+}
+
+void CToolBarFrm::toPlaceRecordBar()
+{
+    if (!record)
+        return;
+    const bool running = recordCalls.state && recordCalls.state(record) != 0;
+    const bool pageInSight = isVisible() && !window()->isMinimized() && pageStyle->currentWidget() == recordPageWidget;
+    if (running)
+        recordWatch->start();
+    else
+        recordWatch->stop();
+    if (!running || pageInSight) {
+        dockRecordBar();
+        return;
+    }
+    auto *box = static_cast<RecordFloatBox *>(recordBox);
+    if (!box) {
+        box = new RecordFloatBox;
+        recordBox = box;
+        textRecordFloat();
+    }
+    if (record->parentWidget() != box) {
+        record->setParent(box);
+        if (recordCalls.sort)
+            recordCalls.sort(record, 0);
+        // Room on the right for the recording mark.
+        record->move(RecordFloatBox::margin, RecordFloatBox::margin);
+        record->show();
+        box->setFixedSize(record->width() + 3 * RecordFloatBox::margin + 10,
+                          record->height() + 2 * RecordFloatBox::margin);
+    }
+    if (!box->placed) {
+        // Top centre of the screen, clear of the floating tool bar at the
+        // side; where the teacher drags it, it stays for this run.
+        QScreen *primary = QGuiApplication::primaryScreen();
+        const QRect screen = primary ? primary->availableGeometry() : QRect(0, 0, 1024, 768);
+        box->move(screen.x() + (screen.width() - box->width()) / 2, screen.y());
+        box->placed = true;
+    }
+    if (!box->isVisible()) {
+        box->show();
+        box->raise();
+    }
+}
 
 QWidget *CToolBarFrm::addPage(const char *name)
 {
@@ -130,9 +277,16 @@ void CToolBarFrm::LoadLanguage()
     if (gLanguage)
         setWindowTitle(gLanguage->getLangStr(QStringLiteral("CToolBarFrm"), QStringLiteral("CToolBarFrm"),
                                              QStringLiteral("???")));
-    const CToolFramePage recordCalls = CToolFrameLink::providedPages().value(79);
+    textRecordFloat();
     if (record && recordCalls.reloadLanguage)
         recordCalls.reloadLanguage(record);
+}
+
+void CToolBarFrm::textRecordFloat()
+{
+    if (gLanguage && recordBox)
+        recordBox->setToolTip(gLanguage->getLangStr(QStringLiteral("CToolBarFrm"), QStringLiteral("recordFloat"),
+                                                    QStringLiteral("???")));
 }
 
 void CToolBarFrm::setUIParameter(CUIParameter *param)
@@ -173,6 +327,8 @@ void CToolBarFrm::setShow(int kind, int flag)
     showKind = kind;
     uiParam->nowToolKind = kind;
 
+    if (kind == 79)
+        dockRecordBar();
     const Page *page = pageOf(kind);
     if (!page)
         return;
@@ -313,7 +469,6 @@ int CToolBarFrm::ReceiveMessage(int code, int a, int b)
         break;
     case 62:
     case 63: {
-        const CToolFramePage recordCalls = CToolFrameLink::providedPages().value(79);
         if (record && recordCalls.message)
             recordCalls.message(record, code, a);
         break;

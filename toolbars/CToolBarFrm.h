@@ -1,6 +1,6 @@
 #pragma once
 
-#include "ui/CUIMsgReceiver.h"
+#include "ui/CToolFramePage.h"
 
 #include <QWidget>
 
@@ -14,6 +14,7 @@ class CScreenCapture;
 class CSpecialTool;
 class CTableToolBar;
 class QStackedWidget;
+class QTimer;
 class QToolButton;
 class TkbNowSystemConfig;
 struct CUIParameter;
@@ -59,6 +60,17 @@ public:
     // The recording bar, when a part of the program provides it.
     QWidget *recordPage() const { return record; }
     CFillToolBar *fillBar(int kind) const { return kind == 16 ? pageFill : toolFill; }
+    // While a recording runs and the frame does not show the recording
+    // page, the recording bar sits in this small window of its own, so that
+    // a way to stop is always on screen. Null until first needed.
+    QWidget *recordFloat() const { return recordBox; }
+    // Puts the recording bar where it can be seen now: in its page, or in
+    // its own window while a recording runs and the page is out of sight.
+    void toPlaceRecordBar();
+
+protected:
+    void showEvent(QShowEvent *event) override;
+    void hideEvent(QHideEvent *event) override;
 
 private slots:
     void on_TBtn_Lock_clicked();
@@ -77,6 +89,9 @@ private:
     // or null when none is.
     QWidget *addProvided(int kind, QWidget *page);
     const Page *pageOf(int kind) const;
+    void schedulePlaceRecordBar();
+    void dockRecordBar();
+    void textRecordFloat();
 
     QStackedWidget *pageStyle = nullptr;
     QToolButton *lock = nullptr;
@@ -92,6 +107,12 @@ private:
     CScreenCapture *capture = nullptr;
     CSpecialTool *special = nullptr;
     QWidget *record = nullptr;
+    // How the frame drives the recording bar (registered with it).
+    CToolFramePage recordCalls;
+    QWidget *recordPageWidget = nullptr;
+    QWidget *recordBox = nullptr;
+    QTimer *recordWatch = nullptr;
+    bool recordPlacePending = false;
     CFillToolBar *toolFill = nullptr;
     CFillToolBar *pageFill = nullptr;
     TkbNowSystemConfig *config = nullptr;

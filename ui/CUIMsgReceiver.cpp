@@ -1,5 +1,7 @@
 #include "ui/CUIMsgReceiver.h"
 
+#include "ui/CToolFramePage.h"
+
 std::function<CToolFrameLink *()> CToolFrameLink::factory;
 
 namespace {

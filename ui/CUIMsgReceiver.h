@@ -51,20 +51,8 @@ public:
     static QString iconForId(int id);
 };
 
-// A page of the secondary tool frame that another part of the program
-// builds (the recording bar, the custom-programs bar), registered by its
-// tool kind at start-up. `create` makes the page's object; the others may be
-// left empty. A frame built without a registration leaves that page empty.
-struct CToolFramePage
-{
-    std::function<QWidget *()> create;
-    // Lays the object out for the frame's orientation (0 horizontal).
-    std::function<void(QWidget *, int)> sort;
-    // Re-texts the object from the language file.
-    std::function<void(QWidget *)> reloadLanguage;
-    // A UI message of the frame's target for this page (code, a).
-    std::function<void(QWidget *, int, int)> message;
-};
+struct CToolFramePage;
+
 
 // The secondary tool frame as the UI manager uses it.
 class CToolFrameLink : public CUIMsgReceiver
@@ -73,7 +61,8 @@ public:
     // Builds the frame the UI manager shows; set by the part of the program
     // that provides it, at start-up. Unset: the manager runs without one.
     static std::function<CToolFrameLink *()> factory;
-    // The pages other parts of the program provide, by tool kind.
+    // The pages other parts of the program provide, by tool kind
+    // (ui/CToolFramePage.h).
     static QMap<int, CToolFramePage> &providedPages();
 
     virtual QWidget *frameWidget() = 0;

@@ -3,6 +3,7 @@
 #include "engine/BoardApplication.h"
 #include "engine/Globals.h"
 #include "engine/UdpRece.h"
+#include "instruments/MediaBackend.h"
 #include "properties/ChartDialogsInstall.h"
 #include "properties/PropertiesInstall.h"
 #include "dualpen/DualPenInstall.h"
@@ -21,11 +22,7 @@
 int main(int argc, char *argv[])
 {
     OSInfo::toInit();
-    // Sound and video play through Qt's FFmpeg backend, which decodes AVI,
-    // MP4, WMV, MP3 and WAV on its own; the GStreamer one needs plugin sets
-    // a classroom machine rarely has. A setting in the environment wins.
-    if (!qEnvironmentVariableIsSet("QT_MEDIA_BACKEND"))
-        qputenv("QT_MEDIA_BACKEND", "ffmpeg");
+    MediaBackend::choose();
     // Before the application exists: Qt connects to the session bus on the
     // first window shown and would wait for a silent bus without end.
     SessionBus::avoidIfSilent();

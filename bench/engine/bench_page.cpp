@@ -6,8 +6,12 @@
 // process CPU time, which the other work on a shared machine disturbs less
 // than the wall clock, and the wall clock beside it.
 //
-//   build/bench/bin/bench_engine_page [strokes] [points] [runs]
+//   build/bench/bin/bench_engine_page [strokes] [points] [runs] [spans]
+//
+// spans 0 measures every pixel of each segment's box (the rasteriser's way
+// before it measured only near the edges of the capsule), for comparison.
 
+#include "document/StrokeRaster.h"
 #include "document/TPageAttr.h"
 #include "engine/QPaintbox.h"
 #include "engine/TAcionCategory.h"
@@ -64,6 +68,8 @@ int main(int argc, char **argv)
     const int strokes = argc > 1 ? QByteArray(argv[1]).toInt() : 10000;
     const int points = argc > 2 ? QByteArray(argv[2]).toInt() : 100;
     const int runs = argc > 3 ? QByteArray(argv[3]).toInt() : 7;
+    if (argc > 4)
+        StrokeRaster::measureSpansOnly(QByteArray(argv[4]).toInt() != 0);
     const double total = double(strokes) * points;
     std::printf("page 1920x1080, %d pencil strokes of %d points, width 4, best of %d runs\n",
                 strokes, points, runs);

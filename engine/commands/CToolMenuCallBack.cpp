@@ -23,9 +23,10 @@ CToolMenuCallBack::CToolMenuCallBack()
     , m_calculatorProcess(new QProcess)
 {
     // Stand-ins on Linux for the desktop's calculator and on-screen keyboard:
-    // the first one installed is used.
-    m_calculatorProgram.candidates = {QStringLiteral("gnome-calculator"), QStringLiteral("kcalc"),
-                                      QStringLiteral("mate-calc"), QStringLiteral("galculator"),
+    // the first one installed is used. The install step brings galculator and
+    // onboard; the texts that tell of a missing one name those packages.
+    m_calculatorProgram.candidates = {QStringLiteral("galculator"), QStringLiteral("gnome-calculator"),
+                                      QStringLiteral("kcalc"), QStringLiteral("mate-calc"),
                                       QStringLiteral("qalculate-gtk"), QStringLiteral("xcalc")};
     m_keyboardProgram.candidates = {QStringLiteral("onboard"), QStringLiteral("florence"),
                                     QStringLiteral("matchbox-keyboard"), QStringLiteral("xvkbd")};

@@ -109,7 +109,9 @@ public:
 
 private:
     void chooseInstrument(int instrument);
-    static bool startProgram(QProcess *process, const Program &program);
+    // Starts the first installed candidate; when none is installed, tells
+    // the teacher which package brings one (text `missingKey`).
+    static bool startProgram(QProcess *process, const Program &program, const QString &missingKey);
     static void stopProcess(QProcess *process);
     // Opens a screen tool the three ways its command may ask.
     void openSingle(QPointer<QWidget> &slot, int tool, int style = 0);

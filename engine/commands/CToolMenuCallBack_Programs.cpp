@@ -5,6 +5,7 @@
 #include "engine/commands/CToolMenuCallBack.h"
 
 #include "engine/EngineLog.h"
+#include "services/CMessageBox.h"
 #include "services/CMultiLanguage.h"
 #include "services/OSInfo.h"
 #include "services/SafeSaveFile.h"
@@ -34,13 +35,23 @@ QString findProgram(const QStringList &candidates)
     return QString();
 }
 
+QString commandText(const QString &key)
+{
+    return gLanguage ? gLanguage->getLangStr(QStringLiteral("MenuCommands"), key, QStringLiteral("???"))
+                     : QStringLiteral("???");
+}
+
 } // namespace
 
-bool CToolMenuCallBack::startProgram(QProcess *process, const Program &program)
+bool CToolMenuCallBack::startProgram(QProcess *process, const Program &program, const QString &missingKey)
 {
     const QString path = findProgram(program.candidates);
     if (path.isEmpty()) {
         qCDebug(lcEngine) << "none of" << program.candidates << "is installed";
+        // Without a word the button would look broken; the text names the
+        // package that brings the program.
+        CMessageBox box(nullptr);
+        box.warningMessageBox(commandText(QStringLiteral("specialToolsTitle")), commandText(missingKey));
         return false;
     }
     process->start(path, program.arguments, QIODevice::ReadWrite);
@@ -65,22 +76,21 @@ void CToolMenuCallBack::Calculator_CallBack()
         stopProcess(m_calculatorProcess);
         return;
     }
-    startProgram(m_calculatorProcess, m_calculatorProgram);
+    startProgram(m_calculatorProcess, m_calculatorProgram, QStringLiteral("calculatorMissing"));
 }
 
 void CToolMenuCallBack::ScreenKeyBoard_CallBack()
 {
     // Always leaves a freshly started keyboard.
     stopProcess(m_keyboardProcess);
-    startProgram(m_keyboardProcess, m_keyboardProgram);
+    startProgram(m_keyboardProcess, m_keyboardProgram, QStringLiteral("keyboardMissing"));
 }
 
 void CToolMenuCallBack::Handwriting_CallBack()
 {
     stopProcess(m_handwritingProcess);
     stopProcess(m_keyboardProcess);
-    // Where the pad is not installed nothing starts, without a message.
-    startProgram(m_handwritingProcess, m_handwritingProgram);
+    startProgram(m_handwritingProcess, m_handwritingProgram, QStringLiteral("handwritingMissing"));
 }
 
 QString CToolMenuCallBack::webSearchScript(const QString &appDir)

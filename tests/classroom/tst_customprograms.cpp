@@ -1,14 +1,61 @@
 #include "classroom/CCustomProcess.h"
+#include "classroom/CEditCutomProcess.h"
 #include "classroom/CProcessBtn.h"
 #include "classroom/CToolBtn.h"
 #include "classroom/CustomProgram.h"
 #include "classroom/CustomTool.h"
+#include "services/CMessageBox.h"
+#include "services/CMultiLanguage.h"
+#include "tests/common/ModalScript.h"
 #include "tests/common/TestAppDir.h"
 
+#include <QDir>
 #include <QFile>
+#include <QImage>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
 #include <QSettings>
+#include <QTemporaryDir>
 #include <QToolButton>
+#include <QUrl>
 #include <QtTest>
+
+namespace {
+
+// A file with the given text; executable when asked.
+QString writeFile(const QString &path, const QByteArray &text, bool executable)
+{
+    QFile f(path);
+    if (!f.open(QIODevice::WriteOnly))
+        return QString();
+    f.write(text);
+    f.close();
+    if (executable)
+        f.setPermissions(f.permissions() | QFileDevice::ExeOwner | QFileDevice::ExeUser);
+    return path;
+}
+
+// A script that writes its argument count and arguments into `marker`.
+QString markerScript(const QString &path, const QString &marker)
+{
+    return writeFile(path, "#!/bin/sh\necho \"$#\" \"$@\" > '" + marker.toUtf8() + "'\n", true);
+}
+
+QString readMarker(const QString &marker)
+{
+    QFile f(marker);
+    return f.open(QIODevice::ReadOnly) ? QString::fromUtf8(f.readAll()).trimmed() : QString();
+}
+
+QString picture(const QString &path, QSize size)
+{
+    QImage image(size, QImage::Format_ARGB32);
+    image.fill(Qt::red);
+    return image.save(path, "PNG") ? path : QString();
+}
+
+} // namespace
 
 class TestCustomPrograms : public QObject
 {
@@ -78,17 +125,192 @@ private slots:
         QCOMPARE(bar.buttons().size(), at.size());
     }
 
-    void clickOpensTheProgram()
+    void clickOpensTheDocument()
     {
-        writePrograms({{0, QStringLiteral("/usr/share/doc/lesson.pdf,/nowhere/icon.png")}});
+        QTemporaryDir dir;
+        const QString lesson = writeFile(dir.filePath(QStringLiteral("lesson.pdf")), "%PDF-1.4\n", false);
+        writePrograms({{0, lesson + QStringLiteral(",/nowhere/icon.png")}});
         CCustomProcess bar;
         bar.toSortCtrl(0);
-        QStringList opened;
-        CProcessBtn::opener = [&](const QString &p) { opened << p; };
+        QList<QUrl> opened;
+        CProcessBtn::opener = [&](const QUrl &u) {
+            opened << u;
+            return true;
+        };
         bar.buttons().first()->click();
         CProcessBtn::opener = nullptr;
-        QCOMPARE(opened, QStringList{QStringLiteral("/usr/share/doc/lesson.pdf")});
+        QCOMPARE(opened, QList<QUrl>{QUrl::fromLocalFile(lesson)});
         QCOMPARE(CProcessBtn::iconOf(QStringLiteral("/a/b")), QString());
+    }
+
+    // Programs start themselves, with no shell in between and without the
+    // desktop's opener (which refuses to run them).
+    void executablesStartDirectly_data()
+    {
+        QTest::addColumn<QString>("scriptName");
+        QTest::addColumn<QString>("arguments");
+        QTest::addColumn<QString>("written");
+        QTest::newRow("script") << "run.sh" << QString() << "0";
+        QTest::newRow("space in the path") << "my programs/run me.sh" << QString() << "0";
+        QTest::newRow("with arguments") << "run.sh" << " one \"two words\""
+                                        << "2 one two words";
+        QTest::newRow("shell words stay words") << "run.sh" << " \";\" \"$(touch x)\" \"|\""
+                                                << "3 ; $(touch x) |";
+    }
+    void executablesStartDirectly()
+    {
+        QFETCH(QString, scriptName);
+        QFETCH(QString, arguments);
+        QFETCH(QString, written);
+        QTemporaryDir dir;
+        QVERIFY(QDir(dir.path()).mkpath(QStringLiteral("my programs")));
+        const QString marker = dir.filePath(QStringLiteral("marker"));
+        const QString script = markerScript(dir.filePath(scriptName), marker);
+        QVERIFY(!script.isEmpty());
+        const QString entry = arguments.isEmpty() ? script : QStringLiteral("\"%1\"%2").arg(script, arguments);
+        writePrograms({{0, entry + QLatin1Char(',')}});
+        CCustomProcess bar;
+        bar.toSortCtrl(0);
+        int opened = 0;
+        CProcessBtn::opener = [&](const QUrl &) {
+            ++opened;
+            return true;
+        };
+        ModalScript noBox(500);
+        noBox.on<CMessageBox>([](CMessageBox *box) { box->reject(); });
+        noBox.start();
+        bar.buttons().first()->click();
+        CProcessBtn::opener = nullptr;
+        QTRY_COMPARE(readMarker(marker), written);
+        QCOMPARE(opened, 0);
+        QVERIFY(!QFile::exists(dir.filePath(QStringLiteral("x"))));
+        QVERIFY(!noBox.isDone()); // no message: the step found no box
+    }
+
+    // When nothing can open an entry, the teacher is told so, in the
+    // board's language, with the entry's path.
+    void unopenableEntriesSaySo_data()
+    {
+        QTest::addColumn<QString>("kind");
+        QTest::addColumn<int>("launch");
+        QTest::addColumn<QString>("key");
+        QTest::newRow("missing file") << "missing" << int(CProcessBtn::Launch::NotFound) << "notFound";
+        QTest::newRow("unknown command") << "command" << int(CProcessBtn::Launch::NotFound) << "notFound";
+        QTest::newRow("no program for the document") << "document" << int(CProcessBtn::Launch::NoOpener)
+                                                      << "noOpener";
+        QTest::newRow("executable that cannot run") << "broken" << int(CProcessBtn::Launch::NotStarted)
+                                                    << "notStarted";
+    }
+    void unopenableEntriesSaySo()
+    {
+        QFETCH(QString, kind);
+        QFETCH(int, launch);
+        QFETCH(QString, key);
+        QTemporaryDir dir;
+        QString entry;
+        if (kind == QLatin1String("missing"))
+            entry = dir.filePath(QStringLiteral("gone/program"));
+        else if (kind == QLatin1String("command"))
+            entry = QStringLiteral("no-such-program-here --help");
+        else if (kind == QLatin1String("document"))
+            entry = writeFile(dir.filePath(QStringLiteral("notes.xyz")), "notes", false);
+        else
+            entry = writeFile(dir.filePath(QStringLiteral("broken")), "\x01\x02 not a program", true);
+        QVERIFY(!entry.isEmpty());
+        CProcessBtn::opener = [](const QUrl &) { return false; };
+        QCOMPARE(int(CProcessBtn::launch(entry)), launch);
+
+        writePrograms({{0, entry + QLatin1Char(',')}});
+        for (int language : {1033, 2052, 1028}) {
+            gLanguage = new CMultiLanguage;
+            gLanguage->setLangID(language);
+            const QString expected = gLanguage->getLangStr(QStringLiteral("CCustomProcess"), key, QStringLiteral("???"))
+                                         .arg(QDir::toNativeSeparators(entry));
+            CCustomProcess bar;
+            bar.toSortCtrl(0);
+            QString title, text;
+            ModalScript script;
+            script.on<CMessageBox>([&](CMessageBox *box) {
+                title = box->windowTitle();
+                text = box->text();
+                box->accept();
+            });
+            script.start();
+            bar.buttons().first()->click();
+            QVERIFY2(script.isDone(), qPrintable(script.failure()));
+            QCOMPARE(text, expected);
+            QVERIFY(text.contains(entry));
+            QVERIFY(!text.contains(QStringLiteral("???")));
+            QVERIFY(!title.isEmpty() && !title.contains(QStringLiteral("???")));
+            delete gLanguage;
+            gLanguage = nullptr;
+        }
+        CProcessBtn::opener = nullptr;
+    }
+
+    // The entry editor shows the button's picture and returns what was chosen.
+    void entryEditorPreview()
+    {
+        QTemporaryDir dir;
+        const QString small = picture(dir.filePath(QStringLiteral("small.png")), QSize(16, 12));
+        const QString large = picture(dir.filePath(QStringLiteral("large.png")), QSize(300, 150));
+        const QString script = markerScript(dir.filePath(QStringLiteral("run.sh")), dir.filePath(QStringLiteral("m")));
+        CEditCutomProcess editor;
+        auto *label = editor.findChild<QLabel *>(QStringLiteral("labIcon"));
+        QVERIFY(label);
+        QCOMPARE(label->geometry(), QRect(120, 5, 71, 66));
+        QCOMPARE(editor.size(), QSize(281, 165));
+
+        // A row's picture fills the preview.
+        editor.setIcon(small);
+        QCOMPARE(editor.preview().size(), label->size());
+        QCOMPARE(editor.preview().toImage().pixelColor(35, 30), QColor(Qt::red));
+        QCOMPARE(editor.getIcon(), small);
+        // No picture: the path is still the row's icon path.
+        editor.setIcon(script);
+        QCOMPARE(editor.getIcon(), script);
+        editor.setString(script);
+        QCOMPARE(editor.getOrder(), script);
+
+        // Chosen pictures show at their own size, a large one whole.
+        QString answer = small;
+        CEditCutomProcess::chooseFile = [&answer] { return answer; };
+        editor.findChild<QPushButton *>(QStringLiteral("pbtIcon"))->click();
+        QCOMPARE(editor.preview().size(), QSize(16, 12));
+        QCOMPARE(editor.getIcon(), small);
+        answer = large;
+        editor.findChild<QPushButton *>(QStringLiteral("pbtIcon"))->click();
+        QCOMPARE(editor.preview().size(), QSize(71, 35));
+        // Whatever file is chosen is the icon path, picture or not.
+        answer = script;
+        editor.findChild<QPushButton *>(QStringLiteral("pbtIcon"))->click();
+        QCOMPARE(editor.getIcon(), script);
+        // The program chooser fills the command; cancelling keeps both.
+        answer = small;
+        editor.findChild<QPushButton *>(QStringLiteral("pbtOrder"))->click();
+        QCOMPARE(editor.getOrder(), small);
+        answer.clear();
+        editor.findChild<QPushButton *>(QStringLiteral("pbtOrder"))->click();
+        editor.findChild<QPushButton *>(QStringLiteral("pbtIcon"))->click();
+        QCOMPARE(editor.getOrder(), small);
+        QCOMPARE(editor.getIcon(), script);
+        CEditCutomProcess::chooseFile = nullptr;
+    }
+
+    void entryEditorTexts()
+    {
+        for (int language : {1033, 2052, 1028}) {
+            gLanguage = new CMultiLanguage;
+            gLanguage->setLangID(language);
+            CEditCutomProcess editor;
+            QVERIFY(!editor.windowTitle().isEmpty());
+            for (QPushButton *b : editor.findChildren<QPushButton *>()) {
+                QVERIFY2(!b->text().isEmpty() && !b->text().contains(QStringLiteral("???")),
+                         qPrintable(QStringLiteral("%1 in %2").arg(b->objectName()).arg(language)));
+            }
+            delete gLanguage;
+            gLanguage = nullptr;
+        }
     }
 
     void unquotedEntriesRead()

@@ -3,7 +3,7 @@
 #include "classroom/ClassroomInstall.h"
 #include "tests/toolbars/ToolBarFixture.h"
 #include "toolbars/CToolBarFrm.h"
-#include "ui/CUIMsgReceiver.h"
+#include "ui/CToolFramePage.h"
 
 #include <QStackedWidget>
 #include <QtTest>

@@ -1,5 +1,6 @@
 #include "classroom/CScreenRecordToolBar.h"
 #include "instruments/MediaPlayers.h"
+#include "tests/common/FakeRecorder.h"
 #include "tests/common/TestAppDir.h"
 
 #include <QDir>
@@ -15,74 +16,6 @@
 #include <QtTest>
 
 namespace {
-
-// Plays Capturo's side of the protocol on 127.0.0.1:1998: heartbeats while
-// alive, and on "#En" or "#Tr" writes its result, falls silent and lets the
-// stand-in process end with the chosen exit code.
-class FakeRecorder : public QObject
-{
-public:
-    bool writeResult = true;
-    bool answer = true;
-    QString tempDir;
-    QString stopFile;
-    QString exitCodeFile;
-    QList<QByteArray> received;
-
-    FakeRecorder()
-    {
-        bound = socket.bind(QHostAddress::LocalHost, 1998);
-        connect(&socket, &QUdpSocket::readyRead, this, [this] {
-            while (socket.hasPendingDatagrams()) {
-                const QByteArray text = socket.receiveDatagram().data();
-                received.append(text);
-                if (text.startsWith("#En") && !converting)
-                    finish("tt.avi", "fresh recording");
-                else if (text.startsWith("#Tr")) {
-                    converting = true;
-                    QTimer::singleShot(100, this, [this] {
-                        send("#Tok");
-                        finish("ll.swf", "fresh swf");
-                    });
-                }
-            }
-        });
-        connect(&beat, &QTimer::timeout, this, [this] {
-            if (answer && alive)
-                send("#Con");
-        });
-        beat.start(30);
-    }
-    void send(const QByteArray &text)
-    {
-        QUdpSocket out;
-        out.writeDatagram(text, QHostAddress::LocalHost, 1999);
-    }
-    void finish(const char *name, const QByteArray &content)
-    {
-        if (writeResult) {
-            QFile f(tempDir + QLatin1Char('/') + QLatin1String(name));
-            f.open(QIODevice::WriteOnly | QIODevice::Truncate);
-            f.write(content);
-        }
-        alive = false;
-        QFile stop(stopFile);
-        stop.open(QIODevice::WriteOnly);
-    }
-    bool hasStart() const
-    {
-        for (const QByteArray &t : received)
-            if (t.startsWith("#Re@"))
-                return true;
-        return false;
-    }
-
-    QUdpSocket socket;
-    QTimer beat;
-    bool bound = false;
-    bool alive = true;
-    bool converting = false;
-};
 
 void writeFile(const QString &path, const QByteArray &content)
 {
@@ -103,34 +36,10 @@ class TestRecordBar : public QObject
 {
     Q_OBJECT
 private:
-    struct Rig
+    struct Rig : FakeRecorderRig
     {
-        QTemporaryDir dir;
-        FakeRecorder peer;
         CScreenRecordToolBar bar;
-        qint64 fakeNow = 0;
-        QStringList messages;
-        QString target;
-
-        explicit Rig(int exitCode = 0)
-        {
-            QDir().mkpath(dir.filePath(QStringLiteral("temp")));
-            peer.tempDir = dir.filePath(QStringLiteral("temp"));
-            peer.stopFile = dir.filePath(QStringLiteral("stop"));
-            target = dir.filePath(QStringLiteral("lesson.avi"));
-            auto &h = bar.hooks();
-            h.tempDir = peer.tempDir;
-            h.program = QStringLiteral("/bin/sh");
-            h.arguments = {QStringLiteral("-c"),
-                           QStringLiteral("while [ ! -e \"$1\" ]; do sleep 0.02; done; exit %1").arg(exitCode),
-                           QStringLiteral("sh"), peer.stopFile};
-            // Each look at the clock moves it on a quarter second, so a
-            // 10 s wait takes a fraction of a second.
-            h.clock = [this] { return fakeNow += 250; };
-            h.message = [this](const QString &key) { messages.append(key); };
-            h.saveAvi = [this] { return target; };
-            h.pickRegion = [] { return QRect(); };
-        }
+        explicit Rig(int exitCode = 0) { wire(bar, exitCode); }
     };
 
 private slots:
@@ -143,6 +52,7 @@ private slots:
     void recordPauseStop();
     void failedStops_data();
     void failedStops();
+    void failedCopyKeepsTheRecording();
     void recorderNeverAnswers();
     void heartbeatOnlyFromOwnRecorder();
     void conversion_data();
@@ -258,6 +168,8 @@ void TestRecordBar::recordPauseStop()
     QVERIFY(!rig.bar.button(1)->isEnabled());
     QCOMPARE(readFile(rig.target), QByteArray("fresh recording"));
     QVERIFY(rig.messages.isEmpty());
+    // Copied into the teacher's file, the working recording is gone.
+    QVERIFY(!QFileInfo::exists(rig.peer.tempDir + QStringLiteral("/tt.avi")));
 
     // Pause while idle sends nothing.
     const int before = rig.peer.received.size();
@@ -297,6 +209,19 @@ void TestRecordBar::failedStops()
     QCOMPARE(rig.bar.state(), 0);
     QCOMPARE(rig.messages, QStringList{QStringLiteral("recordFailed")});
     QCOMPARE(readFile(rig.target), QByteArray("the teacher's old file"));
+}
+
+// A recording that could not reach the teacher's file stays where it is.
+void TestRecordBar::failedCopyKeepsTheRecording()
+{
+    Rig rig;
+    rig.target = rig.dir.filePath(QStringLiteral("no such folder/lesson.avi"));
+    rig.bar.on_btnRecord_clicked();
+    QCOMPARE(rig.bar.state(), 1);
+    rig.bar.on_btnRecord_clicked();
+    QCOMPARE(rig.bar.state(), 0);
+    QCOMPARE(rig.messages, QStringList{QStringLiteral("recordFailed")});
+    QCOMPARE(readFile(rig.peer.tempDir + QStringLiteral("/tt.avi")), QByteArray("fresh recording"));
 }
 
 void TestRecordBar::recorderNeverAnswers()
@@ -349,6 +274,9 @@ void TestRecordBar::conversion()
     QTRY_VERIFY(rig.peer.received.contains("#Tr" + source.toUtf8()));
     QTRY_COMPARE(rig.messages, QStringList{message});
     QCOMPARE(readFile(swf), result);
+    // A copied result is not kept twice.
+    if (writes)
+        QVERIFY(!QFileInfo::exists(rig.peer.tempDir + QStringLiteral("/ll.swf")));
 }
 
 void TestRecordBar::busyPortReportedOnce()

@@ -11,7 +11,18 @@
 #include "document/TPageAttr.h"
 #include "engine/CEngineWindowHost.h"
 #include "engine/QPaintbox.h"
+#include "shell/CWinUIStyleManage.h"
+#include "shell/MainToolForm.h"
+#include "shell/MainWindow.h"
 #include "ui/RUIMSG.h"
+#include "engine/Globals.h"
+#include "engine/TGolbalManager.h"
+#include "services/CMultiLanguage.h"
+#include "tests/common/TestAppDir.h"
+
+#include <QApplication>
+#include <QPointer>
+#include <QToolButton>
 
 #include <QCloseEvent>
 #include <QtTest>
@@ -260,6 +271,77 @@ private slots:
         QVERIFY(!b.manager->getIsWindowMode());
         delete window;
         QCOMPARE(b.undoCount(), 1);
+    }
+
+    // On the floating main tool bar: switch to window mode, pick the pencil
+    // (the still opens and takes the bar into its canvas), then the panel's
+    // Close. The bar must come back to the desktop, not go with the window,
+    // and the main window must come back to a live bar.
+    void closingTheStillGivesTheBarBack()
+    {
+        TestAppDir appDir;
+        QVERIFY(appDir.isValid());
+        gLanguage = new CMultiLanguage;
+        gLanguage->setLangID(1033);
+        gInterfaceMag = new TOtherInterfaceMag;
+        CEngineWindowHost::install();
+        installClassroom();
+        AnnotationChoice::compositeRunning = [] { return false; };
+        yellowStills();
+
+        gServiceManager = new TGolbalManager(QString());
+        auto *ui = new CWinUIStyleManage;
+        gUIManage = ui;
+        gServiceManager->SetUIManager(ui);
+        ui->setSManager(gServiceManager);
+        gServiceManager->setbAllUIIsCreate(true);
+        QPointer<MainWindow> main(static_cast<MainWindow *>(ui->getMainWindow()));
+        QVERIFY(main);
+        MainToolForm *found = nullptr;
+        for (QWidget *w : QApplication::topLevelWidgets())
+            if (auto *b = qobject_cast<MainToolForm *>(w))
+                found = b;
+        QVERIFY(found);
+        QPointer<MainToolForm> bar(found);
+
+        bar->button(QStringLiteral("TBtnBoardWindowChange"))->click();
+        QVERIFY(main->isMinimized());
+        bar->button(QStringLiteral("TBtnPencil"))->click();
+        QVERIFY(gServiceManager->getIsWindowMode());
+        CWindowModeTwo *still = nullptr;
+        for (QWidget *w : QApplication::topLevelWidgets())
+            if (auto *t = qobject_cast<CWindowModeTwo *>(w))
+                still = t;
+        QVERIFY(still);
+        QPointer<CWindowModeTwo> stillAlive(still);
+        QCOMPARE(bar->parentWidget(), static_cast<QWidget *>(still->getPaintBox()));
+
+        still->controls()->findChild<QToolButton *>(QStringLiteral("btn_Close"))->click();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        QVERIFY(stillAlive.isNull());
+        QVERIFY(!gServiceManager->getIsWindowMode());
+        QVERIFY(bar);
+        QVERIFY(!bar->parentWidget());
+        QVERIFY(bar->isVisible());
+        QVERIFY(bar->windowFlags() & Qt::WindowStaysOnTopHint);
+
+        // The main window is brought back; it reaches the bar on the way.
+        main->showNormal();
+        main->activateWindow();
+        QCoreApplication::processEvents();
+        QVERIFY(bar);
+        bar->button(QStringLiteral("TBtnBoardWindowChange"))->click();
+        QVERIFY(main->isMinimized());
+
+        // Nothing of the lesson changed that needs asking about.
+        gServiceManager->toSetPageListNeedSave(false);
+        QPointer<QWidget> mainGone(main.data());
+        gUIManage->ReceiveMessage(1, 29, 1, 0);
+        QTRY_VERIFY(mainGone.isNull());
+        AnnotationChoice::compositeRunning = nullptr;
+        AnnotationShared::takeStill = nullptr;
+        delete gLanguage;
+        gLanguage = nullptr;
     }
 
     void closingByAnyMeansHides()

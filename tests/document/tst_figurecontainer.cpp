@@ -1,6 +1,8 @@
 #include "DocTestFigures.h"
 
 #include "document/BaseFigure.h"
+#include "document/DocStream.h"
+#include "document/StraightLine.h"
 #include "document/TCustomMath.h"
 
 #include <QtTest>
@@ -26,6 +28,10 @@ private slots:
     void scaleSingleFigure();
     void scaleGroupKeepsProportion();
     void collapsingScaleOnATurnedFrameEnds();
+    void flatFrameScalesAlongItsLength_data();
+    void flatFrameScalesAlongItsLength();
+    void flatGroupScalesWhateverItsRatio_data();
+    void flatGroupScalesWhateverItsRatio();
     void selection();
     void repaintRectangle();
 };
@@ -231,6 +237,148 @@ void TestFigureContainer::collapsingScaleOnATurnedFrameEnds()
     c->toExtend(0, -100);
     const QRectF r = c->getMySizeRect1();
     QVERIFY(std::isfinite(r.width()) && std::isfinite(r.height()));
+}
+
+namespace {
+bool finite(QPointF p)
+{
+    return std::isfinite(p.x()) && std::isfinite(p.y());
+}
+
+bool everythingFinite(FigureContainer *c)
+{
+    const QRectF r = c->getMySizeRect1();
+    bool ok = std::isfinite(r.x()) && std::isfinite(r.y()) && std::isfinite(r.width())
+        && std::isfinite(r.height()) && finite(c->getCenterPoint()) && finite(c->getExtendPoint())
+        && finite(c->getRoatePoint());
+    for (int i = 0; i < 4; ++i)
+        ok = ok && finite(c->getCirclePoint(i));
+    for (BaseFigure *f : c->getABFList()) {
+        auto *line = static_cast<TrackLine *>(f);
+        for (int i = 0; i < line->getCount(); ++i)
+            ok = ok && finite(line->getPoint(i));
+    }
+    return ok;
+}
+} // namespace
+
+StraightLine *line(QPointF from, QPointF to)
+{
+    auto *l = new StraightLine(Qt::blue, 4, 0, 0, QStringLiteral("cm"), 1, false, 0);
+    l->toDraw_MouseDown(nullptr, from);
+    l->toDraw_MouseMove(nullptr, to, nullptr);
+    l->toDraw_MouseUp(nullptr, to);
+    return l;
+}
+
+// A horizontal or vertical line, or one of no length, has a frame with no
+// height or width; dragging its scale handle stretches it along the side it
+// has and never divides by the side it has not.
+void TestFigureContainer::flatFrameScalesAlongItsLength_data()
+{
+    QTest::addColumn<QPointF>("from");
+    QTest::addColumn<QPointF>("to");
+    QTest::addColumn<float>("turn");
+    QTest::addColumn<QSizeF>("before");
+    QTest::addColumn<QSizeF>("after");
+    QTest::newRow("horizontal") << QPointF(100, 100) << QPointF(200, 100) << 0.0f << QSizeF(100, 0)
+                                << QSizeF(130, 0);
+    QTest::newRow("vertical") << QPointF(100, 100) << QPointF(100, 200) << 0.0f << QSizeF(0, 100)
+                              << QSizeF(0, 120);
+    QTest::newRow("no length") << QPointF(100, 100) << QPointF(100, 100) << 0.0f << QSizeF(0, 0) << QSizeF(0, 0);
+    // A quarter turn: the drag's (30, 20) runs along the frame as (20, -30).
+    QTest::newRow("horizontal, turned") << QPointF(100, 100) << QPointF(200, 100) << float(M_PI / 2)
+                                        << QSizeF(100, 0) << QSizeF(120, 0);
+}
+
+void TestFigureContainer::flatFrameScalesAlongItsLength()
+{
+    QFETCH(QPointF, from);
+    QFETCH(QPointF, to);
+    QFETCH(float, turn);
+    QFETCH(QSizeF, before);
+    QFETCH(QSizeF, after);
+    std::unique_ptr<FigureContainer> c(container(line(from, to)));
+    c->toRotate(turn);
+    QCOMPARE(c->getMySizeRect1().size(), before);
+    c->toExtend(30, 20);
+    QVERIFY(everythingFinite(c.get()));
+    const QSizeF size = c->getMySizeRect1().size();
+    QVERIFY2(std::fabs(size.width() - after.width()) < 1e-3 && std::fabs(size.height() - after.height()) < 1e-3,
+             qPrintable(QStringLiteral("%1 x %2").arg(size.width()).arg(size.height())));
+    // The line followed its frame.
+    auto *l = static_cast<StraightLine *>(c->getBaseFigure(false));
+    const double length = QLineF(l->getPoint(0), l->getPoint(1)).length();
+    QVERIFY2(std::fabs(length - std::max(after.width(), after.height())) < 1e-3, qPrintable(QString::number(length)));
+    // Zooming the page in scales a flat object like any other.
+    c->toExtend(float(c->getMySizeRect1().width() / 2), float(c->getMySizeRect1().height() / 2));
+    QVERIFY(everythingFinite(c.get()));
+}
+
+// A group framed flat stores +infinity as its aspect ratio, one framed to a
+// point 0/0, and a file from elsewhere may hold anything: the drag stays
+// finite and keeps the group's proportion.
+void TestFigureContainer::flatGroupScalesWhateverItsRatio_data()
+{
+    QTest::addColumn<bool>("flat");
+    QTest::addColumn<float>("ratio");
+    QTest::newRow("flat group, as framed") << true << -1.0f;
+    QTest::newRow("group, ratio infinite") << false << std::numeric_limits<float>::infinity();
+    QTest::newRow("group, ratio not a number") << false << std::numeric_limits<float>::quiet_NaN();
+    QTest::newRow("group, ratio minus one") << false << -1.0f;
+    QTest::newRow("group, ratio zero") << false << 0.0f;
+}
+
+void TestFigureContainer::flatGroupScalesWhateverItsRatio()
+{
+    QFETCH(bool, flat);
+    QFETCH(float, ratio);
+    const double y2 = flat ? 100.0 : 150.0;
+    std::unique_ptr<FigureContainer> a(container(line({100, 100}, {150, 100})));
+    std::unique_ptr<FigureContainer> b(container(line({150, y2}, {200, y2})));
+    a->toCombination(b.get());
+    if (flat) {
+        QVERIFY(std::isinf(a->getScale()));
+    } else {
+        // The ratio as a file holds it: head, flags, angle, three points.
+        QByteArray bytes;
+        {
+            QDataStream out(&bytes, QIODevice::WriteOnly);
+            DocStream::prepare(out);
+            a->SaveToStream(&out);
+        }
+        const int at = 2 + 2 + 1 + 1 + 8 + 3 * 16;
+        QDataStream patch(&bytes, QIODevice::ReadWrite);
+        DocStream::prepare(patch);
+        patch.device()->seek(at);
+        patch << double(ratio);
+        QDataStream in(bytes);
+        DocStream::prepare(in);
+        qint16 id = 0, zero = 0;
+        in >> id >> zero;
+        a.reset(new FigureContainer());
+        QVERIFY(a->LoadFromStream(&in, DocStream::FormatVersion));
+        QCOMPARE(in.status(), QDataStream::Ok);
+        QCOMPARE(a->getFigureCount(), 2);
+    }
+    const QRectF before = a->getMySizeRect1();
+    a->toExtend(30, 20);
+    QVERIFY(everythingFinite(a.get()));
+    const QRectF r = a->getMySizeRect1();
+    if (flat) {
+        QVERIFY(std::fabs(r.width() - 130) < 1e-3);
+        QCOMPARE(r.height(), 0.0);
+    } else {
+        // The drag stretched the group, and its proportion held.
+        QVERIFY(r.width() > before.width());
+        QVERIFY2(std::fabs(r.width() / r.height() - before.width() / before.height()) < 0.05,
+                 qPrintable(QStringLiteral("%1 x %2 from %3 x %4, ratio %5")
+                                .arg(r.width())
+                                .arg(r.height())
+                                .arg(before.width())
+                                .arg(before.height())
+                                .arg(a->getScale())));
+    }
 }
 
 void TestFigureContainer::selection()

@@ -4,6 +4,7 @@
 // board-sized canvas inside the same bound.
 #include "DocTestPages.h"
 #include "SampleFigures.h"
+#include "tests/common/DrawCostLessons.h"
 
 #include "document/CFileOpen.h"
 #include "document/CFileSave.h"
@@ -252,6 +253,25 @@ void TestHostileFiles::openUnderBounds_data()
     row("row brush with more colours than any bar", objectBytes(placed(rowBrush(17, 4, 4))), false, false);
     row("row brush of 16 colours x 62,501 points", objectBytes(placed(rowBrush(16, 2, 62501))), false, false);
     row("row brush at every bound paints in time", lessonWith(placed(rowBrush(16, 1000, 40))), true, true);
+
+    // What the reader accepts paints a board-sized page in time, however far
+    // off the board its points lie and however wide and many-coloured its
+    // strokes: each of these once took seconds a draw. (The row brush at the
+    // reader's limit, 62,500 points, is in the drawing-cost benchmark.)
+    row("pencil through a point far off the board paints in time", DrawCost::lessonWith(DrawCost::farPencil()),
+        true, true);
+    row("fountain pen through a point far off the board paints in time",
+        DrawCost::lessonWith(DrawCost::farFountainPen()), true, true);
+    row("row pen through a point far off the board paints in time", DrawCost::lessonWith(DrawCost::farRowPen()),
+        true, true);
+    row("elastic line through a point far off the board paints in time",
+        DrawCost::lessonWith(DrawCost::farElasticLine()), true, true);
+    row("fill figure through a point far off the board paints in time", DrawCost::lessonWith(DrawCost::farFill()),
+        true, true);
+    row("row brush of 3 points x 16 colours at the widest pen paints in time",
+        DrawCost::lessonWith(DrawCost::widestRowBrush()), true, true);
+    row("row brush scribble of 4,000 points x 16 colours paints in time",
+        DrawCost::lessonWith(DrawCost::scribbledRowBrush(4000, 8)), true, true);
 
     // Versions: the link fields' version code and the picture record round them.
     const QByteArray lesson = lessonWith(DocTest::makeLine(10, 10));

@@ -12,12 +12,15 @@
 
 #include "document/FigureContainer.h"
 #include "document/Pencil.h"
+#include "document/RowBrush.h"
 #include "document/StrokeRaster.h"
 #include "document/TPageAttr.h"
 #include "tests/common/DensePage.h"
+#include "tests/common/DrawCostLessons.h"
 
 #include <QImage>
 #include <QPainter>
+#include <QPicture>
 #include <QtTest>
 #include <cmath>
 
@@ -137,6 +140,11 @@ private slots:
     void blendingStraightIntoPixelsMatchesQPainter();
     void paintingInBulkKeepsPageOrder();
     void strokeCutByTheImageEdgeLeavesNoTrace();
+    void measuringNearEdgesOnlyPaintsAlike();
+    void rowBrushBandsLookAsBefore_data();
+    void rowBrushBandsLookAsBefore();
+    void figuresReachingFarOffLookAsBefore_data();
+    void figuresReachingFarOffLookAsBefore();
 };
 
 void TestStrokeRaster::looksAsBefore_data()
@@ -217,7 +225,8 @@ void TestStrokeRaster::otherPaintersTakeTheStroker_data()
     QTest::newRow("another composition mode") << 5 << false;
     QTest::newRow("scaled unevenly") << 6 << false;
     QTest::newRow("a point that is no number") << 7 << false;
-    QTest::newRow("reaching far off the page") << 8 << false;
+    // Segments reaching far off the page are cut to it first.
+    QTest::newRow("reaching far off the page") << 8 << true;
 }
 
 // Where our rasteriser cannot keep the look (the painter rotates, stretches
@@ -410,6 +419,252 @@ void TestStrokeRaster::strokeCutByTheImageEdgeLeavesNoTrace()
         QCOMPARE(image.pixelColor(199, 44), QColor(Qt::black));
         QVERIFY2(paintZigzag() == before, qPrintable(QString::number(width)));
     }
+}
+
+namespace {
+
+void verifyLooksAlike(const QImage &reference, const QImage &picture)
+{
+    if (!qEnvironmentVariableIsEmpty("STROKERASTER_DUMP")) {
+        const QString tag = QString::fromLatin1(QTest::currentDataTag()).replace(QLatin1Char(' '), QLatin1Char('_'));
+        reference.save(qEnvironmentVariable("STROKERASTER_DUMP") + QLatin1Char('/') + tag + QStringLiteral("-ref.png"));
+        picture.save(qEnvironmentVariable("STROKERASTER_DUMP") + QLatin1Char('/') + tag + QStringLiteral("-new.png"));
+    }
+    const Comparison c = compare(reference, picture);
+    const qint64 pixels = qint64(reference.width()) * reference.height();
+    QVERIFY2(picture != blank(picture.size()), "nothing painted");
+    QVERIFY2(c.awayFromEdges == 0,
+             qPrintable(QStringLiteral("%1 pixels differ away from edges").arg(c.awayFromEdges)));
+    QVERIFY2(c.meanLevels < 2.0, qPrintable(QStringLiteral("mean %1").arg(c.meanLevels)));
+    QVERIFY2(c.overThirtyTwo * 200 < pixels,
+             qPrintable(QStringLiteral("%1 pixels differ by more than 32 levels (worst %2)")
+                            .arg(c.overThirtyTwo)
+                            .arg(c.worst)));
+}
+
+RowBrush *rowBrushThrough(const QList<QPointF> &points, const QList<QColor> &colours, int width)
+{
+    return DrawCost::drawn(new RowBrush(colours, width), points);
+}
+
+} // namespace
+
+// Measuring only near the edges of each segment's capsule, and filling the
+// pixels it covers wholly, must give the very coverage that measuring every
+// pixel of its box gives: round and bevel joins, every width, thin to wide,
+// with both measures.
+void TestStrokeRaster::measuringNearEdgesOnlyPaintsAlike()
+{
+    TPageAttr page(Qt::white);
+    DensePage::fill(&page, 300, 100, DensePage::Kind::Handwriting, 5);
+    DensePage::fill(&page, 100, 100, DensePage::Kind::Scribble, 23);
+    int row = 0;
+    for (int width : {1, 2, 3, 4, 6, 9, 14, 20, 33, 60, 150}) {
+        QList<QPointF> zigzag;
+        for (int i = 0; i < 14; ++i)
+            zigzag << QPointF(37.3 + i * (width + 21.7), 40.6 + row * 95 + (i % 2) * (width + 13.1));
+        addStroke(page, zigzag, width, QColor(30, 30, 160, 200));
+        ++row;
+    }
+    QList<RowBrush *> brushes;
+    for (int width : {2, 8, 20, 45})
+        brushes << rowBrushThrough(DrawCost::scribble(300 + width), DrawCost::bandColours(4, 170),
+                                   width);
+    auto paint = [&] {
+        QImage image = blank();
+        QPainter painter(&image);
+        painter.setRenderHint(QPainter::Antialiasing, true);
+        page.toDrawElement(&painter, 0, nullptr, false);
+        for (RowBrush *brush : brushes)
+            brush->toDraw(&painter, nullptr);
+        return image;
+    };
+    for (bool wide : {true, false}) {
+        StrokeRaster::allowWideKernel(wide);
+        StrokeRaster::measureSpansOnly(true);
+        const QImage spans = paint();
+        StrokeRaster::measureSpansOnly(false);
+        const QImage boxes = paint();
+        StrokeRaster::measureSpansOnly(true);
+        QVERIFY(spans != blank());
+        QVERIFY2(spans == boxes, wide ? "two rows at a time" : "four pixels at a time");
+    }
+    StrokeRaster::allowWideKernel(true);
+    qDeleteAll(brushes);
+}
+
+void TestStrokeRaster::rowBrushBandsLookAsBefore_data()
+{
+    QTest::addColumn<int>("kind");
+    QTest::addColumn<qreal>("scale");
+    QTest::newRow("handwriting, 3 colours") << 0 << 1.0;
+    QTest::newRow("scribble, sharp turns and reversals") << 1 << 1.0;
+    QTest::newRow("translucent bands crossing themselves") << 2 << 1.0;
+    QTest::newRow("short steps, widths 1 to 20") << 3 << 1.0;
+    QTest::newRow("a click") << 4 << 1.0;
+    QTest::newRow("scribble at a thumbnail's scale") << 1 << 0.125;
+    QTest::newRow("handwriting zoomed in") << 0 << 1.75;
+}
+
+// The row brush's bands are painted by the rasteriser with bevel joins; the
+// page must look as it did when QPainter's stroker painted each band's path
+// with the band's pen (round caps, bevel joins).
+void TestStrokeRaster::rowBrushBandsLookAsBefore()
+{
+    QFETCH(int, kind);
+    QFETCH(qreal, scale);
+    QList<RowBrush *> brushes;
+    switch (kind) {
+    case 0: {
+        QList<QPointF> points;
+        double x = 200, y = 300, heading = 0.3;
+        for (int i = 0; i < 400; ++i) {
+            heading += 0.06 * std::sin(i * 0.05);
+            x += 4 * std::cos(heading);
+            y += 4 * std::sin(heading);
+            points << QPointF(x, y);
+        }
+        brushes << rowBrushThrough(points, {Qt::red, QColor(0, 160, 0), Qt::blue}, 10);
+        break;
+    }
+    case 1:
+        brushes << rowBrushThrough(DrawCost::scribble(700), DrawCost::bandColours(6), 8);
+        break;
+    case 2: {
+        QList<QPointF> loop;
+        for (int i = 0; i <= 240; ++i) {
+            const double t = i * 0.05;
+            loop << QPointF(800 + 300 * std::sin(t), 500 + 200 * std::sin(2 * t) + i * 0.3);
+        }
+        brushes << rowBrushThrough(loop, DrawCost::bandColours(4, 110), 14);
+        break;
+    }
+    case 3: {
+        int row = 0;
+        for (int width : {1, 2, 3, 5, 8, 12, 20}) {
+            QList<QPointF> zigzag;
+            for (int i = 0; i < 40; ++i)
+                zigzag << QPointF(60 + i * (width + 12), 80 + row * 140 + (i % 3) * (width + 6));
+            brushes << rowBrushThrough(zigzag, DrawCost::bandColours(3), width);
+            ++row;
+        }
+        break;
+    }
+    default:
+        brushes << rowBrushThrough({QPointF(500, 500)}, DrawCost::bandColours(5), 12);
+        break;
+    }
+    QImage reference = blank();
+    {
+        QPainter painter(&reference);
+        painter.setRenderHint(QPainter::Antialiasing, true);
+        painter.scale(scale, scale);
+        for (RowBrush *brush : brushes)
+            for (int k = 0; k < brush->getBandCount(); ++k) {
+                const QList<QPointF> band = brush->getBandPoints(k);
+                if (band.isEmpty())
+                    continue;
+                QPainterPath path(band.first());
+                for (int i = 1; i < band.size(); ++i)
+                    path.lineTo(band.at(i));
+                painter.setPen(QPen(QBrush(brush->getPenColor().at(k)), brush->getPenWidth(),
+                                    Qt::SolidLine, Qt::RoundCap, Qt::BevelJoin));
+                painter.drawPath(path);
+            }
+    }
+    QImage picture = blank();
+    {
+        QPainter painter(&picture);
+        painter.setRenderHint(QPainter::Antialiasing, true);
+        painter.scale(scale, scale);
+        for (RowBrush *brush : brushes)
+            brush->toDraw(&painter, nullptr);
+    }
+    qDeleteAll(brushes);
+    verifyLooksAlike(reference, picture);
+}
+
+void TestStrokeRaster::figuresReachingFarOffLookAsBefore_data()
+{
+    QTest::addColumn<int>("kind");
+    QTest::addColumn<qreal>("scale");
+    const char *names[] = {"pencil", "fountain pen", "row pen", "elastic line", "fill figure",
+                           "row brush"};
+    for (int kind = 0; kind < 6; ++kind) {
+        QTest::newRow(qPrintable(QStringLiteral("%1 at half size").arg(names[kind]))) << kind << 0.5;
+        QTest::newRow(qPrintable(QStringLiteral("%1 at a thumbnail's scale").arg(names[kind])))
+            << kind << 0.125;
+    }
+}
+
+// A figure with a point far off the page is cut to what shows before it is
+// stroked or filled. It must look as the whole figure looks: here painted
+// once into a picture (which cuts nothing) and played back onto the image,
+// at sizes where the stroker's cost for the whole figure stays small.
+void TestStrokeRaster::figuresReachingFarOffLookAsBefore()
+{
+    QFETCH(int, kind);
+    QFETCH(qreal, scale);
+    FigureContainer *fc = nullptr;
+    switch (kind) {
+    case 0: fc = DrawCost::farPencil(); break;
+    case 1: fc = DrawCost::farFountainPen(); break;
+    case 2: fc = DrawCost::farRowPen(); break;
+    case 3: fc = DrawCost::farElasticLine(); break;
+    case 4: {
+        // A gradient spans the whole region, not only what shows.
+        QPainterPath region;
+        region.moveTo(QPointF(100, 100));
+        region.lineTo(DrawCost::farPoint());
+        region.lineTo(QPointF(100, 900));
+        region.closeSubpath();
+        CFillAttributeClass fill(false);
+        fill.setFillStyle(4);
+        QList<QColor> colours{Qt::red, Qt::blue};
+        QList<float> positions{0.0f, 1.0f};
+        fill.setGradientFillAttri(1, &colours, &positions, 2);
+        fc = DrawCost::placed(new FillFigure(region, &fill));
+        break;
+    }
+    default:
+        fc = DrawCost::placed(DrawCost::drawn(new RowBrush(DrawCost::bandColours(3), 9),
+                                              DrawCost::farPath()));
+        break;
+    }
+    const QSize size(qRound(1920 * scale), qRound(1080 * scale));
+    const qreal toSize = scale;
+    // A picture plays a pen thinner than a pixel back fainter than a
+    // painter draws it: the thin pencil and line are held against their
+    // path as it shows on the board instead, drawn straight onto the image.
+    FigureContainer *seenNear = kind == 0 ? DrawCost::farPencil(DrawCost::farPathSeenNear())
+        : kind == 3                       ? DrawCost::farElasticLine(DrawCost::farPathSeenNear())
+                                          : nullptr;
+    QPicture whole;
+    if (!seenNear) {
+        QPainter painter(&whole);
+        painter.setRenderHint(QPainter::Antialiasing, true);
+        fc->toDraw(&painter, false, nullptr);
+    }
+    QImage reference = blank(size);
+    {
+        QPainter painter(&reference);
+        painter.setRenderHint(QPainter::Antialiasing, true);
+        painter.scale(toSize, toSize);
+        if (seenNear)
+            seenNear->toDraw(&painter, false, nullptr);
+        else
+            painter.drawPicture(0, 0, whole);
+    }
+    delete seenNear;
+    QImage picture = blank(size);
+    {
+        QPainter painter(&picture);
+        painter.setRenderHint(QPainter::Antialiasing, true);
+        painter.scale(toSize, toSize);
+        fc->toDraw(&painter, false, nullptr);
+    }
+    delete fc;
+    verifyLooksAlike(reference, picture);
 }
 
 QTEST_MAIN(TestStrokeRaster)

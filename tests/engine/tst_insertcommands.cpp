@@ -103,6 +103,8 @@ private slots:
     void insertPicture_data();
     void insertPicture();
     void pictureOnLabelLayerStaysOutOfLogAndUndo();
+    void mediaLandAtThePageOrigin_data();
+    void mediaLandAtThePageOrigin();
     void cancelledDialogsInsertNothing_data();
     void cancelledDialogsInsertNothing();
     void blankPageAfterCurrent();
@@ -119,6 +121,8 @@ private slots:
     void screenToolPolicies_data();
     void screenToolPolicies();
     void helperPrograms();
+    void missingHelperProgramsSaySo_data();
+    void missingHelperProgramsSaySo();
     void webSearchAlternates();
 
     void everyCommandSlotExists();
@@ -219,6 +223,49 @@ void TestInsertCommands::pictureOnLabelLayerStaysOutOfLogAndUndo()
     QVERIFY(b.figures()->isEmpty());
     QVERIFY(b.log()->isEmpty());
     QCOMPARE(b.undoCount(), undo);
+}
+
+// Sound, video and Flash from the Insert menu land with their top-left corner
+// at the page's origin, above what is drawn; a second one lies on the first.
+void TestInsertCommands::mediaLandAtThePageOrigin_data()
+{
+    QTest::addColumn<QString>("slot");
+    QTest::addColumn<QString>("file");
+    QTest::addColumn<QSizeF>("size");
+    QTest::newRow("video") << "InsertVideo_CallBack" << "clip.avi" << QSizeF(400, 300);
+    QTest::newRow("sound") << "InsertVideo_CallBack" << "tone.wav" << QSizeF(400, 300);
+    QTest::newRow("flash") << "InsertFlash_CallBack" << "movie.swf" << QSizeF(300, 200);
+}
+
+void TestInsertCommands::mediaLandAtThePageOrigin()
+{
+    QFETCH(QString, slot);
+    QFETCH(QString, file);
+    QFETCH(QSizeF, size);
+    QTemporaryDir dir;
+    QString path = dir.filePath(file);
+    if (file.endsWith(QLatin1String(".avi")))
+        path = MediaFixtures::smallAvi(path);
+    else if (file.endsWith(QLatin1String(".wav")))
+        path = MediaFixtures::toneWav(path);
+    else {
+        QFile f(path);
+        QVERIFY(f.open(QIODevice::WriteOnly));
+        f.write("FWS");
+    }
+    QVERIFY(!path.isEmpty());
+    Board b;
+    b.figures()->append(DocTest::makeLine(300, 300));
+    for (int i = 0; i < 2; ++i) {
+        ModalScript script;
+        script.on<QFileDialog>([path](QFileDialog *d) { ModalScript::chooseFile(d, path); });
+        script.start();
+        QVERIFY(QMetaObject::invokeMethod(b.manager, slot.toLatin1().constData(), Qt::DirectConnection));
+        QVERIFY2(script.isDone(), qPrintable(script.failure()));
+    }
+    QCOMPARE(b.figures()->size(), 3);
+    QCOMPARE(b.figures()->at(1)->getMySizeRect1(), QRectF(QPointF(0, 0), size));
+    QCOMPARE(b.figures()->at(2)->getMySizeRect1(), QRectF(QPointF(0, 0), size));
 }
 
 void TestInsertCommands::cancelledDialogsInsertNothing_data()
@@ -559,10 +606,71 @@ void TestInsertCommands::helperPrograms()
     QCOMPARE(tool->handwritingProcess()->state(), QProcess::Running);
     QCOMPARE(tool->keyboardProcess()->state(), QProcess::NotRunning);
 
-    // A program that is not installed starts nothing, silently.
+    // A program that is not installed starts nothing; the teacher is told.
     tool->setCalculatorProgram({{QStringLiteral("/nonexistent/calculator")}, {}});
+    ModalScript script;
+    script.on<QMessageBox>([](QMessageBox *box) { box->accept(); });
+    script.start();
     b.manager->Calculator_CallBack();
+    QVERIFY2(script.isDone(), qPrintable(script.failure()));
     QCOMPARE(tool->calculatorProcess()->state(), QProcess::NotRunning);
+}
+
+// Where the install step's programs are missing (none on the search path), each
+// special tool says in the board's language which package to install.
+void TestInsertCommands::missingHelperProgramsSaySo_data()
+{
+    QTest::addColumn<int>("command");
+    QTest::addColumn<QString>("key");
+    QTest::addColumn<QString>("package");
+    QTest::addColumn<int>("language");
+    for (int language : {1033, 2052, 1028}) {
+        const QByteArray l = QByteArray::number(language);
+        QTest::newRow("calculator " + l) << 0 << "calculatorMissing" << "galculator" << language;
+        QTest::newRow("keyboard " + l) << 1 << "keyboardMissing" << "onboard" << language;
+        QTest::newRow("handwriting " + l) << 2 << "handwritingMissing" << "cellwriter" << language;
+    }
+}
+
+void TestInsertCommands::missingHelperProgramsSaySo()
+{
+    QFETCH(int, command);
+    QFETCH(QString, key);
+    QFETCH(QString, package);
+    QFETCH(int, language);
+    QTemporaryDir emptyPath;
+    const QByteArray oldPath = qgetenv("PATH");
+    qputenv("PATH", emptyPath.path().toUtf8());
+    WiredBoard b(WiredBoard::WithLanguage);
+    gLanguage->setLangID(language);
+    CToolMenuCallBack *tool = b.manager->toolCommands();
+    // The handwriting pad is looked for at its fixed place only.
+    if (command == 2)
+        tool->setHandwritingProgram({{emptyPath.filePath(QStringLiteral("cellwriter"))}, {}});
+    QString text;
+    ModalScript script;
+    script.on<QMessageBox>([&text](QMessageBox *box) {
+        text = box->text();
+        box->accept();
+    });
+    script.start();
+    QProcess *process = nullptr;
+    if (command == 0) {
+        b.manager->Calculator_CallBack();
+        process = tool->calculatorProcess();
+    } else if (command == 1) {
+        b.manager->ScreenKeyBoard_CallBack();
+        process = tool->keyboardProcess();
+    } else {
+        b.manager->Handwriting_CallBack();
+        process = tool->handwritingProcess();
+    }
+    qputenv("PATH", oldPath);
+    QVERIFY2(script.isDone(), qPrintable(script.failure()));
+    QCOMPARE(process->state(), QProcess::NotRunning);
+    QCOMPARE(text, gLanguage->getLangStr(QStringLiteral("MenuCommands"), key, QStringLiteral("???")));
+    QVERIFY(text.contains(package));
+    QVERIFY(!text.contains(QStringLiteral("???")));
 }
 
 void TestInsertCommands::webSearchAlternates()

@@ -18,11 +18,7 @@ class TestMediaPlay : public QObject
 {
     Q_OBJECT
 private slots:
-    void initTestCase()
-    {
-        qputenv("QT_MEDIA_BACKEND", "ffmpeg");
-        registerMediaKinds();
-    }
+    void initTestCase() { registerMediaKinds(); }
     void init() { MediaCanvas::mainCanvas = nullptr; }
 
     void reInitGeometry_data()

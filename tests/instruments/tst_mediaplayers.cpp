@@ -1,8 +1,17 @@
 #include "instruments/MediaPlayers.h"
+#include "services/CMultiLanguage.h"
 #include "tests/common/MediaFixtures.h"
+#include "tests/common/TestAppDir.h"
 
 #include <QApplication>
+#include <QAudioDevice>
+#include <QDir>
+#include <QFileInfo>
+#include <QMediaDevices>
 #include <QMediaPlayer>
+#include <QProcess>
+#include <QScopeGuard>
+#include <QSet>
 #include <QMouseEvent>
 #include <QPushButton>
 #include <QSlider>
@@ -23,6 +32,55 @@ void drag(QWidget *w, QPoint from, QPoint by)
     send(QEvent::MouseButtonRelease, QPointF(from + by), Qt::NoButton);
 }
 
+// Set in the copy of this test that runs without a sound device.
+const char *const NoSoundDevice = "LUMENTA_TEST_NO_SOUND_DEVICE";
+// Where that copy finds the clips the first run made.
+const char *const ClipFolder = "LUMENTA_TEST_CLIP_FOLDER";
+
+// How a clip of the table is made: ffmpeg's own sources encoded as asked,
+// then, for the damaged kinds, spoilt.
+enum class Damage { None, Noise, Truncated, Missing };
+
+QString makeClip(const QString &path, const QStringList &codecs, bool picture, bool sound, Damage damage)
+{
+    if (damage == Damage::Missing)
+        return path;
+    if (damage == Damage::Noise) {
+        QFile f(path);
+        if (!f.open(QIODevice::WriteOnly))
+            return QString();
+        QByteArray bytes(4000, '\0');
+        quint32 x = 2463534242u; // xorshift: the same noise on every run
+        for (char &c : bytes) {
+            x ^= x << 13;
+            x ^= x >> 17;
+            x ^= x << 5;
+            c = char(x & 0xff);
+        }
+        f.write(bytes);
+        return path;
+    }
+    QStringList sources;
+    const QString lavfi = QStringLiteral("lavfi");
+    if (picture)
+        sources << QStringLiteral("-f") << lavfi << QStringLiteral("-i")
+                << QStringLiteral("testsrc=size=64x48:rate=25:duration=1");
+    if (sound)
+        sources << QStringLiteral("-f") << lavfi << QStringLiteral("-i") << QStringLiteral("sine=duration=1");
+    QStringList extra = codecs;
+    if (picture && sound)
+        extra << QStringLiteral("-shortest");
+    if (MediaFixtures::make(path, sources, extra).isEmpty())
+        return QString();
+    if (damage == Damage::Truncated) {
+        // An MP4 whose index (written last) is cut off: no stream to play.
+        QFile f(path);
+        if (!f.resize(qMin<qint64>(f.size(), 2000)))
+            return QString();
+    }
+    return path;
+}
+
 bool waitLoaded(QMediaPlayer *media)
 {
     return QTest::qWaitFor([media] {
@@ -35,7 +93,12 @@ class TestMediaPlayers : public QObject
 {
     Q_OBJECT
 private slots:
-    void initTestCase() { qputenv("QT_MEDIA_BACKEND", "ffmpeg"); }
+    void initTestCase()
+    {
+        m_clipRoot = qEnvironmentVariable(ClipFolder);
+        if (m_clipRoot.isEmpty())
+            m_clipRoot = m_clips.path();
+    }
 
     void numString_data()
     {
@@ -213,14 +276,161 @@ private slots:
         QCOMPARE(media->playbackState(), QMediaPlayer::PausedState);
         QCOMPARE(p.playButton()->text(), QStringLiteral("Play"));
 
-        // Played to the end: rewound and paused. (Sound alone has no clock
-        // to run to its end on a machine without a sound device.)
-        if (kind == QLatin1String("wav"))
-            return;
+        // Played to the end: rewound and paused.
         p.playButton()->click();
         QTRY_VERIFY_WITH_TIMEOUT(p.playButton()->text() == QStringLiteral("Play"), 10000);
         QTRY_VERIFY_WITH_TIMEOUT(media->position() < 100, 5000);
         QVERIFY(media->playbackState() != QMediaPlayer::PlayingState);
+    }
+
+    // Each container and codec a teacher may insert, played to its end in a
+    // real player, and damaged files, which show the notice in each language
+    // instead. None may end the program, with a sound device or without one
+    // (the second run of this table, below).
+    void playsEachKind_data()
+    {
+        QTest::addColumn<QString>("file");
+        QTest::addColumn<QStringList>("codecs");
+        QTest::addColumn<bool>("picture");
+        QTest::addColumn<bool>("sound");
+        QTest::addColumn<int>("damage");
+        QTest::addColumn<bool>("plays");
+        const auto c = [](const char *v, const char *a) {
+            QStringList l;
+            if (v)
+                l << QStringLiteral("-c:v") << QString::fromLatin1(v);
+            if (a)
+                l << QStringLiteral("-c:a") << QString::fromLatin1(a);
+            return l;
+        };
+        const int none = int(Damage::None);
+        QTest::newRow("avi mpeg4 mp2") << "clip.avi" << c("mpeg4", "mp2") << true << true << none << true;
+        QTest::newRow("avi mpeg4 mp3") << "clip.avi" << c("mpeg4", "libmp3lame") << true << true << none << true;
+        QTest::newRow("mp4 h264 aac") << "clip.mp4" << (c("libx264", "aac") << QStringLiteral("-pix_fmt")
+                                                                            << QStringLiteral("yuv420p"))
+                                      << true << true << none << true;
+        QTest::newRow("wmv") << "clip.wmv" << c("wmv2", "wmav2") << true << true << none << true;
+        QTest::newRow("mov mpeg4 aac") << "clip.mov" << c("mpeg4", "aac") << true << true << none << true;
+        QTest::newRow("mpg mpeg1 mp2") << "clip.mpg" << c("mpeg1video", "mp2") << true << true << none << true;
+        QTest::newRow("ogv theora vorbis") << "clip.ogv" << c("libtheora", "libvorbis") << true << true << none
+                                           << true;
+        QTest::newRow("ogv theora silent") << "clip.ogv" << c("libtheora", nullptr) << true << false << none
+                                           << true;
+        QTest::newRow("mp3") << "tone.mp3" << c(nullptr, "libmp3lame") << false << true << none << true;
+        QTest::newRow("wav") << "tone.wav" << c(nullptr, "pcm_s16le") << false << true << none << true;
+        QTest::newRow("noise named avi") << "noise.avi" << QStringList() << false << false << int(Damage::Noise)
+                                         << false;
+        QTest::newRow("mp4 cut short") << "cut.mp4" << (c("libx264", "aac") << QStringLiteral("-pix_fmt")
+                                                                             << QStringLiteral("yuv420p"))
+                                       << true << true << int(Damage::Truncated) << false;
+        QTest::newRow("missing file") << "gone.avi" << QStringList() << false << false << int(Damage::Missing)
+                                      << false;
+    }
+    void playsEachKind()
+    {
+        QFETCH(QString, file);
+        QFETCH(QStringList, codecs);
+        QFETCH(bool, picture);
+        QFETCH(bool, sound);
+        QFETCH(int, damage);
+        QFETCH(bool, plays);
+        if (qEnvironmentVariableIsSet(NoSoundDevice))
+            QVERIFY2(QMediaDevices::audioOutputs().isEmpty(), "a sound device is still there");
+        TestAppDir app;
+        QVERIFY(app.isValid());
+        CMultiLanguage language;
+        gLanguage = &language;
+        const auto restore = qScopeGuard([] { gLanguage = nullptr; });
+        language.setLangID(1033);
+        // One folder a row: the file keeps the name the notice shows.
+        const QString folder = m_clipRoot + QLatin1Char('/') + QString::fromUtf8(QTest::currentDataTag());
+        QVERIFY(QDir().mkpath(folder));
+        QString path = folder + QLatin1Char('/') + file;
+        if (!QFileInfo::exists(path))
+            path = makeClip(path, codecs, picture, sound, Damage(damage));
+        QVERIFY2(!path.isEmpty(), "ffmpeg could not make the clip");
+
+        Player p;
+        p.resize(400, 300);
+        p.Init(path);
+        p.show();
+        QMediaPlayer *media = p.mediaPlayer();
+        if (plays) {
+            QVERIFY(waitLoaded(media));
+            bool ended = false;
+            connect(media, &QMediaPlayer::mediaStatusChanged, this, [&ended](QMediaPlayer::MediaStatus s) {
+                ended = ended || s == QMediaPlayer::EndOfMedia;
+            });
+            p.playButton()->click();
+            QCOMPARE(p.playButton()->text(), QStringLiteral("Pause"));
+            QTRY_VERIFY_WITH_TIMEOUT(ended, 15000);
+            QTRY_COMPARE(p.playButton()->text(), QStringLiteral("Play"));
+            QVERIFY(!p.noticeLabel()->isVisible());
+            QVERIFY(p.videoWidget()->isVisible());
+            QCOMPARE(media->error(), QMediaPlayer::NoError);
+            return;
+        }
+        QTRY_VERIFY_WITH_TIMEOUT(p.noticeLabel()->isVisible(), 15000);
+        // The notice takes the picture's place.
+        QVERIFY(!p.videoWidget()->isVisible());
+        QCOMPARE(p.noticeLabel()->geometry(), p.videoWidget()->geometry());
+        p.playButton()->click();
+        QVERIFY(media->playbackState() != QMediaPlayer::PlayingState);
+        QCOMPARE(p.playButton()->text(), QStringLiteral("Play"));
+        QSet<QString> texts;
+        for (int id : {1033, 2052, 1028}) {
+            language.setLangID(id);
+            p.LoadLanguage();
+            const QString said = language.getLangStr(QStringLiteral("Player"), QStringLiteral("playerCannotPlay"),
+                                                     QStringLiteral("???"));
+            QVERIFY2(said != QLatin1String("???"), qPrintable(QString::number(id)));
+            QCOMPARE(p.noticeLabel()->text(), said + QLatin1Char('\n') + file);
+            texts.insert(said);
+        }
+        QCOMPARE(texts.size(), 3);
+    }
+
+    // The same table in a copy of this program whose sound server cannot be
+    // reached: no sound device at all.
+    void playsEachKindWithoutSoundDevice()
+    {
+        if (qEnvironmentVariableIsSet(NoSoundDevice))
+            QSKIP("this is the copy without a sound device");
+        QTemporaryDir runtime;
+        QProcess copy;
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert(QString::fromLatin1(NoSoundDevice), QStringLiteral("1"));
+        env.insert(QString::fromLatin1(ClipFolder), m_clipRoot);
+        env.insert(QStringLiteral("PULSE_SERVER"), QStringLiteral("unix:") + runtime.filePath(QStringLiteral("none")));
+        env.insert(QStringLiteral("XDG_RUNTIME_DIR"), runtime.path());
+        copy.setProcessEnvironment(env);
+        copy.setProcessChannelMode(QProcess::MergedChannels);
+        copy.start(QCoreApplication::applicationFilePath(), {QStringLiteral("playsEachKind")});
+        QVERIFY(copy.waitForStarted());
+        QVERIFY(copy.waitForFinished(240000));
+        const QByteArray out = copy.readAll();
+        QVERIFY2(copy.exitStatus() == QProcess::NormalExit, out.constData());
+        QVERIFY2(copy.exitCode() == 0, out.constData());
+    }
+
+    // A file that cannot be played, then one that can: the window's notice
+    // goes again and the second file plays.
+    void standaloneWindowAfterDamagedFile()
+    {
+        QTemporaryDir dir;
+        const QString noise = makeClip(dir.filePath(QStringLiteral("noise.avi")), {}, false, false, Damage::Noise);
+        const QString wav = MediaFixtures::toneWav(dir.filePath(QStringLiteral("tone.wav")));
+        QVERIFY(!noise.isEmpty() && !wav.isEmpty());
+        PhononPlayer w;
+        w.show();
+        w.loadPath(noise);
+        QTRY_VERIFY_WITH_TIMEOUT(w.noticeLabel()->isVisible(), 15000);
+        QCOMPARE(w.playButton()->text(), QStringLiteral("Play"));
+        QVERIFY(w.noticeLabel()->text().endsWith(QStringLiteral("noise.avi")));
+        w.loadPath(wav);
+        QVERIFY(!w.noticeLabel()->isVisible());
+        QTRY_VERIFY_WITH_TIMEOUT(w.mediaPlayer()->position() > 0, 10000);
+        QCOMPARE(w.playButton()->text(), QStringLiteral("Pause"));
     }
 
     // The window of its own: a chosen file plays at once; a cancelled
@@ -247,6 +457,10 @@ private slots:
         QVERIFY(w.mediaPlayer()->playbackState() != QMediaPlayer::PlayingState);
         PhononPlayer::filePicker = nullptr;
     }
+
+private:
+    QTemporaryDir m_clips;
+    QString m_clipRoot;
 };
 
 QTEST_MAIN(TestMediaPlayers)

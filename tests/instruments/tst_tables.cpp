@@ -8,7 +8,9 @@
 #include <QDataStream>
 #include <QImage>
 #include <QPainter>
+#include <QPicture>
 #include <QtTest>
+#include <cmath>
 #include <memory>
 
 namespace {
@@ -236,6 +238,65 @@ private slots:
         t->toDraw(&p, nullptr);
         p.end();
         QVERIFY(image.pixelColor(50, 10) != QColor(Qt::white));
+    }
+
+    void cellsOutOfSightAreLeftOut_data()
+    {
+        QTest::addColumn<QColor>("colour");
+        QTest::addColumn<int>("width");
+        QTest::addColumn<double>("turn");
+        QTest::newRow("opaque") << QColor(20, 20, 20) << 9 << 0.0;
+        QTest::newRow("translucent lines, laid once") << QColor(200, 0, 0, 110) << 6 << 0.0;
+        QTest::newRow("turned") << QColor(0, 120, 0) << 4 << 0.5;
+    }
+
+    // A table larger than the view strokes and fills only the cells that
+    // show: it must look as the whole table looks (here painted into a
+    // picture, which leaves nothing out, and played back).
+    void cellsOutOfSightAreLeftOut()
+    {
+        QFETCH(QColor, colour);
+        QFETCH(int, width);
+        QFETCH(double, turn);
+        auto t = std::make_unique<Tables>(colour, width, 20, 20);
+        t->toDraw_MouseDown(nullptr, QPointF(-300, -200));
+        t->toDraw_MouseMove(nullptr, QPointF(1200, 900), nullptr);
+        t->toDraw_MouseUp(nullptr, QPointF(1200, 900));
+        if (turn != 0)
+            t->toRotate(float(turn), QPointF(400, 300));
+        CFillAttributeClass fill(false);
+        fill.setFillStyle(1);
+        fill.setColorFillColor(QColor(250, 220, 0, 120));
+        t->setFillAttribute(&fill);
+        QPicture whole;
+        {
+            QPainter p(&whole);
+            t->toDraw(&p, nullptr);
+        }
+        const QSize size(640, 400);
+        auto paint = [&](bool throughPicture) {
+            QImage image(size, QImage::Format_ARGB32_Premultiplied);
+            image.fill(Qt::white);
+            QPainter p(&image);
+            if (throughPicture)
+                p.drawPicture(0, 0, whole);
+            else
+                t->toDraw(&p, nullptr);
+            return image;
+        };
+        const QImage reference = paint(true);
+        const QImage picture = paint(false);
+        QImage white(size, QImage::Format_ARGB32_Premultiplied);
+        white.fill(Qt::white);
+        QVERIFY(picture != white);
+        int worst = 0;
+        for (int y = 0; y < size.height(); ++y)
+            for (int x = 0; x < size.width(); ++x) {
+                const QRgb a = reference.pixel(x, y), b = picture.pixel(x, y);
+                worst = qMax(worst, qMax(qMax(qAbs(qRed(a) - qRed(b)), qAbs(qGreen(a) - qGreen(b))),
+                                         qMax(qAbs(qBlue(a) - qBlue(b)), qAbs(qAlpha(a) - qAlpha(b)))));
+            }
+        QVERIFY2(worst <= 1, qPrintable(QStringLiteral("worst difference %1 levels").arg(worst)));
     }
 };
 

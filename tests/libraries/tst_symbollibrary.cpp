@@ -158,6 +158,10 @@ void TestSymbolLibrary::treeTextsInEveryLanguage()
     // The categories without a tree item still need texts of their own.
     for (const char *key : {"star", "weather", "electronic"})
         QVERIFY(gLanguage->getLangStr("SymbolTree", key, "???") != "???");
+    // So do the lines that name a missing font.
+    QVERIFY(gLanguage->getLangStr("SymbolTree", "missingFont", "???").contains("%1"));
+    const QString some = gLanguage->getLangStr("SymbolTree", "missingSomeFont", "???");
+    QVERIFY(some.contains("%1") && some.contains("%2"));
 }
 
 void TestSymbolLibrary::treeShape()
@@ -182,19 +186,23 @@ void TestSymbolLibrary::categories_data()
     QTest::addColumn<QString>("key");
     QTest::addColumn<int>("cells");
     QTest::addColumn<int>("kind");
-    QTest::addColumn<QString>("missing"); // the family named when no cell can be drawn
-    QTest::newRow("chemistry") << "chemistry" << 38 << 25 << "";
-    QTest::newRow("pinyin") << "pinyin" << 19 << 25 << "";
-    QTest::newRow("algebra") << "algebra" << 79 << 25 << "";
+    QTest::addColumn<QString>("missing"); // the family named for cells left out
+    QTest::addColumn<QString>("first");   // what the first cell draws
+    // The chemistry and pinyin fonts put their own pictures on Latin codes;
+    // no public table tells which, so their letters are never shown instead.
+    QTest::newRow("chemistry") << "chemistry" << 0 << 0 << "1Lanz Chemistry" << "";
+    QTest::newRow("pinyin") << "pinyin" << 0 << 0 << "SYM Syllabary" << "";
+    // Euclid Symbol is Symbol-encoded: Greek and mathematical signs.
+    QTest::newRow("algebra") << "algebra" << 74 << 25 << "Fences" << QString(QChar(0x2200));
     // Wingdings and Wingdings 2 cells draw through their Unicode equivalents.
-    QTest::newRow("decLine") << "decLine" << 24 << 8 << "";
-    QTest::newRow("decRect") << "decRect" << 24 << 9 << "";
-    QTest::newRow("baseShape") << "baseShape" << 0 << 0 << "Starburst";
-    QTest::newRow("arrow") << "arrow" << 0 << 0 << "Pointers";
-    QTest::newRow("engLetter") << "engLetter" << 52 << 25 << "";
-    QTest::newRow("commonNum") << "commonNum" << 19 << 25 << "";
-    QTest::newRow("officeSupplies") << "officeSupplies" << 27 << 25 << "";
-    QTest::newRow("commodity") << "commodity" << 34 << 25 << "";
+    QTest::newRow("decLine") << "decLine" << 24 << 8 << "" << QString(QChar(0x2704));
+    QTest::newRow("decRect") << "decRect" << 24 << 9 << "" << QString(QChar(0x2704));
+    QTest::newRow("baseShape") << "baseShape" << 0 << 0 << "Starburst" << "";
+    QTest::newRow("arrow") << "arrow" << 0 << 0 << "Pointers" << "";
+    QTest::newRow("engLetter") << "engLetter" << 52 << 25 << "" << "a";
+    QTest::newRow("commonNum") << "commonNum" << 17 << 25 << "CommercialPi BT" << "0";
+    QTest::newRow("officeSupplies") << "officeSupplies" << 27 << 25 << "" << QString::fromUcs4(U"\U0001F57F", 1);
+    QTest::newRow("commodity") << "commodity" << 34 << 25 << "" << QString::fromUcs4(U"\U0001F398", 1);
 }
 
 void TestSymbolLibrary::categories()
@@ -203,21 +211,29 @@ void TestSymbolLibrary::categories()
     QFETCH(int, cells);
     QFETCH(int, kind);
     QFETCH(QString, missing);
+    QFETCH(QString, first);
     build();
     click(key);
+    QCOMPARE(m_manage->categoryKey(), key);
     QCOMPARE(m_manage->cells().size(), cells);
     auto *label = m_area->widget()->findChild<QLabel *>();
-    if (cells == 0) {
-        // Never an empty grid without a word: one line names the font.
+    if (!missing.isEmpty()) {
+        // Cells left out are never left out without a word: one line names
+        // the font, instead of the grid or below its last row.
         const QString line = m_manage->missingFontText();
-        QVERIFY(line.contains(missing));
-        QVERIFY(!line.contains(QLatin1String("???")));
+        QVERIFY2(line.contains(missing), qPrintable(line));
+        QVERIFY(!line.contains(QLatin1String("???")) && !line.contains(QLatin1Char('%')));
         QVERIFY(label && label->isVisibleTo(m_area) && label->text() == line);
         QVERIFY(label->height() > 0 && m_area->widget()->height() >= label->geometry().bottom());
-        return;
+        for (SymbolUI *cell : m_manage->cells())
+            QVERIFY(!cell->geometry().intersects(label->geometry()));
+    } else {
+        QVERIFY(m_manage->missingFontText().isEmpty());
+        QVERIFY(!label || !label->isVisibleTo(m_area));
     }
-    QVERIFY(m_manage->missingFontText().isEmpty());
-    QVERIFY(!label || !label->isVisibleTo(m_area));
+    if (cells == 0)
+        return;
+    QCOMPARE(m_manage->cells().first()->drawnGlyph().text, first);
     for (SymbolUI *cell : m_manage->cells()) {
         QVERIFY(!cell->character().isEmpty());
         QVERIFY(!cell->fontFamily().isEmpty());
@@ -267,6 +283,26 @@ void TestSymbolLibrary::drawnGlyphs_data()
     QTest::newRow("black star") << "Wingdings" << 0xF0ABu << 0x2605u << "Symbola";
     QTest::newRow("eleven o'clock") << "Wingdings" << 0xF0C1u << 0x1F55Au << "Symbola";
     QTest::newRow("erase to the right") << "Wingdings" << 0xF0D6u << 0x2326u << "Symbola";
+    QTest::newRow("Euclid: for all") << "Euclid Symbol" << 0x22u << 0x2200u << "DejaVu Sans";
+    QTest::newRow("Euclid: there exists") << "Euclid Symbol" << 0x24u << 0x2203u << "DejaVu Sans";
+    QTest::newRow("Euclid: minus") << "Euclid Symbol" << 0x2Du << 0x2212u << "DejaVu Sans";
+    QTest::newRow("Euclid: congruent") << "Euclid Symbol" << 0x40u << 0x2245u << "DejaVu Sans";
+    QTest::newRow("Euclid: Chi") << "Euclid Symbol" << 0x43u << 0x03A7u << "DejaVu Sans";
+    QTest::newRow("Euclid: theta symbol") << "Euclid Symbol" << 0x4Au << 0x03D1u << "DejaVu Sans";
+    QTest::newRow("Euclid: Omega") << "Euclid Symbol" << 0x57u << 0x03A9u << "DejaVu Sans";
+    QTest::newRow("Euclid: therefore") << "Euclid Symbol" << 0x5Cu << 0x2234u << "DejaVu Sans";
+    QTest::newRow("Euclid: perpendicular") << "Euclid Symbol" << 0x5Eu << 0x22A5u << "DejaVu Sans";
+    QTest::newRow("Euclid: alpha") << "Euclid Symbol" << 0x61u << 0x03B1u << "DejaVu Sans";
+    QTest::newRow("Euclid: alpha, private-use form") << "Euclid Symbol" << 0xF061u << 0x03B1u << "DejaVu Sans";
+    QTest::newRow("Euclid: phi symbol") << "Euclid Symbol" << 0x6Au << 0x03D5u << "DejaVu Sans";
+    QTest::newRow("Euclid: pi") << "Euclid Symbol" << 0x70u << 0x03C0u << "DejaVu Sans";
+    QTest::newRow("Euclid: omega") << "Euclid Symbol" << 0x77u << 0x03C9u << "DejaVu Sans";
+    QTest::newRow("Euclid: tilde operator") << "Euclid Symbol" << 0x7Eu << 0x223Cu << "DejaVu Sans";
+    QTest::newRow("Euclid: equals stays") << "Euclid Symbol" << 0x3Du << 0x3Du << "DejaVu Sans";
+    QTest::newRow("Euclid: infinity") << "Euclid Symbol" << 0xA5u << 0x221Eu << "DejaVu Sans";
+    QTest::newRow("Euclid: not an element") << "Euclid Symbol" << 0xCFu << 0x2209u << "DejaVu Sans";
+    QTest::newRow("Euclid: summation") << "Euclid Symbol" << 0xE5u << 0x2211u << "DejaVu Sans";
+    QTest::newRow("Euclid: integral") << "Euclid Symbol" << 0xF2u << 0x222Bu << "DejaVu Sans";
     QTest::newRow("letter in Arial") << "Arial" << uint('g') << uint('g') << "Liberation Sans";
     QTest::newRow("digit in Latha") << "Latha" << uint('7') << uint('7') << "DejaVu Sans";
 }
@@ -302,15 +338,26 @@ void TestSymbolLibrary::glyphsWithoutInstalledFontAreRefused()
     // A code of a mapped family but outside its table is not guessed at.
     const SymbolGlyph unknown = symbolDrawGlyph(QStringLiteral("Webdings"), QString(QChar(0xF07F)));
     QCOMPARE(unknown.family, QStringLiteral("Webdings"));
+    for (ushort extender : {0x60, 0xBD, 0xBE, 0x7F, 0x90, 0xF0}) {
+        const SymbolGlyph piece = symbolDrawGlyph(QStringLiteral("Euclid Symbol"), QString(QChar(extender)));
+        QCOMPARE(piece.family, QStringLiteral("Euclid Symbol"));
+    }
+    // Fonts that draw pictures on Latin codes without a public table keep
+    // their codes: the letter in a text face would be another symbol.
+    for (const char *family : {"1Lanz Chemistry", "SYM Syllabary", "Fences", "CommercialPi BT"}) {
+        const SymbolGlyph kept = symbolDrawGlyph(QLatin1String(family), QStringLiteral("!"));
+        QCOMPARE(kept.family, QLatin1String(family));
+        QVERIFY(!symbolGlyphInstalled(kept.family, kept.text));
+    }
 }
 
 void TestSymbolLibrary::sameCategoryKeepsSelection()
 {
     build();
-    click("chemistry");
+    click("algebra");
     SymbolUI *third = m_manage->cells().at(2);
     QTest::mousePress(third, Qt::LeftButton);
-    click("chemistry");
+    click("algebra");
     QCOMPARE(m_manage->cells().at(2), third);
     QVERIFY(third->isSelected());
 }
@@ -318,12 +365,15 @@ void TestSymbolLibrary::sameCategoryKeepsSelection()
 void TestSymbolLibrary::parentItemEmptiesGrid()
 {
     build();
-    click("chemistry");
+    click("algebra");
     click("scienceNo");
     QVERIFY(m_manage->cells().isEmpty());
     QCOMPARE(m_area->widget()->size(), QSize(0, 0));
-    click("chemistry");
-    QCOMPARE(m_manage->cells().size(), 38);
+    QVERIFY(m_manage->missingFontText().isEmpty());
+    auto *label = m_area->widget()->findChild<QLabel *>();
+    QVERIFY(label && !label->isVisibleTo(m_area));
+    click("algebra");
+    QCOMPARE(m_manage->cells().size(), 74);
     // decLine and decRect show the same characters.
     click("decLine");
     QStringList line;
@@ -347,13 +397,12 @@ void TestSymbolLibrary::missingTextsShowFirstCategory()
     const QModelIndex arrow = m_manage->model()->index(1, 0, shape);
     m_tree->setCurrentIndex(arrow);
     emit m_tree->clicked(arrow);
-    QCOMPARE(m_manage->cells().size(), 38); // chemistry, the first tried
-    QTest::mousePress(m_manage->cells().first(), Qt::LeftButton);
+    QCOMPARE(m_manage->categoryKey(), QString("chemistry")); // the first tried
+    QVERIFY(m_manage->cells().isEmpty());
     const QModelIndex decRect = m_manage->model()->index(3, 0, shape);
     m_tree->setCurrentIndex(decRect);
     emit m_tree->clicked(decRect);
-    QCOMPARE(m_manage->cells().size(), 38);
-    QVERIFY(m_manage->cells().first()->isSelected());
+    QCOMPARE(m_manage->categoryKey(), QString("chemistry"));
 }
 
 void TestSymbolLibrary::pressPicksKindAndMovesFrame_data()
@@ -421,11 +470,11 @@ void TestSymbolLibrary::layoutFollowsPageWidth()
 {
     QFETCH(int, width);
     build(width);
-    click("chemistry");
+    click("commodity");
     const int bar = m_area->verticalScrollBar()->width();
     const int k = SymbolGrid::columns(width, bar);
-    QCOMPARE(m_area->widget()->size(), QSize(width, SymbolGrid::contentHeight(38, k)));
-    for (int i : {0, 1, 5, 37})
+    QCOMPARE(m_area->widget()->size(), QSize(width, SymbolGrid::contentHeight(34, k)));
+    for (int i : {0, 1, 5, 33})
         QCOMPARE(m_manage->cells().at(i)->geometry(), QRect((i % k) * 70, (i / k) * 70, 70, 70));
     if (width < 70)
         QCOMPARE(m_manage->cells().at(3)->geometry().topLeft(), QPoint(0, 210));
@@ -441,14 +490,15 @@ void TestSymbolLibrary::layoutFollowsPageWidth()
 void TestSymbolLibrary::languageChangeRebuildsOnNextClick()
 {
     build();
-    click("pinyin");
+    click("officeSupplies");
     QTest::mousePress(m_manage->cells().at(0), Qt::LeftButton);
     gLanguage->setLangID(2052);
     m_manage->LoadLanguage();
-    QCOMPARE(indexOf("pinyin").data().toString(), QString::fromUtf8("汉语拼音"));
-    QCOMPARE(m_manage->cells().size(), 19); // the grid stays until the next click
-    click("pinyin");
-    QCOMPARE(m_manage->cells().size(), 19);
+    QCOMPARE(indexOf("officeSupplies").data().toString(), QString::fromUtf8("办公用品"));
+    QCOMPARE(m_manage->cells().size(), 27); // the grid stays until the next click
+    QVERIFY(m_manage->cells().at(0)->isSelected());
+    click("officeSupplies");
+    QCOMPARE(m_manage->cells().size(), 27);
     QVERIFY(!m_manage->cells().at(0)->isSelected());
 }
 

@@ -188,7 +188,10 @@ void TestSymbolTables::drawFamily_data()
     QTest::addColumn<QString>("drawn");
     QTest::newRow("Arial") << "Arial" << "Liberation Sans";
     QTest::newRow("Latha") << "Latha" << "DejaVu Sans";
-    QTest::newRow("chemistry") << "1Lanz Chemistry" << "DejaVu Sans";
+    // No public table for the chemistry and pinyin fonts: their names stay.
+    QTest::newRow("chemistry") << "1Lanz Chemistry" << "1Lanz Chemistry";
+    QTest::newRow("pinyin") << "SYM Syllabary" << "SYM Syllabary";
+    QTest::newRow("Fences") << "Fences" << "Fences";
     QTest::newRow("private use kept") << "Wingdings" << "Wingdings";
     QTest::newRow("Webdings kept") << "Webdings" << "Webdings";
 }

@@ -72,6 +72,43 @@ MediaInfo probeMedia(const QString &path)
     return info;
 }
 
+qint64 decodedSoundSamples(const QString &path)
+{
+    const QByteArray name = QFile::encodeName(path);
+    AVFormatContext *ic = nullptr;
+    if (avformat_open_input(&ic, name.constData(), nullptr, nullptr) != 0)
+        return -1;
+    qint64 samples = -1;
+    avformat_find_stream_info(ic, nullptr);
+    const int index = av_find_best_stream(ic, AVMEDIA_TYPE_AUDIO, -1, -1, nullptr, 0);
+    const AVCodec *codec = index >= 0 ? avcodec_find_decoder(ic->streams[index]->codecpar->codec_id) : nullptr;
+    AVCodecContext *dec = codec ? avcodec_alloc_context3(codec) : nullptr;
+    if (dec && avcodec_parameters_to_context(dec, ic->streams[index]->codecpar) >= 0
+        && avcodec_open2(dec, codec, nullptr) >= 0) {
+        samples = 0;
+        AVPacket *pkt = av_packet_alloc();
+        AVFrame *frame = av_frame_alloc();
+        auto receive = [&] {
+            while (avcodec_receive_frame(dec, frame) == 0) {
+                samples += frame->nb_samples;
+                av_frame_unref(frame);
+            }
+        };
+        while (av_read_frame(ic, pkt) >= 0) {
+            if (pkt->stream_index == index && avcodec_send_packet(dec, pkt) >= 0)
+                receive();
+            av_packet_unref(pkt);
+        }
+        avcodec_send_packet(dec, nullptr);
+        receive();
+        av_frame_free(&frame);
+        av_packet_free(&pkt);
+    }
+    avcodec_free_context(&dec);
+    avformat_close_input(&ic);
+    return samples;
+}
+
 QString checkInterleave(const MediaInfo &info, double videoFrame, double soundFrame)
 {
     const int v = info.videoIndex();

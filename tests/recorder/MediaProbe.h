@@ -28,6 +28,10 @@ struct MediaInfo
 
 MediaInfo probeMedia(const QString &path);
 
+// Sound samples (per channel) that decoding the file's sound stream yields;
+// -1 when the file or its sound cannot be decoded.
+qint64 decodedSoundSamples(const QString &path);
+
 // The writer's interleaving rule: no video frame is written while the video
 // time is ahead of the sound time. Empty when it holds, else what broke it.
 QString checkInterleave(const MediaInfo &info, double videoFrame, double soundFrame);

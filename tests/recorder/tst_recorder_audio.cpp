@@ -24,6 +24,7 @@ private slots:
     void convertsOtherFormats();
     void fakeSilenceAtRealRate();
     void pauseKeepsQueueAndRestartsFile();
+    void rawFileGoesWithTheRecording();
     void microphoneThroughPulseAudio();
     void recordingWithMicrophone();
 };
@@ -215,6 +216,22 @@ void TestRecorderAudio::pauseKeepsQueueAndRestartsFile()
     sample.start();
     sample.stop();
     QVERIFY(sample.getInfo()->queuedChunks() <= 1);
+}
+
+// Nothing reads the raw sound back: it lasts only as long as the capture.
+void TestRecorderAudio::rawFileGoesWithTheRecording()
+{
+    TestAppDir app;
+    {
+        qputenv("LUMENTA_RECORDER_FAKE_AUDIO", "tone");
+        AudioSample sample;
+        qunsetenv("LUMENTA_RECORDER_FAKE_AUDIO");
+        sample.start();
+        QTRY_VERIFY(sample.getInfo()->queuedChunks() > 0);
+        sample.stop();
+        QVERIFY(QFileInfo(RecorderPaths::rawFile()).size() > 0);
+    }
+    QVERIFY(!QFileInfo::exists(RecorderPaths::rawFile()));
 }
 
 void TestRecorderAudio::microphoneThroughPulseAudio()

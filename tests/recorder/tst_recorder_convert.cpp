@@ -7,6 +7,7 @@
 #include "recorder/audiosample.h"
 #include "tests/common/TestAppDir.h"
 
+#include <QDir>
 #include <QtTest>
 
 namespace {
@@ -57,11 +58,14 @@ class TestRecorderConvert : public QObject
 
 private slots:
     void soundRecordingFrameForFrame();
+    void everySoundSampleKept_data();
+    void everySoundSampleKept();
     void videoOnlyGivesVideoOnly();
     void unreadableInputWritesNothing();
     void inputWithoutVideoWritesNothing();
-    void threadCopiesSourceToWorkingFile();
+    void threadConvertsAPrivateCopy();
     void threadConvertsWorkingFileInPlace();
+    void leftCopiesRemoved();
     void oldResultRemovedBeforeConversion();
 };
 
@@ -88,6 +92,41 @@ void TestRecorderConvert::soundRecordingFrameForFrame()
     QVERIFY(out.audioIndex() >= 0);
     QCOMPARE(out.streams[out.audioIndex()].codec, QStringLiteral("mp3"));
     QCOMPARE(out.streams[out.audioIndex()].sampleRate, 44100);
+}
+
+// The SWF carries all of the recording's sound: the MP3 encoder's start-up
+// delay and the filling of its last frame may add to it, but nothing of the
+// end may go missing.
+void TestRecorderConvert::everySoundSampleKept_data()
+{
+    QTest::addColumn<int>("frames");
+    QTest::addColumn<int>("quality");
+    QTest::newRow("high, 12 frames") << 12 << 1;
+    QTest::newRow("high, 31 frames") << 31 << 1;
+    QTest::newRow("middle, 9 frames") << 9 << 2;
+    QTest::newRow("low, 10 frames") << 10 << 3;
+    QTest::newRow("high, 2 frames") << 2 << 1;
+}
+
+void TestRecorderConvert::everySoundSampleKept()
+{
+    QFETCH(int, frames);
+    QFETCH(int, quality);
+    TestAppDir app;
+    const QString avi = app.filePath("rec.avi");
+    const QString swf = app.filePath("out.swf");
+    makeSoundAvi(avi, frames, quality);
+    const qint64 recorded = decodedSoundSamples(avi);
+    QVERIFY(recorded > 0);
+    DecodeEncode conv;
+    conv.Init(avi, swf);
+    conv.exec();
+    const qint64 converted = decodedSoundSamples(swf);
+    QVERIFY2(converted >= recorded && converted < recorded + 3 * 1152,
+             qPrintable(QStringLiteral("%1 samples recorded, %2 converted").arg(recorded).arg(converted)));
+    const MediaInfo in = probeMedia(avi);
+    const MediaInfo out = probeMedia(swf);
+    QCOMPARE(out.streams[out.videoIndex()].packets, in.streams[in.videoIndex()].packets);
 }
 
 void TestRecorderConvert::videoOnlyGivesVideoOnly()
@@ -154,21 +193,31 @@ void TestRecorderConvert::inputWithoutVideoWritesNothing()
     QVERIFY(!QFileInfo::exists(swf));
 }
 
-void TestRecorderConvert::threadCopiesSourceToWorkingFile()
+// What is left of conversions in the temp folder besides their results.
+static QStringList conversionCopies()
+{
+    return QDir(RecorderPaths::tempDir()).entryList({QStringLiteral("convert-*")}, QDir::Files | QDir::Hidden);
+}
+
+// A conversion works on a private copy of its source: the last recording
+// waiting in the temp folder is never replaced by another file.
+void TestRecorderConvert::threadConvertsAPrivateCopy()
 {
     TestAppDir app;
     const QString src = app.filePath(QStringLiteral("my lesson ü.avi"));
     makeVideoAvi(src, 5);
     const QString working = RecorderPaths::recordFile();
-    QFile stale(working);
-    QVERIFY(stale.open(QIODevice::WriteOnly));
-    stale.write("an older recording");
-    stale.close();
+    QFile last(working);
+    QVERIFY(last.open(QIODevice::WriteOnly));
+    last.write("the last recording");
+    last.close();
     DecodeThread thread(src, RecorderPaths::swfFile());
     thread.start();
     QVERIFY(thread.wait(30000));
-    QCOMPARE(QFileInfo(working).size(), QFileInfo(src).size());
     QCOMPARE(probeMedia(RecorderPaths::swfFile()).streams.value(0).packets, 5);
+    QVERIFY(last.open(QIODevice::ReadOnly));
+    QCOMPARE(last.readAll(), QByteArray("the last recording"));
+    QCOMPARE(conversionCopies(), QStringList());
 }
 
 void TestRecorderConvert::threadConvertsWorkingFileInPlace()
@@ -176,12 +225,33 @@ void TestRecorderConvert::threadConvertsWorkingFileInPlace()
     TestAppDir app;
     const QString working = RecorderPaths::recordFile();
     makeVideoAvi(working, 4);
-    const qint64 size = QFileInfo(working).size();
+    QFile f(working);
+    QVERIFY(f.open(QIODevice::ReadOnly));
+    const QByteArray before = f.readAll();
+    f.close();
     DecodeThread thread(working, RecorderPaths::swfFile());
     thread.start();
     QVERIFY(thread.wait(30000));
-    QCOMPARE(QFileInfo(working).size(), size);
+    QVERIFY(f.open(QIODevice::ReadOnly));
+    QCOMPARE(f.readAll(), before);
     QCOMPARE(probeMedia(RecorderPaths::swfFile()).streams.value(0).packets, 4);
+    QCOMPARE(conversionCopies(), QStringList());
+}
+
+// A recorder ended during its conversion leaves its copy behind; the next
+// conversion clears it away, and a failed one leaves none of its own.
+void TestRecorderConvert::leftCopiesRemoved()
+{
+    TestAppDir app;
+    const QString left = QDir(RecorderPaths::tempDir()).filePath(QStringLiteral("convert-Ab12Cd.avi"));
+    QFile f(left);
+    QVERIFY(f.open(QIODevice::WriteOnly));
+    f.write(QByteArray(4096, 'x'));
+    f.close();
+    DecodeThread thread(app.filePath(QStringLiteral("missing.avi")), RecorderPaths::swfFile());
+    thread.start();
+    QVERIFY(thread.wait(30000));
+    QCOMPARE(conversionCopies(), QStringList());
 }
 
 void TestRecorderConvert::oldResultRemovedBeforeConversion()

@@ -1,7 +1,10 @@
 #include "MediaProbe.h"
+#include "recorder/VideoEncode.h"
 #include "tests/common/TestAppDir.h"
 
+#include <QDir>
 #include <QElapsedTimer>
+#include <QImage>
 #include <QNetworkDatagram>
 #include <QNetworkInterface>
 #include <QProcess>
@@ -107,6 +110,30 @@ int modeOf(const QString &path)
     return int(info.st_mode & 07777);
 }
 
+QByteArray readAll(const QString &path)
+{
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("<missing>");
+}
+
+// Copies that conversions work on, left in the temp folder.
+QStringList conversionCopies(const TestAppDir &app)
+{
+    return QDir(app.filePath("temp")).entryList({QStringLiteral("convert-*")}, QDir::Files | QDir::Hidden);
+}
+
+// A video-only AVI as the recorder writes one, of `frames` pictures.
+void makeVideoAvi(const QString &path, int frames)
+{
+    VideoEncode enc;
+    enc.Init(path, 160, 120, 2);
+    QImage img(160, 120, QImage::Format_RGB32);
+    for (int i = 0; i < frames; ++i) {
+        img.fill(qRgb(i * 30, 80, 160));
+        enc.addFrame(reinterpret_cast<const char *>(img.constBits()));
+    }
+}
+
 void writeFile(const QString &path, const QByteArray &bytes, int mode)
 {
     QFile f(path);
@@ -133,6 +160,8 @@ private slots:
     void privateInAnOpenFolder();
     void conversionOfAFifoIsRefused();
     void fullDiskLeavesNoCutRecording();
+    void conversionKeepsTheLastRecording_data();
+    void conversionKeepsTheLastRecording();
 
 private:
     Board m_board;
@@ -150,6 +179,8 @@ void TestRecorderProcess::recordWithSoundThenConvert()
 
     Board::send("#Re@0@0@320@240@2@1@0@");
     m_board.pump(1300);
+    // The raw sound is as private as the pictures while it exists.
+    QCOMPARE(modeOf(app.filePath("temp/tptp.raw")), 0600);
     Board::send("#St");
     m_board.pump(600);
     Board::send("#Go");
@@ -169,8 +200,8 @@ void TestRecorderProcess::recordWithSoundThenConvert()
     const QString avi = app.filePath("temp/tt.avi");
     QCOMPARE(modeOf(app.filePath("temp")), 0700);
     QCOMPARE(modeOf(avi), 0600);
-    QVERIFY(QFileInfo::exists(app.filePath("temp/tptp.raw")));
-    QCOMPARE(modeOf(app.filePath("temp/tptp.raw")), 0600);
+    // Nothing reads the raw sound back: it went with the recording.
+    QVERIFY(!QFileInfo::exists(app.filePath("temp/tptp.raw")));
     const MediaInfo info = probeMedia(avi);
     QVERIFY(info.ok);
     QCOMPARE(info.format, QStringLiteral("avi"));
@@ -190,6 +221,7 @@ void TestRecorderProcess::recordWithSoundThenConvert()
     // Convert a copy of the recording, named as a user might name it.
     const QString source = app.filePath(QStringLiteral("Lesson one ü.avi"));
     QVERIFY(QFile::copy(avi, source));
+    const QByteArray recording = readAll(avi);
     QProcess conv;
     QVERIFY(startRecorder(conv, app.path()));
     QVERIFY(m_board.waitForCon(5000));
@@ -205,6 +237,10 @@ void TestRecorderProcess::recordWithSoundThenConvert()
     QCOMPARE(swf.streams.value(swf.videoIndex()).codec, QStringLiteral("flv1"));
     QCOMPARE(swf.streams.value(swf.videoIndex()).packets, video.packets);
     QCOMPARE(swf.streams.value(swf.audioIndex()).codec, QStringLiteral("mp3"));
+    QVERIFY(decodedSoundSamples(app.filePath("temp/ll.swf")) >= decodedSoundSamples(avi));
+    // The recording waiting in the folder is still the recording.
+    QCOMPARE(readAll(avi), recording);
+    QCOMPARE(conversionCopies(app), QStringList());
 }
 
 void TestRecorderProcess::rectangleRecordingWithoutSound()
@@ -383,6 +419,52 @@ void TestRecorderProcess::fullDiskLeavesNoCutRecording()
     QCOMPARE(rec.exitStatus(), QProcess::NormalExit);
     QCOMPARE(rec.exitCode(), 1);
     QVERIFY(!QFileInfo::exists(app.filePath("temp/tt.avi")));
+}
+
+// Any local program may send "#Tr" with a file of its choice; whatever it
+// names, the last recording in the temp folder stays as the recorder made it
+// until the board program has taken it.
+void TestRecorderProcess::conversionKeepsTheLastRecording_data()
+{
+    QTest::addColumn<QString>("source");
+    QTest::addColumn<int>("pictures");
+    QTest::newRow("another recording") << QStringLiteral("other.avi") << 6;
+    QTest::newRow("the last recording itself") << QStringLiteral("temp/tt.avi") << 3;
+    QTest::newRow("a file that is no recording") << QStringLiteral("notes.txt") << -1;
+}
+
+void TestRecorderProcess::conversionKeepsTheLastRecording()
+{
+    QFETCH(QString, source);
+    QFETCH(int, pictures);
+    TestAppDir app;
+    QVERIFY(QDir().mkpath(app.filePath("temp")));
+    makeVideoAvi(app.filePath("temp/tt.avi"), 3);
+    makeVideoAvi(app.filePath("other.avi"), 6);
+    writeFile(app.filePath("notes.txt"), "plain text, readable by anyone", 0644);
+    const QByteArray last = readAll(app.filePath("temp/tt.avi"));
+
+    QProcess conv;
+    QVERIFY(startRecorder(conv, app.path()));
+    QVERIFY(m_board.waitForCon(5000));
+    m_board.notices.clear();
+    // Sent from a local socket of its own, as any local program could.
+    QUdpSocket sender;
+    QVERIFY(sender.bind(QHostAddress::LocalHost, 0));
+    sender.writeDatagram("#Tr" + app.filePath(source).toUtf8(), QHostAddress::LocalHost, 1998);
+    QVERIFY(waitForExit(conv, m_board, 60000));
+    QCOMPARE(conv.exitCode(), 0);
+    QCOMPARE(m_board.notices, QList<QByteArray>{QByteArrayLiteral("#Tok")});
+    QCOMPARE(readAll(app.filePath("temp/tt.avi")), last);
+    QCOMPARE(conversionCopies(app), QStringList());
+    const MediaInfo swf = probeMedia(app.filePath("temp/ll.swf"));
+    if (pictures < 0) {
+        QVERIFY(!QFileInfo::exists(app.filePath("temp/ll.swf")));
+    } else {
+        QVERIFY(swf.ok);
+        QCOMPARE(swf.streams.value(swf.videoIndex()).packets, pictures);
+        QCOMPARE(modeOf(app.filePath("temp/ll.swf")), 0600);
+    }
 }
 
 QTEST_GUILESS_MAIN(TestRecorderProcess)

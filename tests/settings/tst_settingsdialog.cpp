@@ -1,3 +1,4 @@
+#include "classroom/CEditCutomProcess.h"
 #include "engine/CEngineWindowHost.h"
 #include "engine/menus/ModalRun.h"
 #include "services/CMultiLanguage.h"
@@ -10,6 +11,7 @@
 #include "shell/MainToolForm.h"
 #include "shell/MainWindow.h"
 #include "tests/common/FormLanguageCheck.h"
+#include "tests/common/ModalScript.h"
 #include "tests/common/TestAppDir.h"
 #include "tests/shell/ShellFakes.h"
 
@@ -171,6 +173,7 @@ private slots:
     void programAddRefusals_data();
     void programAddRefusals();
     void programsRoundTripAndEdit();
+    void programEditorOnARow();
     void customToolsPanelList();
     void lockedOnCustomPrograms();
     void entryPoints();
@@ -180,6 +183,8 @@ private slots:
 private:
     std::unique_ptr<TestAppDir> app;
     QTemporaryDir xdg;
+    // The dialog's own entry editor, before any test puts a stand-in.
+    const std::function<bool(QWidget *, QString *, QString *)> realEditor = CSysSetting::editProgram;
 };
 
 void TestSettingsDialog::init()
@@ -946,6 +951,40 @@ void TestSettingsDialog::programsRoundTripAndEdit()
     ini.endGroup();
     // Another system's programs are left alone.
     QCOMPARE(ini.value("frmCustomProcedure_Win/customprocedure0").toString(), QStringLiteral("C:/x.exe,C:/x.exe"));
+}
+
+// Edit on a row opens the entry editor with the row's picture in its
+// preview; accepting it changes the program and keeps the picture.
+void TestSettingsDialog::programEditorOnARow()
+{
+    Warnings warnings;
+    QImage red(24, 24, QImage::Format_ARGB32);
+    red.fill(Qt::red);
+    const QString icon = app->filePath(QStringLiteral("icon.png"));
+    QVERIFY(red.save(icon, "PNG"));
+    writeIni(QStringLiteral("frmCustomProcedure_Linux/customprocedure0"), QStringLiteral("/opt/first,") + icon);
+    CSysSetting::editProgram = realEditor;
+    CSysSetting dialog;
+    auto *table = child<QTableWidget>(&dialog, QStringLiteral("CPTableWidget"));
+    QCOMPARE(table->rowCount(), 1);
+    table->selectRow(0);
+    QString shownPath;
+    QColor shownPicture;
+    ModalScript script;
+    script.on<CEditCutomProcess>([&](CEditCutomProcess *editor) {
+        shownPath = editor->getOrder();
+        shownPicture = editor->preview().toImage().pixelColor(30, 30);
+        editor->setString(QStringLiteral("/opt/edited"));
+        editor->findChild<QPushButton *>(QStringLiteral("pbtAccept"))->click();
+    });
+    script.start();
+    click(&dialog, "pbtEdit");
+    QVERIFY2(script.isDone(), qPrintable(script.failure()));
+    QCOMPARE(shownPath, QStringLiteral("/opt/first"));
+    QCOMPARE(shownPicture, QColor(Qt::red));
+    QCOMPARE(table->item(0, 1)->text(), QStringLiteral("/opt/edited"));
+    QCOMPARE(dialog.programIcons().at(0), icon);
+    QVERIFY(warnings.texts.isEmpty());
 }
 
 void TestSettingsDialog::customToolsPanelList()

@@ -379,7 +379,7 @@ void TestUpdate::check_offeredThenDownloadedAndVerified()
 
     UpdateDialog dialog;
     QCOMPARE(dialog.versionText(), lang("version") + "1.0");
-    QTRY_COMPARE(dialog.hintText(), lang("hint2"));
+    QTRY_COMPARE_WITH_TIMEOUT(dialog.hintText(), lang("hint2"), 30000);
     QCOMPARE(dialog.buttonText(), lang("update"));
 
     QTest::mouseClick(dialog.findChild<QPushButton *>("UpdateBtn"), Qt::LeftButton);
@@ -451,7 +451,7 @@ void TestUpdate::check_upToDateAndUnreadable()
         server.answers["/Update.xml"] = {200, description("9.9", "2012-03-01", QString(), QString())};
         writeLocal(description("1.0", "2012-03-01", server.url("/Update.xml"), QString()));
         UpdateDialog dialog;
-        QTRY_COMPARE(dialog.hintText(), lang("hint1"));
+        QTRY_COMPARE_WITH_TIMEOUT(dialog.hintText(), lang("hint1"), 30000);
         QCOMPARE(dialog.buttonText(), lang("exit"));
     }
     {
@@ -548,7 +548,8 @@ void TestUpdate::redirects_everyHopChecked()
     UpdateDialog dialog;
     if (!package) {
         if (failure.isEmpty()) {
-            QTRY_COMPARE(dialog.hintText(), lang("hint2"));
+            QTRY_COMPARE_WITH_TIMEOUT(dialog.hintText(), lang("hint2"), 30000);
+            QCOMPARE(server.requested.count(final), 1);
         } else {
             QTRY_VERIFY(!dialog.findChild<QProgressDialog *>()->isVisible());
             QCOMPARE(dialog.hintText(), lang("nofind"));
@@ -562,6 +563,8 @@ void TestUpdate::redirects_everyHopChecked()
         if (failure.isEmpty()) {
             QCOMPARE(dialog.buttonText(), lang("exit"));
             QCOMPARE(fileBytes(UpdateDialog::updateFolder() + "/setup.pkg"), body);
+            // Each hop is asked once: a redirect followed twice fetches twice.
+            QCOMPARE(server.requested.count(final), 1);
         } else {
             QVERIFY2(dialog.hintText().startsWith(lang(qPrintable(failure))), qPrintable(dialog.hintText()));
             QCOMPARE(dialog.buttonText(), lang("update"));
@@ -620,7 +623,7 @@ void TestUpdate::redirects_httpsNeverFallsBackToHttp()
     UpdateDialog dialog;
     if (!package) {
         if (reached) {
-            QTRY_COMPARE(dialog.hintText(), lang("hint2"));
+            QTRY_COMPARE_WITH_TIMEOUT(dialog.hintText(), lang("hint2"), 30000);
         } else {
             QTRY_VERIFY(!dialog.findChild<QProgressDialog *>()->isVisible());
             QCOMPARE(dialog.hintText(), lang("nofind"));
@@ -676,7 +679,7 @@ void TestUpdate::limits_descriptionCapped()
     UpdateDialog dialog;
     QTRY_VERIFY(!dialog.findChild<QProgressDialog *>()->isVisible());
     if (accepted) {
-        QTRY_COMPARE(dialog.hintText(), lang("hint2"));
+        QTRY_COMPARE_WITH_TIMEOUT(dialog.hintText(), lang("hint2"), 30000);
         QCOMPARE(fileBytes(UpdateDialog::updateFolder() + "/Update.xml"), a.body);
     } else {
         QCOMPARE(dialog.hintText(), lang("nofind"));

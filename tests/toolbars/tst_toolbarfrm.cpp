@@ -13,7 +13,7 @@
 #include "toolbars/CTableRowColumnModule.h"
 #include "toolbars/CToolBarFrm.h"
 #include "toolbars/PencilAmend.h"
-#include "ui/CUIMsgReceiver.h"
+#include "ui/CToolFramePage.h"
 
 #include <QAction>
 #include <QLabel>
@@ -463,8 +463,8 @@ void TestToolBarFrm::providedPages()
     QMap<int, CToolFramePage> &provided = CToolFrameLink::providedPages();
     provided.insert(79, {[] { return new QLabel; }, [&](QWidget *, int o) { sorts << o; },
                          [&](QWidget *) { ++texts; },
-                         [&](QWidget *, int code, int a) { messages << qMakePair(code, a); }});
-    provided.insert(81, {[] { return new QLabel; }, {}, {}, {}});
+                         [&](QWidget *, int code, int a) { messages << qMakePair(code, a); }, {}, {}});
+    provided.insert(81, {[] { return new QLabel; }, {}, {}, {}, {}, {}});
     {
         ToolBarFixture f;
         HostedFrame hosted(f);

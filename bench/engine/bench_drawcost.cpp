@@ -1,0 +1,148 @@
+// Measures what one lesson costs to paint on a 1920x1080 board page, for the
+// lessons whose drawing once froze the board: figures with a point far off the
+// board, a row brush of 16 colours as wide as the reader allows, long
+// scribbles of the row brush and of the pencil along the same path, and a
+// table of 300 x 300 cells. Each lesson is written by the program's own
+// writer and opened by its reader, then painted as the board paints a page
+// (background and every figure into the canvas's back buffer, then onto the
+// widget). Prints the best of several runs in process CPU time and in wall
+// clock, the points drawn (a row brush draws each point once per colour
+// band) and the time per million of them.
+//
+//   build/bench/bin/bench_engine_drawcost [runs] [case name part]
+//   build/bench/bin/bench_engine_drawcost --write <folder>
+//       writes each lesson as <folder>/drawcost-<n>.cdf, to open in the board
+
+#include "document/CFileOpen.h"
+#include "document/TPageAttrList.h"
+#include "engine/QPaintbox.h"
+#include "engine/TAcionCategory.h"
+#include "instruments/InstrumentKinds.h"
+#include "instruments/Tables.h"
+#include "services/TkbNowSystemConfig.h"
+#include "tests/common/BoardScreen.h"
+#include "tests/common/DrawCostLessons.h"
+#include "tests/common/TestAppDir.h"
+
+#include <QApplication>
+#include <QBuffer>
+#include <QDir>
+#include <QFile>
+#include <QElapsedTimer>
+#include <cstdio>
+#include <ctime>
+#include <functional>
+
+namespace {
+
+double cpuMs()
+{
+    timespec t{};
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
+    return t.tv_sec * 1e3 + t.tv_nsec / 1e6;
+}
+
+FigureContainer *table(int rows, int columns)
+{
+    auto *grid = new Tables(Qt::black, 2, rows, columns);
+    grid->toDraw_MouseDown(nullptr, QPointF(100, 100));
+    grid->toDraw_MouseMove(nullptr, QPointF(1800, 1000), nullptr);
+    grid->toDraw_MouseUp(nullptr, QPointF(1800, 1000));
+    return DrawCost::placed(grid);
+}
+
+struct Case
+{
+    const char *name;
+    std::function<FigureContainer *()> make;
+    // Points drawn: path points times colour bands (cells for a table).
+    qint64 points;
+};
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    BoardScreen screen;
+    QApplication app(argc, argv);
+    TestAppDir appDir;
+    registerInstrumentKinds();
+    const bool write = argc > 2 && QByteArray(argv[1]) == "--write";
+    const int runs = argc > 1 && !write ? qMax(1, QByteArray(argv[1]).toInt()) : 5;
+    const QByteArray only = argc > 2 && !write ? QByteArray(argv[2]) : QByteArray();
+
+    using namespace DrawCost;
+    const Case cases[] = {
+        {"pencil, 3 points, one far off, width 4", [] { return farPencil(); }, 3},
+        {"fountain pen, 3 points, one far off", farFountainPen, 3},
+        {"row pen, 3 points, one far off", farRowPen, 3},
+        {"elastic line, 3 points, one far off", [] { return farElasticLine(); }, 3},
+        {"fill figure, 3 points, one far off", farFill, 3},
+        {"row brush, 3 points x 16 colours, width 1000", widestRowBrush, 3 * 16},
+        {"pencil scribble, 4,000 points, width 8", [] { return scribbledPencil(4000, 8); }, 4000},
+        {"row brush scribble, 4,000 points x 16 colours, width 8",
+         [] { return scribbledRowBrush(4000, 8); }, 4000 * 16},
+        {"pencil scribble, 62,500 points, width 8", [] { return scribbledPencil(62500, 8); }, 62500},
+        {"row brush scribble, 62,500 points x 16 colours, width 8",
+         [] { return scribbledRowBrush(62500, 8); }, 62500 * 16},
+        {"pencil scribble, 62,500 points, width 20", [] { return scribbledPencil(62500, 20); }, 62500},
+        {"row brush scribble, 62,500 points x 16 colours, width 20",
+         [] { return scribbledRowBrush(62500, 20); }, 62500 * 16},
+        {"table, 300 x 300 cells", [] { return table(300, 300); }, 300 * 300},
+    };
+
+    if (write) {
+        const QDir folder(QString::fromLocal8Bit(argv[2]));
+        int n = 0;
+        for (const Case &c : cases) {
+            QFile file(folder.filePath(QStringLiteral("drawcost-%1.cdf").arg(++n, 2, 10, QLatin1Char('0'))));
+            if (!file.open(QIODevice::WriteOnly) || file.write(lessonWith(c.make())) <= 0)
+                return 1;
+            std::printf("%s: %s\n", qPrintable(file.fileName()), c.name);
+        }
+        return 0;
+    }
+
+    std::printf("page 1920x1080, best of %d runs\n", runs);
+    std::printf("%-58s %9s %10s %10s %12s\n", "lesson", "bytes", "CPU ms", "wall ms",
+                "CPU ms/M points");
+    for (const Case &c : cases) {
+        if (!only.isEmpty() && !QByteArray(c.name).contains(only))
+            continue;
+        const QByteArray bytes = lessonWith(c.make());
+        QBuffer buffer;
+        buffer.setData(bytes);
+        buffer.open(QIODevice::ReadOnly);
+        TPageAttrList doc;
+        if (bytes.isEmpty() || !CFileOpen::readDocument(&buffer, &doc, nullptr) || doc.getCount() != 1) {
+            std::printf("%-58s did not open\n", c.name);
+            continue;
+        }
+        TkbNowSystemConfig config;
+        TPageAttr *page = doc.getPageAttr(0);
+        QPaintbox canvas(nullptr, 0);
+        canvas.resize(1920, 1080);
+        canvas.setPageAttri(page);
+        canvas.getAcionCategory()->SetNowSystemConfig(&config);
+        canvas.getAcionCategory()->SetPageAttri(page);
+        canvas.show();
+        QCoreApplication::processEvents();
+
+        double bestCpu = 1e30, bestWall = 1e30;
+        for (int run = 0; run < runs; ++run) {
+            QElapsedTimer wall;
+            wall.start();
+            const double cpu0 = cpuMs();
+            canvas.PaintRegion1(0, 0, 1920, 1080);
+            canvas.repaint();
+            bestCpu = qMin(bestCpu, cpuMs() - cpu0);
+            bestWall = qMin(bestWall, wall.nsecsElapsed() / 1e6);
+        }
+        std::printf("%-58s %9lld %10.1f %10.1f %12.1f\n", c.name, qint64(bytes.size()), bestCpu,
+                    bestWall, bestCpu / (double(c.points) / 1e6));
+        std::fflush(stdout);
+        canvas.setPageAttri(nullptr);
+        canvas.getAcionCategory()->SetPageAttri(nullptr);
+    }
+    return 0;
+}

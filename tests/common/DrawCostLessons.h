@@ -1,0 +1,166 @@
+#pragma once
+
+// Lessons whose drawing once froze the board, each made by the program's own
+// writer: figures that reach far off the board, a row brush as wide as the
+// reader allows, and long scribbles of the pencil and the row brush. Shared
+// by the drawing-cost benchmark and the hostile-file tests.
+
+#include "document/CFileSave.h"
+#include "document/CFillAttributeClass.h"
+#include "document/ElasticLine.h"
+#include "document/FigureContainer.h"
+#include "document/FillFigure.h"
+#include "document/Pen.h"
+#include "document/Pencil.h"
+#include "document/RowBrush.h"
+#include "document/RowPen.h"
+#include "document/TPageAttr.h"
+#include "document/TPageAttrList.h"
+
+#include <QBuffer>
+#include <QByteArray>
+#include <QList>
+#include <QPainterPath>
+#include <cmath>
+
+namespace DrawCost {
+
+// A point no tool puts there, but that moving or scaling a figure can, and
+// the reader accepts.
+inline QPointF farPoint()
+{
+    return QPointF(900000, 630000);
+}
+
+// The three points of the far figures: two on the board, one far off it.
+inline QList<QPointF> farPath()
+{
+    return {QPointF(200, 300), farPoint(), QPointF(700, 500)};
+}
+
+// The same path as it shows on the board: the far point replaced by two
+// points on its two segments, well off the board but near enough for any
+// painter to stroke exactly. On the board both paths paint alike.
+inline QList<QPointF> farPathSeenNear()
+{
+    const QList<QPointF> far = farPath();
+    auto toward = [](QPointF from, QPointF to) {
+        const QPointF d = to - from;
+        return from + d * (4000.0 / std::hypot(d.x(), d.y()));
+    };
+    return {far.at(0), toward(far.at(0), far.at(1)), toward(far.at(2), far.at(1)), far.at(2)};
+}
+
+template <class Figure>
+Figure *drawn(Figure *figure, const QList<QPointF> &points)
+{
+    figure->toDraw_MouseDown(nullptr, points.first());
+    for (int i = 1; i < points.size(); ++i)
+        figure->toDraw_MouseMove(nullptr, points.at(i), nullptr);
+    figure->toDraw_MouseUp(nullptr, points.last());
+    return figure;
+}
+
+inline QList<QColor> bandColours(int count, int alpha = 255)
+{
+    QList<QColor> colours;
+    for (int i = 0; i < count; ++i)
+        colours << QColor::fromHsv((i * 360) / count, 220, 230, alpha);
+    return colours;
+}
+
+// A back-and-forth scribble across the board: 8 px between pointer
+// positions, a reversal every 100 of them, drifting down and wrapping.
+inline QList<QPointF> scribble(int count)
+{
+    QList<QPointF> points;
+    points.reserve(count);
+    for (int i = 0; i < count; ++i) {
+        const int leg = i / 100, step = i % 100;
+        const double x = 160 + 8.0 * ((leg % 2) ? 100 - step : step);
+        const double y = 120 + std::fmod(leg * 9.0 + step * 0.09, 820.0) + 6 * std::sin(i * 0.3);
+        points << QPointF(x, y);
+    }
+    return points;
+}
+
+inline FigureContainer *placed(BaseFigure *figure)
+{
+    auto *fc = new FigureContainer(figure);
+    fc->setRect();
+    return fc;
+}
+
+inline FigureContainer *farPencil(const QList<QPointF> &path = farPath())
+{
+    return placed(drawn(new Pencil(4, Qt::darkBlue, 0, 0), path));
+}
+
+inline FigureContainer *farFountainPen()
+{
+    return placed(drawn(new Pen(Qt::darkRed, 8), farPath()));
+}
+
+inline FigureContainer *farRowPen()
+{
+    return placed(drawn(new RowPen(QColor(20, 120, 40, 200), 12), farPath()));
+}
+
+inline FigureContainer *farElasticLine(const QList<QPointF> &path = farPath())
+{
+    auto *line = new ElasticLine(QColor(200, 100, 0), 4, 1);
+    for (const QPointF &p : path)
+        line->AddPoint(p);
+    line->setIsClose(true);
+    return placed(line);
+}
+
+inline FigureContainer *farFill()
+{
+    QPainterPath region;
+    region.moveTo(QPointF(100, 100));
+    region.lineTo(farPoint());
+    region.lineTo(QPointF(100, 900));
+    region.closeSubpath();
+    CFillAttributeClass fill(false);
+    fill.setFillStyle(1);
+    fill.setColorFillColor(QColor(250, 200, 0, 160));
+    return placed(new FillFigure(region, &fill));
+}
+
+// Three points, 16 colours, the widest pen the reader takes: bands whose
+// offsets reach tens of thousands of pixels.
+inline FigureContainer *widestRowBrush()
+{
+    return placed(drawn(new RowBrush(bandColours(16), 1000),
+                        {QPointF(300, 300), QPointF(900, 500), QPointF(400, 800)}));
+}
+
+inline FigureContainer *scribbledRowBrush(int points, int width, int colours = 16)
+{
+    return placed(drawn(new RowBrush(bandColours(colours), width), scribble(points)));
+}
+
+inline FigureContainer *scribbledPencil(int points, int width)
+{
+    return placed(drawn(new Pencil(width, Qt::darkBlue, 0, 0), scribble(points)));
+}
+
+// The lesson of one page holding the figure, as the program writes it.
+inline QByteArray lessonWith(FigureContainer *fc)
+{
+    TPageAttrList doc;
+    auto *page = new TPageAttr(Qt::white);
+    page->getFCList()->append(fc);
+    doc.AddPage(page);
+    CFileSave saver;
+    saver.toSetPageList(&doc);
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    if (!saver.writeDocument(&buffer))
+        return QByteArray();
+    return bytes;
+}
+
+} // namespace DrawCost
