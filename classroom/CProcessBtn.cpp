@@ -94,6 +94,9 @@ QIcon CProcessBtn::entryIcon(const QString &program, const QString &iconPath)
     if (!iconPath.isEmpty() && !picture.isNull())
         return QIcon(picture);
     QFileIconProvider provider;
+    // An empty path would show the icon of a drive.
+    if (program.trimmed().isEmpty())
+        return provider.icon(QFileIconProvider::File);
     QFileInfo info(program);
     if (!info.exists()) {
         const QStringList words = QProcess::splitCommand(program);
