@@ -2,7 +2,7 @@
 // lessons whose drawing once froze the board: figures with a point far off the
 // board, a row brush of 16 colours as wide as the reader allows, long
 // scribbles of the row brush and of the pencil along the same path, and a
-// table of 300 x 300 cells. Each lesson is written by the program's own
+// table as large as the table tools make (the reader refuses larger ones). Each lesson is written by the program's own
 // writer and opened by its reader, then painted as the board paints a page
 // (background and every figure into the canvas's back buffer, then onto the
 // widget). Prints the best of several runs in process CPU time and in wall
@@ -88,7 +88,9 @@ int main(int argc, char **argv)
         {"pencil scribble, 62,500 points, width 20", [] { return scribbledPencil(62500, 20); }, 62500},
         {"row brush scribble, 62,500 points x 16 colours, width 20",
          [] { return scribbledRowBrush(62500, 20); }, 62500 * 16},
-        {"table, 300 x 300 cells", [] { return table(300, 300); }, 300 * 300},
+        {"table, 20 x 20 cells (the most the table bar offers)",
+         [] { return table(TkbNowSystemConfig::MaxTableSide, TkbNowSystemConfig::MaxTableSide); },
+         TkbNowSystemConfig::MaxTableSide * TkbNowSystemConfig::MaxTableSide},
     };
 
     if (write) {
