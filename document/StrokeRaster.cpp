@@ -163,33 +163,53 @@ struct Span
             high = std::max(high, o.high);
         }
     }
-    // Keeps the part where c * x <= k.
-    void bound(float c, float k)
+    // Keeps the part where c * x <= k; `inverse` is 1 / c (unused when c is
+    // all but zero).
+    void bound(float c, float inverse, float k)
     {
-        if (c > 1e-9f)
-            high = std::min(high, k / c);
-        else if (c < -1e-9f)
-            low = std::max(low, k / c);
+        if (c > kFlat)
+            high = std::min(high, k * inverse);
+        else if (c < -kFlat)
+            low = std::max(low, k * inverse);
         else if (k < 0)
             *this = Span();
     }
+    static constexpr float kFlat = 1e-9f;
+};
+
+// What the spans of all rows of a segment share, worked out once: its
+// length and the inverses the edges' and cuts' columns are scaled by (a
+// product instead of a division in every row; the spans' margins hold the
+// last bit the product may round differently).
+struct SpanPlan
+{
+    float length2 = 0, length = 0;
+    float invDx = 0, invDy = 0, invStartNx = 0, invEndNx = 0;
+
+    explicit SpanPlan(const Segment &seg)
+        : length2(seg.dx * seg.dx + seg.dy * seg.dy), length(std::sqrt(length2)),
+          invDx(inverse(seg.dx)), invDy(inverse(seg.dy)), invStartNx(inverse(seg.startNx)),
+          invEndNx(inverse(seg.endNx))
+    {
+    }
+    bool hasLength() const { return length2 > 1e-12f; }
+    static float inverse(float c) { return std::fabs(c) > Span::kFlat ? 1.0f / c : 0.0f; }
 };
 
 // The x (relative to the segment's start) of the points of row py within
 // distance r of the segment's rectangle (a hair short of its ends).
-Span rectSpan(const Segment &seg, float py, float r)
+Span rectSpan(const Segment &seg, const SpanPlan &plan, float py, float r)
 {
     Span span{-1e30f, 1e30f};
-    const float length2 = seg.dx * seg.dx + seg.dy * seg.dy;
-    if (!(length2 > 1e-12f))
+    if (!plan.hasLength())
         return Span();
-    const float length = std::sqrt(length2);
+    const float length = plan.length;
     const float rl = r * length;
     // A hundredth of a pixel inside both ends, where no cut applies.
-    span.bound(-seg.dx, py * seg.dy - 0.01f * length);
-    span.bound(seg.dx, length2 - py * seg.dy - 0.01f * length);
-    span.bound(seg.dy, rl + py * seg.dx);
-    span.bound(-seg.dy, rl - py * seg.dx);
+    span.bound(-seg.dx, -plan.invDx, py * seg.dy - 0.01f * length);
+    span.bound(seg.dx, plan.invDx, plan.length2 - py * seg.dy - 0.01f * length);
+    span.bound(seg.dy, plan.invDy, rl + py * seg.dx);
+    span.bound(-seg.dy, -plan.invDy, rl - py * seg.dx);
     return span;
 }
 
@@ -203,30 +223,32 @@ Span discSpan(float cx, float cy, float py, float r)
     return Span{cx - w, cx + w};
 }
 
-// The columns the capsule of this segment can reach in row py.
-Span reachSpan(const Segment &seg, float py)
+// The columns the capsule of this segment can reach in row py (a fiftieth of
+// a pixel further).
+Span reachSpan(const Segment &seg, const SpanPlan &plan, float py)
 {
-    const float r = seg.reach + 0.01f;
-    Span span = rectSpan(seg, py, r);
+    const float r = seg.reach + 0.02f;
+    Span span = rectSpan(seg, plan, py, r);
     span.hull(discSpan(0, 0, py, r));
     span.hull(discSpan(seg.dx, seg.dy, py, r));
     return span;
 }
 
 // The columns the segment covers wholly in row py (coverage at least one
-// with room to spare). `cut`: the ends are cut by bevels.
-Span coreSpan(const Segment &seg, float py, bool cut)
+// with three hundredths of a pixel to spare). `cut`: the ends are cut by
+// bevels.
+Span coreSpan(const Segment &seg, const SpanPlan &plan, float py, bool cut)
 {
-    const float r = seg.reach - 1.02f;
+    const float r = seg.reach - 1.03f;
     if (!(r > 0))
         return Span();
-    Span span = rectSpan(seg, py, r);
+    Span span = rectSpan(seg, plan, py, r);
     for (int end = 0; end < 2; ++end) {
         Span disc = end ? discSpan(seg.dx, seg.dy, py, r) : discSpan(0, 0, py, r);
         if (cut) {
             // Both cuts, wherever they apply, leave at least one.
-            disc.bound(seg.startNx, seg.startLimit - 1.02f - py * seg.startNy);
-            disc.bound(seg.endNx, seg.endLimit - 1.02f - py * seg.endNy);
+            disc.bound(seg.startNx, plan.invStartNx, seg.startLimit - 1.03f - py * seg.startNy);
+            disc.bound(seg.endNx, plan.invEndNx, seg.endLimit - 1.03f - py * seg.endNy);
         }
         span.join(disc);
     }
@@ -247,12 +269,16 @@ bool &spansWanted()
 }
 
 // Working out the spans costs a few square roots a row: thin pens, whose
-// boxes are small, measure every pixel of them as before.
+// boxes are small, measure every pixel of them as before, and so do the
+// short segments of wider pens whose rows are at most about ten steps (a
+// scribble's: measuring them whole, less what is already covered, is
+// cheaper than finding where to measure).
 constexpr float kSpanReach = 4.0f;
+constexpr int kSpanColumns = 40;
 
 inline bool useSpans(const Segment &seg)
 {
-    return spansWanted() && seg.reach >= kSpanReach;
+    return spansWanted() && seg.reach >= kSpanReach && seg.x1 - seg.x0 >= kSpanColumns;
 }
 
 // Whether every pixel of row's columns [from, to] is already wholly covered,
@@ -315,6 +341,7 @@ void coverFourWith(const Band &band, const Segment &seg)
 #if defined(__SSE2__)
     const bool spans = useSpans(seg);
     const bool skip = spansWanted();
+    const SpanPlan plan(seg);
     const __m128 lane = _mm_setr_ps(0, 1, 2, 3);
     const __m128 zero = _mm_setzero_ps();
     const __m128 one = _mm_set1_ps(1.0f);
@@ -333,7 +360,8 @@ void coverFourWith(const Band &band, const Segment &seg)
         if (skip && rowCovered(row, seg.x0, seg.x1))
             continue;
         const float fy = float(y + band.firstRow) - seg.ay;
-        const Steps steps = spans ? rowSteps(seg, reachSpan(seg, fy), coreSpan(seg, fy, Bevel))
+        const Steps steps = spans ? rowSteps(seg, reachSpan(seg, plan, fy),
+                                             coreSpan(seg, plan, fy, Bevel))
                                   : Steps{seg.x0, seg.x1, 1, 0};
         const __m128 vpy = _mm_set1_ps(fy);
         const __m128 pyDy = _mm_mul_ps(vpy, vdy);
@@ -416,6 +444,7 @@ void coverFourBevel(const Band &band, const Segment &seg)
 __attribute__((target("avx2"))) void coverTwoRows(const Band &band, const Segment &seg)
 {
     const bool spans = useSpans(seg);
+    const SpanPlan plan(seg);
     const __m256 lane = _mm256_setr_ps(0, 1, 2, 3, 0, 1, 2, 3);
     const __m256 secondRow = _mm256_setr_ps(0, 0, 0, 0, 1, 1, 1, 1);
     const __m256 zero = _mm256_setzero_ps();
@@ -435,11 +464,11 @@ __attribute__((target("avx2"))) void coverTwoRows(const Band &band, const Segmen
             continue;
         const float fy = float(y + band.firstRow) - seg.ay;
         // Both rows: every column either can reach, and only those both cover.
-        Span reach = spans ? reachSpan(seg, fy) : Span();
-        Span core = spans ? coreSpan(seg, fy, false) : Span();
+        Span reach = spans ? reachSpan(seg, plan, fy) : Span();
+        Span core = spans ? coreSpan(seg, plan, fy, false) : Span();
         if (spans && pair) {
-            reach.hull(reachSpan(seg, fy + 1));
-            const Span next = coreSpan(seg, fy + 1, false);
+            reach.hull(reachSpan(seg, plan, fy + 1));
+            const Span next = coreSpan(seg, plan, fy + 1, false);
             core.low = std::max(core.low, next.low);
             core.high = std::min(core.high, next.high);
             if (next.empty())
