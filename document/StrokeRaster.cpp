@@ -424,24 +424,15 @@ void coverFourWith(const Band &band, const Segment &seg)
 #endif
 }
 
-void coverFour(const Band &band, const Segment &seg)
-{
-    coverFourWith<false>(band, seg);
-}
-
-void coverFourBevel(const Band &band, const Segment &seg)
-{
-    coverFourWith<true>(band, seg);
-}
-
 #if defined(__GNUC__) && (defined(__x86_64__) || defined(__i386__))
 #define STROKE_RASTER_WIDE 1
 // The same measure on two rows of four pixels a step, on processors with
 // eight-lane arithmetic: half the instructions for the short, squat boxes of
 // handwriting, where eight pixels of one row would mostly fall outside the
-// stroke. The operations are those of coverFour in the same order (no fused
-// multiply-add), so both paint identical coverage.
-__attribute__((target("avx2"))) void coverTwoRows(const Band &band, const Segment &seg)
+// stroke. The operations are those of coverFourWith in the same order (no fused
+// multiply-add), so both paint identical coverage; `Bevel` as there.
+template <bool Bevel>
+__attribute__((target("avx2"))) void coverTwoRowsWith(const Band &band, const Segment &seg)
 {
     const bool spans = useSpans(seg);
     const SpanPlan plan(seg);
@@ -455,6 +446,10 @@ __attribute__((target("avx2"))) void coverTwoRows(const Band &band, const Segmen
     const __m256 vdx = _mm256_set1_ps(seg.dx);
     const __m256 vdy = _mm256_set1_ps(seg.dy);
     const __m256 vinverse = _mm256_set1_ps(seg.inverse);
+    const __m256 snx = _mm256_set1_ps(seg.startNx), sny = _mm256_set1_ps(seg.startNy);
+    const __m256 slimit = _mm256_set1_ps(seg.startLimit);
+    const __m256 enx = _mm256_set1_ps(seg.endNx), eny = _mm256_set1_ps(seg.endNy);
+    const __m256 elimit = _mm256_set1_ps(seg.endLimit);
     const bool skip = spansWanted();
     for (int y = seg.y0; y <= seg.y1; y += 2) {
         uchar *row = band.coverage + size_t(y) * band.stride;
@@ -465,10 +460,10 @@ __attribute__((target("avx2"))) void coverTwoRows(const Band &band, const Segmen
         const float fy = float(y + band.firstRow) - seg.ay;
         // Both rows: every column either can reach, and only those both cover.
         Span reach = spans ? reachSpan(seg, plan, fy) : Span();
-        Span core = spans ? coreSpan(seg, plan, fy, false) : Span();
+        Span core = spans ? coreSpan(seg, plan, fy, Bevel) : Span();
         if (spans && pair) {
             reach.hull(reachSpan(seg, plan, fy + 1));
-            const Span next = coreSpan(seg, plan, fy + 1, false);
+            const Span next = coreSpan(seg, plan, fy + 1, Bevel);
             core.low = std::max(core.low, next.low);
             core.high = std::min(core.high, next.high);
             if (next.empty())
@@ -478,6 +473,8 @@ __attribute__((target("avx2"))) void coverTwoRows(const Band &band, const Segmen
         const __m256 vpy =
             _mm256_add_ps(_mm256_set1_ps(fy), secondRow);
         const __m256 pyDy = _mm256_mul_ps(vpy, vdy);
+        const __m256 startY = _mm256_sub_ps(slimit, _mm256_mul_ps(vpy, sny));
+        const __m256 endY = _mm256_sub_ps(elimit, _mm256_mul_ps(vpy, eny));
         for (int x = steps.first; x <= steps.last; x += 4) {
             if (x >= steps.coreFirst && x <= steps.coreLast) {
                 std::memset(row + x, 0xff, 4);
@@ -492,13 +489,22 @@ __attribute__((target("avx2"))) void coverTwoRows(const Band &band, const Segmen
             if (skip && (old & oldBelow) == -1)
                 continue;
             const __m256 px = _mm256_add_ps(_mm256_set1_ps(float(x) - seg.ax), lane);
-            __m256 h = _mm256_mul_ps(_mm256_add_ps(_mm256_mul_ps(px, vdx), pyDy), vinverse);
-            h = _mm256_min_ps(_mm256_max_ps(h, zero), one);
+            const __m256 t =
+                _mm256_mul_ps(_mm256_add_ps(_mm256_mul_ps(px, vdx), pyDy), vinverse);
+            const __m256 h = _mm256_min_ps(_mm256_max_ps(t, zero), one);
             const __m256 ex = _mm256_sub_ps(px, _mm256_mul_ps(vdx, h));
             const __m256 ey = _mm256_sub_ps(vpy, _mm256_mul_ps(vdy, h));
             __m256 c = _mm256_sub_ps(
                 vreach,
                 _mm256_sqrt_ps(_mm256_add_ps(_mm256_mul_ps(ex, ex), _mm256_mul_ps(ey, ey))));
+            if constexpr (Bevel) {
+                const __m256 before = _mm256_cmp_ps(t, zero, _CMP_LT_OQ);
+                const __m256 past = _mm256_cmp_ps(t, one, _CMP_GT_OQ);
+                const __m256 startCut = _mm256_sub_ps(startY, _mm256_mul_ps(px, snx));
+                const __m256 endCut = _mm256_sub_ps(endY, _mm256_mul_ps(px, enx));
+                c = _mm256_blendv_ps(c, _mm256_min_ps(c, startCut), before);
+                c = _mm256_blendv_ps(c, _mm256_min_ps(c, endCut), past);
+            }
             c = _mm256_min_ps(_mm256_max_ps(c, zero), one);
             __m256i ci = _mm256_cvttps_epi32(_mm256_add_ps(_mm256_mul_ps(c, v255), half));
             ci = _mm256_packs_epi32(ci, ci);
@@ -530,13 +536,13 @@ bool &wideKernelWanted()
 }
 #endif
 
-auto chooseKernel() -> void (*)(const Band &, const Segment &)
+auto chooseKernel(bool bevel) -> void (*)(const Band &, const Segment &)
 {
 #ifdef STROKE_RASTER_WIDE
     if (wideKernelAvailable() && wideKernelWanted())
-        return coverTwoRows;
+        return bevel ? coverTwoRowsWith<true> : coverTwoRowsWith<false>;
 #endif
-    return coverFour;
+    return bevel ? coverFourWith<true> : coverFourWith<false>;
 }
 
 // How the painter maps its coordinates onto device pixels, when this way
@@ -1044,7 +1050,7 @@ void paintRows(const Job &job, int top, int bottom, const Canvas *canvas, QPaint
     s.rowLast.resize(kBandRows);
 
     const float radius = float(reach);
-    const auto kernel = job.bevel ? coverFourBevel : chooseKernel();
+    const auto kernel = chooseKernel(job.bevel);
 #ifdef STROKE_RASTER_WIDE
     const bool wide = wideKernelAvailable() && wideKernelWanted();
 #else

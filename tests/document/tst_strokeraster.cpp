@@ -283,7 +283,7 @@ void TestStrokeRaster::clipAndShiftAreHonoured()
 }
 
 // The eight-lane measure (two rows at a time) and the four-pixel one must
-// paint the very same page.
+// paint the very same page, round joins and the row brush's bevel joins.
 void TestStrokeRaster::bothMeasuresPaintAlike()
 {
     if (!StrokeRaster::allowWideKernel(true))
@@ -296,6 +296,9 @@ void TestStrokeRaster::bothMeasuresPaintAlike()
         addStroke(page, {QPointF(30, 100 + 7 * width), QPointF(1700, 255 + 9.5 * width),
                          QPointF(900, 129)},
                   width, QColor(90, 10, 200, 160));
+    for (int width : {3, 8, 20})
+        page.getFCList()->append(DrawCost::placed(DrawCost::drawn(
+            new RowBrush(DrawCost::bandColours(4, 150), width), DrawCost::scribble(500 + width))));
     const QImage wide = pagePicture(page);
     StrokeRaster::allowWideKernel(false);
     const QImage narrow = pagePicture(page);
