@@ -1,10 +1,13 @@
 #include "document/CCommonUse.h"
 
+#include "document/VisibleClip.h"
+
 #include <QFileInfo>
 #include <QFontMetricsF>
 #include <QGuiApplication>
 #include <QPainter>
 #include <QScreen>
+#include <algorithm>
 #include <cmath>
 
 int CCommonUse::FiScreenWidth = 1400;
@@ -130,6 +133,29 @@ void CCommonUse::drawUnitDigit(QPainter *painter, float length, float start, flo
     if (!(step > 0) || !std::isfinite(limit))
         return;
 
+    // Only the marks whose tick or label can reach what the painter can still
+    // change are laid out: an instrument scaled far beyond the board would
+    // otherwise measure and draw every label along its length. The margin
+    // holds the widest label (a digit is narrower than a line is high) and
+    // the unit beside the zero mark. The walk itself still steps through
+    // every mark, so each one keeps the very position it always had.
+    bool cut = false;
+    double left = 0, right = 0;
+    if (painter) {
+        const double line = QFontMetricsF(font).height();
+        const int digits = int(std::log10(std::max(1.0, double(std::fabs(limit))))) + 2;
+        const QRectF visible = VisibleClip::area(painter, line * (digits + unit.size() + 4) + 20);
+        if (visible.isValid()) {
+            cut = true;
+            left = visible.left();
+            right = visible.right();
+            // Ticks reach 15 from the edge, labels sit 30 below or 20 above it.
+            if (visible.bottom() < -20 - line || visible.top() > 30 + line)
+                right = left - 1;
+        }
+    }
+    auto shows = [&](float x) { return !cut || (x >= left && x <= right); };
+
     float pos = start;
     int i = 0;
     bool anyTick = false;
@@ -182,7 +208,8 @@ void CCommonUse::drawUnitDigit(QPainter *painter, float length, float start, flo
             }
             break;
         }
-        if (labelled && (i > 0 || withZero) && painter) {
+        const bool show = shows(x);
+        if (labelled && (i > 0 || withZero) && painter && show) {
             const QString text = QString::number(label);
             QPainterPath textPath;
             textPath.addText(0, 0, font, text);
@@ -191,11 +218,11 @@ void CCommonUse::drawUnitDigit(QPainter *painter, float length, float start, flo
         }
         if (flip)
             tick = -tick;
-        if (i > 0 || withZero) {
+        if ((i > 0 || withZero) && show) {
             ticks.moveTo(x, 0);
             ticks.lineTo(x, tick);
         }
-        if (i == 0 && showUnit && unitAtStart && painter)
+        if (i == 0 && showUnit && unitAtStart && painter && show)
             painter->drawText(QPointF(x + 4, tick + 15), unit);
         anyTick = true;
         lastX = x;

@@ -6,6 +6,7 @@
 #include "document/TCustomMath.h"
 #include "document/VisibleClip.h"
 #include "instruments/CFrameInstrument.h"
+#include "services/TkbNowSystemConfig.h"
 
 #include <QDataStream>
 #include <QPainter>
@@ -20,8 +21,10 @@ namespace {
 
 constexpr double kPi = 3.1415927;
 constexpr double kTiny = 0.000001;
-// No table tool makes a grid this large; a record claiming one is damage.
-constexpr qint32 kMaxGridSide = 1000;
+// No table tool makes a grid larger than its bar offers, and a grid that
+// large draws in a few milliseconds; a record claiming more is damage (a
+// grid of 300 x 300 cells took seconds to stroke).
+constexpr qint32 kMaxGridSide = TkbNowSystemConfig::MaxTableSide;
 
 QFont cellFont()
 {
@@ -77,8 +80,8 @@ bool TableItem::getbInRect(float px, float py) const
 Tables::Tables() : m_fill(new CFillAttributeClass(false)) {}
 
 Tables::Tables(QColor lineColour, int lineWidth, int rows, int columns)
-    : m_lineColour(lineColour), m_lineWidth(lineWidth), m_rows(qMax(0, rows)),
-      m_columns(qMax(0, columns)), m_fill(new CFillAttributeClass(false))
+    : m_lineColour(lineColour), m_lineWidth(lineWidth), m_rows(qBound(0, rows, int(kMaxGridSide))),
+      m_columns(qBound(0, columns, int(kMaxGridSide))), m_fill(new CFillAttributeClass(false))
 {
     m_fill->setFillStyle(0);
 }

@@ -288,6 +288,8 @@ void TkbNowSystemConfig::parseItems(const QStringList &list)
         head();
         it.integer(3, tableRows);
         it.integer(4, tableColumns);
+        tableRows = std::clamp(tableRows, 0, MaxTableSide);
+        tableColumns = std::clamp(tableColumns, 0, MaxTableSide);
         break;
     case 16:
         it.text(0, textFontFamily);
@@ -543,8 +545,8 @@ void TkbNowSystemConfig::toSetLineArrow(int startArrow, int endArrow, int dashSt
 
 void TkbNowSystemConfig::toSetTableRowColumn(int rows, int columns)
 {
-    tableRows = rows;
-    tableColumns = columns;
+    tableRows = std::clamp(rows, 0, MaxTableSide);
+    tableColumns = std::clamp(columns, 0, MaxTableSide);
     AttributeToString(nowKind, true);
 }
 

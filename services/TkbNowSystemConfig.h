@@ -157,6 +157,10 @@ public:
     float functionEnd = 0.0f;
 
     // --- table (kind 15)
+    // The table bar and the settings dialog offer at most this many rows
+    // and columns. Settings written by hand are held to it as well, so the
+    // board never makes a table the document reader refuses.
+    static constexpr int MaxTableSide = 20;
     int tableRows = 4;
     int tableColumns = 4;
 

@@ -3,6 +3,7 @@
 #include "settings/CSysSetting.h"
 
 #include "services/CMultiLanguage.h"
+#include "services/TkbNowSystemConfig.h"
 #include "services/TkbSystemConfig.h"
 
 #include <QCheckBox>
@@ -177,8 +178,8 @@ QWidget *CSysSetting::buildToolsPage()
         form->addRow(text(i == RowBrush ? QStringLiteral("lblRowBrushWidth") : QStringLiteral("lblWidth")), r.width);
         form->addRow(text(QStringLiteral("lblTransparency")), r.alpha);
         if (i == Table) {
-            MTSpinBox_21 = spin(sub, 21, 20);
-            MTSpinBox_22 = spin(sub, 22, 20);
+            MTSpinBox_21 = spin(sub, 21, TkbNowSystemConfig::MaxTableSide);
+            MTSpinBox_22 = spin(sub, 22, TkbNowSystemConfig::MaxTableSide);
             form->addRow(text(QStringLiteral("labrow")), MTSpinBox_21);
             form->addRow(text(QStringLiteral("labcol")), MTSpinBox_22);
         } else if (i == DimensionLabel || i == AngleLabel || i == Dividers) {

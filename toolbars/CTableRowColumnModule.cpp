@@ -28,8 +28,8 @@ CTableRowColumnModule::CTableRowColumnModule(QWidget *parent) : QWidget(parent)
     connect(rowSpin, &QSpinBox::valueChanged, this, &CTableRowColumnModule::on_RowSpinBox_valueChanged);
     connect(columnSpin, &QSpinBox::valueChanged, this,
             &CTableRowColumnModule::on_ColumnSpinBox_valueChanged);
-    columnSpin->setRange(1, 20);
-    rowSpin->setRange(1, 20);
+    columnSpin->setRange(1, TkbNowSystemConfig::MaxTableSide);
+    rowSpin->setRange(1, TkbNowSystemConfig::MaxTableSide);
     rowSpin->setValue(4);
     columnSpin->setValue(4);
     changeLanguage();

@@ -1,9 +1,10 @@
 // Measures what one lesson costs to paint on a 1920x1080 board page, for the
 // lessons whose drawing once froze the board: figures with a point far off the
 // board, a row brush of 16 colours as wide as the reader allows, long
-// scribbles of the row brush and of the pencil along the same path, and a
-// table of 300 x 300 cells. Each lesson is written by the program's own
-// writer and opened by its reader, then painted as the board paints a page
+// scribbles of the row brush and of the pencil along the same path, a table
+// as large as the table tools make (the reader refuses larger ones), and a
+// set square and a ruler stretched to 51,200 pixels. Each lesson is written
+// by the program's own writer and opened by its reader, then painted as the board paints a page
 // (background and every figure into the canvas's back buffer, then onto the
 // widget). Prints the best of several runs in process CPU time and in wall
 // clock, the points drawn (a row brush draws each point once per colour
@@ -18,6 +19,8 @@
 #include "engine/QPaintbox.h"
 #include "engine/TAcionCategory.h"
 #include "instruments/InstrumentKinds.h"
+#include "instruments/RightTriangle.h"
+#include "instruments/Ruler.h"
 #include "instruments/Tables.h"
 #include "services/TkbNowSystemConfig.h"
 #include "tests/common/BoardScreen.h"
@@ -51,11 +54,20 @@ FigureContainer *table(int rows, int columns)
     return DrawCost::placed(grid);
 }
 
+// A scale instrument stretched to 51,200 pixels, placed so that both ends of
+// its scale lie far off the board.
+FigureContainer *stretched(CScaleInstrument *instrument)
+{
+    instrument->setRect();
+    return instrument;
+}
+
 struct Case
 {
     const char *name;
     std::function<FigureContainer *()> make;
-    // Points drawn: path points times colour bands (cells for a table).
+    // Points drawn: path points times colour bands (cells for a table, scale
+    // marks for an instrument).
     qint64 points;
 };
 
@@ -88,7 +100,17 @@ int main(int argc, char **argv)
         {"pencil scribble, 62,500 points, width 20", [] { return scribbledPencil(62500, 20); }, 62500},
         {"row brush scribble, 62,500 points x 16 colours, width 20",
          [] { return scribbledRowBrush(62500, 20); }, 62500 * 16},
-        {"table, 300 x 300 cells", [] { return table(300, 300); }, 300 * 300},
+        {"set square of 51,200 px, its right angle on the board",
+         [] { return stretched(new RightTriangle45(QColor(0, 255, 0, 102), QStringLiteral("mm"), 0, 100, -50500,
+                                                   51200, 51200)); },
+         2 * 51200 / 4},
+        {"ruler of 51,200 px, its middle on the board",
+         [] { return stretched(new Ruler(QColor(255, 255, 0, 102), QStringLiteral("mm"), 0, -25000, 400, 51200,
+                                         75)); },
+         51200 / 4},
+        {"table, 20 x 20 cells (the most the table bar offers)",
+         [] { return table(TkbNowSystemConfig::MaxTableSide, TkbNowSystemConfig::MaxTableSide); },
+         TkbNowSystemConfig::MaxTableSide * TkbNowSystemConfig::MaxTableSide},
     };
 
     if (write) {

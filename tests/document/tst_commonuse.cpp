@@ -1,6 +1,7 @@
 #include "document/CCommonUse.h"
 
 #include <QFile>
+#include <QImage>
 #include <QGuiApplication>
 #include <QPaintEngine>
 #include <QPainter>
@@ -72,6 +73,8 @@ private slots:
     void rulerInCentimetres();
     void rulerUnits_data();
     void rulerUnits();
+    void rulerMarksOnlyWhereTheyShow_data();
+    void rulerMarksOnlyWhereTheyShow();
 };
 
 void TestCommonUse::screenSize()
@@ -211,6 +214,59 @@ void TestCommonUse::rulerUnits()
     QCOMPARE(dev.items.at(dev.items.size() - 2).text, lastLabel);
     QCOMPARE(dev.items.last().text, unit);
     QCOMPARE(dev.items.at(0).pos.y(), -20.0);
+}
+
+void TestCommonUse::rulerMarksOnlyWhereTheyShow_data()
+{
+    QTest::addColumn<QString>("unit");
+    QTest::addColumn<QPointF>("view");
+    QTest::addColumn<double>("turn");
+    QTest::newRow("mm, far along") << "mm" << QPointF(30000, -150) << 0.0;
+    QTest::newRow("inch, near the start") << "inch" << QPointF(-100, -150) << 0.0;
+    QTest::newRow("cm, turned upright") << "cm" << QPointF(-150, -20000) << -90.0;
+    QTest::newRow("pix, beside the scale") << "pix" << QPointF(20000, 400) << 0.0;
+}
+
+// A scale 51,200 pixels long lays out only the marks whose tick or label can
+// reach the painter's device: each of those exactly as the whole scale has
+// it, and far fewer than the whole scale's.
+void TestCommonUse::rulerMarksOnlyWhereTheyShow()
+{
+    QFETCH(QString, unit);
+    QFETCH(QPointF, view);
+    QFETCH(double, turn);
+    const float length = 51200;
+    const QFont font("DejaVu Sans", 9);
+    QPainterPath all;
+    CCommonUse::drawUnitDigit(nullptr, length, 8, 8, unit, font, all, true, false, true, true);
+    QImage image(400, 300, QImage::Format_ARGB32_Premultiplied);
+    QPainterPath shown;
+    QRectF seen;
+    {
+        QPainter p(&image);
+        p.translate(-view);
+        p.rotate(turn);
+        CCommonUse::drawUnitDigit(&p, length, 8, 8, unit, font, shown, true, false, true, true);
+        seen = p.deviceTransform().inverted().mapRect(QRectF(image.rect()));
+    }
+    QVERIFY2(shown.elementCount() * 10 < all.elementCount(),
+             qPrintable(QStringLiteral("%1 of %2 elements").arg(shown.elementCount()).arg(all.elementCount())));
+    // Every tick of the whole scale that shows is laid out, at the same place.
+    QList<QPointF> kept;
+    for (int i = 0; i < shown.elementCount(); ++i)
+        kept << QPointF(shown.elementAt(i));
+    int inView = 0;
+    for (int i = 0; i + 1 < all.elementCount(); i += 2) {
+        const QPointF from = all.elementAt(i), to = all.elementAt(i + 1);
+        if (!seen.adjusted(-1, -1, 1, 1).intersects(QRectF(from, to).normalized().adjusted(-1, -1, 1, 1)))
+            continue;
+        ++inView;
+        const int at = int(kept.indexOf(from));
+        QVERIFY2(at >= 0 && at % 2 == 0 && kept.value(at + 1) == to,
+                 qPrintable(QStringLiteral("tick at %1 missing").arg(from.x())));
+    }
+    if (view.y() < 0)
+        QVERIFY(inView > 0);
 }
 
 QTEST_MAIN(TestCommonUse)

@@ -1,7 +1,10 @@
 #include "InstrumentTestUtil.h"
 
 #include "instruments/RightTriangle.h"
+#include "instruments/Ruler.h"
 
+#include <QImage>
+#include <QPainter>
 #include <QPainterPath>
 #include <QTest>
 
@@ -25,6 +28,16 @@ std::unique_ptr<RightTriangle30> square30(float x = 100, float y = 200)
     t->setRect();
     return t;
 }
+// An image that, while `hidden`, does not tell painters what it is: a figure
+// cannot learn which part of it shows and paints itself whole, as it did
+// before it left out what does not show.
+class WholeImage : public QImage
+{
+public:
+    using QImage::QImage;
+    bool hidden = false;
+    int devType() const override { return hidden ? int(QInternal::CustomRaster) : QImage::devType(); }
+};
 } // namespace
 
 class TestSetSquares : public QObject
@@ -158,6 +171,66 @@ private slots:
         t.toExtend(0.001f, 0);
         QVERIFY(qAbs(t.getMySizeRect1().height() - t.getMySizeRect1().width() * std::sqrt(3.0))
                 < 1e-2);
+    }
+
+    void scaleMarksOutOfSightAreLeftOut_data()
+    {
+        QTest::addColumn<bool>("ruler");
+        QTest::addColumn<QString>("unit");
+        QTest::addColumn<QPointF>("view");
+        // The instruments are scaled to 51,200 pixels; the view is a 400 x 300
+        // window onto a part of their scale far from its start.
+        QTest::newRow("set square, along its leg") << false << "mm" << QPointF(30017, 51050);
+        QTest::newRow("set square, up its upright leg") << false << "cm" << QPointF(-120, 20100);
+        QTest::newRow("set square, near the right angle") << false << "inch" << QPointF(-100, 51000);
+        QTest::newRow("ruler, far along") << true << "pix" << QPointF(41003, -100);
+        QTest::newRow("ruler, at its far end") << true << "mm" << QPointF(50950, -100);
+    }
+
+    // Scaled far beyond the board, an instrument lays out only the scale
+    // marks that show: where they show it must look, to the pixel, as the
+    // whole scale looks.
+    void scaleMarksOutOfSightAreLeftOut()
+    {
+        QFETCH(bool, ruler);
+        QFETCH(QString, unit);
+        QFETCH(QPointF, view);
+        const float side = 51200;
+        std::unique_ptr<CScaleInstrument> t;
+        if (ruler)
+            t = std::make_unique<Ruler>(QColor(255, 255, 0, 102), unit, 0, 0, 0, side, 75);
+        else
+            t = std::make_unique<RightTriangle45>(Green, unit, 0, 0, 0, side, side);
+        t->setRect();
+        const QSize size(400, 300);
+        auto paint = [&](bool whole) {
+            WholeImage image(size, QImage::Format_ARGB32_Premultiplied);
+            image.fill(Qt::white);
+            QPainter p(&image);
+            p.translate(-view);
+            image.hidden = whole;
+            t->toDraw(&p, false, nullptr);
+            image.hidden = false;
+            p.end();
+            return QImage(image);
+        };
+        const QImage reference = paint(true);
+        const QImage cut = paint(false);
+        QVERIFY(!reference.isNull() && reference.size() == size);
+        // The view holds marks: pixels far darker than the instrument's body.
+        int dark = 0;
+        for (int y = 0; y < size.height(); ++y)
+            for (int x = 0; x < size.width(); ++x)
+                dark += qGray(cut.pixel(x, y)) < 100;
+        QVERIFY2(dark > 50, qPrintable(QStringLiteral("%1 dark pixels").arg(dark)));
+        int worst = 0;
+        for (int y = 0; y < size.height(); ++y)
+            for (int x = 0; x < size.width(); ++x) {
+                const QRgb a = reference.pixel(x, y), b = cut.pixel(x, y);
+                worst = qMax(worst, qMax(qMax(qAbs(qRed(a) - qRed(b)), qAbs(qGreen(a) - qGreen(b))),
+                                         qMax(qAbs(qBlue(a) - qBlue(b)), qAbs(qAlpha(a) - qAlpha(b)))));
+            }
+        QVERIFY2(worst == 0, qPrintable(QStringLiteral("worst difference %1 levels").arg(worst)));
     }
 };
 

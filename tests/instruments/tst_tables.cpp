@@ -4,6 +4,7 @@
 #include "instruments/InstrumentKinds.h"
 #include "InstrumentTestUtil.h"
 #include "instruments/Tables.h"
+#include "services/TkbNowSystemConfig.h"
 
 #include <QDataStream>
 #include <QImage>
@@ -27,6 +28,29 @@ std::unique_ptr<Tables> dragged(int rows, int columns, QPointF from, QPointF to)
     t->toDraw_MouseMove(nullptr, to, nullptr);
     t->toDraw_MouseUp(nullptr, to);
     return t;
+}
+
+// The record of a rows x columns grid, consistent in every count, whatever
+// the bound of the table tools: a 1 x 1 table's record with its counts
+// patched and its one cell repeated.
+QByteArray gridRecord(qint32 rows, qint32 columns)
+{
+    const QByteArray one = figureBytes(dragged(1, 1, QPointF(0, 0), QPointF(100, 100)).get());
+    const QByteArray two = figureBytes(dragged(1, 2, QPointF(0, 0), QPointF(100, 100)).get());
+    const qsizetype cell = two.size() - one.size();
+    QByteArray bytes = one.left(one.size() - cell - 4);
+    {
+        QDataStream patch(&bytes, QIODevice::ReadWrite);
+        DocStream::prepare(patch);
+        // id 4, colour 11, width 4, five doubles 40: rows at 59, columns at 63.
+        patch.device()->seek(59);
+        patch << rows << columns;
+        patch.device()->seek(bytes.size());
+        patch << qint32(rows * columns);
+    }
+    for (qint64 i = 0; i < qint64(rows) * columns; ++i)
+        bytes += one.right(cell);
+    return bytes;
 }
 
 } // namespace
@@ -207,6 +231,71 @@ private slots:
         bool ok = true;
         readBack(bytes, &ok);
         QVERIFY(!ok);
+    }
+
+    // No table tool offers more rows or columns than the bar, and a grid of
+    // 300 x 300 cells took seconds a draw: a record claiming more is damaged,
+    // one on the bound opens.
+    void gridSizeBoundedByTheTools_data()
+    {
+        QTest::addColumn<int>("rows");
+        QTest::addColumn<int>("columns");
+        QTest::addColumn<bool>("opens");
+        const int most = TkbNowSystemConfig::MaxTableSide;
+        QTest::newRow("as large as the bar offers") << most << most << true;
+        QTest::newRow("one row more") << most + 1 << 1 << false;
+        QTest::newRow("one column more") << 1 << most + 1 << false;
+        QTest::newRow("300 x 300") << 300 << 300 << false;
+        QTest::newRow("1000 x 1") << 1000 << 1 << false;
+    }
+
+    void gridSizeBoundedByTheTools()
+    {
+        QFETCH(int, rows);
+        QFETCH(int, columns);
+        QFETCH(bool, opens);
+        bool ok = !opens;
+        const auto back = readBack(gridRecord(rows, columns), &ok);
+        QCOMPARE(ok, opens);
+        if (opens)
+            QCOMPARE(back->cells().size(), rows * columns);
+    }
+
+    // Whatever size the tool is asked for, even by a settings file written by
+    // hand, the table it makes opens again.
+    void everyTableTheToolMakesOpens_data()
+    {
+        QTest::addColumn<int>("rows");
+        QTest::addColumn<int>("columns");
+        QTest::addColumn<int>("madeRows");
+        QTest::addColumn<int>("madeColumns");
+        const int most = TkbNowSystemConfig::MaxTableSide;
+        QTest::newRow("1 x 1") << 1 << 1 << 1 << 1;
+        QTest::newRow("on the bound") << most << most << most << most;
+        QTest::newRow("300 x 300 asked") << 300 << 300 << most << most;
+        QTest::newRow("one column more asked") << 2 << most + 1 << 2 << most;
+        QTest::newRow("negative asked") << -4 << 3 << 0 << 3;
+    }
+
+    void everyTableTheToolMakesOpens()
+    {
+        QFETCH(int, rows);
+        QFETCH(int, columns);
+        QFETCH(int, madeRows);
+        QFETCH(int, madeColumns);
+        const auto t = dragged(rows, columns, QPointF(10, 10), QPointF(900, 700));
+        QCOMPARE(t->getTableRowNum(), madeRows);
+        QCOMPARE(t->getTableColNum(), madeColumns);
+        QCOMPARE(t->cells().size(), madeRows * madeColumns);
+        // A grid without cells is empty: the tool takes it off the page.
+        if (madeRows * madeColumns == 0) {
+            QVERIFY(t->getEmpty());
+            return;
+        }
+        bool ok = false;
+        const auto back = readBack(figureBytes(t.get()), &ok);
+        QVERIFY(ok);
+        QCOMPARE(back->cells().size(), madeRows * madeColumns);
     }
 
     void cutRecordIsRefused()

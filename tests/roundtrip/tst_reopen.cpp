@@ -27,6 +27,7 @@
 #include "instruments/RightTriangle.h"
 #include "instruments/Ruler.h"
 #include "instruments/Tables.h"
+#include "services/TkbNowSystemConfig.h"
 #include "tests/common/MediaFixtures.h"
 #include "tests/document/SampleFigures.h"
 
@@ -296,7 +297,8 @@ public:
             // A drag without extent across or down leaves no grid, and the
             // tool keeps no table; a flat table comes from scaling one flat.
             for (;;) {
-                auto *t = new Tables(colour(), integer(1, 20), integer(1, 12), integer(1, 12));
+                auto *t = new Tables(colour(), integer(1, 20), integer(1, TkbNowSystemConfig::MaxTableSide),
+                                     integer(1, TkbNowSystemConfig::MaxTableSide));
                 auto *c = new FigureContainer(t);
                 drawContainer(c, drag(g));
                 if (!c->IsEmpty()) {

@@ -27,6 +27,8 @@ private slots:
     void attributeStringRoundTrip();
     void readingSetsTheFields();
     void shortStringKeepsMissingFields();
+    void tableSizeHeldToTheBar_data();
+    void tableSizeHeldToTheBar();
     void kindsWithoutLayoutWriteNothing();
     void settersWriteBackInMemoryOnly();
 
@@ -263,6 +265,41 @@ void TestNowSystemConfig::shortStringKeepsMissingFields()
     QCOMPARE(c.penAlpha, 0);
     QCOMPARE(c.tableRows, 6);
     QCOMPARE(c.tableColumns, 7);
+}
+
+// A settings file written by hand cannot make the table tool draw a grid the
+// document reader refuses: the sizes are held to what the table bar offers,
+// on reading the string and through the setter alike.
+void TestNowSystemConfig::tableSizeHeldToTheBar_data()
+{
+    QTest::addColumn<QString>("rows");
+    QTest::addColumn<QString>("columns");
+    QTest::addColumn<int>("heldRows");
+    QTest::addColumn<int>("heldColumns");
+    const int most = TkbNowSystemConfig::MaxTableSide;
+    QTest::newRow("on the bound") << QString::number(most) << QString::number(most) << most << most;
+    QTest::newRow("300 x 300") << "300" << "300" << most << most;
+    QTest::newRow("one column more") << "5" << QString::number(most + 1) << 5 << most;
+    QTest::newRow("negative") << "-7" << "2" << 0 << 2;
+}
+
+void TestNowSystemConfig::tableSizeHeldToTheBar()
+{
+    QFETCH(QString, rows);
+    QFETCH(QString, columns);
+    QFETCH(int, heldRows);
+    QFETCH(int, heldColumns);
+    TkbNowSystemConfig c;
+    c.LoadKindActionIndex(15);
+    c.toFormatString(QStringLiteral("#008000,02,00,%1,%2").arg(rows, columns));
+    QCOMPARE(c.tableRows, heldRows);
+    QCOMPARE(c.tableColumns, heldColumns);
+    TkbNowSystemConfig set;
+    set.LoadKindActionIndex(15);
+    set.toSetTableRowColumn(rows.toInt(), columns.toInt());
+    QCOMPARE(set.tableRows, heldRows);
+    QCOMPARE(set.tableColumns, heldColumns);
+    QCOMPARE(set.systemConfig.Table, QStringLiteral("#008000,2,0,%1,%2").arg(heldRows).arg(heldColumns));
 }
 
 void TestNowSystemConfig::kindsWithoutLayoutWriteNothing()
