@@ -186,6 +186,8 @@ struct SpanPlan
     float length2 = 0, length = 0;
     float invDx = 0, invDy = 0, invStartNx = 0, invEndNx = 0;
 
+    // Nothing worked out, for a segment measured whole.
+    SpanPlan() = default;
     explicit SpanPlan(const Segment &seg)
         : length2(seg.dx * seg.dx + seg.dy * seg.dy), length(std::sqrt(length2)),
           invDx(inverse(seg.dx)), invDy(inverse(seg.dy)), invStartNx(inverse(seg.startNx)),
@@ -341,7 +343,7 @@ void coverFourWith(const Band &band, const Segment &seg)
 #if defined(__SSE2__)
     const bool spans = useSpans(seg);
     const bool skip = spansWanted();
-    const SpanPlan plan(seg);
+    const SpanPlan plan = spans ? SpanPlan(seg) : SpanPlan();
     const __m128 lane = _mm_setr_ps(0, 1, 2, 3);
     const __m128 zero = _mm_setzero_ps();
     const __m128 one = _mm_set1_ps(1.0f);
@@ -435,7 +437,7 @@ template <bool Bevel>
 __attribute__((target("avx2"))) void coverTwoRowsWith(const Band &band, const Segment &seg)
 {
     const bool spans = useSpans(seg);
-    const SpanPlan plan(seg);
+    const SpanPlan plan = spans ? SpanPlan(seg) : SpanPlan();
     const __m256 lane = _mm256_setr_ps(0, 1, 2, 3, 0, 1, 2, 3);
     const __m256 secondRow = _mm256_setr_ps(0, 0, 0, 0, 1, 1, 1, 1);
     const __m256 zero = _mm256_setzero_ps();
