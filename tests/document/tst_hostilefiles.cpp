@@ -9,6 +9,9 @@
 #include "document/CFileOpen.h"
 #include "document/CFileSave.h"
 #include "document/TPageAttrList.h"
+#include "instruments/InstrumentKinds.h"
+#include "instruments/Tables.h"
+#include "services/TkbNowSystemConfig.h"
 
 #include <QBuffer>
 #include <QElapsedTimer>
@@ -175,6 +178,8 @@ private slots:
 
 void TestHostileFiles::initTestCase()
 {
+    // Tables are instruments: their records are read once their kind is known.
+    registerInstrumentKinds();
     // Warm the font database up in the parent, so that children only read.
     QPainterPath p;
     p.addText(QPointF(), QFont(QStringLiteral("DejaVu Sans")), QStringLiteral("W"));
@@ -244,6 +249,30 @@ void TestHostileFiles::openUnderBounds_data()
         DrawCost::lessonWith(DrawCost::widestRowBrush()), true, true);
     row("row brush scribble of 4,000 points x 16 colours paints in time",
         DrawCost::lessonWith(DrawCost::scribbledRowBrush(4000, 8)), true, true);
+
+    // Tables: no tool makes more rows or columns than the table bar offers,
+    // and a grid of 300 x 300 cells took seconds a draw. A record claiming
+    // more, its cell count agreeing, is damaged; the largest grid a tool
+    // makes opens and paints in time.
+    {
+        const int most = TkbNowSystemConfig::MaxTableSide;
+        auto grid = [most]() {
+            auto *t = new Tables(Qt::black, 2, most, most);
+            t->toDraw_MouseDown(nullptr, QPointF(100, 100));
+            t->toDraw_MouseMove(nullptr, QPointF(1800, 1000), nullptr);
+            t->toDraw_MouseUp(nullptr, QPointF(1800, 1000));
+            return placed(t);
+        };
+        const QByteArray sides = be32(most) + be32(most);
+        const QByteArray table = lessonWith(grid());
+        row("table as large as the table bar offers paints in time", table, true, true);
+        row("table of 40 x 10 cells, more rows than any bar", patched(table, sides, be32(2 * most) + be32(most / 2)),
+            true, false);
+        row("table of 1 x 400 cells, more columns than any bar", patched(table, sides, be32(1) + be32(most * most)),
+            true, false);
+        row("table object of 400 x 1 cells", patched(objectBytes(grid()), sides, be32(most * most) + be32(1)), false,
+            false);
+    }
 
     // Versions: the link fields' version code and the picture record round them.
     const QByteArray lesson = lessonWith(DocTest::makeLine(10, 10));
