@@ -1,5 +1,6 @@
 #include "classroom/CEditCutomProcess.h"
 
+#include "classroom/CProcessBtn.h"
 #include "services/CMultiLanguage.h"
 #include "ui_CEditCutomProcess.h"
 
@@ -65,7 +66,7 @@ void CEditCutomProcess::showPicture(const QString &path, bool fill)
     if (!path.isEmpty() && QImageReader(path).canRead())
         picture.load(path);
     if (picture.isNull()) {
-        picture = QFileIconProvider().icon(QFileInfo(path)).pixmap(box);
+        picture = CProcessBtn::entryIcon(path, QString()).pixmap(box);
         fill = true;
     }
     if (fill)

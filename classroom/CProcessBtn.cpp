@@ -7,6 +7,7 @@
 #include <QDesktopServices>
 #include <QFileIconProvider>
 #include <QFileInfo>
+#include <QIcon>
 #include <QDir>
 #include <QPixmap>
 #include <QProcess>
@@ -71,15 +72,41 @@ CProcessBtn::CProcessBtn(QWidget *parent, const QString &value) : QToolButton(pa
     setAutoExclusive(true);
     setIconSize(QSize(33, 33));
     if (!value.isNull()) {
-        const QPixmap picture(iconOf(value));
-        if (!picture.isNull())
-            setIcon(QIcon(picture));
-        else
-            setIcon(QFileIconProvider().icon(QFileInfo(programOf(value))));
+        setIcon(entryIcon(programOf(value), iconOf(value)));
         // The button shows no text: its tip names what it opens.
-        setToolTip(QFileInfo(programOf(value)).fileName());
+        setToolTip(displayName(programOf(value)));
     }
     connect(this, &QToolButton::clicked, this, &CProcessBtn::on_BtnClick);
+}
+
+QString CProcessBtn::displayName(const QString &program)
+{
+    const QFileInfo info(program);
+    if (info.exists() || program.trimmed().isEmpty())
+        return info.fileName();
+    const QStringList words = QProcess::splitCommand(program);
+    return QFileInfo(words.value(0)).fileName();
+}
+
+QIcon CProcessBtn::entryIcon(const QString &program, const QString &iconPath)
+{
+    const QPixmap picture(iconPath);
+    if (!iconPath.isEmpty() && !picture.isNull())
+        return QIcon(picture);
+    QFileIconProvider provider;
+    // An empty path would show the icon of a drive.
+    if (program.trimmed().isEmpty())
+        return provider.icon(QFileIconProvider::File);
+    QFileInfo info(program);
+    if (!info.exists()) {
+        const QStringList words = QProcess::splitCommand(program);
+        if (!words.isEmpty())
+            info = QFileInfo(words.first());
+    }
+    QIcon icon = provider.icon(info);
+    if (icon.isNull() || (icon.availableSizes().isEmpty() && icon.pixmap(33, 33).isNull()))
+        icon = provider.icon(QFileIconProvider::File);
+    return icon;
 }
 
 QString CProcessBtn::programOf(const QString &value)

@@ -4,6 +4,7 @@
 
 #include <functional>
 
+class QIcon;
 class QUrl;
 
 // One registered program of the settings dialog: its icon, and a click
@@ -18,6 +19,12 @@ public:
     // The stored entry "program path,icon path" split in its two parts.
     static QString programOf(const QString &value);
     static QString iconOf(const QString &value);
+    // What a teacher recognises an entry by: the file's name, or for a
+    // command line its program's name (not the last word of its arguments).
+    static QString displayName(const QString &program);
+    // The entry's picture when it loads, else its file's icon, else a plain
+    // file icon: an entry whose file is gone still shows a button.
+    static QIcon entryIcon(const QString &program, const QString &iconPath);
     // The settings file's group of registered programs for this system.
     static QString programGroup();
     // The registered entries by slot (1-based; a missing key leaves its slot

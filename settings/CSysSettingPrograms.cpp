@@ -3,6 +3,7 @@
 #include "settings/CSysSetting.h"
 
 #include "classroom/CEditCutomProcess.h"
+#include "classroom/CProcessBtn.h"
 
 #include "services/CMessageBox.h"
 #include "services/CMultiLanguage.h"
@@ -46,11 +47,7 @@ QString programGroup()
 
 QIcon programIcon(const QString &path, const QString &icon)
 {
-    QImage image;
-    if (!icon.isEmpty() && image.load(icon))
-        return QIcon(QPixmap::fromImage(image));
-    static QFileIconProvider provider;
-    return provider.icon(QFileInfo(path));
+    return CProcessBtn::entryIcon(path, icon);
 }
 
 // The entry editor on one row: it starts from the row's program and icon
@@ -191,7 +188,7 @@ void CSysSetting::appendProgramRow(const QString &path, const QString &icon)
     iconList.append(icon);
     const int row = CPTableWidget->rowCount();
     CPTableWidget->setRowCount(row + 1);
-    CPTableWidget->setItem(row, 0, new QTableWidgetItem(programIcon(path, icon), QFileInfo(path).fileName()));
+    CPTableWidget->setItem(row, 0, new QTableWidgetItem(programIcon(path, icon), CProcessBtn::displayName(path)));
     CPTableWidget->setItem(row, 1, new QTableWidgetItem(path));
 }
 
@@ -241,7 +238,7 @@ void CSysSetting::on_pbtEdit_clicked()
         return;
     }
     CPTableWidget->item(row, 0)->setIcon(programIcon(path, icon));
-    CPTableWidget->item(row, 0)->setText(QFileInfo(path).fileName());
+    CPTableWidget->item(row, 0)->setText(CProcessBtn::displayName(path));
     CPTableWidget->item(row, 1)->setText(path);
     iconList[row] = icon;
 }

@@ -682,9 +682,16 @@ void MainToolForm::toChangeToBoardMode()
 
 void MainToolForm::toSetParent(QWidget *parent, int offset, bool useOffset)
 {
-    if (!isVisible())
+    // The bar's own state counts, not its window's: inside a window that is
+    // already hidden the bar is not visible, yet it must still come out, or
+    // it goes when that window is destroyed.
+    if (isHidden())
         return;
-    const int off = useOffset ? offset : parentOffset;
+    reparent(parent, useOffset ? offset : parentOffset);
+}
+
+void MainToolForm::reparent(QWidget *parent, int off)
+{
     QWidget *current = parentWidget();
     if (!current) {
         if (!parent)
@@ -702,6 +709,7 @@ void MainToolForm::toSetParent(QWidget *parent, int offset, bool useOffset)
                              : Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint | Qt::WindowMinimizeButtonHint);
     move(at);
     show();
+    watchHost(parent);
     if (uiParam && uiParam->followMainTool && toolFrame && toolFrame->frameWidget()) {
         QWidget *frame = toolFrame->frameWidget();
         const bool wasVisible = frame->isVisible();
@@ -710,6 +718,26 @@ void MainToolForm::toSetParent(QWidget *parent, int offset, bool useOffset)
         if (wasVisible)
             frame->show();
     }
+}
+
+void MainToolForm::watchHost(QWidget *parent)
+{
+    for (const QMetaObject::Connection &c : std::as_const(hostWatch))
+        disconnect(c);
+    hostWatch.clear();
+    // A widget announces its end before it deletes its children: the bar
+    // (and the frame that follows it) leave then, whichever of the widgets
+    // above the bar goes first and whether or not the bar was handed back.
+    for (QWidget *w = parent; w; w = w->parentWidget())
+        hostWatch << connect(w, &QObject::destroyed, this, &MainToolForm::leaveDyingHost);
+}
+
+void MainToolForm::leaveDyingHost()
+{
+    const bool hidden = isHidden();
+    reparent(nullptr, parentOffset);
+    if (hidden)
+        hide();
 }
 
 bool MainToolForm::isMouseInForm()

@@ -95,6 +95,9 @@ private:
     MainWindow *mainWin() const;
     TGolbalManager *mgr() const { return mainFormSet && !mainForm ? nullptr : manager; }
     void setOpacityFromSetting();
+    void reparent(QWidget *parent, int offset);
+    void watchHost(QWidget *parent);
+    void leaveDyingHost();
 
     TGolbalManager *manager = nullptr;
     int lastMode = 1;
@@ -111,6 +114,8 @@ private:
     int pressX = 0;
     bool mouseInside = false;
     int parentOffset = 0;
+    // Connections to the destroyed() of the widgets the bar sits in.
+    QList<QMetaObject::Connection> hostWatch;
     QButtonGroup group;
     QList<QToolButton *> singleColumn;
     QHash<QString, QToolButton *> buttons;

@@ -248,6 +248,43 @@ private slots:
         CProcessBtn::opener = nullptr;
     }
 
+    // Every entry shows a button a teacher can see and name: a command line
+    // is named by its program, and an entry whose file is gone still shows
+    // an icon (in the bar, in the settings list and in the editor's preview).
+    void entriesShowANameAndAnIcon_data()
+    {
+        QTest::addColumn<QString>("entry");
+        QTest::addColumn<QString>("name");
+        QTest::newRow("script") << "run.sh" << "run.sh";
+        QTest::newRow("script with arguments") << "run.sh one \"two words\"" << "run.sh";
+        QTest::newRow("argument with a folder") << "run.sh /tmp/lesson/notes.txt" << "run.sh";
+        QTest::newRow("program on the search path") << "sh -c true" << "sh";
+        QTest::newRow("file that is gone") << "gone/notes.txt" << "notes.txt";
+        QTest::newRow("command that is gone") << "gone/tool --help" << "tool";
+    }
+    void entriesShowANameAndAnIcon()
+    {
+        QFETCH(QString, entry);
+        QFETCH(QString, name);
+        QTemporaryDir dir;
+        QVERIFY(!markerScript(dir.filePath(QStringLiteral("run.sh")), dir.filePath(QStringLiteral("m"))).isEmpty());
+        if (!entry.startsWith(QLatin1String("sh ")))
+            entry = dir.filePath(entry);
+        CProcessBtn button(nullptr, entry + QLatin1Char(','));
+        QCOMPARE(button.toolTip(), name);
+        QVERIFY(!button.icon().pixmap(33, 33).isNull());
+
+        CEditCutomProcess editor;
+        editor.setIcon(entry);
+        QVERIFY(!editor.preview().isNull());
+        const QImage shown = editor.preview().toImage();
+        bool drawn = false;
+        for (int y = 0; y < shown.height() && !drawn; ++y)
+            for (int x = 0; x < shown.width() && !drawn; ++x)
+                drawn = qAlpha(shown.pixel(x, y)) > 0;
+        QVERIFY2(drawn, "the preview is blank");
+    }
+
     // The entry editor shows the button's picture and returns what was chosen.
     void entryEditorPreview()
     {

@@ -344,6 +344,100 @@ private slots:
         gLanguage = nullptr;
     }
 
+    // Whatever hides or frees the window the floating bar sits in, and in
+    // whichever order, the bar comes out to the desktop alive and the main
+    // window, brought back, reaches a live bar.
+    void barOutlivesTheWindowItSitsIn_data()
+    {
+        QTest::addColumn<int>("ending");
+        QTest::newRow("hidden, then handed back, then deleted") << 0;
+        QTest::newRow("hidden, then deleted without hand-back") << 1;
+        QTest::newRow("deleted while shown") << 2;
+        QTest::newRow("hidden, canvas freed, then the window") << 3;
+        QTest::newRow("hidden, then deleted later") << 4;
+    }
+    void barOutlivesTheWindowItSitsIn()
+    {
+        QFETCH(int, ending);
+        TestAppDir appDir;
+        QVERIFY(appDir.isValid());
+        gLanguage = new CMultiLanguage;
+        gLanguage->setLangID(1033);
+        gInterfaceMag = new TOtherInterfaceMag;
+        // Bars of earlier rows are still about: the new one is this row's.
+        QList<QWidget *> before = QApplication::topLevelWidgets();
+        gServiceManager = new TGolbalManager(QString());
+        auto *ui = new CWinUIStyleManage;
+        gUIManage = ui;
+        gServiceManager->SetUIManager(ui);
+        ui->setSManager(gServiceManager);
+        gServiceManager->setbAllUIIsCreate(true);
+        QPointer<MainWindow> main(static_cast<MainWindow *>(ui->getMainWindow()));
+        QVERIFY(main);
+        MainToolForm *found = nullptr;
+        for (QWidget *w : QApplication::topLevelWidgets())
+            if (auto *b = qobject_cast<MainToolForm *>(w); b && !before.contains(w))
+                found = b;
+        QVERIFY(found);
+        QPointer<MainToolForm> bar(found);
+        bar->show();
+        main->showMinimized();
+
+        // A full-screen window with a canvas, as desktop annotation lays out.
+        auto *window = new QWidget;
+        auto *canvas = new QWidget(window);
+        window->setGeometry(DesktopGrab::desktopRect());
+        canvas->setGeometry(window->rect());
+        window->show();
+        QPointer<QWidget> windowAlive(window);
+        gServiceManager->toSetMainToolFrmParent(canvas, window->y(), true);
+        QCOMPARE(bar->parentWidget(), canvas);
+
+        window->hide();
+        switch (ending) {
+        case 0:
+            gServiceManager->toSetMainToolFrmParent(nullptr, window->y(), true);
+            QVERIFY(!bar->parentWidget());
+            delete window;
+            break;
+        case 1:
+            delete window;
+            break;
+        case 2:
+            window->show();
+            delete window;
+            break;
+        case 3:
+            delete canvas;
+            QVERIFY(bar);
+            delete window;
+            break;
+        default:
+            window->deleteLater();
+            QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+            break;
+        }
+        QVERIFY(windowAlive.isNull());
+        QVERIFY(bar);
+        QVERIFY(!bar->parentWidget());
+        QVERIFY(bar->isVisible());
+        QVERIFY(bar->windowFlags() & Qt::WindowStaysOnTopHint);
+
+        main->showNormal();
+        main->activateWindow();
+        QCoreApplication::processEvents();
+        QVERIFY(bar);
+        bar->button(QStringLiteral("TBtnBoardWindowChange"))->click();
+        QVERIFY(main->isMinimized());
+
+        gServiceManager->toSetPageListNeedSave(false);
+        QPointer<QWidget> mainGone(main.data());
+        gUIManage->ReceiveMessage(1, 29, 1, 0);
+        QTRY_VERIFY(mainGone.isNull());
+        delete gLanguage;
+        gLanguage = nullptr;
+    }
+
     void closingByAnyMeansHides()
     {
         AnnotationShared::takeStill = [] { return QImage(DesktopGrab::desktopRect().size(), QImage::Format_ARGB32); };
