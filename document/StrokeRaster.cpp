@@ -283,6 +283,14 @@ inline bool useSpans(const Segment &seg)
     return spansWanted() && seg.reach >= kSpanReach && seg.x1 - seg.x0 >= kSpanColumns;
 }
 
+// Whether rows and steps already wholly covered are passed over: where a
+// wide pen's scribble goes back and forth over its own ink. A thin pen's
+// small boxes rarely are, and looking costs them more than it saves.
+inline bool skipCovered(const Segment &seg)
+{
+    return spansWanted() && seg.reach >= kSpanReach;
+}
+
 // Whether every pixel of row's columns [from, to] is already wholly covered,
 // where no segment can add anything: a scribble going back and forth over
 // its own ink measures only what is still open. Measuring every pixel (the
@@ -342,7 +350,7 @@ void coverFourWith(const Band &band, const Segment &seg)
 {
 #if defined(__SSE2__)
     const bool spans = useSpans(seg);
-    const bool skip = spansWanted();
+    const bool skip = skipCovered(seg);
     const SpanPlan plan = spans ? SpanPlan(seg) : SpanPlan();
     const __m128 lane = _mm_setr_ps(0, 1, 2, 3);
     const __m128 zero = _mm_setzero_ps();
@@ -452,7 +460,7 @@ __attribute__((target("avx2"))) void coverTwoRowsWith(const Band &band, const Se
     const __m256 slimit = _mm256_set1_ps(seg.startLimit);
     const __m256 enx = _mm256_set1_ps(seg.endNx), eny = _mm256_set1_ps(seg.endNy);
     const __m256 elimit = _mm256_set1_ps(seg.endLimit);
-    const bool skip = spansWanted();
+    const bool skip = skipCovered(seg);
     for (int y = seg.y0; y <= seg.y1; y += 2) {
         uchar *row = band.coverage + size_t(y) * band.stride;
         uchar *below = row + band.stride;
