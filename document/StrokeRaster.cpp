@@ -1,5 +1,7 @@
 #include "document/StrokeRaster.h"
 
+#include "document/VisibleClip.h"
+
 #include <QColor>
 #include <QImage>
 #include <QPaintDevice>
@@ -161,33 +163,55 @@ struct Span
             high = std::max(high, o.high);
         }
     }
-    // Keeps the part where c * x <= k.
-    void bound(float c, float k)
+    // Keeps the part where c * x <= k; `inverse` is 1 / c (unused when c is
+    // all but zero).
+    void bound(float c, float inverse, float k)
     {
-        if (c > 1e-9f)
-            high = std::min(high, k / c);
-        else if (c < -1e-9f)
-            low = std::max(low, k / c);
+        if (c > kFlat)
+            high = std::min(high, k * inverse);
+        else if (c < -kFlat)
+            low = std::max(low, k * inverse);
         else if (k < 0)
             *this = Span();
     }
+    static constexpr float kFlat = 1e-9f;
+};
+
+// What the spans of all rows of a segment share, worked out once: its
+// length and the inverses the edges' and cuts' columns are scaled by (a
+// product instead of a division in every row; the spans' margins hold the
+// last bit the product may round differently).
+struct SpanPlan
+{
+    float length2 = 0, length = 0;
+    float invDx = 0, invDy = 0, invStartNx = 0, invEndNx = 0;
+
+    // Nothing worked out, for a segment measured whole.
+    SpanPlan() = default;
+    explicit SpanPlan(const Segment &seg)
+        : length2(seg.dx * seg.dx + seg.dy * seg.dy), length(std::sqrt(length2)),
+          invDx(inverse(seg.dx)), invDy(inverse(seg.dy)), invStartNx(inverse(seg.startNx)),
+          invEndNx(inverse(seg.endNx))
+    {
+    }
+    bool hasLength() const { return length2 > 1e-12f; }
+    static float inverse(float c) { return std::fabs(c) > Span::kFlat ? 1.0f / c : 0.0f; }
 };
 
 // The x (relative to the segment's start) of the points of row py within
 // distance r of the segment's rectangle (a hair short of its ends).
-Span rectSpan(const Segment &seg, float py, float r)
+Span rectSpan(const Segment &seg, const SpanPlan &plan, float py, float r)
 {
     Span span{-1e30f, 1e30f};
-    const float length2 = seg.dx * seg.dx + seg.dy * seg.dy;
-    if (!(length2 > 1e-12f))
+    if (!plan.hasLength())
         return Span();
-    const float length = std::sqrt(length2);
+    const float length = plan.length;
     const float rl = r * length;
     // A hundredth of a pixel inside both ends, where no cut applies.
-    span.bound(-seg.dx, py * seg.dy - 0.01f * length);
-    span.bound(seg.dx, length2 - py * seg.dy - 0.01f * length);
-    span.bound(seg.dy, rl + py * seg.dx);
-    span.bound(-seg.dy, rl - py * seg.dx);
+    span.bound(-seg.dx, -plan.invDx, py * seg.dy - 0.01f * length);
+    span.bound(seg.dx, plan.invDx, plan.length2 - py * seg.dy - 0.01f * length);
+    span.bound(seg.dy, plan.invDy, rl + py * seg.dx);
+    span.bound(-seg.dy, -plan.invDy, rl - py * seg.dx);
     return span;
 }
 
@@ -201,30 +225,32 @@ Span discSpan(float cx, float cy, float py, float r)
     return Span{cx - w, cx + w};
 }
 
-// The columns the capsule of this segment can reach in row py.
-Span reachSpan(const Segment &seg, float py)
+// The columns the capsule of this segment can reach in row py (a fiftieth of
+// a pixel further).
+Span reachSpan(const Segment &seg, const SpanPlan &plan, float py)
 {
-    const float r = seg.reach + 0.01f;
-    Span span = rectSpan(seg, py, r);
+    const float r = seg.reach + 0.02f;
+    Span span = rectSpan(seg, plan, py, r);
     span.hull(discSpan(0, 0, py, r));
     span.hull(discSpan(seg.dx, seg.dy, py, r));
     return span;
 }
 
 // The columns the segment covers wholly in row py (coverage at least one
-// with room to spare). `cut`: the ends are cut by bevels.
-Span coreSpan(const Segment &seg, float py, bool cut)
+// with three hundredths of a pixel to spare). `cut`: the ends are cut by
+// bevels.
+Span coreSpan(const Segment &seg, const SpanPlan &plan, float py, bool cut)
 {
-    const float r = seg.reach - 1.02f;
+    const float r = seg.reach - 1.03f;
     if (!(r > 0))
         return Span();
-    Span span = rectSpan(seg, py, r);
+    Span span = rectSpan(seg, plan, py, r);
     for (int end = 0; end < 2; ++end) {
         Span disc = end ? discSpan(seg.dx, seg.dy, py, r) : discSpan(0, 0, py, r);
         if (cut) {
             // Both cuts, wherever they apply, leave at least one.
-            disc.bound(seg.startNx, seg.startLimit - 1.02f - py * seg.startNy);
-            disc.bound(seg.endNx, seg.endLimit - 1.02f - py * seg.endNy);
+            disc.bound(seg.startNx, plan.invStartNx, seg.startLimit - 1.03f - py * seg.startNy);
+            disc.bound(seg.endNx, plan.invEndNx, seg.endLimit - 1.03f - py * seg.endNy);
         }
         span.join(disc);
     }
@@ -245,13 +271,45 @@ bool &spansWanted()
 }
 
 // Working out the spans costs a few square roots a row: thin pens, whose
-// boxes are small, measure every pixel of them as before.
+// boxes are small, measure every pixel of them as before, and so do the
+// short segments of wider pens whose rows are at most about ten steps (a
+// scribble's: measuring them whole, less what is already covered, is
+// cheaper than finding where to measure).
 constexpr float kSpanReach = 4.0f;
+constexpr int kSpanColumns = 40;
 
 inline bool useSpans(const Segment &seg)
 {
+    return spansWanted() && seg.reach >= kSpanReach && seg.x1 - seg.x0 >= kSpanColumns;
+}
+
+// Whether rows and steps already wholly covered are passed over: where a
+// wide pen's scribble goes back and forth over its own ink. A thin pen's
+// small boxes rarely are, and looking costs them more than it saves.
+inline bool skipCovered(const Segment &seg)
+{
     return spansWanted() && seg.reach >= kSpanReach;
 }
+
+// Whether every pixel of row's columns [from, to] is already wholly covered,
+// where no segment can add anything: a scribble going back and forth over
+// its own ink measures only what is still open. Measuring every pixel (the
+// comparison measure) looks at nothing.
+inline bool rowCovered(const uchar *row, int from, int to)
+{
+    int x = from;
+    for (; x + 8 <= to + 1; x += 8) {
+        quint64 eight;
+        std::memcpy(&eight, row + x, 8);
+        if (eight != ~quint64(0))
+            return false;
+    }
+    for (; x <= to; ++x)
+        if (row[x] != 0xff)
+            return false;
+    return true;
+}
+
 
 Steps rowSteps(const Segment &seg, const Span &reach, const Span &core)
 {
@@ -283,74 +341,17 @@ Steps rowSteps(const Segment &seg, const Span &reach, const Span &core)
 
 // Raises the coverage of every pixel near the segment to its share of the
 // capsule: the pixel's distance to the segment, turned into the part of the
-// pixel an edge at that distance covers.
-void coverFour(const Band &band, const Segment &seg)
+// pixel an edge at that distance covers. `Bevel`: past each end of the
+// segment, where its round cap would be, the coverage is also bounded by the
+// bevel's chord (the caps of the polyline's two ends are not cut and stay
+// round).
+template <bool Bevel>
+void coverFourWith(const Band &band, const Segment &seg)
 {
 #if defined(__SSE2__)
     const bool spans = useSpans(seg);
-    const __m128 lane = _mm_setr_ps(0, 1, 2, 3);
-    const __m128 zero = _mm_setzero_ps();
-    const __m128 one = _mm_set1_ps(1.0f);
-    const __m128 vreach = _mm_set1_ps(seg.reach);
-    const __m128 v255 = _mm_set1_ps(255.0f);
-    const __m128 half = _mm_set1_ps(0.5f);
-    const __m128 vdx = _mm_set1_ps(seg.dx);
-    const __m128 vdy = _mm_set1_ps(seg.dy);
-    const __m128 vinverse = _mm_set1_ps(seg.inverse);
-    for (int y = seg.y0; y <= seg.y1; ++y) {
-        uchar *row = band.coverage + size_t(y) * band.stride;
-        const float fy = float(y + band.firstRow) - seg.ay;
-        const Steps steps = spans ? rowSteps(seg, reachSpan(seg, fy), coreSpan(seg, fy, false))
-                                  : Steps{seg.x0, seg.x1, 1, 0};
-        const __m128 vpy = _mm_set1_ps(fy);
-        const __m128 pyDy = _mm_mul_ps(vpy, vdy);
-        for (int x = steps.first; x <= steps.last; x += 4) {
-            if (x >= steps.coreFirst && x <= steps.coreLast) {
-                std::memset(row + x, 0xff, 4);
-                continue;
-            }
-            const __m128 px = _mm_add_ps(_mm_set1_ps(float(x) - seg.ax), lane);
-            __m128 h = _mm_mul_ps(_mm_add_ps(_mm_mul_ps(px, vdx), pyDy), vinverse);
-            h = _mm_min_ps(_mm_max_ps(h, zero), one);
-            const __m128 ex = _mm_sub_ps(px, _mm_mul_ps(vdx, h));
-            const __m128 ey = _mm_sub_ps(vpy, _mm_mul_ps(vdy, h));
-            __m128 c = _mm_sub_ps(vreach, _mm_sqrt_ps(_mm_add_ps(_mm_mul_ps(ex, ex),
-                                                                 _mm_mul_ps(ey, ey))));
-            c = _mm_min_ps(_mm_max_ps(c, zero), one);
-            __m128i ci = _mm_cvttps_epi32(_mm_add_ps(_mm_mul_ps(c, v255), half));
-            ci = _mm_packs_epi32(ci, ci);
-            ci = _mm_packus_epi16(ci, ci);
-            int old;
-            std::memcpy(&old, row + x, 4);
-            ci = _mm_max_epu8(ci, _mm_cvtsi32_si128(old));
-            const int merged = _mm_cvtsi128_si32(ci);
-            std::memcpy(row + x, &merged, 4);
-        }
-    }
-#else
-    for (int y = seg.y0; y <= seg.y1; ++y) {
-        uchar *row = band.coverage + size_t(y) * band.stride;
-        const float py = float(y + band.firstRow) - seg.ay;
-        for (int x = seg.x0; x <= seg.x1; ++x) {
-            const float px = float(x) - seg.ax;
-            const float h = std::clamp((px * seg.dx + py * seg.dy) * seg.inverse, 0.0f, 1.0f);
-            const float ex = px - seg.dx * h;
-            const float ey = py - seg.dy * h;
-            const float c = std::clamp(seg.reach - std::sqrt(ex * ex + ey * ey), 0.0f, 1.0f);
-            const uchar v = uchar(c * 255.0f + 0.5f);
-            row[x] = std::max(row[x], v);
-        }
-    }
-#endif
-}
-
-// coverFour for a pen with bevel joins: past each end of the segment, where
-// its round cap would be, the coverage is also bounded by the bevel's chord
-// (the caps of the polyline's two ends are not cut and stay round).
-void coverFourBevel(const Band &band, const Segment &seg)
-{
-#if defined(__SSE2__)
-    const bool spans = useSpans(seg);
+    const bool skip = skipCovered(seg);
+    const SpanPlan plan = spans ? SpanPlan(seg) : SpanPlan();
     const __m128 lane = _mm_setr_ps(0, 1, 2, 3);
     const __m128 zero = _mm_setzero_ps();
     const __m128 one = _mm_set1_ps(1.0f);
@@ -366,8 +367,11 @@ void coverFourBevel(const Band &band, const Segment &seg)
     const __m128 elimit = _mm_set1_ps(seg.endLimit);
     for (int y = seg.y0; y <= seg.y1; ++y) {
         uchar *row = band.coverage + size_t(y) * band.stride;
+        if (skip && rowCovered(row, seg.x0, seg.x1))
+            continue;
         const float fy = float(y + band.firstRow) - seg.ay;
-        const Steps steps = spans ? rowSteps(seg, reachSpan(seg, fy), coreSpan(seg, fy, true))
+        const Steps steps = spans ? rowSteps(seg, reachSpan(seg, plan, fy),
+                                             coreSpan(seg, plan, fy, Bevel))
                                   : Steps{seg.x0, seg.x1, 1, 0};
         const __m128 vpy = _mm_set1_ps(fy);
         const __m128 pyDy = _mm_mul_ps(vpy, vdy);
@@ -378,6 +382,10 @@ void coverFourBevel(const Band &band, const Segment &seg)
                 std::memset(row + x, 0xff, 4);
                 continue;
             }
+            int old;
+            std::memcpy(&old, row + x, 4);
+            if (skip && old == -1)
+                continue;
             const __m128 px = _mm_add_ps(_mm_set1_ps(float(x) - seg.ax), lane);
             const __m128 t = _mm_mul_ps(_mm_add_ps(_mm_mul_ps(px, vdx), pyDy), vinverse);
             const __m128 h = _mm_min_ps(_mm_max_ps(t, zero), one);
@@ -385,18 +393,19 @@ void coverFourBevel(const Band &band, const Segment &seg)
             const __m128 ey = _mm_sub_ps(vpy, _mm_mul_ps(vdy, h));
             __m128 c = _mm_sub_ps(vreach, _mm_sqrt_ps(_mm_add_ps(_mm_mul_ps(ex, ex),
                                                                  _mm_mul_ps(ey, ey))));
-            const __m128 before = _mm_cmplt_ps(t, zero);
-            const __m128 past = _mm_cmpgt_ps(t, one);
-            const __m128 startCut = _mm_sub_ps(startY, _mm_mul_ps(px, snx));
-            const __m128 endCut = _mm_sub_ps(endY, _mm_mul_ps(px, enx));
-            c = _mm_or_ps(_mm_and_ps(before, _mm_min_ps(c, startCut)), _mm_andnot_ps(before, c));
-            c = _mm_or_ps(_mm_and_ps(past, _mm_min_ps(c, endCut)), _mm_andnot_ps(past, c));
+            if constexpr (Bevel) {
+                const __m128 before = _mm_cmplt_ps(t, zero);
+                const __m128 past = _mm_cmpgt_ps(t, one);
+                const __m128 startCut = _mm_sub_ps(startY, _mm_mul_ps(px, snx));
+                const __m128 endCut = _mm_sub_ps(endY, _mm_mul_ps(px, enx));
+                c = _mm_or_ps(_mm_and_ps(before, _mm_min_ps(c, startCut)),
+                              _mm_andnot_ps(before, c));
+                c = _mm_or_ps(_mm_and_ps(past, _mm_min_ps(c, endCut)), _mm_andnot_ps(past, c));
+            }
             c = _mm_min_ps(_mm_max_ps(c, zero), one);
             __m128i ci = _mm_cvttps_epi32(_mm_add_ps(_mm_mul_ps(c, v255), half));
             ci = _mm_packs_epi32(ci, ci);
             ci = _mm_packus_epi16(ci, ci);
-            int old;
-            std::memcpy(&old, row + x, 4);
             ci = _mm_max_epu8(ci, _mm_cvtsi32_si128(old));
             const int merged = _mm_cvtsi128_si32(ci);
             std::memcpy(row + x, &merged, 4);
@@ -413,9 +422,9 @@ void coverFourBevel(const Band &band, const Segment &seg)
             const float ex = px - seg.dx * h;
             const float ey = py - seg.dy * h;
             float c = seg.reach - std::sqrt(ex * ex + ey * ey);
-            if (t < 0)
+            if (Bevel && t < 0)
                 c = std::min(c, seg.startLimit - py * seg.startNy - px * seg.startNx);
-            if (t > 1)
+            if (Bevel && t > 1)
                 c = std::min(c, seg.endLimit - py * seg.endNy - px * seg.endNx);
             c = std::clamp(c, 0.0f, 1.0f);
             const uchar v = uchar(c * 255.0f + 0.5f);
@@ -430,11 +439,13 @@ void coverFourBevel(const Band &band, const Segment &seg)
 // The same measure on two rows of four pixels a step, on processors with
 // eight-lane arithmetic: half the instructions for the short, squat boxes of
 // handwriting, where eight pixels of one row would mostly fall outside the
-// stroke. The operations are those of coverFour in the same order (no fused
-// multiply-add), so both paint identical coverage.
-__attribute__((target("avx2"))) void coverTwoRows(const Band &band, const Segment &seg)
+// stroke. The operations are those of coverFourWith in the same order (no fused
+// multiply-add), so both paint identical coverage; `Bevel` as there.
+template <bool Bevel>
+__attribute__((target("avx2"))) void coverTwoRowsWith(const Band &band, const Segment &seg)
 {
     const bool spans = useSpans(seg);
+    const SpanPlan plan = spans ? SpanPlan(seg) : SpanPlan();
     const __m256 lane = _mm256_setr_ps(0, 1, 2, 3, 0, 1, 2, 3);
     const __m256 secondRow = _mm256_setr_ps(0, 0, 0, 0, 1, 1, 1, 1);
     const __m256 zero = _mm256_setzero_ps();
@@ -445,17 +456,24 @@ __attribute__((target("avx2"))) void coverTwoRows(const Band &band, const Segmen
     const __m256 vdx = _mm256_set1_ps(seg.dx);
     const __m256 vdy = _mm256_set1_ps(seg.dy);
     const __m256 vinverse = _mm256_set1_ps(seg.inverse);
+    const __m256 snx = _mm256_set1_ps(seg.startNx), sny = _mm256_set1_ps(seg.startNy);
+    const __m256 slimit = _mm256_set1_ps(seg.startLimit);
+    const __m256 enx = _mm256_set1_ps(seg.endNx), eny = _mm256_set1_ps(seg.endNy);
+    const __m256 elimit = _mm256_set1_ps(seg.endLimit);
+    const bool skip = skipCovered(seg);
     for (int y = seg.y0; y <= seg.y1; y += 2) {
         uchar *row = band.coverage + size_t(y) * band.stride;
         uchar *below = row + band.stride;
         const bool pair = y < seg.y1;
+        if (skip && rowCovered(row, seg.x0, seg.x1) && (!pair || rowCovered(below, seg.x0, seg.x1)))
+            continue;
         const float fy = float(y + band.firstRow) - seg.ay;
         // Both rows: every column either can reach, and only those both cover.
-        Span reach = spans ? reachSpan(seg, fy) : Span();
-        Span core = spans ? coreSpan(seg, fy, false) : Span();
+        Span reach = spans ? reachSpan(seg, plan, fy) : Span();
+        Span core = spans ? coreSpan(seg, plan, fy, Bevel) : Span();
         if (spans && pair) {
-            reach.hull(reachSpan(seg, fy + 1));
-            const Span next = coreSpan(seg, fy + 1, false);
+            reach.hull(reachSpan(seg, plan, fy + 1));
+            const Span next = coreSpan(seg, plan, fy + 1, Bevel);
             core.low = std::max(core.low, next.low);
             core.high = std::min(core.high, next.high);
             if (next.empty())
@@ -465,6 +483,8 @@ __attribute__((target("avx2"))) void coverTwoRows(const Band &band, const Segmen
         const __m256 vpy =
             _mm256_add_ps(_mm256_set1_ps(fy), secondRow);
         const __m256 pyDy = _mm256_mul_ps(vpy, vdy);
+        const __m256 startY = _mm256_sub_ps(slimit, _mm256_mul_ps(vpy, sny));
+        const __m256 endY = _mm256_sub_ps(elimit, _mm256_mul_ps(vpy, eny));
         for (int x = steps.first; x <= steps.last; x += 4) {
             if (x >= steps.coreFirst && x <= steps.coreLast) {
                 std::memset(row + x, 0xff, 4);
@@ -472,20 +492,33 @@ __attribute__((target("avx2"))) void coverTwoRows(const Band &band, const Segmen
                     std::memset(below + x, 0xff, 4);
                 continue;
             }
+            int old, oldBelow = -1;
+            std::memcpy(&old, row + x, 4);
+            if (pair)
+                std::memcpy(&oldBelow, below + x, 4);
+            if (skip && (old & oldBelow) == -1)
+                continue;
             const __m256 px = _mm256_add_ps(_mm256_set1_ps(float(x) - seg.ax), lane);
-            __m256 h = _mm256_mul_ps(_mm256_add_ps(_mm256_mul_ps(px, vdx), pyDy), vinverse);
-            h = _mm256_min_ps(_mm256_max_ps(h, zero), one);
+            const __m256 t =
+                _mm256_mul_ps(_mm256_add_ps(_mm256_mul_ps(px, vdx), pyDy), vinverse);
+            const __m256 h = _mm256_min_ps(_mm256_max_ps(t, zero), one);
             const __m256 ex = _mm256_sub_ps(px, _mm256_mul_ps(vdx, h));
             const __m256 ey = _mm256_sub_ps(vpy, _mm256_mul_ps(vdy, h));
             __m256 c = _mm256_sub_ps(
                 vreach,
                 _mm256_sqrt_ps(_mm256_add_ps(_mm256_mul_ps(ex, ex), _mm256_mul_ps(ey, ey))));
+            if constexpr (Bevel) {
+                const __m256 before = _mm256_cmp_ps(t, zero, _CMP_LT_OQ);
+                const __m256 past = _mm256_cmp_ps(t, one, _CMP_GT_OQ);
+                const __m256 startCut = _mm256_sub_ps(startY, _mm256_mul_ps(px, snx));
+                const __m256 endCut = _mm256_sub_ps(endY, _mm256_mul_ps(px, enx));
+                c = _mm256_blendv_ps(c, _mm256_min_ps(c, startCut), before);
+                c = _mm256_blendv_ps(c, _mm256_min_ps(c, endCut), past);
+            }
             c = _mm256_min_ps(_mm256_max_ps(c, zero), one);
             __m256i ci = _mm256_cvttps_epi32(_mm256_add_ps(_mm256_mul_ps(c, v255), half));
             ci = _mm256_packs_epi32(ci, ci);
             ci = _mm256_packus_epi16(ci, ci);
-            int old;
-            std::memcpy(&old, row + x, 4);
             int merged = _mm_cvtsi128_si32(
                 _mm_max_epu8(_mm256_castsi256_si128(ci), _mm_cvtsi32_si128(old)));
             std::memcpy(row + x, &merged, 4);
@@ -493,9 +526,8 @@ __attribute__((target("avx2"))) void coverTwoRows(const Band &band, const Segmen
             // row may belong to the next band.
             if (!pair)
                 continue;
-            std::memcpy(&old, below + x, 4);
             merged = _mm_cvtsi128_si32(
-                _mm_max_epu8(_mm256_extracti128_si256(ci, 1), _mm_cvtsi32_si128(old)));
+                _mm_max_epu8(_mm256_extracti128_si256(ci, 1), _mm_cvtsi32_si128(oldBelow)));
             std::memcpy(below + x, &merged, 4);
         }
     }
@@ -514,13 +546,13 @@ bool &wideKernelWanted()
 }
 #endif
 
-auto chooseKernel() -> void (*)(const Band &, const Segment &)
+auto chooseKernel(bool bevel) -> void (*)(const Band &, const Segment &)
 {
 #ifdef STROKE_RASTER_WIDE
     if (wideKernelAvailable() && wideKernelWanted())
-        return coverTwoRows;
+        return bevel ? coverTwoRowsWith<true> : coverTwoRowsWith<false>;
 #endif
-    return coverFour;
+    return bevel ? coverFourWith<true> : coverFourWith<false>;
 }
 
 // How the painter maps its coordinates onto device pixels, when this way
@@ -776,6 +808,7 @@ void blendRow(const uchar *in, quint32 *out, int n, quint32 colour, bool wide)
 }
 
 struct Joins;
+struct SegmentIndex;
 
 // A stroke made ready for painting: how its points map onto the device and
 // the device pixels it can touch.
@@ -789,40 +822,12 @@ struct Job
     quint32 colour = 0;
     // Bevel joins instead of round ones (the two end caps stay round).
     bool bevel = false;
-    // Where the polylines painted as one path start (the first at 0); null
-    // for a single polyline.
-    const int *starts = nullptr;
-    int pieces = 1;
     // The bevels, worked out once for every share of rows; null: each
     // share works them out.
     const Joins *joins = nullptr;
-};
-
-// Walks the polylines of a job: whether segment i (point i to i + 1) joins
-// two points of one polyline, and which polyline point i belongs to. Asked
-// for i in rising order.
-class PieceWalk
-{
-public:
-    explicit PieceWalk(const Job &job) : m_job(job) { advance(); }
-    bool joins(int i)
-    {
-        while (i >= m_next) {
-            ++m_piece;
-            advance();
-        }
-        return i + 1 < m_next;
-    }
-    int piece() const { return m_piece; }
-
-private:
-    void advance()
-    {
-        m_next = m_job.starts && m_piece + 1 < m_job.pieces ? m_job.starts[m_piece + 1] : INT_MAX;
-    }
-    const Job &m_job;
-    int m_piece = 0;
-    int m_next = INT_MAX;
+    // The segments that can reach each block of rows, for a long stroke
+    // shared out over threads; null: each share walks every segment.
+    const SegmentIndex *index = nullptr;
 };
 
 // Prepares a stroke for this painter; false when this way cannot serve it.
@@ -877,45 +882,6 @@ inline bool far(double x, double y)
     return !(std::fabs(x) <= kFar && std::fabs(y) <= kFar);
 }
 
-// Cuts the segment to the rectangle (Liang-Barsky); false when nothing of it
-// is inside. The direction is kept, so within the rectangle every pixel is
-// as near to the cut segment as to the whole one; an end moved by the cut
-// is flagged, its cap lying outside.
-bool clipSegment(double &x0, double &y0, double &x1, double &y1, double left, double top,
-                 double right, double bottom, bool *cutStart, bool *cutEnd)
-{
-    const double dx = x1 - x0, dy = y1 - y0;
-    double t0 = 0, t1 = 1;
-    const double p[4] = {-dx, dx, -dy, dy};
-    const double q[4] = {x0 - left, right - x0, y0 - top, bottom - y0};
-    for (int k = 0; k < 4; ++k) {
-        if (p[k] == 0) {
-            if (q[k] < 0)
-                return false;
-            continue;
-        }
-        const double r = q[k] / p[k];
-        if (p[k] < 0)
-            t0 = std::max(t0, r);
-        else
-            t1 = std::min(t1, r);
-        if (t0 > t1)
-            return false;
-    }
-    const double sx = x0, sy = y0;
-    if (t1 < 1) {
-        x1 = sx + t1 * dx;
-        y1 = sy + t1 * dy;
-        *cutEnd = true;
-    }
-    if (t0 > 0) {
-        x0 = sx + t0 * dx;
-        y0 = sy + t0 * dy;
-        *cutStart = true;
-    }
-    return true;
-}
-
 // The bevel at a point where the polyline turns: past the chord between the
 // outer corners of the two segments nothing is painted. In device pixels,
 // relative to the point: kept where x * nx + y * ny <= limit.
@@ -931,9 +897,8 @@ struct Join
 struct Joins
 {
     std::vector<Join> at;
-    // Per polyline, whether any of its segments has a length; when none
-    // has, it is a dot.
-    std::vector<char> anyLength;
+    // Whether any segment has a length; when none has, the stroke is a dot.
+    bool anyLength = false;
 };
 
 inline bool hasLength(double dx, double dy)
@@ -947,51 +912,46 @@ Joins bevelJoins(const Job &job)
     Joins result;
     std::vector<Join> &joins = result.at;
     joins.resize(size_t(std::max(0, n)));
-    result.anyLength.assign(size_t(std::max(1, job.pieces)), 0);
     const double half = job.map.deviceWidth / 2.0;
-    for (int piece = 0; piece < std::max(1, job.pieces); ++piece) {
-        const int first = job.starts ? job.starts[piece] : 0;
-        const int end = job.starts && piece + 1 < job.pieces ? job.starts[piece + 1] : n;
-        // The direction of the last segment of some length before point i.
-        double inX = 0, inY = 0;
-        bool haveIn = false;
-        int i = first;
-        while (i + 1 < end) {
-            int j = i + 1;
-            double dx = 0, dy = 0;
-            for (; j < end; ++j) {
-                dx = (job.points[j].x() - job.points[i].x()) * job.map.sx;
-                dy = (job.points[j].y() - job.points[i].y()) * job.map.sy;
-                if (hasLength(dx, dy))
-                    break;
-            }
-            if (j >= end)
+    // The direction of the last segment of some length before point i.
+    double inX = 0, inY = 0;
+    bool haveIn = false;
+    int i = 0;
+    while (i + 1 < n) {
+        int j = i + 1;
+        double dx = 0, dy = 0;
+        for (; j < n; ++j) {
+            dx = (job.points[j].x() - job.points[i].x()) * job.map.sx;
+            dy = (job.points[j].y() - job.points[i].y()) * job.map.sy;
+            if (hasLength(dx, dy))
                 break;
-            result.anyLength[size_t(piece)] = 1;
-            const double length = std::sqrt(dx * dx + dy * dy);
-            dx /= length;
-            dy /= length;
-            if (haveIn) {
-                const double mx = inX - dx, my = inY - dy;
-                const double m = std::sqrt(mx * mx + my * my);
-                if (m > 1e-6) {
-                    Join &join = joins[size_t(i)];
-                    join.nx = float(mx / m);
-                    join.ny = float(my / m);
-                    // Half the width times the cosine of half the turn, plus
-                    // the half pixel at which an edge is half covered.
-                    join.limit = float(
-                        half * std::sqrt(std::max(0.0, (1.0 + inX * dx + inY * dy) / 2.0)) + 0.5);
-                }
-            }
-            // Points on the way that repeat point i share its join.
-            for (int k = i + 1; k < j; ++k)
-                joins[size_t(k)] = joins[size_t(i)];
-            inX = dx;
-            inY = dy;
-            haveIn = true;
-            i = j;
         }
+        if (j >= n)
+            break;
+        result.anyLength = true;
+        const double length = std::sqrt(dx * dx + dy * dy);
+        dx /= length;
+        dy /= length;
+        if (haveIn) {
+            const double mx = inX - dx, my = inY - dy;
+            const double m = std::sqrt(mx * mx + my * my);
+            if (m > 1e-6) {
+                Join &join = joins[size_t(i)];
+                join.nx = float(mx / m);
+                join.ny = float(my / m);
+                // Half the width times the cosine of half the turn, plus
+                // the half pixel at which an edge is half covered.
+                join.limit = float(
+                    half * std::sqrt(std::max(0.0, (1.0 + inX * dx + inY * dy) / 2.0)) + 0.5);
+            }
+        }
+        // Points on the way that repeat point i share its join.
+        for (int k = i + 1; k < j; ++k)
+            joins[size_t(k)] = joins[size_t(i)];
+        inX = dx;
+        inY = dy;
+        haveIn = true;
+        i = j;
     }
     return result;
 }
@@ -1014,6 +974,65 @@ void bevelCuts(const Joins &all, int i, bool cutStart, bool cutEnd, Segment *seg
         seg->endLimit = end.limit >= 1e29f ? end.limit
                                            : end.limit + seg->dx * end.nx + seg->dy * end.ny;
     }
+}
+
+// Rows are dealt out to the threads in blocks of this many, in turn, so that
+// each gets a share of every part of the page.
+constexpr int kBlockRows = 64;
+
+// For each block of kBlockRows device rows in a stroke's box, the segments
+// (by their first point) whose capsule can reach it, in rising order: a
+// thread painting its blocks of a long stroke looks only at those, not at
+// every segment once per block. Generous by a row at each side; painting
+// still tests each segment exactly.
+struct SegmentIndex
+{
+    int firstBlock = 0;
+    // Per block, where its segments start in `segments`; one more at the end.
+    std::vector<int> start;
+    std::vector<int> segments;
+    // Per segment, the first block it is listed in.
+    std::vector<int> lowBlock;
+};
+
+// Strokes shorter than this walk all their segments for each block: the
+// index would cost more than it saves.
+constexpr int kIndexedPoints = 1000;
+
+SegmentIndex segmentIndex(const Job &job)
+{
+    SegmentIndex index;
+    const int firstBlock = job.box.top() / kBlockRows;
+    const int lastBlock = job.box.bottom() / kBlockRows;
+    const int blocks = lastBlock - firstBlock + 1;
+    index.firstBlock = firstBlock;
+    const int segments = std::max(0, job.count - 1);
+    index.lowBlock.assign(size_t(segments), INT_MAX);
+    std::vector<int> highBlock(size_t(segments), INT_MIN);
+    std::vector<int> counts(size_t(blocks) + 1, 0);
+    const double reach = job.reach + 1;
+    for (int i = 0; i < segments; ++i) {
+        const double ay = job.points[i].y() * job.map.sy + job.map.dy;
+        const double by = job.points[i + 1].y() * job.map.sy + job.map.dy;
+        // Device rows, kept within the box before they are made whole.
+        const double low = std::max(std::min(ay, by) - reach, double(job.box.top()));
+        const double high = std::min(std::max(ay, by) + reach, double(job.box.bottom()));
+        if (!(low <= high))
+            continue;
+        const int lo = int(std::floor(low)) / kBlockRows, hi = int(std::floor(high)) / kBlockRows;
+        index.lowBlock[size_t(i)] = lo;
+        highBlock[size_t(i)] = hi;
+        for (int b = lo; b <= hi; ++b)
+            ++counts[size_t(b - firstBlock) + 1];
+    }
+    for (int b = 0; b < blocks; ++b)
+        counts[size_t(b) + 1] += counts[size_t(b)];
+    index.start = counts;
+    index.segments.resize(size_t(counts[size_t(blocks)]));
+    for (int i = 0; i < segments; ++i)
+        for (int b = index.lowBlock[size_t(i)]; b <= highBlock[size_t(i)]; ++b)
+            index.segments[size_t(counts[size_t(b - firstBlock)]++)] = i;
+    return index;
 }
 
 // Paints the device rows [top, bottom] of the job's box: straight into the
@@ -1041,7 +1060,7 @@ void paintRows(const Job &job, int top, int bottom, const Canvas *canvas, QPaint
     s.rowLast.resize(kBandRows);
 
     const float radius = float(reach);
-    const auto kernel = job.bevel ? coverFourBevel : chooseKernel();
+    const auto kernel = chooseKernel(job.bevel);
 #ifdef STROKE_RASTER_WIDE
     const bool wide = wideKernelAvailable() && wideKernelWanted();
 #else
@@ -1069,41 +1088,58 @@ void paintRows(const Job &job, int top, int bottom, const Canvas *canvas, QPaint
         const double bandLow = firstRow - reach, bandHigh = firstRow + rows + reach;
         // Where a segment is cut to the band when it reaches far off it.
         const double margin = reach + 2;
-        const double clipLeft = -margin, clipRight = columns + margin;
-        const double clipTop = firstRow - margin, clipBottom = firstRow + rows + margin;
-        double ay = points[0].y() * map.sy + oy;
-        PieceWalk walk(job);
-        for (int i = 0; i + 1 < count; ++i) {
-            const double by = points[i + 1].y() * map.sy + oy;
-            if (!walk.joins(i)) {
-                ay = by;
-                continue;
+        const QRectF clipArea(QPointF(-margin, firstRow - margin),
+                              QPointF(columns + margin, firstRow + rows + margin));
+        auto paintSegment = [&](int i, double ay, double by) {
+            if (!(std::max(ay, by) >= bandLow && std::min(ay, by) <= bandHigh))
+                return;
+            double x0 = points[i].x() * map.sx + ox, y0 = ay;
+            double x1 = points[i + 1].x() * map.sx + ox, y1 = by;
+            if (job.bevel && joins.anyLength && !hasLength(x1 - x0, y1 - y0))
+                return;
+            // Cut far segments to the band, keeping their direction, so that
+            // within it every pixel is as near to the cut segment as to the
+            // whole one; an end moved by the cut keeps its cap, which lies
+            // outside.
+            bool cutStart = false, cutEnd = false;
+            if (far(x0, y0) || far(x1, y1)) {
+                QPointF a(x0, y0), b(x1, y1);
+                if (!VisibleClip::segment(a, b, clipArea, &cutStart, &cutEnd))
+                    return;
+                x0 = a.x();
+                y0 = a.y();
+                x1 = b.x();
+                y1 = b.y();
             }
-            if (std::max(ay, by) >= bandLow && std::min(ay, by) <= bandHigh) {
-                double x0 = points[i].x() * map.sx + ox, y0 = ay;
-                double x1 = points[i + 1].x() * map.sx + ox, y1 = by;
-                if (job.bevel && joins.anyLength[size_t(walk.piece())]
-                    && !hasLength(x1 - x0, y1 - y0)) {
-                    ay = by;
-                    continue;
-                }
-                bool cutStart = false, cutEnd = false;
-                if (far(x0, y0) || far(x1, y1)) {
-                    if (!clipSegment(x0, y0, x1, y1, clipLeft, clipTop, clipRight, clipBottom,
-                                     &cutStart, &cutEnd)) {
-                        ay = by;
+            Segment seg;
+            if (placeSegment(band, float(x0), float(y0), float(x1), float(y1), radius, 4, &seg)) {
+                if (job.bevel)
+                    bevelCuts(joins, i, cutStart, cutEnd, &seg);
+                band.cover(band, seg);
+            }
+        };
+        if (job.index) {
+            // Only the segments listed for the band's blocks; one listed for
+            // an earlier block of this band was painted there.
+            const SegmentIndex &index = *job.index;
+            const int firstBlock = bandTop / kBlockRows;
+            const int lastBlock = (bandTop + rows - 1) / kBlockRows;
+            for (int block = firstBlock; block <= lastBlock; ++block) {
+                const int slot = block - index.firstBlock;
+                for (int k = index.start[size_t(slot)]; k < index.start[size_t(slot) + 1]; ++k) {
+                    const int i = index.segments[size_t(k)];
+                    if (block > firstBlock && index.lowBlock[size_t(i)] < block)
                         continue;
-                    }
-                }
-                Segment seg;
-                if (placeSegment(band, float(x0), float(y0), float(x1), float(y1), radius, 4,
-                                 &seg)) {
-                    if (job.bevel)
-                        bevelCuts(joins, i, cutStart, cutEnd, &seg);
-                    band.cover(band, seg);
+                    paintSegment(i, points[i].y() * map.sy + oy, points[i + 1].y() * map.sy + oy);
                 }
             }
-            ay = by;
+        } else {
+            double ay = points[0].y() * map.sy + oy;
+            for (int i = 0; i + 1 < count; ++i) {
+                const double by = points[i + 1].y() * map.sy + oy;
+                paintSegment(i, ay, by);
+                ay = by;
+            }
         }
 
         if (direct) {
@@ -1156,9 +1192,6 @@ void paintRows(const Job &job, int top, int bottom, const Canvas *canvas, QPaint
 // enough of them to repay starting the threads.
 constexpr qint64 kPointsPerThread = 20000;
 constexpr int kMostThreads = 8;
-// Rows are dealt out to the threads in blocks of this many, in turn, so that
-// each gets a share of every part of the page.
-constexpr int kBlockRows = 64;
 
 // Paints the jobs on `threads` threads, each within its own blocks of rows:
 // the pixels any two threads write never meet, and each pixel sees the
@@ -1198,14 +1231,12 @@ int threadsFor(qint64 points)
 }
 
 bool drawPolyline(QPainter *painter, const QPointF *points, int count, qreal width,
-                  const QColor &colour, bool bevel, const int *starts = nullptr, int pieces = 1)
+                  const QColor &colour, bool bevel)
 {
     Job job;
     if (!prepare(painter, points, count, width, colour, &job))
         return false;
     job.bevel = bevel;
-    job.starts = starts;
-    job.pieces = starts ? pieces : 1;
     if (job.box.isEmpty())
         return true;
     Canvas canvas;
@@ -1219,6 +1250,11 @@ bool drawPolyline(QPainter *painter, const QPointF *points, int count, qreal wid
     // over the cores as a page of pencil strokes is.
     const int threads = direct ? threadsFor(job.count) : 1;
     if (threads > 1) {
+        SegmentIndex index;
+        if (spansWanted()) {
+            index = segmentIndex(job);
+            job.index = &index;
+        }
         paintInShares({job}, canvas, threads);
         return true;
     }
@@ -1302,6 +1338,16 @@ int drawRoundPolylines(QPainter *painter, const Polyline *lines, int count)
         for (const Job &job : jobs)
             paintRows(job, job.box.top(), job.box.bottom(), &canvas, nullptr, QPoint());
         return served;
+    }
+    std::vector<SegmentIndex> indexes;
+    if (spansWanted()) {
+        indexes.reserve(jobs.size());
+        for (Job &job : jobs) {
+            if (job.count >= kIndexedPoints && job.box.height() > kBlockRows) {
+                indexes.push_back(segmentIndex(job));
+                job.index = &indexes.back();
+            }
+        }
     }
     paintInShares(jobs, canvas, threads);
     return served;

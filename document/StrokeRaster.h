@@ -57,8 +57,10 @@ int drawRoundPolylines(QPainter *painter, const Polyline *lines, int count);
 bool allowWideKernel(bool allowed);
 
 // Whether each row of a segment measures only the pixels near the edges of
-// its capsule and fills the wholly covered ones (the default), or measures
-// every pixel of its box; returns the setting. Both paint the same coverage.
+// its capsule that are not yet wholly covered and fills the wholly covered
+// ones, a long stroke's share of rows looking only at the segments that can
+// reach it (the default), or every segment measures every pixel of its box;
+// returns the setting. Both paint the same coverage.
 bool measureSpansOnly(bool allowed);
 
 } // namespace StrokeRaster

@@ -34,7 +34,7 @@ QRectF area(const QPainter *painter, qreal margin)
     return logical.adjusted(-m, -m, m, m);
 }
 
-bool segment(QPointF &a, QPointF &b, const QRectF &area)
+bool segment(QPointF &a, QPointF &b, const QRectF &area, bool *cutA, bool *cutB)
 {
     const double dx = b.x() - a.x(), dy = b.y() - a.y();
     double t0 = 0, t1 = 1;
@@ -56,10 +56,16 @@ bool segment(QPointF &a, QPointF &b, const QRectF &area)
             return false;
     }
     const QPointF start = a;
-    if (t1 < 1)
+    if (t1 < 1) {
         b = QPointF(start.x() + t1 * dx, start.y() + t1 * dy);
-    if (t0 > 0)
+        if (cutB)
+            *cutB = true;
+    }
+    if (t0 > 0) {
         a = QPointF(start.x() + t0 * dx, start.y() + t0 * dy);
+        if (cutA)
+            *cutA = true;
+    }
     return true;
 }
 

@@ -22,8 +22,10 @@ namespace VisibleClip {
 QRectF area(const QPainter *painter, qreal margin);
 
 // Cuts the segment a-b to `area`, keeping its direction; false when nothing
-// of it lies inside. An end that lies inside is kept exactly.
-bool segment(QPointF &a, QPointF &b, const QRectF &area);
+// of it lies inside. An end that lies inside is kept exactly; an end moved
+// by the cut is flagged in `cutA` or `cutB` when given.
+bool segment(QPointF &a, QPointF &b, const QRectF &area, bool *cutA = nullptr,
+             bool *cutB = nullptr);
 
 // The polyline through the first `count` points with the parts outside
 // `area` left out, each run inside a subpath of its own; the plain path

@@ -146,12 +146,11 @@ inline FigureContainer *scribbledPencil(int points, int width)
     return placed(drawn(new Pencil(width, Qt::darkBlue, 0, 0), scribble(points)));
 }
 
-// The lesson of one page holding the figure, as the program writes it.
-inline QByteArray lessonWith(FigureContainer *fc)
+// The lesson of this one page, as the program writes it (the lesson takes
+// the page).
+inline QByteArray lessonBytes(TPageAttr *page)
 {
     TPageAttrList doc;
-    auto *page = new TPageAttr(Qt::white);
-    page->getFCList()->append(fc);
     doc.AddPage(page);
     CFileSave saver;
     saver.toSetPageList(&doc);
@@ -161,6 +160,20 @@ inline QByteArray lessonWith(FigureContainer *fc)
     if (!saver.writeDocument(&buffer))
         return QByteArray();
     return bytes;
+}
+
+// A white page holding the figure.
+inline TPageAttr *pageWith(FigureContainer *fc)
+{
+    auto *page = new TPageAttr(Qt::white);
+    page->getFCList()->append(fc);
+    return page;
+}
+
+// The lesson of one page holding the figure, as the program writes it.
+inline QByteArray lessonWith(FigureContainer *fc)
+{
+    return lessonBytes(pageWith(fc));
 }
 
 } // namespace DrawCost

@@ -75,38 +75,10 @@ QByteArray objectBytes(FigureContainer *fc)
     return written ? bytes : QByteArray();
 }
 
-QByteArray lessonBytes(TPageAttr *page)
-{
-    TPageAttrList doc;
-    doc.AddPage(page);
-    CFileSave saver;
-    saver.toSetPageList(&doc);
-    QByteArray bytes;
-    QBuffer buffer(&bytes);
-    buffer.open(QIODevice::WriteOnly);
-    if (!saver.writeDocument(&buffer))
-        return QByteArray();
-    return bytes;
-}
-
-FigureContainer *placed(BaseFigure *figure)
-{
-    auto *fc = new FigureContainer(figure);
-    fc->setRect();
-    return fc;
-}
-
-TPageAttr *pageWith(FigureContainer *fc)
-{
-    auto *page = new TPageAttr(Qt::white);
-    page->getFCList()->append(fc);
-    return page;
-}
-
-QByteArray lessonWith(FigureContainer *fc)
-{
-    return lessonBytes(pageWith(fc));
-}
+using DrawCost::lessonBytes;
+using DrawCost::lessonWith;
+using DrawCost::pageWith;
+using DrawCost::placed;
 
 Symbol *symbol(const QString &text, double points)
 {

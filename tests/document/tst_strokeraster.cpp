@@ -140,6 +140,7 @@ private slots:
     void blendingStraightIntoPixelsMatchesQPainter();
     void paintingInBulkKeepsPageOrder();
     void strokeCutByTheImageEdgeLeavesNoTrace();
+    void measuringNearEdgesOnlyPaintsAlike_data();
     void measuringNearEdgesOnlyPaintsAlike();
     void rowBrushBandsLookAsBefore_data();
     void rowBrushBandsLookAsBefore();
@@ -282,7 +283,7 @@ void TestStrokeRaster::clipAndShiftAreHonoured()
 }
 
 // The eight-lane measure (two rows at a time) and the four-pixel one must
-// paint the very same page.
+// paint the very same page, round joins and the row brush's bevel joins.
 void TestStrokeRaster::bothMeasuresPaintAlike()
 {
     if (!StrokeRaster::allowWideKernel(true))
@@ -295,6 +296,9 @@ void TestStrokeRaster::bothMeasuresPaintAlike()
         addStroke(page, {QPointF(30, 100 + 7 * width), QPointF(1700, 255 + 9.5 * width),
                          QPointF(900, 129)},
                   width, QColor(90, 10, 200, 160));
+    for (int width : {3, 8, 20})
+        page.getFCList()->append(DrawCost::placed(DrawCost::drawn(
+            new RowBrush(DrawCost::bandColours(4, 150), width), DrawCost::scribble(500 + width))));
     const QImage wide = pagePicture(page);
     StrokeRaster::allowWideKernel(false);
     const QImage narrow = pagePicture(page);
@@ -452,24 +456,49 @@ RowBrush *rowBrushThrough(const QList<QPointF> &points, const QList<QColor> &col
 // Measuring only near the edges of each segment's capsule, and filling the
 // pixels it covers wholly, must give the very coverage that measuring every
 // pixel of its box gives: round and bevel joins, every width, thin to wide,
-// with both measures.
+// with both measures. So must passing over what is already wholly covered
+// (scribbles going back and forth over their own ink) and, for strokes long
+// enough to be shared out over threads, looking only at the segments that
+// reach each block of rows.
+void TestStrokeRaster::measuringNearEdgesOnlyPaintsAlike_data()
+{
+    QTest::addColumn<int>("kind");
+    QTest::newRow("widths 1 to 150, short scribbles") << 0;
+    QTest::newRow("long scribbles over their own ink, shared out over threads") << 1;
+}
+
 void TestStrokeRaster::measuringNearEdgesOnlyPaintsAlike()
 {
+    QFETCH(int, kind);
     TPageAttr page(Qt::white);
-    DensePage::fill(&page, 300, 100, DensePage::Kind::Handwriting, 5);
-    DensePage::fill(&page, 100, 100, DensePage::Kind::Scribble, 23);
-    int row = 0;
-    for (int width : {1, 2, 3, 4, 6, 9, 14, 20, 33, 60, 150}) {
-        QList<QPointF> zigzag;
-        for (int i = 0; i < 14; ++i)
-            zigzag << QPointF(37.3 + i * (width + 21.7), 40.6 + row * 95 + (i % 2) * (width + 13.1));
-        addStroke(page, zigzag, width, QColor(30, 30, 160, 200));
-        ++row;
-    }
     QList<RowBrush *> brushes;
-    for (int width : {2, 8, 20, 45})
-        brushes << rowBrushThrough(DrawCost::scribble(300 + width), DrawCost::bandColours(4, 170),
-                                   width);
+    if (kind == 0) {
+        DensePage::fill(&page, 300, 100, DensePage::Kind::Handwriting, 5);
+        DensePage::fill(&page, 100, 100, DensePage::Kind::Scribble, 23);
+        int row = 0;
+        for (int width : {1, 2, 3, 4, 6, 9, 14, 20, 33, 60, 150}) {
+            QList<QPointF> zigzag;
+            for (int i = 0; i < 14; ++i)
+                zigzag << QPointF(37.3 + i * (width + 21.7),
+                                  40.6 + row * 95 + (i % 2) * (width + 13.1));
+            addStroke(page, zigzag, width, QColor(30, 30, 160, 200));
+            ++row;
+        }
+        for (int width : {2, 8, 20, 45})
+            brushes << rowBrushThrough(DrawCost::scribble(300 + width),
+                                       DrawCost::bandColours(4, 170), width);
+    } else {
+        QList<QPointF> path = DrawCost::scribble(45000);
+        // Off the page's left edge and past its bottom as well.
+        for (QPointF &p : path)
+            p = QPointF(p.x() * 2.1 - 500, p.y() * 1.3);
+        addStroke(page, path, 8, QColor(30, 30, 160, 200));
+        addStroke(page, DrawCost::scribble(62500), 20, QColor(160, 30, 30));
+        addStroke(page, DrawCost::scribble(3000), 3, QColor(30, 160, 30, 120));
+        for (int width : {8, 20})
+            brushes << rowBrushThrough(DrawCost::scribble(30000 + width),
+                                       DrawCost::bandColours(3, 170), width);
+    }
     auto paint = [&] {
         QImage image = blank();
         QPainter painter(&image);
