@@ -27,6 +27,29 @@
 #include <QCloseEvent>
 #include <QtTest>
 
+// The floating bar stands on the desktop on its own, the main window comes
+// back and reaches it on the way, the bar still works, and the board closes.
+static void barOnDesktopThenBoardCloses(const QPointer<MainToolForm> &bar, const QPointer<MainWindow> &main)
+{
+    QVERIFY(bar);
+    QVERIFY(!bar->parentWidget());
+    QVERIFY(bar->isVisible());
+    QVERIFY(bar->windowFlags() & Qt::WindowStaysOnTopHint);
+
+    main->showNormal();
+    main->activateWindow();
+    QCoreApplication::processEvents();
+    QVERIFY(bar);
+    bar->button(QStringLiteral("TBtnBoardWindowChange"))->click();
+    QVERIFY(main->isMinimized());
+
+    // Nothing of the lesson changed that needs asking about.
+    gServiceManager->toSetPageListNeedSave(false);
+    QPointer<QWidget> mainGone(main.data());
+    gUIManage->ReceiveMessage(1, 29, 1, 0);
+    QTRY_VERIFY(mainGone.isNull());
+}
+
 // Every desktop still is plain yellow; `grabs` counts them.
 static void yellowStills(int *grabs = nullptr)
 {
@@ -320,24 +343,9 @@ private slots:
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         QVERIFY(stillAlive.isNull());
         QVERIFY(!gServiceManager->getIsWindowMode());
-        QVERIFY(bar);
-        QVERIFY(!bar->parentWidget());
-        QVERIFY(bar->isVisible());
-        QVERIFY(bar->windowFlags() & Qt::WindowStaysOnTopHint);
-
-        // The main window is brought back; it reaches the bar on the way.
-        main->showNormal();
-        main->activateWindow();
-        QCoreApplication::processEvents();
-        QVERIFY(bar);
-        bar->button(QStringLiteral("TBtnBoardWindowChange"))->click();
-        QVERIFY(main->isMinimized());
-
-        // Nothing of the lesson changed that needs asking about.
-        gServiceManager->toSetPageListNeedSave(false);
-        QPointer<QWidget> mainGone(main.data());
-        gUIManage->ReceiveMessage(1, 29, 1, 0);
-        QTRY_VERIFY(mainGone.isNull());
+        barOnDesktopThenBoardCloses(bar, main);
+        if (QTest::currentTestFailed())
+            return;
         AnnotationChoice::compositeRunning = nullptr;
         AnnotationShared::takeStill = nullptr;
         delete gLanguage;
@@ -418,22 +426,9 @@ private slots:
             break;
         }
         QVERIFY(windowAlive.isNull());
-        QVERIFY(bar);
-        QVERIFY(!bar->parentWidget());
-        QVERIFY(bar->isVisible());
-        QVERIFY(bar->windowFlags() & Qt::WindowStaysOnTopHint);
-
-        main->showNormal();
-        main->activateWindow();
-        QCoreApplication::processEvents();
-        QVERIFY(bar);
-        bar->button(QStringLiteral("TBtnBoardWindowChange"))->click();
-        QVERIFY(main->isMinimized());
-
-        gServiceManager->toSetPageListNeedSave(false);
-        QPointer<QWidget> mainGone(main.data());
-        gUIManage->ReceiveMessage(1, 29, 1, 0);
-        QTRY_VERIFY(mainGone.isNull());
+        barOnDesktopThenBoardCloses(bar, main);
+        if (QTest::currentTestFailed())
+            return;
         delete gLanguage;
         gLanguage = nullptr;
     }
