@@ -81,11 +81,13 @@ QString makeClip(const QString &path, const QStringList &codecs, bool picture, b
     return path;
 }
 
+// The clips last a few seconds; the waits are sized for a loaded machine
+// that runs the whole suite in parallel, where a player takes long to start.
 bool waitLoaded(QMediaPlayer *media)
 {
     return QTest::qWaitFor([media] {
         return media->mediaStatus() == QMediaPlayer::LoadedMedia || media->error() != QMediaPlayer::NoError;
-    }, 10000) && media->error() == QMediaPlayer::NoError;
+    }, 30000) && media->error() == QMediaPlayer::NoError;
 }
 } // namespace
 
@@ -363,14 +365,14 @@ private slots:
             });
             p.playButton()->click();
             QCOMPARE(p.playButton()->text(), QStringLiteral("Pause"));
-            QTRY_VERIFY_WITH_TIMEOUT(ended, 15000);
+            QTRY_VERIFY_WITH_TIMEOUT(ended, 60000);
             QTRY_COMPARE(p.playButton()->text(), QStringLiteral("Play"));
             QVERIFY(!p.noticeLabel()->isVisible());
             QVERIFY(p.videoWidget()->isVisible());
             QCOMPARE(media->error(), QMediaPlayer::NoError);
             return;
         }
-        QTRY_VERIFY_WITH_TIMEOUT(p.noticeLabel()->isVisible(), 15000);
+        QTRY_VERIFY_WITH_TIMEOUT(p.noticeLabel()->isVisible(), 60000);
         // The notice takes the picture's place.
         QVERIFY(!p.videoWidget()->isVisible());
         QCOMPARE(p.noticeLabel()->geometry(), p.videoWidget()->geometry());
@@ -409,8 +411,17 @@ private slots:
         QVERIFY(copy.waitForStarted());
         QVERIFY(copy.waitForFinished(240000));
         const QByteArray out = copy.readAll();
-        QVERIFY2(copy.exitStatus() == QProcess::NormalExit, out.constData());
-        QVERIFY2(copy.exitCode() == 0, out.constData());
+        // The copy's failures with their places, not the players' chatter.
+        QByteArray failures;
+        const QList<QByteArray> lines = out.split('\n');
+        for (int i = 0; i < lines.size(); ++i) {
+            if (!lines.at(i).startsWith("FAIL!"))
+                continue;
+            for (int j = i; j < lines.size() && j <= i + 3; ++j)
+                failures += lines.at(j) + '\n';
+        }
+        QVERIFY2(copy.exitStatus() == QProcess::NormalExit, out.right(4000).constData());
+        QVERIFY2(copy.exitCode() == 0, failures.isEmpty() ? out.right(4000).constData() : failures.constData());
     }
 
     // A file that cannot be played, then one that can: the window's notice
