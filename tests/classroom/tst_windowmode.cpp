@@ -27,6 +27,24 @@
 #include <QCloseEvent>
 #include <QtTest>
 
+// Starts the board's shell as start-up does and finds the floating bar it
+// made (bars of earlier test rows may still be about).
+static QPointer<MainWindow> startShell(QPointer<MainToolForm> *bar)
+{
+    const QList<QWidget *> before = QApplication::topLevelWidgets();
+    gServiceManager = new TGolbalManager(QString());
+    auto *ui = new CWinUIStyleManage;
+    gUIManage = ui;
+    gServiceManager->SetUIManager(ui);
+    ui->setSManager(gServiceManager);
+    gServiceManager->setbAllUIIsCreate(true);
+    QPointer<MainWindow> main(static_cast<MainWindow *>(ui->getMainWindow()));
+    for (QWidget *w : QApplication::topLevelWidgets())
+        if (auto *b = qobject_cast<MainToolForm *>(w); b && !before.contains(w))
+            *bar = b;
+    return main;
+}
+
 // The floating bar stands on the desktop on its own, the main window comes
 // back and reaches it on the way, the bar still works, and the board closes.
 static void barOnDesktopThenBoardCloses(const QPointer<MainToolForm> &bar, const QPointer<MainWindow> &main)
@@ -312,20 +330,10 @@ private slots:
         AnnotationChoice::compositeRunning = [] { return false; };
         yellowStills();
 
-        gServiceManager = new TGolbalManager(QString());
-        auto *ui = new CWinUIStyleManage;
-        gUIManage = ui;
-        gServiceManager->SetUIManager(ui);
-        ui->setSManager(gServiceManager);
-        gServiceManager->setbAllUIIsCreate(true);
-        QPointer<MainWindow> main(static_cast<MainWindow *>(ui->getMainWindow()));
+        QPointer<MainToolForm> bar;
+        const QPointer<MainWindow> main = startShell(&bar);
         QVERIFY(main);
-        MainToolForm *found = nullptr;
-        for (QWidget *w : QApplication::topLevelWidgets())
-            if (auto *b = qobject_cast<MainToolForm *>(w))
-                found = b;
-        QVERIFY(found);
-        QPointer<MainToolForm> bar(found);
+        QVERIFY(bar);
 
         bar->button(QStringLiteral("TBtnBoardWindowChange"))->click();
         QVERIFY(main->isMinimized());
@@ -372,22 +380,10 @@ private slots:
         gLanguage = new CMultiLanguage;
         gLanguage->setLangID(1033);
         gInterfaceMag = new TOtherInterfaceMag;
-        // Bars of earlier rows are still about: the new one is this row's.
-        QList<QWidget *> before = QApplication::topLevelWidgets();
-        gServiceManager = new TGolbalManager(QString());
-        auto *ui = new CWinUIStyleManage;
-        gUIManage = ui;
-        gServiceManager->SetUIManager(ui);
-        ui->setSManager(gServiceManager);
-        gServiceManager->setbAllUIIsCreate(true);
-        QPointer<MainWindow> main(static_cast<MainWindow *>(ui->getMainWindow()));
+        QPointer<MainToolForm> bar;
+        const QPointer<MainWindow> main = startShell(&bar);
         QVERIFY(main);
-        MainToolForm *found = nullptr;
-        for (QWidget *w : QApplication::topLevelWidgets())
-            if (auto *b = qobject_cast<MainToolForm *>(w); b && !before.contains(w))
-                found = b;
-        QVERIFY(found);
-        QPointer<MainToolForm> bar(found);
+        QVERIFY(bar);
         bar->show();
         main->showMinimized();
 
