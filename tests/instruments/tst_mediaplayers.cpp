@@ -372,7 +372,12 @@ private slots:
             QCOMPARE(media->error(), QMediaPlayer::NoError);
             return;
         }
-        QTRY_VERIFY_WITH_TIMEOUT(p.noticeLabel()->isVisible(), 60000);
+        QTRY_VERIFY2_WITH_TIMEOUT(p.noticeLabel()->isVisible(),
+                                  qPrintable(QStringLiteral("status %1, state %2, error %3")
+                                                 .arg(int(media->mediaStatus()))
+                                                 .arg(int(media->playbackState()))
+                                                 .arg(int(media->error()))),
+                                  60000);
         // The notice takes the picture's place.
         QVERIFY(!p.videoWidget()->isVisible());
         QCOMPARE(p.noticeLabel()->geometry(), p.videoWidget()->geometry());
