@@ -487,6 +487,16 @@ QByteArray lessonBytes(TPageAttrList *doc)
     return out.data();
 }
 
+// Reads a lesson's bytes back as the board opens a file.
+bool lessonOpens(const QByteArray &lesson, TPageAttrList *back)
+{
+    QBuffer in;
+    in.setData(lesson);
+    in.open(QIODevice::ReadOnly);
+    QString password;
+    return CFileOpen::readDocument(&in, back, &password);
+}
+
 QByteArray objectBytes(FigureContainer *c)
 {
     QBuffer out;
@@ -639,12 +649,8 @@ void tst_Reopen::flatDrawingsReopen()
     page->getFCList()->append(c);
     doc.AddPage(page);
     const QByteArray lesson = lessonBytes(&doc);
-    QBuffer in;
-    in.setData(lesson);
-    in.open(QIODevice::ReadOnly);
     TPageAttrList back;
-    QString password;
-    QVERIFY2(CFileOpen::readDocument(&in, &back, &password), "the lesson does not open");
+    QVERIFY2(lessonOpens(lesson, &back), "the lesson does not open");
     QCOMPARE(back.getPageAttr(0)->getFCList()->size(), 1);
     QCOMPARE(lessonBytes(&back), lesson);
     // It opens whole: the same frame, and it scales without leaving the board.
@@ -702,12 +708,8 @@ void tst_Reopen::everyKindReopens()
         doc.AddPage(page);
         const QByteArray lesson = lessonBytes(&doc);
         QVERIFY2(!lesson.isEmpty(), qPrintable(QStringLiteral("not written: ") + what));
-        QBuffer in;
-        in.setData(lesson);
-        in.open(QIODevice::ReadOnly);
         TPageAttrList back;
-        QString password;
-        QVERIFY2(CFileOpen::readDocument(&in, &back, &password),
+        QVERIFY2(lessonOpens(lesson, &back),
                  qPrintable(QStringLiteral("lesson does not open: ") + what));
         QCOMPARE(back.getCount(), 1);
         QCOMPARE(back.getPageAttr(0)->getFCList()->size(), 1);
@@ -757,12 +759,8 @@ void tst_Reopen::lessonOfEverythingReopens()
         }
         const QByteArray lesson = lessonBytes(&doc);
         QVERIFY2(!lesson.isEmpty(), qPrintable(QStringLiteral("not written: ") + what));
-        QBuffer in;
-        in.setData(lesson);
-        in.open(QIODevice::ReadOnly);
         TPageAttrList back;
-        QString password;
-        QVERIFY2(CFileOpen::readDocument(&in, &back, &password),
+        QVERIFY2(lessonOpens(lesson, &back),
                  qPrintable(QStringLiteral("lesson does not open: ") + what));
         QCOMPARE(back.getCount(), doc.getCount());
         QVERIFY2(lessonBytes(&back) == lesson,
@@ -792,12 +790,8 @@ void tst_Reopen::zoomStopsWhereLessonsStopOpening()
     QCOMPARE(page->getZoomScaleValue(), 4.0f);
     QVERIFY(std::fabs(far->getMySizeRect1().x()) < DocStream::MaxStoredReal / 2);
     const QByteArray lesson = lessonBytes(&doc);
-    QBuffer in;
-    in.setData(lesson);
-    in.open(QIODevice::ReadOnly);
     TPageAttrList back;
-    QString password;
-    QVERIFY(CFileOpen::readDocument(&in, &back, &password));
+    QVERIFY(lessonOpens(lesson, &back));
     // A page near the board zooms all the way in.
     auto *near = new TPageAttr(Qt::white);
     auto *stroke = new FigureContainer(new Pencil(4, Qt::red, 0, 0));
