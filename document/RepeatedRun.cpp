@@ -234,8 +234,9 @@ void draw(QPainter *painter, const QRect &rect, const QString &text, int copies)
     }
 
     // The advance of one copy between two others.
-    const qreal period = laidOut(painter, rect, text.repeated(4)).width()
-                       - laidOut(painter, rect, text.repeated(3)).width();
+    const QRectF three = laidOut(painter, rect, text.repeated(3));
+    const QRectF four = laidOut(painter, rect, text.repeated(4));
+    const qreal period = four.width() - three.width();
     if (!(period >= 1.0 / 64)) {
         drawWhole(painter, rect, text, copies);
         return;
@@ -255,10 +256,24 @@ void draw(QPainter *painter, const QRect &rect, const QString &text, int copies)
     }
     const qreal offset = start == 0 ? 0 : (start / block) * blockWidth(painter, rect, text, block);
     const QString part = text.repeated(int(end - start));
-    const QRectF bounds = laidOut(painter, rect, part);
-    const QRectF whole(bounds.x(), bounds.y(), bounds.width() + (copies - (end - start)) * period,
-                       bounds.height());
-    drawPart(painter, rect, offset, part, !QRectF(rect).contains(whole));
+    // The whole run's bounds: one line as high as any copy's, and about as
+    // wide as its copies (each item boundary may move the rest by a kerning).
+    // Only a run whose width comes that close to its rectangle's is measured.
+    const QRectF whole(four.x(), four.y(), four.width() + (copies - 4) * period, four.height());
+    const qreal doubt = 4 + period + (qreal(copies) * text.size() / kItemLength + 1) * metrics.height() / 4;
+    const QRectF r(rect);
+    const qreal right = whole.x() + whole.width();
+    bool clip = true;
+    if (r.width() <= 0 || r.height() <= 0 || whole.x() < r.left() || whole.y() < r.top()
+        || whole.y() + whole.height() > r.bottom())
+        clip = true;
+    else if (right + doubt < r.right())
+        clip = false;
+    else if (right - doubt > r.right())
+        clip = true;
+    else
+        clip = !r.contains(laidOut(painter, rect, text.repeated(copies)));
+    drawPart(painter, rect, offset, part, clip);
 }
 
 } // namespace RepeatedRun
