@@ -6,6 +6,7 @@
 #include <QPainter>
 #include <QtMath>
 
+#include <cmath>
 #include <numeric>
 
 namespace {
@@ -241,10 +242,18 @@ void draw(QPainter *painter, const QRect &rect, const QString &text, int copies)
         drawWhole(painter, rect, text, copies);
         return;
     }
+    // The copies whose glyphs can reach what shows, counted before they are
+    // turned into integers: a far page is many more copies away than an int holds.
     const qreal from = (seen.left() - rect.x() - stray) / period;
     const qreal to = (seen.right() - rect.x() + stray) / period;
-    const qint64 first = qMax<qint64>(0, qint64(qFloor(qMax<qreal>(from, -1))) - kContext);
-    const qint64 last = qMin<qint64>(copies, qint64(qCeil(qMin<qreal>(to, copies))) + kContext);
+    if (!qIsFinite(from) || !qIsFinite(to)) {
+        drawWhole(painter, rect, text, copies);
+        return;
+    }
+    if (from >= copies || to <= 0)
+        return;
+    const qint64 first = qMax<qint64>(0, qint64(std::floor(qMax<qreal>(from, -1))) - kContext);
+    const qint64 last = qMin<qint64>(copies, qint64(std::ceil(qMin<qreal>(to, copies))) + kContext);
     // The part starts where the whole run's shaping starts afresh (a block
     // boundary), so that its glyphs are shaped and placed as in the whole run.
     const qint64 block = blockCopies(text);
