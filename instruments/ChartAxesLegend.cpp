@@ -173,7 +173,7 @@ bool LegendPieBar::LoadFromStream(QDataStream *s, float)
         return false;
     for (qint32 i = 0; i < m && DocStream::ok(s); ++i) {
         QColor c;
-        *s >> c;
+        DocIn(s) >> c;
         colours.append(c);
     }
     return DocStream::ok(s);
