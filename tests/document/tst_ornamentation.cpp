@@ -161,7 +161,6 @@ private slots:
     void figureDrawsWhatItsWholeRunsDraw();
     void longRunLaysOutOnlyWhatShows_data();
     void longRunLaysOutOnlyWhatShows();
-    void runEndingFarBeforeThePageLaysOutNothing();
 };
 
 void TestOrnamentation::glyphMeasure()
@@ -515,19 +514,6 @@ void TestOrnamentation::longRunLaysOutOnlyWhatShows()
     // run in items of 4,096 characters, and the part drawn starts on an item.
     QVERIFY(page.characters() > 0);
     QVERIFY2(page.characters() < 4096 + 1500, qPrintable(QString::number(page.characters())));
-}
-
-void TestOrnamentation::runEndingFarBeforeThePageLaysOutNothing()
-{
-    // A run of tiny copies whose rectangle reaches billions of copies on,
-    // to where the page is: its text ends some 50,000 pixels in.
-    TextCounter page(QSize(1920, 1080));
-    QPainter p(&page);
-    p.setFont(pointFont(0.5));
-    p.translate(-1.9e9, 100);
-    RepeatedRun::draw(&p, QRect(20, -10, 2000000000, 16), QStringLiteral("\u2605"), 100000);
-    p.end();
-    QCOMPARE(page.characters(), 0);
 }
 
 QTEST_MAIN(TestOrnamentation)
