@@ -93,9 +93,9 @@ inline FigureContainer *placed(BaseFigure *figure)
 }
 
 // A decorative rectangle dragged out to (far, far) from just above the
-// board's top left corner: each side repeats its star up to the 100,000
-// characters a run may hold, and two sides cross the board.
-inline FigureContainer *farDecorativeRectangle(double far = 1200000)
+// board's top left corner, as far as the reader takes: each side repeats its
+// star some 90,000 times, and two sides cross the board.
+inline FigureContainer *farDecorativeRectangle(double far = 999000)
 {
     QFont font(QStringLiteral("DejaVu Sans"));
     font.setPointSize(14);
@@ -106,8 +106,9 @@ inline FigureContainer *farDecorativeRectangle(double far = 1200000)
     return placed(rect);
 }
 
-// A decorative line crossing the board from far left to far right.
-inline FigureContainer *farDecorativeLine(double far = 1200000)
+// A decorative line crossing the board from far left to far right: its run
+// holds the 100,000 characters a run may hold.
+inline FigureContainer *farDecorativeLine(double far = 499000)
 {
     QFont font(QStringLiteral("DejaVu Sans"));
     font.setPointSize(14);
