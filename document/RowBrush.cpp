@@ -51,6 +51,8 @@ RowBrush::RowBrush(QList<QColor> colours, int width)
 {
     for (int i = 0; i < FColors.size(); ++i)
         FBands.append(new QList<QPointF>());
+    FBandWidth = width;
+    FBandColours = FColors.size();
 }
 
 RowBrush::~RowBrush()
@@ -58,7 +60,7 @@ RowBrush::~RowBrush()
     clearBands();
 }
 
-void RowBrush::clearBands()
+void RowBrush::clearBands() const
 {
     qDeleteAll(FBands);
     FBands.clear();
@@ -66,9 +68,15 @@ void RowBrush::clearBands()
 
 QList<QPointF> RowBrush::getBandPoints(int band) const
 {
+    ensureBands();
     if (band < 0 || band >= FBands.size())
         return {};
     return *FBands.at(band);
+}
+
+int RowBrush::getBandCount() const
+{
+    return FBandsPending ? FBandColours : int(FBands.size());
 }
 
 void RowBrush::setPenColor(QList<QColor> colours)
@@ -97,23 +105,22 @@ void RowBrush::setPenAlpha(int percent)
         c.setAlpha(alpha);
 }
 
-void RowBrush::startPoints(const QPointF &c0, const QPointF &c1, QList<QPointF> &a) const
+void RowBrush::startPoints(int K, int width, const QPointF &c0, const QPointF &c1, QList<QPointF> &a)
 {
-    const int K = FColors.size();
     a = QList<QPointF>(K, c0);
     for (int j = K - 1; j >= 1; --j) {
         const float theta = direction(c1 - c0);
         const float phi = float(theta + kPi / 2);
-        a[j] = offsetPoint(c0, float(double(FPenWidth) * j), phi);
+        a[j] = offsetPoint(c0, float(double(width) * j), phi);
     }
 }
 
-void RowBrush::endPoints(const QPointF &prev, const QPointF &cur, const QList<QPointF> &a, QList<QPointF> &b) const
+void RowBrush::endPoints(int K, int width, const QPointF &prev, const QPointF &cur, const QList<QPointF> &a,
+                         QList<QPointF> &b)
 {
-    const int K = FColors.size();
     b = QList<QPointF>(K, cur);
     for (int j = K - 1; j >= 1; --j) {
-        const float dj = float(double(FPenWidth) * j);
+        const float dj = float(double(width) * j);
         const float theta = direction(cur - prev);
         double angle = theta + kPi / 2;
         for (int candidate = 1; candidate <= 5; ++candidate) {
@@ -125,17 +132,16 @@ void RowBrush::endPoints(const QPointF &prev, const QPointF &cur, const QList<QP
     }
 }
 
-void RowBrush::middlePoints(const QPointF &prev, const QPointF &cur, const QPointF &next,
-                            const QList<QPointF> &a, QList<QPointF> &b) const
+void RowBrush::middlePoints(int K, int width, const QPointF &prev, const QPointF &cur, const QPointF &next,
+                            const QList<QPointF> &a, QList<QPointF> &b)
 {
-    const int K = FColors.size();
     b = QList<QPointF>(K, cur);
     const float thetaIn = direction(cur - prev);
     const float thetaBack = direction(cur - next);
     const float mid = (thetaIn + thetaBack) * 0.5f;
     const float half = qAbs(thetaIn - thetaBack) * 0.5f;
     for (int j = K - 1; j >= 1; --j) {
-        const float dj = float(double(FPenWidth) * j);
+        const float dj = float(double(width) * j);
         const float s = float(std::sin(half));
         // The mitre is limited to twice the offset where the path turns sharply.
         const float distance = s >= 0.5f ? dj / s : 2.0f * dj;
@@ -152,20 +158,43 @@ void RowBrush::middlePoints(const QPointF &prev, const QPointF &cur, const QPoin
 void RowBrush::ReSetDrawPoints()
 {
     clearBands();
-    const int K = FColors.size();
+    // Shares the path's storage until either changes.
+    FBandPath = FiPointList;
+    FBandPathCount = usedCount();
+    FBandWidth = FPenWidth;
+    FBandColours = FColors.size();
+    FBandsPending = true;
+}
+
+void RowBrush::ensureBands() const
+{
+    if (FBandsPending)
+        buildBands();
+}
+
+void RowBrush::buildBands() const
+{
+    clearBands();
+    FBandsPending = false;
+    FBandsFromPath = true;
+    ++FBandBuilds;
+    const int K = FBandColours;
     for (int j = 0; j < K; ++j)
         FBands.append(new QList<QPointF>());
-    const int n = getCount();
+    const int n = FBandPathCount;
     if (K == 0 || n < 2)
         return;
+    for (QList<QPointF> *band : std::as_const(FBands))
+        band->reserve(2 * (n - 1));
+    const QPointF *c = FBandPath.constData();
     QList<QPointF> a;
     QList<QPointF> b;
-    startPoints(getPoint(0), getPoint(1), a);
+    startPoints(K, FBandWidth, c[0], c[1], a);
     for (int i = 1; i < n; ++i) {
         if (i == n - 1)
-            endPoints(getPoint(i - 1), getPoint(i), a, b);
+            endPoints(K, FBandWidth, c[i - 1], c[i], a, b);
         else
-            middlePoints(getPoint(i - 1), getPoint(i), getPoint(i + 1), a, b);
+            middlePoints(K, FBandWidth, c[i - 1], c[i], c[i + 1], a, b);
         for (int j = K - 1; j >= 1; --j) {
             FBands[j]->append(a[j]);
             FBands[j]->append(b[j]);
@@ -176,11 +205,52 @@ void RowBrush::ReSetDrawPoints()
     }
 }
 
+void RowBrush::shareBandsOf(const RowBrush &other)
+{
+    if (&other == this)
+        return;
+    clearBands();
+    for (const QList<QPointF> *band : std::as_const(other.FBands))
+        FBands.append(new QList<QPointF>(*band));
+    FBandPath = other.FBandPath;
+    FBandPathCount = other.FBandPathCount;
+    FBandWidth = other.FBandWidth;
+    FBandColours = other.FBandColours;
+    FBandsPending = other.FBandsPending;
+    FBandsFromPath = other.FBandsFromPath;
+}
+
+// Whether the bands are, point for point, what laying them out from the
+// path, the width and the colours as they are now would give.
+bool RowBrush::bandsMatchPath() const
+{
+    if (!FBandsFromPath || FBandWidth != FPenWidth || FBandColours != FColors.size()
+        || FBandPathCount != usedCount())
+        return false;
+    const QPointF *built = FBandPath.constData();
+    const QPointF *now = FiPointList.constData();
+    for (int i = 0; i < FBandPathCount; ++i) {
+        if (built[i].x() != now[i].x() || built[i].y() != now[i].y())
+            return false;
+    }
+    return true;
+}
+
 BaseFigure *RowBrush::Clone()
 {
     RowBrush *r = new RowBrush(FColors, FPenWidth);
     r->Copy(this);
     r->ReSetDrawPoints();
+    // Undo copies every stroke of the page at each change: an untouched
+    // stroke hands its bands over (shared until one of them changes them)
+    // rather than have them laid out again.
+    if (!FBandsPending && bandsMatchPath()) {
+        r->clearBands();
+        for (const QList<QPointF> *band : std::as_const(FBands))
+            r->FBands.append(new QList<QPointF>(*band));
+        r->FBandsPending = false;
+        r->FBandsFromPath = true;
+    }
     return r;
 }
 
@@ -203,6 +273,7 @@ void RowBrush::toDraw(QPainter *painter, QBrush *)
 {
     if (!painter)
         return;
+    ensureBands();
     if (!getWindowMode())
         painter->setRenderHint(QPainter::Antialiasing, true);
     const int bands = qMin(FBands.size(), FColors.size());
@@ -212,7 +283,10 @@ void RowBrush::toDraw(QPainter *painter, QBrush *)
 
 void RowBrush::toSlowDraw(QPainter *painter, int n)
 {
-    if (!painter || getCount() <= 0 || FBands.isEmpty())
+    if (!painter || getCount() <= 0)
+        return;
+    ensureBands();
+    if (FBands.isEmpty())
         return;
     const int m = qRound(double(n) * FBands.first()->size() / getCount());
     painter->setRenderHint(QPainter::Antialiasing, true);
@@ -223,6 +297,8 @@ void RowBrush::toSlowDraw(QPainter *painter, int n)
 
 void RowBrush::toMove(float dx, float dy)
 {
+    ensureBands();
+    FBandsFromPath = false;
     TrackLine::toMove(dx, dy);
     for (QList<QPointF> *band : FBands)
         for (QPointF &p : *band)
@@ -237,6 +313,8 @@ void RowBrush::toExtend(float sx, float sy, QPointF centre)
 
 void RowBrush::toRotate(float angle, QPointF centre)
 {
+    ensureBands();
+    FBandsFromPath = false;
     TrackLine::toRotate(angle, centre);
     for (QList<QPointF> *band : FBands)
         for (QPointF &p : *band)
@@ -245,8 +323,9 @@ void RowBrush::toRotate(float angle, QPointF centre)
 
 QRectF RowBrush::getRectF(int flag)
 {
+    ensureBands();
     QPainterPath path;
-    for (const QList<QPointF> *band : FBands) {
+    for (const QList<QPointF> *band : std::as_const(FBands)) {
         if (band->size() < 3)
             continue;
         path.moveTo(band->first());
@@ -344,7 +423,7 @@ void RowBrush::toDraw_MouseMove(QPainter *painter, QPointF p, QBrush *)
     if (FStarted && K > 0) {
         QList<QPointF> a;
         QList<QPointF> b;
-        startPoints(FP0, FP1, a);
+        startPoints(K, FPenWidth, FP0, FP1, a);
         auto paintStep = [&]() {
             for (int j = K - 1; j >= 0; --j) {
                 if (painter) {
@@ -355,10 +434,10 @@ void RowBrush::toDraw_MouseMove(QPainter *painter, QPointF p, QBrush *)
                 include(b[j]);
             }
         };
-        middlePoints(FP0, FP1, FP2, a, b);
+        middlePoints(K, FPenWidth, FP0, FP1, FP2, a, b);
         paintStep();
         a = b;
-        endPoints(FP1, FP2, a, b);
+        endPoints(K, FPenWidth, FP1, FP2, a, b);
         paintStep();
     }
     const qreal span = qreal(K) * FPenWidth;
