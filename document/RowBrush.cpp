@@ -8,7 +8,13 @@
 
 #include <QPainter>
 #include <QPainterPath>
+#include <QThread>
 #include <QtMath>
+
+#include <algorithm>
+#include <system_error>
+#include <thread>
+#include <vector>
 
 namespace {
 const double kPi = 3.141592653589793;
@@ -172,6 +178,92 @@ void RowBrush::ensureBands() const
         buildBands();
 }
 
+namespace {
+
+// What every band needs at each point of the path, worked out once for all
+// bands: the turn at the inner points and the direction at the first and
+// last.
+struct PathTurns
+{
+    const QPointF *c = nullptr;
+    int n = 0;
+    float startAngle = 0;
+    float endDirection = 0;
+    std::vector<float> mid;
+    std::vector<float> sinHalf;
+};
+
+PathTurns pathTurns(const QPointF *c, int n)
+{
+    PathTurns t;
+    t.c = c;
+    t.n = n;
+    t.startAngle = float(direction(c[1] - c[0]) + kPi / 2);
+    t.endDirection = direction(c[n - 1] - c[n - 2]);
+    t.mid.resize(size_t(n));
+    t.sinHalf.resize(size_t(n));
+    for (int i = 1; i < n - 1; ++i) {
+        const float thetaIn = direction(c[i] - c[i - 1]);
+        const float thetaBack = direction(c[i] - c[i + 1]);
+        t.mid[size_t(i)] = (thetaIn + thetaBack) * 0.5f;
+        const float half = qAbs(thetaIn - thetaBack) * 0.5f;
+        t.sinHalf[size_t(i)] = float(std::sin(half));
+    }
+    return t;
+}
+
+// Band j's polyline, point for point as the whole stroke is laid out at
+// once: each band depends only on the path and its own previous point.
+void layOutBand(const PathTurns &t, int j, int width, QList<QPointF> &out)
+{
+    const QPointF *c = t.c;
+    const int n = t.n;
+    out.resize(2 * (n - 1));
+    QPointF *to = out.data();
+    if (j == 0) {
+        for (int i = 1; i < n; ++i) {
+            *to++ = c[i - 1];
+            *to++ = c[i];
+        }
+        return;
+    }
+    const float dj = float(double(width) * j);
+    QPointF a = offsetPoint(c[0], dj, t.startAngle);
+    for (int i = 1; i < n; ++i) {
+        QPointF b;
+        if (i == n - 1) {
+            double angle = t.endDirection + kPi / 2;
+            for (int candidate = 1; candidate <= 5; ++candidate) {
+                b = offsetPoint(c[i], dj, float(angle));
+                if (candidate == 5 || !IntersectLineToLine(b, a, c[i], c[i - 1]))
+                    break;
+                angle += kPi;
+            }
+        } else {
+            const float s = t.sinHalf[size_t(i)];
+            // The mitre is limited to twice the offset where the path turns sharply.
+            const float distance = s >= 0.5f ? dj / s : 2.0f * dj;
+            float angle = t.mid[size_t(i)];
+            for (int candidate = 1; candidate <= 5; ++candidate) {
+                angle = float(angle + kPi);
+                b = offsetPoint(c[i], distance, angle);
+                if (candidate == 5 || !IntersectLineToLine(b, a, c[i], c[i - 1]))
+                    break;
+            }
+        }
+        *to++ = a;
+        *to++ = b;
+        a = b;
+    }
+}
+
+// Bands of a long stroke are laid out side by side on several cores: a
+// scribble's 16 bands of 125,000 points each took a good part of a second.
+constexpr qint64 kBandPointsPerThread = 50000;
+constexpr int kMostBandThreads = 8;
+
+} // namespace
+
 void RowBrush::buildBands() const
 {
     clearBands();
@@ -181,28 +273,32 @@ void RowBrush::buildBands() const
     const int K = FBandColours;
     for (int j = 0; j < K; ++j)
         FBands.append(new QList<QPointF>());
-    const int n = FBandPathCount;
+    const int n = qMin(FBandPathCount, int(FBandPath.size()));
     if (K == 0 || n < 2)
         return;
-    for (QList<QPointF> *band : std::as_const(FBands))
-        band->reserve(2 * (n - 1));
-    const QPointF *c = FBandPath.constData();
-    QList<QPointF> a;
-    QList<QPointF> b;
-    startPoints(K, FBandWidth, c[0], c[1], a);
-    for (int i = 1; i < n; ++i) {
-        if (i == n - 1)
-            endPoints(K, FBandWidth, c[i - 1], c[i], a, b);
-        else
-            middlePoints(K, FBandWidth, c[i - 1], c[i], c[i + 1], a, b);
-        for (int j = K - 1; j >= 1; --j) {
-            FBands[j]->append(a[j]);
-            FBands[j]->append(b[j]);
+    const PathTurns turns = pathTurns(FBandPath.constData(), n);
+    const int width = FBandWidth;
+    const int threads = int(std::min<qint64>(
+        {qint64(QThread::idealThreadCount()), qint64(kMostBandThreads), qint64(K),
+         qint64(n) * K / kBandPointsPerThread}));
+    auto layOut = [&](int first) {
+        for (int j = first; j < K; j += std::max(1, threads))
+            layOutBand(turns, j, width, *FBands.at(j));
+    };
+    std::vector<std::thread> helpers;
+    int share = 1;
+    for (; share < threads; ++share) {
+        try {
+            helpers.emplace_back(layOut, share);
+        } catch (const std::system_error &) {
+            break; // no thread to be had: the shares left are laid out here
         }
-        FBands[0]->append(a[0]);
-        FBands[0]->append(b[0]);
-        a = b;
     }
+    layOut(0);
+    for (; share < threads; ++share)
+        layOut(share);
+    for (std::thread &helper : helpers)
+        helper.join();
 }
 
 void RowBrush::shareBandsOf(const RowBrush &other)

@@ -8,6 +8,8 @@
 #include <QPainterPath>
 #include <QtTest>
 
+#include <cmath>
+
 using namespace FigureTestUtil;
 
 class TestFreehandPens : public QObject
@@ -45,6 +47,7 @@ private slots:
     void rowBrushBandsTurnWithThePath();
     void rowBrushLaysOutBandsOnceWhenWanted();
     void rowBrushBandsFollowThePathAtTheReset();
+    void rowBrushBandDependsOnItsPathAlone();
 };
 
 void TestFreehandPens::penRawWidth_data()
@@ -699,6 +702,40 @@ void TestFreehandPens::rowBrushBandsFollowThePathAtTheReset()
     shared.shareBandsOf(*source);
     QCOMPARE(drawnBy(&shared), drawnBy(source.data()));
     QCOMPARE(shared.getBandBuildCount(), 0);
+}
+
+// A long stroke's bands are laid out on several cores: each band is, to the
+// bit, what a brush of fewer colours (laid out on fewer cores, or on one)
+// makes of the same path.
+void TestFreehandPens::rowBrushBandDependsOnItsPathAlone()
+{
+    QList<QPointF> path;
+    for (int i = 0; i < 12000; ++i)
+        path << QPointF(100 + 7.0 * ((i / 90) % 2 ? 90 - i % 90 : i % 90) + 0.37 * (i % 7),
+                        80 + std::fmod(i * 0.11, 700.0) + 5 * std::sin(i * 0.3));
+    QList<QColor> colours;
+    for (int k = 0; k < 16; ++k)
+        colours << QColor::fromHsv(k * 22, 200, 220);
+    RowBrush all(colours, 8);
+    for (const QPointF &p : path)
+        all.AddPoint(p);
+    all.ReSetDrawPoints();
+    for (int k : {1, 2, 5, 9, 16}) {
+        RowBrush fewer(colours.mid(0, k), 8);
+        for (const QPointF &p : path)
+            fewer.AddPoint(p);
+        fewer.ReSetDrawPoints();
+        for (int band = 0; band < k; ++band) {
+            const QList<QPointF> mine = fewer.getBandPoints(band);
+            const QList<QPointF> theirs = all.getBandPoints(band);
+            QCOMPARE(mine.size(), 2 * (path.size() - 1));
+            QVERIFY2(std::equal(mine.begin(), mine.end(), theirs.begin(), theirs.end(),
+                                [](const QPointF &a, const QPointF &b) {
+                                    return a.x() == b.x() && a.y() == b.y();
+                                }),
+                     qPrintable(QStringLiteral("band %1 of %2").arg(band).arg(k)));
+        }
+    }
 }
 
 QTEST_MAIN(TestFreehandPens)
