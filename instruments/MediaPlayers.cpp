@@ -97,11 +97,41 @@ void MediaChain::build(QWidget *host, QObject *owner)
     notice->setWordWrap(true);
     notice->setStyleSheet(QStringLiteral("background: transparent; color: rgb(255, 0, 0);"));
     notice->hide();
-    QObject::connect(media, &QMediaPlayer::errorOccurred, owner, [this] { showCannotPlay(); });
-    QObject::connect(media, &QMediaPlayer::mediaStatusChanged, owner, [this](QMediaPlayer::MediaStatus s) {
-        if (s == QMediaPlayer::InvalidMedia)
-            showCannotPlay();
+    QObject::connect(media, &QMediaPlayer::errorOccurred, owner, [this] {
+        loadSettled();
+        showCannotPlay();
     });
+    QObject::connect(media, &QMediaPlayer::mediaStatusChanged, owner, [this](QMediaPlayer::MediaStatus s) {
+        switch (s) {
+        case QMediaPlayer::InvalidMedia:
+            loadSettled();
+            showCannotPlay();
+            break;
+        case QMediaPlayer::LoadedMedia:
+        case QMediaPlayer::BufferingMedia:
+        case QMediaPlayer::BufferedMedia:
+        case QMediaPlayer::EndOfMedia:
+            loadSettled();
+            break;
+        default:
+            loadProgressed();
+            break;
+        }
+    });
+    m_watchdog = new QTimer(owner);
+    m_watchdog->setSingleShot(true);
+    QObject::connect(m_watchdog, &QTimer::timeout, owner, [this] { loadStalled(); });
+    // What a file that is really being read tells on its way to being
+    // loaded: its streams, length and tags.
+    const auto progressed = [this] { loadProgressed(); };
+    QObject::connect(media, &QMediaPlayer::durationChanged, owner, progressed);
+    QObject::connect(media, &QMediaPlayer::tracksChanged, owner, progressed);
+    QObject::connect(media, &QMediaPlayer::hasAudioChanged, owner, progressed);
+    QObject::connect(media, &QMediaPlayer::hasVideoChanged, owner, progressed);
+    QObject::connect(media, &QMediaPlayer::metaDataChanged, owner, progressed);
+    QObject::connect(media, &QMediaPlayer::seekableChanged, owner, progressed);
+    QObject::connect(media, &QMediaPlayer::bufferProgressChanged, owner, progressed);
+    QObject::connect(media, &QMediaPlayer::positionChanged, owner, progressed);
     volume = new QSlider(Qt::Horizontal, host);
     volume->setRange(0, 100);
     volume->setValue(qRound(audio->volume() * 100));
@@ -139,6 +169,7 @@ void MediaChain::open(const QString &path)
     m_path = path;
     if (!media)
         return;
+    loadSettled();
     // Only a regular file is handed to the decoder: a pipe or a device
     // would keep it waiting.
     if (!FileUtility::isRegularFile(path)) {
@@ -151,7 +182,64 @@ void MediaChain::open(const QString &path)
     m_failed = false;
     notice->hide();
     video->show();
-    media->setSource(QUrl::fromLocalFile(path));
+    m_attempts = 0;
+    m_playAsked = false;
+    startLoad();
+}
+
+void MediaChain::playOnceLoaded()
+{
+    m_playAsked = true;
+    media->play();
+}
+
+QList<int> MediaChain::loadPatience = {4000, 8000, 16000};
+std::function<void(QMediaPlayer *, const QUrl &)> MediaChain::sourceLoader;
+
+void MediaChain::startLoad()
+{
+    ++m_attempts;
+    // Armed first: a backend that answers at once stops it again.
+    m_watchdog->start(patience());
+    const QUrl url = QUrl::fromLocalFile(m_path);
+    if (sourceLoader)
+        sourceLoader(media, url);
+    else
+        media->setSource(url);
+}
+
+int MediaChain::patience() const
+{
+    return loadPatience.value(qMax(0, m_attempts - 1), 4000);
+}
+
+void MediaChain::loadProgressed()
+{
+    if (m_watchdog && m_watchdog->isActive())
+        m_watchdog->start(patience());
+}
+
+void MediaChain::loadSettled()
+{
+    m_playAsked = false;
+    if (m_watchdog)
+        m_watchdog->stop();
+}
+
+void MediaChain::loadStalled()
+{
+    if (!media || m_failed)
+        return;
+    const bool wanted = m_playAsked || media->playbackState() == QMediaPlayer::PlayingState;
+    // The same source again would be ignored: it is cleared first.
+    media->setSource(QUrl());
+    if (m_attempts < loadPatience.size()) {
+        startLoad();
+        if (wanted && !m_failed)
+            media->play();
+        return;
+    }
+    showCannotPlay();
 }
 
 void MediaChain::showCannotPlay()
@@ -180,6 +268,8 @@ bool MediaChain::cannotPlay() const
 
 void MediaChain::release()
 {
+    delete m_watchdog;
+    m_watchdog = nullptr;
     delete media;
     media = nullptr;
     delete audio;
@@ -455,7 +545,7 @@ void PhononPlayer::loadPath(const QString &path)
     m_chain.open(path);
     if (m_chain.cannotPlay())
         return;
-    m_chain.media->play();
+    m_chain.playOnceLoaded();
     m_chain.playButton->setText(playerText(QStringLiteral("playerStop")));
 }
 

@@ -8,6 +8,7 @@
 
 class QAudioOutput;
 class QMediaPlayer;
+class QUrl;
 class QPushButton;
 class QSlider;
 class QTimer;
@@ -35,6 +36,9 @@ public:
     // Loads the file, or says it cannot be played when it is no regular file.
     void open(const QString &path);
     void togglePlay();
+    // Starts playback as soon as the file is loaded, also when the load has
+    // to be started again.
+    void playOnceLoaded();
     void rewind();
     void updateTime();
     // Shows the "cannot play" notice with the file's name, in the current
@@ -44,10 +48,30 @@ public:
     bool cannotPlay() const;
     QString text(const QString &key) const;
 
+    // GStreamer can drop the error of a file it gives up on early (a
+    // demuxer failing while it is still being tried), and then keeps the
+    // file loading for ever without a word. So a load that shows no sign
+    // of progress for this long (milliseconds, one entry per attempt) is
+    // started again; when the last attempt stalls too, the file counts as
+    // one that cannot be played. A slow machine only costs a new attempt.
+    static QList<int> loadPatience;
+    // Hands the file to the media object in place of setSource (tests
+    // stand in for a backend that never answers).
+    static std::function<void(QMediaPlayer *, const QUrl &)> sourceLoader;
+
 private:
+    void startLoad();
+    void loadProgressed();
+    void loadSettled();
+    void loadStalled();
+    int patience() const;
+
     bool m_seekHeld = false;
     bool m_failed = false;
     QString m_path;
+    QTimer *m_watchdog = nullptr;
+    int m_attempts = 0;
+    bool m_playAsked = false;
 };
 
 // The panel that plays the sound or video of a page object, laid over the

@@ -81,6 +81,32 @@ QString makeClip(const QString &path, const QStringList &codecs, bool picture, b
     return path;
 }
 
+// The damaged MP4 of the table, made once in the clip folder.
+QString cutShortClip(const QString &root)
+{
+    const QString folder = root + QStringLiteral("/mp4 cut short");
+    const QString path = folder + QStringLiteral("/cut.mp4");
+    if (QFileInfo::exists(path))
+        return path;
+    if (!QDir().mkpath(folder))
+        return QString();
+    return makeClip(path,
+                    {QStringLiteral("-c:v"), QStringLiteral("libx264"), QStringLiteral("-c:a"), QStringLiteral("aac"),
+                     QStringLiteral("-pix_fmt"), QStringLiteral("yuv420p")},
+                    true, true, Damage::Truncated);
+}
+
+// Puts the players' load settings back however a test ends.
+struct LoadSettingsGuard
+{
+    QList<int> patience = MediaChain::loadPatience;
+    ~LoadSettingsGuard()
+    {
+        MediaChain::loadPatience = patience;
+        MediaChain::sourceLoader = nullptr;
+    }
+};
+
 // The clips last a few seconds; the waits are sized for a loaded machine
 // that runs the whole suite in parallel, where a player takes long to start.
 bool waitLoaded(QMediaPlayer *media)
@@ -397,6 +423,114 @@ private slots:
         QCOMPARE(texts.size(), 3);
     }
 
+    // A backend that takes a file and never says a word about it (GStreamer
+    // does so now and then with a damaged file): the load is started again,
+    // and when no attempt answers the player says the file cannot be played.
+    // A file that does answer on a later attempt plays, or is refused by
+    // the backend itself.
+    void unansweredLoad_data()
+    {
+        QTest::addColumn<QString>("kind");
+        QTest::addColumn<QList<int>>("patience");
+        QTest::addColumn<int>("unanswered");
+        QTest::addColumn<bool>("plays");
+        QTest::addColumn<int>("attempts");
+        QTest::newRow("never answered") << "wav" << QList<int>{200, 300, 400} << 99 << false << 3;
+        QTest::newRow("valid file answered the second time") << "wav" << QList<int>{200, 60000} << 1 << true << 2;
+        QTest::newRow("damaged file answered the third time") << "cut" << QList<int>{200, 200, 5000} << 2 << false
+                                                              << 3;
+    }
+    void unansweredLoad()
+    {
+        QFETCH(QString, kind);
+        QFETCH(QList<int>, patience);
+        QFETCH(int, unanswered);
+        QFETCH(bool, plays);
+        QFETCH(int, attempts);
+        QTemporaryDir dir;
+        const QString path = kind == QLatin1String("wav")
+                                 ? MediaFixtures::toneWav(dir.filePath(QStringLiteral("tone.wav")))
+                                 : cutShortClip(m_clipRoot);
+        QVERIFY(!path.isEmpty());
+        const LoadSettingsGuard guard;
+        MediaChain::loadPatience = patience;
+        int calls = 0;
+        MediaChain::sourceLoader = [&calls, unanswered](QMediaPlayer *media, const QUrl &url) {
+            if (++calls > unanswered)
+                media->setSource(url);
+        };
+        Player p;
+        p.resize(400, 300);
+        p.Init(path);
+        p.show();
+        QMediaPlayer *media = p.mediaPlayer();
+        if (plays) {
+            QVERIFY(waitLoaded(media));
+            QVERIFY(!p.noticeLabel()->isVisible());
+            p.playButton()->click();
+            QTRY_VERIFY_WITH_TIMEOUT(media->position() > 0, 10000);
+        } else {
+            QTRY_VERIFY2_WITH_TIMEOUT(p.noticeLabel()->isVisible(),
+                                      qPrintable(QStringLiteral("status %1, attempts %2")
+                                                     .arg(int(media->mediaStatus()))
+                                                     .arg(calls)),
+                                      60000);
+            QVERIFY(p.noticeLabel()->text().endsWith(QFileInfo(path).fileName()));
+            p.playButton()->click();
+            QVERIFY(media->playbackState() != QMediaPlayer::PlayingState);
+        }
+        QCOMPARE(calls, attempts);
+        // Nothing more is tried once the question is settled.
+        QTest::qWait(2 * patience.first());
+        QCOMPARE(calls, attempts);
+    }
+
+    // The window of its own starts a chosen file at once: it still plays
+    // when the first load went unanswered.
+    void standaloneWindowAfterUnansweredLoad()
+    {
+        QTemporaryDir dir;
+        const QString wav = MediaFixtures::toneWav(dir.filePath(QStringLiteral("tone.wav")));
+        QVERIFY(!wav.isEmpty());
+        const LoadSettingsGuard guard;
+        MediaChain::loadPatience = {200, 60000};
+        int calls = 0;
+        MediaChain::sourceLoader = [&calls](QMediaPlayer *media, const QUrl &url) {
+            if (++calls > 1)
+                media->setSource(url);
+        };
+        PhononPlayer w;
+        w.show();
+        w.loadPath(wav);
+        QTRY_VERIFY_WITH_TIMEOUT(w.mediaPlayer()->position() > 0, 30000);
+        QCOMPARE(calls, 2);
+        QVERIFY(!w.noticeLabel()->isVisible());
+        QCOMPARE(w.playButton()->text(), QStringLiteral("Pause"));
+    }
+
+    // The real backend, again and again, on the damaged file it sometimes
+    // leaves unanswered (mostly without a sound device): every time the
+    // notice comes.
+    void damagedFileAlwaysSaysSo()
+    {
+        const QString path = cutShortClip(m_clipRoot);
+        QVERIFY(!path.isEmpty());
+        for (int round = 0; round < 6; ++round) {
+            Player p;
+            p.resize(400, 300);
+            p.Init(path);
+            p.show();
+            QMediaPlayer *media = p.mediaPlayer();
+            QTRY_VERIFY2_WITH_TIMEOUT(p.noticeLabel()->isVisible(),
+                                      qPrintable(QStringLiteral("round %1: status %2, state %3, error %4")
+                                                     .arg(round)
+                                                     .arg(int(media->mediaStatus()))
+                                                     .arg(int(media->playbackState()))
+                                                     .arg(int(media->error()))),
+                                      60000);
+        }
+    }
+
     // The same table in a copy of this program whose sound server cannot be
     // reached: no sound device at all.
     void playsEachKindWithoutSoundDevice()
@@ -412,7 +546,8 @@ private slots:
         env.insert(QStringLiteral("XDG_RUNTIME_DIR"), runtime.path());
         copy.setProcessEnvironment(env);
         copy.setProcessChannelMode(QProcess::MergedChannels);
-        copy.start(QCoreApplication::applicationFilePath(), {QStringLiteral("playsEachKind")});
+        copy.start(QCoreApplication::applicationFilePath(),
+                   {QStringLiteral("playsEachKind"), QStringLiteral("damagedFileAlwaysSaysSo")});
         QVERIFY(copy.waitForStarted());
         QVERIFY(copy.waitForFinished(240000));
         const QByteArray out = copy.readAll();
