@@ -12,6 +12,9 @@
 
 namespace {
 
+// Above what the tick layout can give for any sum of values it is handed.
+constexpr double kMaxValueStep = 1.0e16;
+
 QFont chartFont(int points)
 {
     return QFont(QStringLiteral("Serif"), points);
@@ -75,8 +78,16 @@ bool AxesPieBar::LoadFromStream(QDataStream *s, float)
 {
     DocIn in(s);
     qint32 divisions = 0, ticks = 0;
-    in >> colour >> origin >> xLength >> yLength >> xTitle >> yTitle >> showTitles >> valueStep
-        >> divisions >> ticks >> xStep >> tickSpacing >> tickLength;
+    in >> colour >> origin >> xLength >> yLength >> xTitle >> yTitle >> showTitles;
+    // The value of one tick is worked out from the sum of the chart's values
+    // (up to 100,000 items of up to 1,000,000 each, held to 1e15 by the
+    // layout) over the ticks that fit: far beyond the bound of a coordinate.
+    double step = 0;
+    *s >> step;
+    if (!DocStream::require(s, std::isfinite(step) && std::fabs(step) <= kMaxValueStep))
+        return false;
+    valueStep = float(step);
+    in >> divisions >> ticks >> xStep >> tickSpacing >> tickLength;
     // Drawing walks the ticks: a count no chart lays out is damage. A chart
     // of more than 19 ticks places them 20 px apart; ticks piled closer than
     // a pixel (each with its label) are no chart's either.

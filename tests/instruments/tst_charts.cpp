@@ -450,8 +450,11 @@ void TestCharts::axesTicksPiledUpAreDamage()
     }
 
     // Every tick layout the chart makes, for any range the reader takes and
-    // any axis length, reads back.
-    for (const double range : {0.0, 1.0, 2.5, 19.0, 20.0, 99.0, 1234.5, 1e5, 1e6, -40.0})
+    // any axis length, reads back: a pie's range is the sum of its values,
+    // 13 rows of 999,999 from the data editor, up to 100,000 items of up to
+    // 1,000,000 from a stored chart.
+    for (const double range : {0.0, 1.0, 2.5, 19.0, 20.0, 99.0, 1234.5, 1e5, 1e6, -40.0, 13 * 999999.0, 1e11,
+                               1e15, 1e18})
         for (const double span : {-500.0, -20.0, 0.0, 0.4, 1.0, 19.0, 40.0, 380.0, 2e5}) {
             const PieBar::Ticks t = PieBar::valueTicks(range, span);
             AxesPieBar made(Qt::black, 400, float(span), QPointF(50, 350));
