@@ -270,6 +270,17 @@ bool CFileOpen::OpenCdfFile(QString path, QImage *image)
     return LoadFormStream(&head.stream, head.version, image);
 }
 
+TPageAttr *CFileOpen::readFirstPage(const QString &path)
+{
+    DocumentHead head(path);
+    if (!head.open(path))
+        return nullptr;
+    Pages read;
+    if (!readPages(&head.stream, head.version, read, 1) || read.pages.isEmpty())
+        return nullptr;
+    return read.pages.takeFirst();
+}
+
 bool CFileOpen::isProtectedDocument(const QString &path)
 {
     DocumentHead head(path);

@@ -31,6 +31,10 @@ public:
     bool OpenCdfFile(QString path);
     bool InsertCdfFile(QString path);
     bool OpenCdfFile(QString path, QImage *image);
+    // The first page of the document at the path, the one OpenCdfFile(path,
+    // image) draws; null when the head or that page is damaged. The caller
+    // owns it.
+    static TPageAttr *readFirstPage(const QString &path);
     FigureContainer *OpenEdfFile(QString path);
     // Whether the document at the path is one of ours and carries a
     // password; reads only the file's head.

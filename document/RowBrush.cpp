@@ -8,7 +8,13 @@
 
 #include <QPainter>
 #include <QPainterPath>
+#include <QThread>
 #include <QtMath>
+
+#include <algorithm>
+#include <system_error>
+#include <thread>
+#include <vector>
 
 namespace {
 const double kPi = 3.141592653589793;
@@ -51,6 +57,8 @@ RowBrush::RowBrush(QList<QColor> colours, int width)
 {
     for (int i = 0; i < FColors.size(); ++i)
         FBands.append(new QList<QPointF>());
+    FBandWidth = width;
+    FBandColours = FColors.size();
 }
 
 RowBrush::~RowBrush()
@@ -58,7 +66,7 @@ RowBrush::~RowBrush()
     clearBands();
 }
 
-void RowBrush::clearBands()
+void RowBrush::clearBands() const
 {
     qDeleteAll(FBands);
     FBands.clear();
@@ -66,9 +74,15 @@ void RowBrush::clearBands()
 
 QList<QPointF> RowBrush::getBandPoints(int band) const
 {
+    ensureBands();
     if (band < 0 || band >= FBands.size())
         return {};
     return *FBands.at(band);
+}
+
+int RowBrush::getBandCount() const
+{
+    return FBandsPending ? FBandColours : int(FBands.size());
 }
 
 void RowBrush::setPenColor(QList<QColor> colours)
@@ -97,23 +111,22 @@ void RowBrush::setPenAlpha(int percent)
         c.setAlpha(alpha);
 }
 
-void RowBrush::startPoints(const QPointF &c0, const QPointF &c1, QList<QPointF> &a) const
+void RowBrush::startPoints(int K, int width, const QPointF &c0, const QPointF &c1, QList<QPointF> &a)
 {
-    const int K = FColors.size();
     a = QList<QPointF>(K, c0);
     for (int j = K - 1; j >= 1; --j) {
         const float theta = direction(c1 - c0);
         const float phi = float(theta + kPi / 2);
-        a[j] = offsetPoint(c0, float(double(FPenWidth) * j), phi);
+        a[j] = offsetPoint(c0, float(double(width) * j), phi);
     }
 }
 
-void RowBrush::endPoints(const QPointF &prev, const QPointF &cur, const QList<QPointF> &a, QList<QPointF> &b) const
+void RowBrush::endPoints(int K, int width, const QPointF &prev, const QPointF &cur, const QList<QPointF> &a,
+                         QList<QPointF> &b)
 {
-    const int K = FColors.size();
     b = QList<QPointF>(K, cur);
     for (int j = K - 1; j >= 1; --j) {
-        const float dj = float(double(FPenWidth) * j);
+        const float dj = float(double(width) * j);
         const float theta = direction(cur - prev);
         double angle = theta + kPi / 2;
         for (int candidate = 1; candidate <= 5; ++candidate) {
@@ -125,17 +138,16 @@ void RowBrush::endPoints(const QPointF &prev, const QPointF &cur, const QList<QP
     }
 }
 
-void RowBrush::middlePoints(const QPointF &prev, const QPointF &cur, const QPointF &next,
-                            const QList<QPointF> &a, QList<QPointF> &b) const
+void RowBrush::middlePoints(int K, int width, const QPointF &prev, const QPointF &cur, const QPointF &next,
+                            const QList<QPointF> &a, QList<QPointF> &b)
 {
-    const int K = FColors.size();
     b = QList<QPointF>(K, cur);
     const float thetaIn = direction(cur - prev);
     const float thetaBack = direction(cur - next);
     const float mid = (thetaIn + thetaBack) * 0.5f;
     const float half = qAbs(thetaIn - thetaBack) * 0.5f;
     for (int j = K - 1; j >= 1; --j) {
-        const float dj = float(double(FPenWidth) * j);
+        const float dj = float(double(width) * j);
         const float s = float(std::sin(half));
         // The mitre is limited to twice the offset where the path turns sharply.
         const float distance = s >= 0.5f ? dj / s : 2.0f * dj;
@@ -152,28 +164,172 @@ void RowBrush::middlePoints(const QPointF &prev, const QPointF &cur, const QPoin
 void RowBrush::ReSetDrawPoints()
 {
     clearBands();
-    const int K = FColors.size();
-    for (int j = 0; j < K; ++j)
-        FBands.append(new QList<QPointF>());
-    const int n = getCount();
-    if (K == 0 || n < 2)
-        return;
-    QList<QPointF> a;
-    QList<QPointF> b;
-    startPoints(getPoint(0), getPoint(1), a);
-    for (int i = 1; i < n; ++i) {
-        if (i == n - 1)
-            endPoints(getPoint(i - 1), getPoint(i), a, b);
-        else
-            middlePoints(getPoint(i - 1), getPoint(i), getPoint(i + 1), a, b);
-        for (int j = K - 1; j >= 1; --j) {
-            FBands[j]->append(a[j]);
-            FBands[j]->append(b[j]);
+    // Shares the path's storage until either changes.
+    FBandPath = FiPointList;
+    FBandPathCount = usedCount();
+    FBandWidth = FPenWidth;
+    FBandColours = FColors.size();
+    FBandsPending = true;
+}
+
+void RowBrush::ensureBands() const
+{
+    if (FBandsPending)
+        buildBands();
+}
+
+namespace {
+
+// What every band needs at each point of the path, worked out once for all
+// bands: the turn at the inner points and the direction at the first and
+// last.
+struct PathTurns
+{
+    const QPointF *c = nullptr;
+    int n = 0;
+    float startAngle = 0;
+    float endDirection = 0;
+    std::vector<float> mid;
+    std::vector<float> sinHalf;
+};
+
+PathTurns pathTurns(const QPointF *c, int n)
+{
+    PathTurns t;
+    t.c = c;
+    t.n = n;
+    t.startAngle = float(direction(c[1] - c[0]) + kPi / 2);
+    t.endDirection = direction(c[n - 1] - c[n - 2]);
+    t.mid.resize(size_t(n));
+    t.sinHalf.resize(size_t(n));
+    for (int i = 1; i < n - 1; ++i) {
+        const float thetaIn = direction(c[i] - c[i - 1]);
+        const float thetaBack = direction(c[i] - c[i + 1]);
+        t.mid[size_t(i)] = (thetaIn + thetaBack) * 0.5f;
+        const float half = qAbs(thetaIn - thetaBack) * 0.5f;
+        t.sinHalf[size_t(i)] = float(std::sin(half));
+    }
+    return t;
+}
+
+// Band j's polyline, point for point as the whole stroke is laid out at
+// once: each band depends only on the path and its own previous point.
+void layOutBand(const PathTurns &t, int j, int width, QList<QPointF> &out)
+{
+    const QPointF *c = t.c;
+    const int n = t.n;
+    out.resize(2 * (n - 1));
+    QPointF *to = out.data();
+    if (j == 0) {
+        for (int i = 1; i < n; ++i) {
+            *to++ = c[i - 1];
+            *to++ = c[i];
         }
-        FBands[0]->append(a[0]);
-        FBands[0]->append(b[0]);
+        return;
+    }
+    const float dj = float(double(width) * j);
+    QPointF a = offsetPoint(c[0], dj, t.startAngle);
+    for (int i = 1; i < n; ++i) {
+        QPointF b;
+        if (i == n - 1) {
+            double angle = t.endDirection + kPi / 2;
+            for (int candidate = 1; candidate <= 5; ++candidate) {
+                b = offsetPoint(c[i], dj, float(angle));
+                if (candidate == 5 || !IntersectLineToLine(b, a, c[i], c[i - 1]))
+                    break;
+                angle += kPi;
+            }
+        } else {
+            const float s = t.sinHalf[size_t(i)];
+            // The mitre is limited to twice the offset where the path turns sharply.
+            const float distance = s >= 0.5f ? dj / s : 2.0f * dj;
+            float angle = t.mid[size_t(i)];
+            for (int candidate = 1; candidate <= 5; ++candidate) {
+                angle = float(angle + kPi);
+                b = offsetPoint(c[i], distance, angle);
+                if (candidate == 5 || !IntersectLineToLine(b, a, c[i], c[i - 1]))
+                    break;
+            }
+        }
+        *to++ = a;
+        *to++ = b;
         a = b;
     }
+}
+
+// Bands of a long stroke are laid out side by side on several cores: a
+// scribble's 16 bands of 125,000 points each took a good part of a second.
+constexpr qint64 kBandPointsPerThread = 50000;
+constexpr int kMostBandThreads = 8;
+
+} // namespace
+
+void RowBrush::buildBands() const
+{
+    clearBands();
+    FBandsPending = false;
+    FBandsFromPath = true;
+    ++FBandBuilds;
+    const int K = FBandColours;
+    for (int j = 0; j < K; ++j)
+        FBands.append(new QList<QPointF>());
+    const int n = qMin(FBandPathCount, int(FBandPath.size()));
+    if (K == 0 || n < 2)
+        return;
+    const PathTurns turns = pathTurns(FBandPath.constData(), n);
+    const int width = FBandWidth;
+    const int threads = int(std::min<qint64>(
+        {qint64(QThread::idealThreadCount()), qint64(kMostBandThreads), qint64(K),
+         qint64(n) * K / kBandPointsPerThread}));
+    auto layOut = [&](int first) {
+        for (int j = first; j < K; j += std::max(1, threads))
+            layOutBand(turns, j, width, *FBands.at(j));
+    };
+    std::vector<std::thread> helpers;
+    int share = 1;
+    for (; share < threads; ++share) {
+        try {
+            helpers.emplace_back(layOut, share);
+        } catch (const std::system_error &) {
+            break; // no thread to be had: the shares left are laid out here
+        }
+    }
+    layOut(0);
+    for (; share < threads; ++share)
+        layOut(share);
+    for (std::thread &helper : helpers)
+        helper.join();
+}
+
+void RowBrush::shareBandsOf(const RowBrush &other)
+{
+    if (&other == this)
+        return;
+    clearBands();
+    for (const QList<QPointF> *band : std::as_const(other.FBands))
+        FBands.append(new QList<QPointF>(*band));
+    FBandPath = other.FBandPath;
+    FBandPathCount = other.FBandPathCount;
+    FBandWidth = other.FBandWidth;
+    FBandColours = other.FBandColours;
+    FBandsPending = other.FBandsPending;
+    FBandsFromPath = other.FBandsFromPath;
+}
+
+// Whether the bands are, point for point, what laying them out from the
+// path, the width and the colours as they are now would give.
+bool RowBrush::bandsMatchPath() const
+{
+    if (!FBandsFromPath || FBandWidth != FPenWidth || FBandColours != FColors.size()
+        || FBandPathCount != usedCount())
+        return false;
+    const QPointF *built = FBandPath.constData();
+    const QPointF *now = FiPointList.constData();
+    for (int i = 0; i < FBandPathCount; ++i) {
+        if (built[i].x() != now[i].x() || built[i].y() != now[i].y())
+            return false;
+    }
+    return true;
 }
 
 BaseFigure *RowBrush::Clone()
@@ -181,6 +337,16 @@ BaseFigure *RowBrush::Clone()
     RowBrush *r = new RowBrush(FColors, FPenWidth);
     r->Copy(this);
     r->ReSetDrawPoints();
+    // Undo copies every stroke of the page at each change: an untouched
+    // stroke hands its bands over (shared until one of them changes them)
+    // rather than have them laid out again.
+    if (!FBandsPending && bandsMatchPath()) {
+        r->clearBands();
+        for (const QList<QPointF> *band : std::as_const(FBands))
+            r->FBands.append(new QList<QPointF>(*band));
+        r->FBandsPending = false;
+        r->FBandsFromPath = true;
+    }
     return r;
 }
 
@@ -203,6 +369,7 @@ void RowBrush::toDraw(QPainter *painter, QBrush *)
 {
     if (!painter)
         return;
+    ensureBands();
     if (!getWindowMode())
         painter->setRenderHint(QPainter::Antialiasing, true);
     const int bands = qMin(FBands.size(), FColors.size());
@@ -212,7 +379,10 @@ void RowBrush::toDraw(QPainter *painter, QBrush *)
 
 void RowBrush::toSlowDraw(QPainter *painter, int n)
 {
-    if (!painter || getCount() <= 0 || FBands.isEmpty())
+    if (!painter || getCount() <= 0)
+        return;
+    ensureBands();
+    if (FBands.isEmpty())
         return;
     const int m = qRound(double(n) * FBands.first()->size() / getCount());
     painter->setRenderHint(QPainter::Antialiasing, true);
@@ -223,6 +393,8 @@ void RowBrush::toSlowDraw(QPainter *painter, int n)
 
 void RowBrush::toMove(float dx, float dy)
 {
+    ensureBands();
+    FBandsFromPath = false;
     TrackLine::toMove(dx, dy);
     for (QList<QPointF> *band : FBands)
         for (QPointF &p : *band)
@@ -237,6 +409,8 @@ void RowBrush::toExtend(float sx, float sy, QPointF centre)
 
 void RowBrush::toRotate(float angle, QPointF centre)
 {
+    ensureBands();
+    FBandsFromPath = false;
     TrackLine::toRotate(angle, centre);
     for (QList<QPointF> *band : FBands)
         for (QPointF &p : *band)
@@ -245,8 +419,9 @@ void RowBrush::toRotate(float angle, QPointF centre)
 
 QRectF RowBrush::getRectF(int flag)
 {
+    ensureBands();
     QPainterPath path;
-    for (const QList<QPointF> *band : FBands) {
+    for (const QList<QPointF> *band : std::as_const(FBands)) {
         if (band->size() < 3)
             continue;
         path.moveTo(band->first());
@@ -344,7 +519,7 @@ void RowBrush::toDraw_MouseMove(QPainter *painter, QPointF p, QBrush *)
     if (FStarted && K > 0) {
         QList<QPointF> a;
         QList<QPointF> b;
-        startPoints(FP0, FP1, a);
+        startPoints(K, FPenWidth, FP0, FP1, a);
         auto paintStep = [&]() {
             for (int j = K - 1; j >= 0; --j) {
                 if (painter) {
@@ -355,10 +530,10 @@ void RowBrush::toDraw_MouseMove(QPainter *painter, QPointF p, QBrush *)
                 include(b[j]);
             }
         };
-        middlePoints(FP0, FP1, FP2, a, b);
+        middlePoints(K, FPenWidth, FP0, FP1, FP2, a, b);
         paintStep();
         a = b;
-        endPoints(FP1, FP2, a, b);
+        endPoints(K, FPenWidth, FP1, FP2, a, b);
         paintStep();
     }
     const qreal span = qreal(K) * FPenWidth;

@@ -5,6 +5,7 @@
 #include "document/CFillAttributeClass.h"
 #include "document/CWorkObject.h"
 #include "document/FigureContainer.h"
+#include "document/PageFigures.h"
 #include "document/Pencil.h"
 #include "document/StrokeRaster.h"
 #include "document/DocStream.h"
@@ -494,8 +495,14 @@ void TPageAttr::toDrawElement(QPainter *painter, int selector, QBrush *brush, bo
     QList<FigureContainer *> *list = listBySelector(selector);
     if (!painter || !list)
         return;
+    PageFigures::draw(painter, *list, brush, withSelection);
+}
+
+void PageFigures::draw(QPainter *painter, const QList<FigureContainer *> &list, QBrush *brush,
+                       bool withSelection)
+{
     if (!StrokeRaster::paintsInBulk(painter)) {
-        for (FigureContainer *fc : *list)
+        for (FigureContainer *fc : list)
             fc->toDraw(painter, withSelection, brush);
         return;
     }
@@ -521,7 +528,7 @@ void TPageAttr::toDrawElement(QPainter *painter, int selector, QBrush *brush, bo
         run.clear();
         owners.clear();
     };
-    for (FigureContainer *fc : *list) {
+    for (FigureContainer *fc : list) {
         StrokeRaster::Polyline line;
         if (plainStroke(fc, painter, withSelection, &line)) {
             run.push_back(line);

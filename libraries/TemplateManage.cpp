@@ -1,6 +1,9 @@
 #include "libraries/TemplateManage.h"
 
 #include "document/CFileOpen.h"
+#include "document/FigureContainer.h"
+#include "document/PageFigures.h"
+#include "document/TPageAttr.h"
 #include "libraries/GridCells.h"
 #include "libraries/PhotoManage.h"
 #include "libraries/ResourceGrid.h"
@@ -16,9 +19,13 @@
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPainterPath>
+#include <QPromise>
 #include <QScreen>
 #include <QScrollBar>
+#include <QThreadPool>
 #include <QTreeWidget>
+
+#include <memory>
 
 extern CMultiLanguage *gLanguage;
 
@@ -82,6 +89,7 @@ TemplateUI::~TemplateUI()
 void TemplateUI::setFilePath(const QString &path)
 {
     m_path = path;
+    m_asideOn = false;
     setToolTip(FileUtility::getNameFromPath(path));
     const QSize thumb(120, 88);
     m_locked = CFileOpen::isProtectedDocument(path);
@@ -95,11 +103,71 @@ void TemplateUI::setFilePath(const QString &path)
     // into its pixels, long ones over several cores.
     QImage page(desk, QImage::Format_ARGB32_Premultiplied);
     page.fill(Qt::white);
-    CFileOpen reader;
-    reader.OpenCdfFile(path, &page);
-    // Scaled once here, smoothly: the cell repaints often and the page never
+    // Scaled once, smoothly: the cell repaints often and the page never
     // changes, and thin strokes would vanish from a 16-fold reduction.
-    m_page = page.scaled(thumb, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+    auto scaled = [thumb](const QImage &full) {
+        return full.scaled(thumb, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+    };
+    std::unique_ptr<TPageAttr> first(CFileOpen::readFirstPage(path));
+    if (!first) {
+        m_page = scaled(page);
+        return;
+    }
+    QPainter painter(&page);
+    first->toDrawBK(&painter);
+    QList<FigureContainer *> *figures = first->getFCList();
+    if (PageFigures::strokePoints(*figures) < PageFigures::asidePoints()) {
+        first->toDrawElement(&painter, 0, nullptr, true);
+        painter.end();
+        m_page = scaled(page);
+        return;
+    }
+    painter.end();
+
+    // A long scribble takes a second or more at desktop size: it is drawn
+    // on a worker thread, and the cell shows the page's background until
+    // then. The worker owns the figures and the picture it draws on.
+    m_page = scaled(page);
+    struct Job
+    {
+        QImage page;
+        QList<FigureContainer *> figures;
+        ~Job() { qDeleteAll(figures); }
+    };
+    auto job = std::make_shared<Job>();
+    job->page = std::move(page);
+    job->figures = *figures;
+    figures->clear();
+    if (!m_aside) {
+        m_aside = new QFutureWatcher<QImage>(this);
+        connect(m_aside, &QFutureWatcher<QImage>::finished, this, [this] {
+            // A signal of a picture replaced by a newer one is let pass.
+            const QFuture<QImage> done = m_aside->future();
+            if (!m_asideOn || !done.isFinished())
+                return;
+            m_asideOn = false;
+            if (done.resultCount() > 0)
+                m_page = done.result();
+            update();
+        });
+    }
+    auto promise = std::make_shared<QPromise<QImage>>();
+    m_aside->setFuture(promise->future());
+    promise->start();
+    m_asideOn = true;
+    QThreadPool::globalInstance()->start([job, promise, scaled]() mutable {
+        QPainter onPage(&job->page);
+        PageFigures::draw(&onPage, job->figures, nullptr, true);
+        onPage.end();
+        promise->addResult(scaled(job->page));
+        job.reset();
+        promise->finish();
+    });
+}
+
+bool TemplateUI::isRenderingAside() const
+{
+    return m_asideOn;
 }
 
 void TemplateUI::paintEvent(QPaintEvent *)

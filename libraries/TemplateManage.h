@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QFutureWatcher>
 #include <QImage>
 #include <QList>
 #include <QObject>
@@ -29,6 +30,11 @@ public:
     void setSelect(bool selected) { m_selected = selected; }
 
     QString filePath() const { return m_path; }
+    // The first page at thumbnail size, as the cell shows it.
+    QImage picture() const { return m_page; }
+    // Whether the page is still being drawn on a worker thread (the cell
+    // shows its background meanwhile).
+    bool isRenderingAside() const;
     bool isSelected() const { return m_selected; }
     bool isLocked() const { return m_locked; }
     QAction *deleteAction() const { return m_del; }
@@ -52,6 +58,8 @@ private:
     QMenu *m_menu = nullptr;
     QAction *m_del = nullptr;
     QImage m_page; // the first page, already at thumbnail size
+    QFutureWatcher<QImage> *m_aside = nullptr;
+    bool m_asideOn = false;
     TemplateManage *m_manager = nullptr;
 };
 

@@ -2,6 +2,7 @@
 
 #include "document/CFillAttributeClass.h"
 #include "document/FigureContainer.h"
+#include "document/PageFigures.h"
 #include "document/TPageAttr.h"
 #include "engine/QPaintbox.h"
 #include "engine/TGolbalManager.h"
@@ -17,10 +18,13 @@
 #include <QGuiApplication>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QPromise>
 #include <QScreen>
+#include <QThreadPool>
 #include <QToolButton>
 
 #include <cmath>
+#include <memory>
 
 static QSize screenSize()
 {
@@ -28,6 +32,36 @@ static QSize screenSize()
         return screen->size();
     return QSize(1024, 768);
 }
+
+namespace {
+
+// What a worker paints: copies of the figures over a picture made on the
+// GUI thread, drawn as the page draws them (or, for the object just added,
+// as the object draws itself).
+struct AsideJob
+{
+    QImage picture;
+    QTransform transform;
+    QList<FigureContainer *> figures;
+    bool wholePage = true;
+    ~AsideJob() { qDeleteAll(figures); }
+};
+
+QImage paintAside(AsideJob &job)
+{
+    QPainter painter(&job.picture);
+    painter.setRenderHint(QPainter::Antialiasing, true);
+    painter.setTransform(job.transform);
+    if (job.wholePage)
+        PageFigures::draw(&painter, job.figures, nullptr, true);
+    else
+        for (FigureContainer *fc : std::as_const(job.figures))
+            fc->toDraw(&painter, true, nullptr);
+    painter.end();
+    return job.picture;
+}
+
+} // namespace
 
 CPreviewPaintBox::CPreviewPaintBox(QWidget *parent, QPaintbox *canvas, int ord, CPreviewManage *p)
     : QWidget(parent), mainCanvas(canvas), order(ord), panel(p)
@@ -58,6 +92,8 @@ CPreviewPaintBox::CPreviewPaintBox(QWidget *parent, QPaintbox *canvas, int ord, 
 
 CPreviewPaintBox::~CPreviewPaintBox()
 {
+    // A rendering under way owns copies of everything it paints; it ends on
+    // its own and its picture is dropped.
     delete picture;
 }
 
@@ -81,6 +117,7 @@ void CPreviewPaintBox::CreateViewImage(int w, int h)
 {
     delete picture;
     picture = new QPixmap(qMax(1, w), qMax(1, h));
+    ++pictureStamp;
     QColor back = Qt::white;
     if (panel && panel->getGolbalManager() && panel->getGolbalManager()->getNowSystemConfig())
         back = panel->getGolbalManager()->getNowSystemConfig()->getPageAttriBackColor();
@@ -94,6 +131,7 @@ void CPreviewPaintBox::SetNowPageAttri(TPageAttr *page)
 {
     if (page != pageAttri) {
         pageAttri = page;
+        ++pictureStamp;
         toViewAll();
     }
 }
@@ -126,11 +164,41 @@ void CPreviewPaintBox::toViewLastObj()
 
 void CPreviewPaintBox::toRenderPending()
 {
+    waitAside();
     if (paintMode == 1)
         renderAll();
     else if (paintMode == 2)
         renderLastObj();
     paintMode = 0;
+}
+
+bool CPreviewPaintBox::isRenderingAside() const
+{
+    return asideOn;
+}
+
+void CPreviewPaintBox::waitAside()
+{
+    if (!asideOn)
+        return;
+    aside->waitForFinished();
+    asideFinished();
+}
+
+void CPreviewPaintBox::paintBackground(QPainter *painter)
+{
+    painter->setRenderHint(QPainter::Antialiasing, true);
+    toSetScanfWH();
+    const float sx = float(picture->width()) / refWidth;
+    const float sy = float(picture->height()) / refHeight;
+    CFillAttributeClass *fill = pageAttri->getFillAttri();
+    if (fill && fill->getFillStyle() == 2) {
+        SetHatchFillBack(painter, fill, sx, sy);
+        painter->setTransform(QTransform::fromScale(sx, sy));
+    } else {
+        painter->setTransform(QTransform::fromScale(sx, sy));
+        pageAttri->toDrawBK(painter, QRectF(0, 0, refWidth, refHeight));
+    }
 }
 
 void CPreviewPaintBox::renderAll()
@@ -140,18 +208,7 @@ void CPreviewPaintBox::renderAll()
     ++renderCount;
     picture->fill(Qt::white);
     QPainter painter(picture);
-    painter.setRenderHint(QPainter::Antialiasing, true);
-    toSetScanfWH();
-    const float sx = float(picture->width()) / refWidth;
-    const float sy = float(picture->height()) / refHeight;
-    CFillAttributeClass *fill = pageAttri->getFillAttri();
-    if (fill && fill->getFillStyle() == 2) {
-        SetHatchFillBack(&painter, fill, sx, sy);
-        painter.setTransform(QTransform::fromScale(sx, sy));
-    } else {
-        painter.setTransform(QTransform::fromScale(sx, sy));
-        pageAttri->toDrawBK(&painter, QRectF(0, 0, refWidth, refHeight));
-    }
+    paintBackground(&painter);
     pageAttri->toDrawElement(&painter, 0, nullptr, true);
 }
 
@@ -171,6 +228,86 @@ void CPreviewPaintBox::renderLastObj()
     list->last()->toDraw(&painter, true, nullptr);
 }
 
+// A long scribble takes a good part of a second to render even this small:
+// on a worker thread the window goes on answering meanwhile, showing the
+// picture it had.
+bool CPreviewPaintBox::renderAside()
+{
+    if (!picture || !pageAttri || (paintMode != 1 && paintMode != 2))
+        return false;
+    QList<FigureContainer *> *list = pageAttri->getFCList();
+    if (!list)
+        return false;
+    const bool wholePage = paintMode == 1;
+    if (!wholePage && list->isEmpty())
+        return false;
+    const QList<FigureContainer *> figures = wholePage ? *list : QList<FigureContainer *>{list->last()};
+    const qint64 points = PageFigures::strokePoints(figures);
+    if (points < 0 || points < PageFigures::asidePoints())
+        return false;
+
+    auto job = std::make_shared<AsideJob>();
+    job->wholePage = wholePage;
+    if (wholePage) {
+        // The background as renderAll paints it, on a pixmap of the same kind.
+        QPixmap back(picture->size());
+        back.fill(Qt::white);
+        QPainter painter(&back);
+        paintBackground(&painter);
+        job->transform = painter.transform();
+        painter.end();
+        job->picture = back.toImage();
+    } else {
+        toSetScanfWH();
+        job->transform = QTransform::fromScale(float(picture->width()) / refWidth,
+                                               float(picture->height()) / refHeight);
+        job->picture = picture->toImage();
+    }
+    // Its own pixels: the worker never writes into what the GUI shows.
+    job->picture.detach();
+    for (FigureContainer *fc : figures)
+        job->figures.append(PageFigures::paintingCopy(fc));
+
+    if (!aside) {
+        aside = new QFutureWatcher<QImage>(this);
+        connect(aside, &QFutureWatcher<QImage>::finished, this, [this] {
+            asideFinished();
+            if (paintMode != 0)
+                update();
+        });
+    }
+    auto promise = std::make_shared<QPromise<QImage>>();
+    aside->setFuture(promise->future());
+    promise->start();
+    ++renderCount;
+    asideOn = true;
+    asideStamp = pictureStamp;
+    paintMode = 0;
+    QThreadPool::globalInstance()->start([job, promise]() mutable {
+        promise->addResult(paintAside(*job));
+        job.reset();
+        promise->finish();
+    });
+    return true;
+}
+
+void CPreviewPaintBox::asideFinished()
+{
+    if (!aside || !asideOn || !aside->future().isFinished())
+        return;
+    asideOn = false;
+    const QFuture<QImage> done = aside->future();
+    const bool current = asideStamp == pictureStamp && picture;
+    if (!current || done.resultCount() < 1) {
+        // Made for a page or size no longer shown: the whole page again.
+        if (pageAttri)
+            paintMode = 1;
+        return;
+    }
+    *picture = QPixmap::fromImage(done.result());
+    update();
+}
+
 void CPreviewPaintBox::SetHatchFillBack(QPainter *painter, CFillAttributeClass *fill, float sx, float sy)
 {
     CFillAttributeClass *clone = fill->Clone();
@@ -187,7 +324,9 @@ void CPreviewPaintBox::SetHatchFillBack(QPainter *painter, CFillAttributeClass *
 
 void CPreviewPaintBox::paintEvent(QPaintEvent *)
 {
-    toRenderPending();
+    // While a rendering runs aside, requests wait for it to end.
+    if (paintMode != 0 && !isRenderingAside() && !renderAside())
+        toRenderPending();
     QPainter painter(this);
     if (picture)
         painter.drawPixmap(0, 0, *picture);

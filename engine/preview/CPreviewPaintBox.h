@@ -1,5 +1,7 @@
 #pragma once
 
+#include <QFutureWatcher>
+#include <QImage>
 #include <QWidget>
 
 class QFrame;
@@ -45,8 +47,11 @@ public:
     QToolButton *getMenuButton() const { return menuButton; }
     // How often this box has rendered its page (whole or last object).
     int getRenderCount() const { return renderCount; }
-    // Renders now what a paint would render (tests and exports).
+    // Renders now what a paint would render (tests and exports); waits for
+    // a rendering under way on a worker thread first.
     void toRenderPending();
+    // Whether a rendering is under way on a worker thread.
+    bool isRenderingAside() const;
 
 public slots:
     void contextAction();
@@ -62,6 +67,10 @@ protected:
 private:
     void renderAll();
     void renderLastObj();
+    void paintBackground(QPainter *painter);
+    bool renderAside();
+    void asideFinished();
+    void waitAside();
     void runPageMenu();
 
     TPageAttr *pageAttri = nullptr;
@@ -77,4 +86,11 @@ private:
     float refWidth = 0;
     float refHeight = 0;
     int renderCount = 0;
+    QFutureWatcher<QImage> *aside = nullptr;
+    // Counts the changes of page and picture size; a rendering made aside
+    // for an older one is dropped.
+    int pictureStamp = 0;
+    int asideStamp = 0;
+    // A rendering was started aside and its picture not yet taken.
+    bool asideOn = false;
 };

@@ -8,6 +8,8 @@
 #include <QPainterPath>
 #include <QtTest>
 
+#include <cmath>
+
 using namespace FigureTestUtil;
 
 class TestFreehandPens : public QObject
@@ -43,6 +45,9 @@ private slots:
     void strokesFollowTheirContainer_data();
     void strokesFollowTheirContainer();
     void rowBrushBandsTurnWithThePath();
+    void rowBrushLaysOutBandsOnceWhenWanted();
+    void rowBrushBandsFollowThePathAtTheReset();
+    void rowBrushBandDependsOnItsPathAlone();
 };
 
 void TestFreehandPens::penRawWidth_data()
@@ -573,6 +578,163 @@ void TestFreehandPens::rowBrushBandsTurnWithThePath()
         QCOMPARE(turned.size(), fresh.size());
         for (int i = 0; i < turned.size(); ++i)
             QVERIFY(TCustomMath::getDistance(turned.at(i), fresh.at(i)) < 0.01f);
+    }
+}
+
+namespace {
+// A zigzag of `n` points, the kind of path whose bands turn at every point.
+RowBrush *zigzagBrush(int n)
+{
+    auto *brush = new RowBrush({Qt::red, Qt::green, Qt::blue, QColor(0, 0, 0, 120)}, 6);
+    brush->toDraw_MouseDown(nullptr, QPointF(10, 20));
+    for (int i = 1; i < n; ++i)
+        brush->toDraw_MouseMove(nullptr, QPointF(10 + 3 * i, i % 2 ? 60 : 20), nullptr);
+    brush->toDraw_MouseUp(nullptr, QPointF(10 + 3 * (n - 1), 20));
+    return brush;
+}
+
+QImage drawnBy(RowBrush *brush)
+{
+    QImage img = whiteCanvas();
+    QPainter p(&img);
+    brush->toDraw(&p, nullptr);
+    return img;
+}
+} // namespace
+
+// A long scribble's bands take tens of megabytes and much of a second to lay
+// out: opening a lesson, copying the page for undo and changing several
+// attributes in a row must not lay them out more than the one time they are
+// drawn.
+void TestFreehandPens::rowBrushLaysOutBandsOnceWhenWanted()
+{
+    QScopedPointer<RowBrush> source(zigzagBrush(40));
+    const QImage expected = drawnBy(source.data());
+    QByteArray bytes;
+    {
+        QDataStream out(&bytes, QIODevice::WriteOnly);
+        out.setVersion(QDataStream::Qt_4_6);
+        source->SaveToStream(&out);
+    }
+    QDataStream in(bytes);
+    in.setVersion(QDataStream::Qt_4_6);
+    qint16 id, zero;
+    in >> id >> zero;
+    RowBrush read;
+    QVERIFY(read.LoadFromStream(&in, 4.62f));
+    QCOMPARE(read.getBandBuildCount(), 0);
+    QCOMPARE(read.getBandCount(), 4);
+    QCOMPARE(read.getBandBuildCount(), 0);
+
+    // Drawn twice: laid out once, and the picture is the stored stroke's.
+    QCOMPARE(drawnBy(&read), expected);
+    QCOMPARE(drawnBy(&read), expected);
+    QCOMPARE(read.getBandBuildCount(), 1);
+
+    // A copy of the untouched stroke shares its bands.
+    QScopedPointer<BaseFigure> copy(read.Clone());
+    auto *copied = static_cast<RowBrush *>(copy.data());
+    QCOMPARE(drawnBy(copied), expected);
+    QCOMPARE(copied->getBandBuildCount(), 0);
+    QCOMPARE(read.getBandBuildCount(), 1);
+    for (int band = 0; band < 4; ++band)
+        QCOMPARE(copied->getBandPoints(band), read.getBandPoints(band));
+
+    // A copy of a stroke that was not drawn yet lays out nothing either.
+    RowBrush unseen;
+    {
+        QDataStream again(bytes);
+        again.setVersion(QDataStream::Qt_4_6);
+        again >> id >> zero;
+        QVERIFY(unseen.LoadFromStream(&again, 4.62f));
+    }
+    QScopedPointer<BaseFigure> unseenCopy(unseen.Clone());
+    QCOMPARE(unseen.getBandBuildCount(), 0);
+    QCOMPARE(static_cast<RowBrush *>(unseenCopy.data())->getBandBuildCount(), 0);
+
+    // Moved, the bands move with the path; a copy then lays out its own
+    // from the moved path, as it always did.
+    read.toMove(5, 7);
+    QCOMPARE(read.getBandBuildCount(), 1);
+    QScopedPointer<BaseFigure> movedCopy(read.Clone());
+    auto *moved = static_cast<RowBrush *>(movedCopy.data());
+    const QList<QPointF> laidOut = moved->getBandPoints(2);
+    QCOMPARE(moved->getBandBuildCount(), 1);
+    QCOMPARE(laidOut.size(), read.getBandPoints(2).size());
+    for (int i = 0; i < laidOut.size(); ++i)
+        QVERIFY(TCustomMath::getDistance(laidOut.at(i), read.getBandPoints(2).at(i)) < 0.01f);
+
+    // Width and colours changed one after the other: one layout, at the
+    // next draw, with the new width and colours.
+    read.setPenWidth(9);
+    read.setPenColor({Qt::red, Qt::green});
+    QCOMPARE(read.getBandBuildCount(), 1);
+    const QImage changed = drawnBy(&read);
+    QCOMPARE(read.getBandBuildCount(), 2);
+    RowBrush fresh({Qt::red, Qt::green}, 9);
+    fresh.Copy(&read);
+    fresh.ReSetDrawPoints();
+    QCOMPARE(changed, drawnBy(&fresh));
+}
+
+// The bands are those of the path as it was when they were asked to follow
+// it, however late they are laid out.
+void TestFreehandPens::rowBrushBandsFollowThePathAtTheReset()
+{
+    RowBrush brush({Qt::red, Qt::green}, 10);
+    brush.AddPoint(QPointF(0, 0));
+    brush.AddPoint(QPointF(100, 0));
+    brush.ReSetDrawPoints();
+    brush.AddPoint(QPointF(100, 100));
+    RowBrush straight({Qt::red, Qt::green}, 10);
+    straight.AddPoint(QPointF(0, 0));
+    straight.AddPoint(QPointF(100, 0));
+    straight.ReSetDrawPoints();
+    QCOMPARE(brush.getBandPoints(1).size(), 2);
+    QCOMPARE(brush.getBandPoints(1), straight.getBandPoints(1));
+    QVERIFY(qAbs(brush.getBandPoints(1).last().y() - 10) < 1e-4);
+
+    // Copied for a worker, a moved stroke paints as it does.
+    QScopedPointer<RowBrush> source(zigzagBrush(30));
+    source->toRotate(0.3f, QPointF(50, 50));
+    RowBrush shared({Qt::red, Qt::green, Qt::blue, QColor(0, 0, 0, 120)}, 6);
+    shared.Copy(source.data());
+    shared.shareBandsOf(*source);
+    QCOMPARE(drawnBy(&shared), drawnBy(source.data()));
+    QCOMPARE(shared.getBandBuildCount(), 0);
+}
+
+// A long stroke's bands are laid out on several cores: each band is, to the
+// bit, what a brush of fewer colours (laid out on fewer cores, or on one)
+// makes of the same path.
+void TestFreehandPens::rowBrushBandDependsOnItsPathAlone()
+{
+    QList<QPointF> path;
+    for (int i = 0; i < 12000; ++i)
+        path << QPointF(100 + 7.0 * ((i / 90) % 2 ? 90 - i % 90 : i % 90) + 0.37 * (i % 7),
+                        80 + std::fmod(i * 0.11, 700.0) + 5 * std::sin(i * 0.3));
+    QList<QColor> colours;
+    for (int k = 0; k < 16; ++k)
+        colours << QColor::fromHsv(k * 22, 200, 220);
+    RowBrush all(colours, 8);
+    for (const QPointF &p : path)
+        all.AddPoint(p);
+    all.ReSetDrawPoints();
+    for (int k : {1, 2, 5, 9, 16}) {
+        RowBrush fewer(colours.mid(0, k), 8);
+        for (const QPointF &p : path)
+            fewer.AddPoint(p);
+        fewer.ReSetDrawPoints();
+        for (int band = 0; band < k; ++band) {
+            const QList<QPointF> mine = fewer.getBandPoints(band);
+            const QList<QPointF> theirs = all.getBandPoints(band);
+            QCOMPARE(mine.size(), 2 * (path.size() - 1));
+            QVERIFY2(std::equal(mine.begin(), mine.end(), theirs.begin(), theirs.end(),
+                                [](const QPointF &a, const QPointF &b) {
+                                    return a.x() == b.x() && a.y() == b.y();
+                                }),
+                     qPrintable(QStringLiteral("band %1 of %2").arg(band).arg(k)));
+        }
     }
 }
 

@@ -6,12 +6,14 @@
 
 #include "document/FigureContainer.h"
 #include "document/CFileSave.h"
+#include "document/PageFigures.h"
 #include "engine/menus/CPageViewMenu.h"
 #include "engine/menus/ModalRun.h"
 #include "engine/preview/CPageName.h"
 #include "engine/preview/CPreviewManage.h"
 #include "engine/preview/CPreviewPaintBox.h"
 #include "engine/preview/CPreviewUI.h"
+#include "tests/common/DrawCostLessons.h"
 
 #include <QAction>
 #include <QLineEdit>
@@ -23,6 +25,8 @@
 #include <QScrollBar>
 #include <QTemporaryDir>
 #include <QTest>
+
+#include <limits>
 
 static void clickBox(CPreviewPaintBox *box, bool twice = false)
 {
@@ -322,6 +326,78 @@ private slots:
         area.verticalScrollBar()->setValue(area.verticalScrollBar()->maximum());
         QTRY_VERIFY(b.box(199)->getRenderCount() > 0);
         b.panel->SetParent(&b.host);
+    }
+
+    // A long scribble's thumbnail takes a good part of a second even this
+    // small: it is rendered on a worker thread. The paint that asks for it
+    // returns at once and shows the picture the box had; the picture that
+    // comes is the one rendering on the GUI thread gives, to the pixel.
+    void heavyThumbnailRendersAside()
+    {
+        PanelBoard b(2);
+        TPageAttr *page = b.pages()->getPageAttr(0);
+        CPreviewPaintBox *box = b.box(0);
+        QCOMPARE(box->getPageAttri(), page);
+        FigureContainer *scribble = DrawCost::scribbledRowBrush(1500, 8, 8);
+        // Moved, its bands are no longer what laying them out gives.
+        scribble->toMove(15, 10);
+        page->getFCList()->append(scribble);
+        page->getFCList()->append(DrawCost::scribbledPencil(1500, 4));
+        FigureContainer *selected = DrawCost::farRowPen();
+        selected->setSelected(true);
+        page->getFCList()->append(selected);
+        b.host.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&b.host));
+
+        const qint64 was = PageFigures::setAsidePoints(std::numeric_limits<qint64>::max());
+        box->toViewAll();
+        box->toRenderPending();
+        const QImage here = box->getPicture()->toImage();
+
+        PageFigures::setAsidePoints(1000);
+        const QSize size = box->getPicture()->size();
+        box->CreateViewImage(size.width(), size.height());
+        const QImage blank = box->getPicture()->toImage();
+        QVERIFY(here != blank);
+        const int renders = box->getRenderCount();
+        box->repaint();
+        QVERIFY(box->isRenderingAside());
+        QCOMPARE(box->getRenderCount(), renders + 1);
+        QCOMPARE(box->getPicture()->toImage(), blank);
+        QTRY_VERIFY(!box->isRenderingAside());
+        QCOMPARE(box->getPicture()->toImage(), here);
+
+        // The object just drawn is added on the worker as well.
+        const QPixmap before = *box->getPicture();
+        FigureContainer *more = DrawCost::scribbledRowBrush(1200, 5, 6);
+        more->toMove(40, 30);
+        page->getFCList()->append(more);
+        PageFigures::setAsidePoints(std::numeric_limits<qint64>::max());
+        box->toViewLastObj();
+        box->toRenderPending();
+        const QImage lastHere = box->getPicture()->toImage();
+        QVERIFY(lastHere != here);
+        *box->getPicture() = before;
+        PageFigures::setAsidePoints(1000);
+        box->toViewLastObj();
+        box->repaint();
+        QVERIFY(box->isRenderingAside());
+        QTRY_VERIFY(!box->isRenderingAside());
+        QCOMPARE(box->getPicture()->toImage(), lastHere);
+
+        // Another page shown in the box meanwhile: the picture made for
+        // the first is dropped, and the box shows the page it holds.
+        b.box(1)->toViewAll();
+        b.box(1)->toRenderPending();
+        const QImage second = b.box(1)->getPicture()->toImage();
+        box->toViewAll();
+        box->repaint();
+        QVERIFY(box->isRenderingAside());
+        box->SetNowPageAttri(b.pages()->getPageAttr(1));
+        box->toRenderPending();
+        QVERIFY(!box->isRenderingAside());
+        QCOMPARE(box->getPicture()->toImage(), second);
+        PageFigures::setAsidePoints(was);
     }
 
     void hatchThumbnailKeepsLinesApart()

@@ -1,4 +1,5 @@
 #include "document/CFileSave.h"
+#include "document/PageFigures.h"
 #include "document/TPageAttr.h"
 #include "document/TPageAttrList.h"
 #include "libraries/LibraryBoard.h"
@@ -9,6 +10,7 @@
 #include "libraries/TemplateManage.h"
 #include "services/CMultiLanguage.h"
 #include "services/TkbNowSystemConfig.h"
+#include "tests/common/DrawCostLessons.h"
 #include "tests/common/TestAppDir.h"
 
 #include <QDataStream>
@@ -18,6 +20,8 @@
 #include <QTemporaryDir>
 #include <QTreeWidget>
 #include <QtTest>
+
+#include <limits>
 
 extern CMultiLanguage *gLanguage;
 
@@ -102,6 +106,7 @@ private slots:
     void recentListInTheLibrary();
     void deleteFromCell();
     void templateGridAndLock();
+    void longScribbleTemplateDrawsAside();
 
 private:
     PhotoManage *makePictures();
@@ -690,6 +695,40 @@ void TestResourceLibraries::templateGridAndLock()
     QCOMPARE(manage.getCurrentPath(), QString());
     QVERIFY(manage.cells().isEmpty());
     QVERIFY(!findItem(tree, "Maths"));
+}
+
+// A template holding a long scribble takes a second or more to draw at
+// desktop size: the cell draws it on a worker thread and shows the page's
+// background meanwhile; the picture that comes is the one drawing it here
+// gives, to the pixel.
+void TestResourceLibraries::longScribbleTemplateDrawsAside()
+{
+    const QString path = m_dir->filePath("scribble.cdf");
+    {
+        TPageAttrList doc;
+        auto *page = new TPageAttr(QColor(230, 240, 200));
+        page->getFCList()->append(DrawCost::scribbledRowBrush(1500, 8, 8));
+        page->getFCList()->append(DrawCost::scribbledPencil(1500, 4));
+        doc.AddPage(page);
+        CFileSave saver;
+        saver.toSetPageList(&doc);
+        QVERIFY(saver.toSaveCDF(path));
+    }
+    const qint64 was = PageFigures::setAsidePoints(std::numeric_limits<qint64>::max());
+    TemplateUI here(nullptr, nullptr);
+    here.setFilePath(path);
+    QVERIFY(!here.isRenderingAside());
+    const QImage drawnHere = here.picture();
+
+    PageFigures::setAsidePoints(1000);
+    TemplateUI aside(nullptr, nullptr);
+    aside.setFilePath(path);
+    QVERIFY(aside.isRenderingAside());
+    QCOMPARE(QColor(aside.picture().pixel(2, 2)), QColor(230, 240, 200));
+    QVERIFY(aside.picture() != drawnHere);
+    QTRY_VERIFY(!aside.isRenderingAside());
+    QCOMPARE(aside.picture(), drawnHere);
+    PageFigures::setAsidePoints(was);
 }
 
 QTEST_MAIN(TestResourceLibraries)
