@@ -461,7 +461,7 @@ bool CFillAttributeClass::LoadFromStream(QDataStream *stream, float)
         positions->reserve(n);
         for (int i = 0; i < n; ++i) {
             QColor stop;
-            s >> stop;
+            DocIn(stream) >> stop;
             colors->append(stop);
         }
         DocIn in(stream);

@@ -1,5 +1,8 @@
 #include "document/DocStream.h"
 
+#include <QFloat16>
+#include <cstring>
+
 #include <QFont>
 #include <QIODevice>
 #include <QPointF>
@@ -178,6 +181,45 @@ DocIn &DocIn::operator>>(QFont &value)
     *m_stream >> value;
     if (DocStream::ok(m_stream))
         DocStream::require(m_stream, DocStream::saneFont(value));
+    return *this;
+}
+
+DocIn &DocIn::operator>>(QColor &value)
+{
+    // The painting library takes a stored colour model number as it comes,
+    // and a number it has no model for makes every later use of the colour
+    // undefined: the record is read here and handed over only when sane.
+    if (m_stream->version() < QDataStream::Qt_4_0) {
+        *m_stream >> value; // a packed RGB value, always a colour
+        return *this;
+    }
+    qint8 spec = 0;
+    quint16 alpha = 0, red = 0, green = 0, blue = 0, pad = 0;
+    *m_stream >> spec >> alpha >> red >> green >> blue >> pad;
+    if (!DocStream::ok(m_stream))
+        return *this;
+    bool sane = spec >= QColor::Invalid && spec <= QColor::ExtendedRgb;
+    if (sane && spec == QColor::ExtendedRgb) {
+        // Its components are half-precision floats.
+        for (const quint16 bits : {alpha, red, green, blue}) {
+            qfloat16 half;
+            std::memcpy(&half, &bits, sizeof half);
+            sane = sane && qIsFinite(half);
+        }
+    }
+    if (!DocStream::require(m_stream, sane))
+        return *this;
+    QByteArray record;
+    {
+        QDataStream out(&record, QIODevice::WriteOnly);
+        out.setVersion(m_stream->version());
+        out.setByteOrder(m_stream->byteOrder());
+        out << spec << alpha << red << green << blue << pad;
+    }
+    QDataStream in(record);
+    in.setVersion(m_stream->version());
+    in.setByteOrder(m_stream->byteOrder());
+    in >> value;
     return *this;
 }
 

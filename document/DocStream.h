@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QColor>
 #include <QDataStream>
 #include <QList>
 #include <QString>
@@ -127,6 +128,7 @@ public:
     DocIn &operator>>(QRectF &value);
     DocIn &operator>>(QSizeF &value);
     DocIn &operator>>(QFont &value);
+    DocIn &operator>>(QColor &value);
     DocIn &operator>>(DocStream::Ranged ranged);
     DocIn &operator>>(DocStream::Version version);
     DocIn &operator>>(DocStream::UnitText unit);

@@ -3,6 +3,7 @@
 
 #include "document/CCommonUse.h"
 #include "document/DocStream.h"
+#include "document/RepeatedRun.h"
 #include "document/FigureAlpha.h"
 #include "document/TCustomMath.h"
 
@@ -24,14 +25,14 @@ float wrapAngle(float a)
     return a;
 }
 
-QString repeated(const QString &text, int n)
+// A run never needs more characters than a long frame edge can show; a
+// stored text or glyph size no tool makes must not ask for gigabytes.
+int runCopies(const QString &text, int n)
 {
-    // A run never needs more characters than a long frame edge can show; a
-    // stored text or glyph size no tool makes must not ask for gigabytes.
     constexpr qsizetype kMaxRunChars = 100000;
     if (n <= 0 || text.isEmpty())
-        return QString();
-    return text.repeated(int(qMin<qsizetype>(n, qMax<qsizetype>(1, kMaxRunChars / text.size()))));
+        return 0;
+    return int(qMin<qsizetype>(n, qMax<qsizetype>(1, kMaxRunChars / text.size())));
 }
 
 QTransform sideFrame(QPointF from, QPointF to)
@@ -260,13 +261,18 @@ QRect OrnamentationLine::runRect() const
     return QRect(20, top, int(m), runHeight());
 }
 
-QString OrnamentationLine::runText() const
+int OrnamentationLine::runCopies() const
 {
     if (FGlyphWidth <= 0)
-        return QString();
+        return 0;
     const float len = TCustomMath::getDistance(cornerS(), cornerF());
     const float m = len - 4 * FGlyphWidth;
-    return repeated(FText, int(m / FGlyphWidth - 2));
+    return ::runCopies(FText, int(m / FGlyphWidth - 2));
+}
+
+QString OrnamentationLine::runText() const
+{
+    return FText.repeated(runCopies());
 }
 
 BaseFigure *OrnamentationLine::Clone()
@@ -278,15 +284,17 @@ BaseFigure *OrnamentationLine::Clone()
 
 void OrnamentationLine::toDraw(QPainter *painter, QBrush *)
 {
+    drawRuns(painter, RepeatedRun::draw);
+}
+
+void OrnamentationLine::drawRuns(QPainter *painter, RunPainter run) const
+{
     if (!painter)
         return;
-    const QString text = runText();
-    const QRect rect = runRect();
     const QTransform saved = painter->transform();
     painter->setTransform(sideFrame(cornerS(), cornerF()), true);
     setUpPainter(painter);
-    if (!text.isEmpty() && rect.width() > 0)
-        painter->drawText(rect, 0, text);
+    run(painter, runRect(), FText, runCopies());
     painter->setTransform(saved);
 }
 
@@ -344,11 +352,16 @@ QRect OrnamentationRectangle::sideRect(int side) const
     return QRect(0, top, int(l + 5), h);
 }
 
-QString OrnamentationRectangle::sideText(int side) const
+int OrnamentationRectangle::sideCopies(int side) const
 {
     if (FGlyphWidth <= 0)
-        return QString();
-    return repeated(FText, int(usableLength(side) / FGlyphWidth));
+        return 0;
+    return ::runCopies(FText, int(usableLength(side) / FGlyphWidth));
+}
+
+QString OrnamentationRectangle::sideText(int side) const
+{
+    return FText.repeated(sideCopies(side));
 }
 
 BaseFigure *OrnamentationRectangle::Clone()
@@ -360,18 +373,20 @@ BaseFigure *OrnamentationRectangle::Clone()
 
 void OrnamentationRectangle::toDraw(QPainter *painter, QBrush *)
 {
+    drawRuns(painter, RepeatedRun::draw);
+}
+
+void OrnamentationRectangle::drawRuns(QPainter *painter, RunPainter run) const
+{
     if (!painter)
         return;
     setUpPainter(painter);
     for (int side = 0; side < 4; ++side) {
         QPointF from, to;
         sideEnds(side, &from, &to);
-        const QString text = sideText(side);
-        const QRect rect = sideRect(side);
         const QTransform saved = painter->transform();
         painter->setTransform(sideFrame(from, to), true);
-        if (!text.isEmpty() && rect.width() > 0)
-            painter->drawText(rect, 0, text);
+        run(painter, sideRect(side), FText, sideCopies(side));
         painter->setTransform(saved);
     }
 }

@@ -12,6 +12,9 @@
 class OrnamentationFigure : public BaseFigure
 {
 public:
+    // Draws one run: a number of copies of a text into a rectangle.
+    using RunPainter = void (*)(QPainter *painter, const QRect &rect, const QString &text, int copies);
+
     OrnamentationFigure();
     OrnamentationFigure(QString text, QColor colour, QFont font);
     ~OrnamentationFigure() override;
@@ -85,7 +88,10 @@ public:
 
     // The text rectangle and repeated string of the run, in the line's own frame.
     QRect runRect() const;
+    int runCopies() const;
     QString runText() const;
+    // Draws the run with `run` (the board's drawing lays out only what shows).
+    void drawRuns(QPainter *painter, RunPainter run) const;
 
     BaseFigure *Clone() override;
     int getFigureType() const override { return FigureType::OrnamentationLine; }
@@ -104,7 +110,10 @@ public:
     // Side i (0 to 3: S->A, A->F, F->B, B->S): its text rectangle in the
     // side's own frame and its repeated string.
     QRect sideRect(int side) const;
+    int sideCopies(int side) const;
     QString sideText(int side) const;
+    // Draws the four runs with `run` (the board's drawing lays out only what shows).
+    void drawRuns(QPainter *painter, RunPainter run) const;
 
     BaseFigure *Clone() override;
     int getFigureType() const override { return FigureType::OrnamentationRectangle; }

@@ -142,7 +142,7 @@ bool TrackLine::LoadFromStream(QDataStream *stream, float)
             FiPointList.append(p);
         }
     }
-    *stream >> FbAntiColor >> FPageBackColor;
+    DocIn(stream) >> FbAntiColor >> FPageBackColor;
     if (!DocStream::ok(stream)) {
         FiPointList.clear();
         return false;

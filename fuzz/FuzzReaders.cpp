@@ -12,6 +12,7 @@
 
 #include <QBuffer>
 #include <QFontDatabase>
+#include <QSet>
 #include <QPainterPath>
 #include <QCoreApplication>
 #include <QApplication>
@@ -61,39 +62,54 @@ qint64 processorMs()
     return qint64(t.tv_sec) * 1000 + t.tv_nsec / 1000000;
 }
 
+// The first draw of what a file holds also resolves its fonts: the font
+// library matches a family it has not seen before (a file may name any) once
+// per family, which takes up to a second under the sanitizers and is no
+// draw's cost. A draw over the limit is therefore drawn again, and is slow
+// when the second draw is over the limit too.
+template <typename Draw>
+void timedDraw(Draw draw, const char *what)
+{
+    qint64 ms = 0;
+    for (int attempt = 0; attempt < 2; ++attempt) {
+        const qint64 start = processorMs();
+        draw();
+        ms = processorMs() - start;
+        if (ms <= drawLimitMs())
+            return;
+    }
+    slowDraw(ms, what);
+}
+
 void drawPage(TPageAttr *page)
 {
     static QImage board(kBoardWidth, kBoardHeight, QImage::Format_ARGB32_Premultiplied);
-    const qint64 start = processorMs();
-    {
-        board.fill(Qt::white);
-        QPainter painter(&board);
-        painter.setRenderHint(QPainter::Antialiasing, true);
-        page->toDrawBK(&painter, QRectF(0, 0, kBoardWidth, kBoardHeight));
-        page->toDrawElement(&painter, 0, nullptr, true);
-        page->toDrawElement(&painter, 1, nullptr, true);
-        for (FigureContainer *fc : *page->getFCList())
-            fc->getOnDrawSizeRect();
-    }
-    const qint64 ms = processorMs() - start;
-    if (ms > drawLimitMs())
-        slowDraw(ms, "page");
+    timedDraw(
+        [&] {
+            board.fill(Qt::white);
+            QPainter painter(&board);
+            painter.setRenderHint(QPainter::Antialiasing, true);
+            page->toDrawBK(&painter, QRectF(0, 0, kBoardWidth, kBoardHeight));
+            page->toDrawElement(&painter, 0, nullptr, true);
+            page->toDrawElement(&painter, 1, nullptr, true);
+            for (FigureContainer *fc : *page->getFCList())
+                fc->getOnDrawSizeRect();
+        },
+        "page");
 }
 
 void drawObject(FigureContainer *object)
 {
     static QImage board(kBoardWidth, kBoardHeight, QImage::Format_ARGB32_Premultiplied);
-    const qint64 start = processorMs();
-    {
-        board.fill(Qt::white);
-        QPainter painter(&board);
-        painter.setRenderHint(QPainter::Antialiasing, true);
-        object->getOnDrawSizeRect();
-        object->toDraw(&painter, true, nullptr);
-    }
-    const qint64 ms = processorMs() - start;
-    if (ms > drawLimitMs())
-        slowDraw(ms, "object");
+    timedDraw(
+        [&] {
+            board.fill(Qt::white);
+            QPainter painter(&board);
+            painter.setRenderHint(QPainter::Antialiasing, true);
+            object->getOnDrawSizeRect();
+            object->toDraw(&painter, true, nullptr);
+        },
+        "object");
 }
 
 // What the reader accepted, the writer writes; that must open again and
@@ -148,6 +164,23 @@ void startApplication(int *argc, char ***argv)
     for (const QString &family : families) {
         QPainterPath path;
         path.addText(QPointF(), QFont(family, 12), QStringLiteral("Wg\u4e2d\u0915"));
+    }
+    // Text of a script not seen before makes the font library look for a
+    // fallback face (and read it) the first time; a lesson's names and texts
+    // may be of any script. One letter of every script, in the fonts the
+    // board draws its own labels with, finds them all before the first input.
+    QString everyScript;
+    QSet<int> scripts;
+    for (char32_t c = 0x41; c < 0x30000; ++c) {
+        const int script = QChar::script(c);
+        if (script > QChar::Script_Inherited && QChar::isLetter(c) && !scripts.contains(script)) {
+            scripts.insert(script);
+            everyScript += QString::fromUcs4(&c, 1);
+        }
+    }
+    for (const QFont &font : {QFont(QStringLiteral("Arial"), 15), QFont(), QFont(QStringLiteral("DejaVu Sans"), 12)}) {
+        QPainterPath path;
+        path.addText(QPointF(), font, everyScript);
     }
     Q_UNUSED(argc);
 }

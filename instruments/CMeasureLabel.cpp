@@ -151,7 +151,7 @@ QPen CMeasureLabel::linePen(Qt::PenJoinStyle join) const
 
 bool CMeasureLabel::loadColourWidth(QDataStream *stream, QColor *colour, qint32 *width)
 {
-    *stream >> *colour >> *width;
+    DocIn(stream) >> *colour >> *width;
     if (!DocStream::ok(stream))
         return false;
     if (!InstrumentRecord::plausibleWidth(*width))

@@ -70,7 +70,7 @@ bool CScaleInstrument::LoadFromStream(QDataStream *stream, float)
     QColor colour;
     QString unit;
     qint32 digits = 0;
-    *stream >> colour;
+    DocIn(stream) >> colour;
     if (!InstrumentRecord::readString(stream, &unit))
         return false;
     *stream >> digits;

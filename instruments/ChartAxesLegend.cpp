@@ -1,12 +1,14 @@
 #include "instruments/ChartAxesLegend.h"
 
 #include "document/DocStream.h"
+#include "document/VisibleClip.h"
 
 #include <QDataStream>
 #include <QFont>
 #include <QPainter>
 #include <QPainterPath>
 #include <QTransform>
+#include <cmath>
 
 namespace {
 
@@ -75,8 +77,11 @@ bool AxesPieBar::LoadFromStream(QDataStream *s, float)
     qint32 divisions = 0, ticks = 0;
     in >> colour >> origin >> xLength >> yLength >> xTitle >> yTitle >> showTitles >> valueStep
         >> divisions >> ticks >> xStep >> tickSpacing >> tickLength;
-    // Drawing walks the ticks: a count no chart lays out is damage.
-    if (!DocStream::require(s, ticks >= 0 && ticks <= 100000 && divisions >= 0 && divisions <= 100000))
+    // Drawing walks the ticks: a count no chart lays out is damage. A chart
+    // of more than 19 ticks places them 20 px apart; ticks piled closer than
+    // a pixel (each with its label) are no chart's either.
+    if (!DocStream::require(s, ticks >= 0 && ticks <= 100000 && divisions >= 0 && divisions <= 100000
+                                   && (ticks <= 19 || std::fabs(tickSpacing) >= 1)))
         return false;
     xDivisions = divisions;
     tickCount = ticks;
@@ -107,13 +112,25 @@ void AxesPieBar::toDraw(QPainter *painter)
     axes.lineTo(ox + 5, oy - yl + 10);
     painter->setPen(axesPen(colour, 1));
     painter->drawPath(axes);
+    // A stored chart may hold up to 100,000 ticks; only those whose line or
+    // label can reach what the painter shows are drawn. A label stands within
+    // a line height (and its own extent, for its last digits) of its tick.
+    const QRectF visible = VisibleClip::area(painter, 0);
+    const double reach = qAbs(sp) + chartTextSize(QStringLiteral("0"), 12).height() * 3 + 4;
+    auto shows = [&](int i) {
+        const double y = oy - i * sp;
+        return !visible.isValid() || (y >= visible.top() - reach && y <= visible.bottom() + reach);
+    };
     if (!view3D) {
         painter->setPen(axesPen(colour, 0.5));
         for (int k = 1; k <= m; ++k)
-            painter->drawLine(QPointF(ox - 25, oy - k * sp), QPointF(ox + xl, oy - k * sp));
+            if (shows(k))
+                painter->drawLine(QPointF(ox - 25, oy - k * sp), QPointF(ox + xl, oy - k * sp));
     } else {
         painter->setPen(axesPen(colour, 1));
         for (int i = 0; i < m; ++i) {
+            if (!shows(i) && !shows(i + 1))
+                continue;
             if (i > 0)
                 painter->drawLine(QPointF(ox - 25, oy - i * sp), QPointF(ox, oy - i * sp));
             painter->drawLine(QPointF(ox, oy - i * sp), QPointF(ox + 12, oy - (i + 1) * sp));
@@ -128,6 +145,8 @@ void AxesPieBar::toDraw(QPainter *painter)
     }
     const int last = view3D ? m - 1 : m;
     for (int i = 1; i <= last; ++i) {
+        if (!shows(i))
+            continue;
         const QString text = QString::asprintf("%.0f", double(valueStep) * i);
         const QSizeF size = chartTextSize(text, 12);
         painter->drawText(QPointF(ox - size.width() - 8, oy - i * sp + size.height()), text);
@@ -173,7 +192,7 @@ bool LegendPieBar::LoadFromStream(QDataStream *s, float)
         return false;
     for (qint32 i = 0; i < m && DocStream::ok(s); ++i) {
         QColor c;
-        *s >> c;
+        DocIn(s) >> c;
         colours.append(c);
     }
     return DocStream::ok(s);

@@ -297,7 +297,7 @@ bool Protractor::LoadFromStream(QDataStream *stream, float)
 {
     QColor colour;
     qint32 style = 0;
-    *stream >> colour >> style;
+    DocIn(stream) >> colour >> style;
     if (!DocStream::ok(stream) || !loadGeometry(stream))
         return false;
     FColor = colour;

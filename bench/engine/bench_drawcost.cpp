@@ -3,7 +3,8 @@
 // board, a row brush of 16 colours as wide as the reader allows, long
 // scribbles of the row brush and of the pencil along the same path, a table
 // as large as the table tools make (the reader refuses larger ones), and a
-// set square and a ruler stretched to 51,200 pixels. Each lesson is written
+// set square and a ruler stretched to 51,200 pixels, and a decorative
+// rectangle and line whose runs hold some 100,000 characters (points: characters). Each lesson is written
 // by the program's own writer and opened by its reader, then painted as the board paints a page
 // (background and every figure into the canvas's back buffer, then onto the
 // widget). Prints the best of several runs in process CPU time and in wall
@@ -108,6 +109,8 @@ int main(int argc, char **argv)
          [] { return stretched(new Ruler(QColor(255, 255, 0, 102), QStringLiteral("mm"), 0, -25000, 400, 51200,
                                          75)); },
          51200 / 4},
+        {"decorative rectangle, sides of 90,800 stars", [] { return farDecorativeRectangle(); }, 4 * 90800},
+        {"decorative line, 100,000 characters", [] { return farDecorativeLine(); }, 100000},
         {"table, 20 x 20 cells (the most the table bar offers)",
          [] { return table(TkbNowSystemConfig::MaxTableSide, TkbNowSystemConfig::MaxTableSide); },
          TkbNowSystemConfig::MaxTableSide * TkbNowSystemConfig::MaxTableSide},

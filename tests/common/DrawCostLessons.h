@@ -10,6 +10,7 @@
 #include "document/ElasticLine.h"
 #include "document/FigureContainer.h"
 #include "document/FillFigure.h"
+#include "document/OrnamentationFigure.h"
 #include "document/Pen.h"
 #include "document/Pencil.h"
 #include "document/RowBrush.h"
@@ -89,6 +90,33 @@ inline FigureContainer *placed(BaseFigure *figure)
     auto *fc = new FigureContainer(figure);
     fc->setRect();
     return fc;
+}
+
+// A decorative rectangle dragged out to (far, far) from just above the
+// board's top left corner, as far as the reader takes: each side repeats its
+// star some 90,000 times, and two sides cross the board.
+inline FigureContainer *farDecorativeRectangle(double far = 999000)
+{
+    QFont font(QStringLiteral("DejaVu Sans"));
+    font.setPointSize(14);
+    auto *rect = new OrnamentationRectangle(QStringLiteral("\u2605"), QColor(200, 40, 40), font);
+    rect->toDraw_MouseDown(nullptr, QPointF(60, 40));
+    rect->toDraw_MouseMove(nullptr, QPointF(far, far), nullptr);
+    rect->toDraw_MouseUp(nullptr, QPointF(far, far));
+    return placed(rect);
+}
+
+// A decorative line crossing the board from far left to far right: its run
+// holds the 100,000 characters a run may hold.
+inline FigureContainer *farDecorativeLine(double far = 499000)
+{
+    QFont font(QStringLiteral("DejaVu Sans"));
+    font.setPointSize(14);
+    auto *line = new OrnamentationLine(QStringLiteral("*+"), QColor(40, 40, 200), font);
+    line->toDraw_MouseDown(nullptr, QPointF(-far, 500));
+    line->toDraw_MouseMove(nullptr, QPointF(far, 560), nullptr);
+    line->toDraw_MouseUp(nullptr, QPointF(far, 560));
+    return placed(line);
 }
 
 inline FigureContainer *farPencil(const QList<QPointF> &path = farPath())

@@ -12,6 +12,10 @@ private slots:
     void floatReadBackIsNarrowed();
     void versionCode();
     void countsAreBoundedByBytesLeft();
+    void everyColourModelReadsBack_data();
+    void everyColourModelReadsBack();
+    void unknownColourModelIsDamage_data();
+    void unknownColourModelIsDamage();
 };
 
 static QByteArray written(const std::function<void(QDataStream &)> &write)
@@ -92,6 +96,62 @@ void TestDocStream::countsAreBoundedByBytesLeft()
     QVERIFY(!DocStream::countFits(&in, 3, DocStream::PointBytes));
     // The failed check marks the stream, so later status checks see the damage.
     QVERIFY(!DocStream::ok(&in));
+}
+
+
+void TestDocStream::everyColourModelReadsBack_data()
+{
+    QTest::addColumn<QColor>("colour");
+    QTest::newRow("none") << QColor();
+    QTest::newRow("rgb") << QColor(10, 200, 30, 40);
+    QTest::newRow("hsv") << QColor::fromHsv(300, 20, 250, 128);
+    QTest::newRow("cmyk") << QColor::fromCmyk(1, 2, 3, 4, 5);
+    QTest::newRow("hsl") << QColor::fromHsl(120, 255, 0, 255);
+    QTest::newRow("extended rgb") << QColor::fromRgbF(1.5f, -0.25f, 0.5f, 1.0f);
+    QTest::newRow("extended rgb at half-float limits") << QColor::fromRgbF(65504.0f, -65504.0f, 0.0f, 0.0f);
+    QTest::newRow("named") << QColor(Qt::darkCyan);
+    QTest::newRow("transparent") << QColor(Qt::transparent);
+}
+
+void TestDocStream::everyColourModelReadsBack()
+{
+    QFETCH(QColor, colour);
+    const QByteArray bytes = written([&](QDataStream &s) { s << colour << qint32(7); });
+    QDataStream in(bytes);
+    DocStream::prepare(in);
+    QColor read(Qt::red);
+    qint32 after = 0;
+    DocIn(&in) >> read >> after;
+    QVERIFY(DocStream::ok(&in));
+    QCOMPARE(read.spec(), colour.spec());
+    QCOMPARE(read, colour);
+    QCOMPARE(after, 7);
+}
+
+void TestDocStream::unknownColourModelIsDamage_data()
+{
+    QTest::addColumn<QByteArray>("record");
+    // Model number, then alpha, red, green, blue and padding.
+    QTest::newRow("model 6") << QByteArray::fromHex("06" "FFFF" "0101" "0202" "0303" "0000");
+    QTest::newRow("model 127") << QByteArray::fromHex("7F" "FFFF" "0101" "0202" "0303" "0000");
+    QTest::newRow("model -1") << QByteArray::fromHex("FF" "FFFF" "0101" "0202" "0303" "0000");
+    QTest::newRow("model -128") << QByteArray::fromHex("80" "FFFF" "0101" "0202" "0303" "0000");
+    // Extended RGB holds half-precision floats: 7E00 is not a number, 7C00 infinity.
+    QTest::newRow("extended rgb, red not a number")
+        << QByteArray::fromHex("05" "3C00" "7E00" "0000" "0000" "0000");
+    QTest::newRow("extended rgb, alpha infinite")
+        << QByteArray::fromHex("05" "7C00" "3C00" "0000" "0000" "0000");
+}
+
+void TestDocStream::unknownColourModelIsDamage()
+{
+    QFETCH(QByteArray, record);
+    QDataStream in(record);
+    DocStream::prepare(in);
+    QColor read(Qt::red);
+    DocIn(&in) >> read;
+    QCOMPARE(in.status(), QDataStream::ReadCorruptData);
+    QCOMPARE(read, QColor(Qt::red));
 }
 
 QTEST_GUILESS_MAIN(TestDocStream)

@@ -1,6 +1,8 @@
 #include "document/OrnamentationFigure.h"
+#include "document/RepeatedRun.h"
 #include "tests/document/FigureTestUtil.h"
 
+#include <QPaintEngine>
 #include <QPainterPath>
 #include <QtMath>
 #include <QtTest>
@@ -31,7 +33,113 @@ QImage render(BaseFigure &figure, int w = 300, int h = 300)
     p.end();
     return img;
 }
+
+// A paint device that counts the characters of the text it is asked to draw.
+class TextCounter : public QPaintDevice
+{
+public:
+    explicit TextCounter(QSize size) : m_engine(this), m_size(size) {}
+    QPaintEngine *paintEngine() const override { return &m_engine; }
+    qint64 characters() const { return m_engine.characters; }
+
+protected:
+    int metric(PaintDeviceMetric metric) const override
+    {
+        switch (metric) {
+        case PdmWidth:
+            return m_size.width();
+        case PdmHeight:
+            return m_size.height();
+        case PdmDpiX:
+        case PdmDpiY:
+        case PdmPhysicalDpiX:
+        case PdmPhysicalDpiY:
+            return 96;
+        case PdmDepth:
+            return 32;
+        case PdmDevicePixelRatio:
+            return 1;
+        case PdmDevicePixelRatioScaled:
+            return int(devicePixelRatioFScale());
+        default:
+            return 0;
+        }
+    }
+
+private:
+    struct Engine : QPaintEngine
+    {
+        explicit Engine(TextCounter *) : QPaintEngine(QPaintEngine::AllFeatures) {}
+        bool begin(QPaintDevice *) override { return true; }
+        bool end() override { return true; }
+        void updateState(const QPaintEngineState &) override {}
+        void drawPixmap(const QRectF &, const QPixmap &, const QRectF &) override {}
+        void drawTextItem(const QPointF &, const QTextItem &item) override { characters += item.text().size(); }
+        Type type() const override { return QPaintEngine::User; }
+        qint64 characters = 0;
+    };
+    mutable Engine m_engine;
+    QSize m_size;
+};
+
+// One case of a long run: the painter's transform and clip, the run's text,
+// font and rectangle, and the canvas it lands on.
+struct RunCase
+{
+    QString text;
+    QFont font;
+    QRect rect;
+    int copies;
+    QTransform transform;
+    QRectF clip; // none when empty
+    bool blank = false; // the run lies off the canvas
+};
+
+QImage paintRun(const RunCase &c, QSize canvas, OrnamentationFigure::RunPainter run)
+{
+    QImage img = whiteCanvas(canvas.width(), canvas.height());
+    QPainter p(&img);
+    p.setRenderHint(QPainter::Antialiasing, true);
+    p.setPen(QPen(QBrush(QColor(30, 60, 200)), 1, Qt::SolidLine, Qt::RoundCap, Qt::BevelJoin));
+    p.setFont(c.font);
+    p.setTransform(c.transform);
+    if (!c.clip.isEmpty())
+        p.setClipRect(c.clip);
+    run(&p, c.rect, c.text, c.copies);
+    p.end();
+    return img;
+}
+
+// Where two drawings differ, for the failure message.
+QString firstDifference(const QImage &a, const QImage &b)
+{
+    int count = 0;
+    QPoint first(-1, -1);
+    for (int y = 0; y < a.height(); ++y)
+        for (int x = 0; x < a.width(); ++x)
+            if (a.pixel(x, y) != b.pixel(x, y)) {
+                if (count++ == 0)
+                    first = QPoint(x, y);
+            }
+    return QStringLiteral("%1 pixels differ, the first at (%2, %3)").arg(count).arg(first.x()).arg(first.y());
+}
+
+QFont pixelFont(int pixels)
+{
+    QFont f("DejaVu Sans");
+    f.setPixelSize(pixels);
+    return f;
+}
+
+QFont pointFont(qreal points, const char *family = "DejaVu Sans")
+{
+    QFont f(family);
+    f.setPointSizeF(points);
+    return f;
+}
 } // namespace
+
+Q_DECLARE_METATYPE(RunCase)
 
 class TestOrnamentation : public QObject
 {
@@ -47,6 +155,12 @@ private slots:
     void extendRotateAndFrame();
     void drawingIgnoresAntiColour();
     void erasing();
+    void runDrawsWhatTheWholeRunDraws_data();
+    void runDrawsWhatTheWholeRunDraws();
+    void figureDrawsWhatItsWholeRunsDraw_data();
+    void figureDrawsWhatItsWholeRunsDraw();
+    void longRunLaysOutOnlyWhatShows_data();
+    void longRunLaysOutOnlyWhatShows();
 };
 
 void TestOrnamentation::glyphMeasure()
@@ -194,6 +308,212 @@ void TestOrnamentation::erasing()
     QVERIFY(rect.toEraserPath(&all, &pieces, false));
     QVERIFY(!rect.toEraserPath(&all, &pieces, true));
     QVERIFY(pieces.isEmpty());
+}
+
+void TestOrnamentation::runDrawsWhatTheWholeRunDraws_data()
+{
+    QTest::addColumn<RunCase>("run");
+    const QFont star = pointFont(14);
+    const QRect longRect(20, -10, 60000, 16);
+    auto at = [](qreal x, qreal y) { return QTransform::fromTranslate(x, y); };
+    auto turned = [](qreal x, qreal y, qreal degrees) { return QTransform().translate(x, y).rotate(degrees); };
+    QTest::newRow("long run, start on the page")
+        << RunCase{"\u2605", star, longRect, 4000, at(100, 200), {}};
+    QTest::newRow("long run, its middle on the page")
+        << RunCase{"\u2605", star, longRect, 4000, at(-25000, 200), {}};
+    QTest::newRow("long run, its end on the page")
+        << RunCase{"\u2605", star, QRect(20, -10, 40000, 16), 4000, at(-39700, 200), {}};
+    QTest::newRow("run wider than its rectangle, the rectangle's end on the page")
+        << RunCase{"*", star, QRect(0, 0, 5000, 16), 2000, at(-4800, 100), {}};
+    QTest::newRow("run narrower than its rectangle")
+        << RunCase{"\u2605", star, QRect(0, -20, 90000, 60), 600, at(-3000, 100), {}};
+    QTest::newRow("rotated 30 degrees")
+        << RunCase{"\u2605", star, longRect, 4000, turned(-2000, -1000, 30), {}};
+    QTest::newRow("rotated 90 degrees")
+        << RunCase{"ab*", star, longRect, 3000, turned(200, -9000, 90), {}};
+    QTest::newRow("rotated 197 degrees")
+        << RunCase{"\u2605", star, longRect, 4000, turned(5000, 1700, 197), {}};
+    QTest::newRow("mirrored")
+        << RunCase{"abc", star, longRect, 3000, QTransform(-1, 0, 0, 1, 9000, 150), {}};
+    QTest::newRow("mirrored and turned upside down")
+        << RunCase{"W.", star, longRect, 3000, QTransform(-1, 0, 0, -1, 9000, 1200).rotate(7), {}};
+    QTest::newRow("scaled up 3.5")
+        << RunCase{"\u2605", star, longRect, 4000, QTransform(3.5, 0, 0, 3.5, -9000, 100), {}};
+    QTest::newRow("scaled down 0.1")
+        << RunCase{"\u2605", star, QRect(20, -10, 400000, 16), 30000, QTransform(0.1, 0, 0, 0.1, -1000, 100), {}};
+    QTest::newRow("scaled unevenly and sheared")
+        << RunCase{"xy", star, longRect, 4000, QTransform(0.7, 0.02, -0.2, 2.4, -2000, 100), {}};
+    QTest::newRow("kerned pair across copies")
+        << RunCase{"AV", pointFont(20, "Liberation Serif"), longRect, 2500, at(-7000, 100), {}};
+    QTest::newRow("ligature across copies")
+        << RunCase{"fi f", pointFont(18, "DejaVu Serif"), longRect, 2000, at(-7000, 100), {}};
+    QTest::newRow("trailing space")
+        << RunCase{"* ", star, longRect, 3000, at(-6000, 100), {}};
+    QTest::newRow("combining mark")
+        << RunCase{"e\u0301o", star, longRect, 3000, at(-6000, 100), {}};
+    QTest::newRow("right to left")
+        << RunCase{"\u05d0\u05d1 ", star, longRect, 3000, at(-6000, 100), {}};
+    QTest::newRow("right to left, its end on the page")
+        << RunCase{"\u05d0\u05d1 ", star, QRect(20, -10, 40000, 16), 3000, at(-39700, 100), {}};
+    QTest::newRow("kerned pair, far along the run")
+        << RunCase{"xo", pointFont(10), QRect(20, -10, 200000, 16), 12000, at(-150000, 100), {}};
+    QTest::newRow("three characters, far along the run")
+        << RunCase{"AVo", pointFont(10, "Liberation Serif"), QRect(20, -10, 200000, 16), 9000, at(-150000, 100), {}};
+    QTest::newRow("five characters, far along the run")
+        << RunCase{"AVoTy", pointFont(10, "Liberation Serif"), QRect(20, -10, 300000, 16), 6000, at(-150000, 100), {}};
+    QTest::newRow("right to left, far along the run")
+        << RunCase{"\u05d0\u05d1", star, QRect(20, -10, 300000, 16), 9000, at(-150000, 100), {}};
+    QTest::newRow("right to left after a letter, far along the run")
+        << RunCase{"a\u05d0\u05d1", star, QRect(20, -10, 300000, 16), 9000, at(-150000, 100), {}};
+    QTest::newRow("right to left, the end of a long run")
+        << RunCase{"\u05d0\u05d1", star, QRect(20, -10, 300000, 16), 9000, at(-202000, 100), {}};
+    QTest::newRow("Arabic, far along the run")
+        << RunCase{"\u0644\u0627\u0645", pointFont(14, "DejaVu Sans"), QRect(20, -10, 300000, 16), 9000, at(-150000, 100), {}};
+    QTest::newRow("mixed directions")
+        << RunCase{"a \u05d0\u05d1 1", star, longRect, 2000, at(-6000, 100), {}};
+    QTest::newRow("Chinese")
+        << RunCase{"\u82b1\u6735", pointFont(16, "Noto Sans CJK SC"), longRect, 2000, at(-6000, 100), {}};
+    QTest::newRow("tab")
+        << RunCase{"a\tb", star, longRect, 2000, at(-6000, 100), {}};
+    QTest::newRow("line break")
+        << RunCase{"ab\ncd", star, QRect(20, -10, 60000, 40), 2000, at(100, 100), {}};
+    QTest::newRow("length variants")
+        << RunCase{"long\u009cs", star, longRect, 2000, at(100, 100), {}};
+    QTest::newRow("unbalanced embedding")
+        << RunCase{"\u202eab", star, QRect(20, -10, 6000, 16), 200, at(-600, 100), {}};
+    QTest::newRow("balanced isolate")
+        << RunCase{"\u2067\u05d0b\u2069c", star, longRect, 2000, at(-6000, 100), {}};
+    QTest::newRow("pixel-size font that fits its rectangle")
+        << RunCase{"g\u00c5", pixelFont(20), QRect(20, -10, 60000, 30), 2000, at(-6000, 100), {}};
+    QTest::newRow("clipped by the painter")
+        << RunCase{"\u2605", star, longRect, 4000, at(-6000, 100), QRectF(6300, -50, 70, 60)};
+    QTest::newRow("off the page")
+        << RunCase{"\u2605", star, longRect, 4000, at(-6000, 900), {}, true};
+    QTest::newRow("short run")
+        << RunCase{"\u2605", star, QRect(20, -10, 300, 16), 3, at(50, 100), {}};
+    QTest::newRow("one copy wider than the page")
+        << RunCase{QString("abcdefghij").repeated(40), star, longRect, 20, at(-3000, 100), {}};
+}
+
+void TestOrnamentation::runDrawsWhatTheWholeRunDraws()
+{
+    QFETCH(RunCase, run);
+    const QSize canvas(640, 360);
+    const QImage whole = paintRun(run, canvas, RepeatedRun::drawWhole);
+    QCOMPARE(inkCount(whole) == 0, run.blank);
+    const QImage part = paintRun(run, canvas, RepeatedRun::draw);
+    QVERIFY2(part == whole, qPrintable(firstDifference(part, whole)));
+}
+
+void TestOrnamentation::figureDrawsWhatItsWholeRunsDraw_data()
+{
+    QTest::addColumn<bool>("rectangle");
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QPointF>("from");
+    QTest::addColumn<QPointF>("to");
+    QTest::addColumn<float>("turn");
+    QTest::addColumn<QPointF>("stretch");
+    QTest::addColumn<QTransform>("page");
+    const QTransform none;
+    QTest::newRow("line across the page")
+        << false << "\u2605" << QPointF(-30000, 100) << QPointF(40000, 300) << 0.0f << QPointF(1, 1) << none;
+    QTest::newRow("line turned")
+        << false << "*+" << QPointF(300, 200) << QPointF(90000, 200) << 2.5f << QPointF(1, 1) << none;
+    QTest::newRow("line mirrored once")
+        << false << "ab" << QPointF(60000, 300) << QPointF(-50000, 290) << 0.0f << QPointF(1, -1) << none;
+    QTest::newRow("line stretched")
+        << false << "\u2605" << QPointF(100, 100) << QPointF(500, 150) << 0.0f << QPointF(200, 1) << none;
+    QTest::newRow("short line")
+        << false << "\u2605" << QPointF(100, 100) << QPointF(400, 120) << 0.0f << QPointF(1, 1) << none;
+    QTest::newRow("rectangle around the page")
+        << true << "\u2605" << QPointF(-20000, 100) << QPointF(20000, 20000) << 0.0f << QPointF(1, 1) << none;
+    QTest::newRow("rectangle partly off the page")
+        << true << "\u2605 " << QPointF(100, 120) << QPointF(90000, 70000) << 0.0f << QPointF(1, 1) << none;
+    QTest::newRow("rectangle dragged up and right")
+        << true << "AV" << QPointF(-30000, 300) << QPointF(30000, -30000) << 0.0f << QPointF(1, 1) << none;
+    QTest::newRow("rectangle dragged up and left, turned")
+        << true << "xo" << QPointF(40000, 40000) << QPointF(200, 150) << -0.7f << QPointF(1, 1) << none;
+    QTest::newRow("rectangle stretched and mirrored")
+        << true << "\u2605" << QPointF(100, 100) << QPointF(400, 300) << 0.3f << QPointF(-3, 2) << none;
+    QTest::newRow("rectangle on a zoomed page")
+        << true << "\u2605" << QPointF(50, 50) << QPointF(40000, 40000) << 0.0f << QPointF(1, 1)
+        << QTransform(1.8, 0, 0, 1.8, -30, -20);
+    QTest::newRow("rectangle on a mirrored page")
+        << true << "\u2605" << QPointF(-9000, 50) << QPointF(9000, 40000) << 0.0f << QPointF(1, 1)
+        << QTransform(-1, 0, 0, 1, 640, 0);
+    QTest::newRow("small rectangle")
+        << true << "ab" << QPointF(100, 100) << QPointF(300, 250) << 0.0f << QPointF(1, 1) << none;
+}
+
+void TestOrnamentation::figureDrawsWhatItsWholeRunsDraw()
+{
+    QFETCH(bool, rectangle);
+    QFETCH(QString, text);
+    QFETCH(QPointF, from);
+    QFETCH(QPointF, to);
+    QFETCH(float, turn);
+    QFETCH(QPointF, stretch);
+    QFETCH(QTransform, page);
+    OrnamentationLine line(text, QColor(200, 30, 30, 220), decoFont());
+    OrnamentationRectangle rect(text, QColor(200, 30, 30, 220), decoFont());
+    OrnamentationFigure &figure = rectangle ? static_cast<OrnamentationFigure &>(rect) : line;
+    drag(figure, from, to);
+    figure.toRotate(turn, QPointF(320, 180));
+    figure.toExtend(float(stretch.x()), float(stretch.y()), QPointF(320, 180));
+    auto paint = [&](bool whole) {
+        QImage img = whiteCanvas(640, 360);
+        QPainter p(&img);
+        p.setTransform(page);
+        if (whole)
+            rectangle ? rect.drawRuns(&p, RepeatedRun::drawWhole) : line.drawRuns(&p, RepeatedRun::drawWhole);
+        else
+            figure.toDraw(&p, nullptr);
+        p.end();
+        return img;
+    };
+    const QImage whole = paint(true);
+    const QImage part = paint(false);
+    QVERIFY(inkCount(whole) > 20);
+    QVERIFY2(part == whole, qPrintable(firstDifference(part, whole)));
+}
+
+void TestOrnamentation::longRunLaysOutOnlyWhatShows_data()
+{
+    QTest::addColumn<bool>("rectangle");
+    QTest::addColumn<QString>("text");
+    QTest::newRow("line") << false << "\u2605";
+    QTest::newRow("rectangle") << true << "\u2605";
+    QTest::newRow("rectangle of two characters") << true << "ab";
+}
+
+void TestOrnamentation::longRunLaysOutOnlyWhatShows()
+{
+    // Runs of 100,000 characters per side reaching far beyond a board-size page.
+    QFETCH(bool, rectangle);
+    QFETCH(QString, text);
+    OrnamentationLine line(text, Qt::black, decoFont());
+    OrnamentationRectangle rect(text, Qt::black, decoFont());
+    OrnamentationFigure &figure = rectangle ? static_cast<OrnamentationFigure &>(rect) : line;
+    qint64 runChars = 0;
+    if (rectangle) {
+        drag(figure, QPointF(-600000, -600000), QPointF(600000, 600000));
+        for (int side = 0; side < 4; ++side)
+            runChars += rect.sideText(side).size();
+    } else {
+        drag(figure, QPointF(-600000, 500), QPointF(600000, 501));
+        runChars = line.runText().size();
+    }
+    QVERIFY(runChars >= 99000);
+    if (rectangle) // the page sits on a corner of the rectangle: two runs cross it
+        figure.toMove(600000 + 100, 600000 + 100);
+    TextCounter page(QSize(1920, 1080));
+    QPainter p(&page);
+    figure.toDraw(&p, nullptr);
+    p.end();
+    // What shows is a few hundred characters; the text engine shapes a long
+    // run in items of 4,096 characters, and the part drawn starts on an item.
+    QVERIFY(page.characters() > 0);
+    QVERIFY2(page.characters() < 4096 + 1500, qPrintable(QString::number(page.characters())));
 }
 
 QTEST_MAIN(TestOrnamentation)

@@ -1,5 +1,6 @@
 #include "document/DocStream.h"
 #include "document/FigureFactory.h"
+#include "instruments/ChartAxesLegend.h"
 #include "instruments/InstrumentKinds.h"
 #include "InstrumentTestUtil.h"
 #include "instruments/PieBar.h"
@@ -11,6 +12,7 @@
 #include <QPainter>
 #include <QtTest>
 #include <cmath>
+#include <ctime>
 #include <memory>
 
 namespace {
@@ -339,6 +341,9 @@ private slots:
         QCOMPARE(pie->getItemValue(0), 1.0f);
     }
 
+    void axesOfManyTicksDrawWhatShows();
+    void axesTicksPiledUpAreDamage_data();
+    void axesTicksPiledUpAreDamage();
     void fillToolRecoloursSliceOrBackground()
     {
         auto c = chart(0, {1, 1});
@@ -362,6 +367,110 @@ private slots:
         QCOMPARE(bars->legend().colours.at(0), bars->getItemColor(0));
     }
 };
+
+void TestCharts::axesOfManyTicksDrawWhatShows()
+{
+    // Axes as a stored chart may hold them: 100,000 ticks 20 px apart, each
+    // labelled with a 31-digit value, drawn on a board-size page. Only some
+    // fifty of them can show; they are drawn as axes holding just those.
+    auto axes = [](int ticks) {
+        AxesPieBar a(Qt::darkBlue, 1500, 900, QPointF(300, 1000));
+        a.tickCount = ticks;
+        a.tickSpacing = 20;
+        a.valueStep = 1e30f;
+        a.tickLength = 5;
+        return a;
+    };
+    auto cpuMs = [] {
+        timespec t{};
+        clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
+        return t.tv_sec * 1e3 + t.tv_nsec / 1e6;
+    };
+    auto draw = [&](AxesPieBar a, bool view3D, double *ms) {
+        a.view3D = view3D;
+        QImage page(1920, 1080, QImage::Format_ARGB32_Premultiplied);
+        page.fill(Qt::white);
+        QPainter p(&page);
+        p.setRenderHint(QPainter::Antialiasing, true);
+        const double start = cpuMs();
+        a.toDraw(&p);
+        *ms = cpuMs() - start;
+        return page;
+    };
+    for (const bool view3D : {false, true}) {
+        double fewMs = 0, manyMs = 0;
+        // The first drawing of a glyph fills the glyph cache: drawn once
+        // before, both drawings take their glyphs from it alike.
+        draw(axes(60), view3D, &fewMs);
+        const QImage few = draw(axes(60), view3D, &fewMs);
+        const QImage many = draw(axes(100000), view3D, &manyMs);
+        QVERIFY(few == many);
+        // Laying out 100,000 labels costs some thousand times the fifty.
+        QVERIFY2(manyMs < 20 * fewMs + 100,
+                 qPrintable(QStringLiteral("%1 ms against %2 ms").arg(manyMs).arg(fewMs)));
+    }
+}
+
+void TestCharts::axesTicksPiledUpAreDamage_data()
+{
+    QTest::addColumn<int>("ticks");
+    QTest::addColumn<float>("spacing");
+    QTest::addColumn<bool>("reads");
+    QTest::newRow("few ticks of a flat chart") << 19 << 0.0f << true;
+    QTest::newRow("few ticks of a chart drawn upwards") << 7 << -3.5f << true;
+    QTest::newRow("many ticks 20 px apart") << 100000 << 20.0f << true;
+    QTest::newRow("many ticks a pixel apart") << 500 << 1.0f << true;
+    QTest::newRow("many ticks on one spot") << 31232 << 0.0f << false;
+    QTest::newRow("many ticks closer than a pixel") << 20 << 0.5f << false;
+    QTest::newRow("many ticks closer than a pixel, downwards") << 20 << -0.25f << false;
+}
+
+void TestCharts::axesTicksPiledUpAreDamage()
+{
+    QFETCH(int, ticks);
+    QFETCH(float, spacing);
+    QFETCH(bool, reads);
+    AxesPieBar written(Qt::black, 400, 300, QPointF(50, 350));
+    written.tickCount = ticks;
+    written.tickSpacing = spacing;
+    written.valueStep = 5;
+    QByteArray bytes;
+    {
+        QDataStream out(&bytes, QIODevice::WriteOnly);
+        DocStream::prepare(out);
+        written.SaveToStream(&out);
+    }
+    QDataStream in(bytes);
+    DocStream::prepare(in);
+    AxesPieBar read;
+    QCOMPARE(read.LoadFromStream(&in, DocStream::FormatVersion), reads);
+    if (reads) {
+        QCOMPARE(read.tickCount, ticks);
+        QCOMPARE(read.tickSpacing, spacing);
+    }
+
+    // Every tick layout the chart makes, for any range the reader takes and
+    // any axis length, reads back.
+    for (const double range : {0.0, 1.0, 2.5, 19.0, 20.0, 99.0, 1234.5, 1e5, 1e6, -40.0})
+        for (const double span : {-500.0, -20.0, 0.0, 0.4, 1.0, 19.0, 40.0, 380.0, 2e5}) {
+            const PieBar::Ticks t = PieBar::valueTicks(range, span);
+            AxesPieBar made(Qt::black, 400, float(span), QPointF(50, 350));
+            made.tickCount = t.count;
+            made.tickSpacing = t.spacing;
+            made.valueStep = t.step;
+            QByteArray madeBytes;
+            {
+                QDataStream out(&madeBytes, QIODevice::WriteOnly);
+                DocStream::prepare(out);
+                made.SaveToStream(&out);
+            }
+            QDataStream back(madeBytes);
+            DocStream::prepare(back);
+            AxesPieBar again;
+            QVERIFY2(again.LoadFromStream(&back, DocStream::FormatVersion),
+                     qPrintable(QStringLiteral("range %1, span %2").arg(range).arg(span)));
+        }
+}
 
 QTEST_MAIN(TestCharts)
 #include "tst_charts.moc"

@@ -1,0 +1,288 @@
+#include "document/RepeatedRun.h"
+
+#include <QFontMetricsF>
+#include <QHash>
+#include <QPaintDevice>
+#include <QPainter>
+#include <QtMath>
+
+#include <cmath>
+#include <numeric>
+
+namespace {
+
+enum class RunShape {
+    // Every copy lays out like its neighbours: the run repeats with a fixed
+    // advance, whatever lies far before or after.
+    Periodic,
+    // Each copy breaks the line: only the first lines can show.
+    Lines,
+    // The text carries length variants: the painter picks one piece of it.
+    Variants,
+    // Unbalanced direction embeddings: every copy nests deeper, so no copy
+    // lays out like the next one.
+    Whole,
+};
+
+RunShape shapeOf(const QString &text, Qt::LayoutDirection direction)
+{
+    // A line laid out right to left places its first copy at the far end:
+    // what shows depends on the whole run's width.
+    if (direction == Qt::RightToLeft || (direction == Qt::LayoutDirectionAuto && text.isRightToLeft()))
+        return RunShape::Whole;
+    bool leftToRight = false;
+    bool rightToLeft = false;
+    bool lines = false;
+    QList<char16_t> open;
+    bool balanced = true;
+    for (const QChar c : text) {
+        switch (c.unicode()) {
+        case 0x9c:
+            return RunShape::Variants;
+        case 0x0a:
+        case 0x0b:
+        case 0x0c:
+        case 0x1c:
+        case 0x1d:
+        case 0x1e:
+        case 0x85:
+        case 0x2028:
+        case 0x2029:
+            lines = true;
+            break;
+        case 0x202a: // embeddings and overrides
+        case 0x202b:
+        case 0x202d:
+        case 0x202e:
+            open.append(0x202c);
+            break;
+        case 0x2066: // isolates
+        case 0x2067:
+        case 0x2068:
+            open.append(0x2069);
+            break;
+        case 0x202c:
+        case 0x2069:
+            if (open.isEmpty() || open.last() != c.unicode())
+                balanced = false;
+            else
+                open.removeLast();
+            break;
+        default:
+            break;
+        }
+        switch (c.direction()) {
+        case QChar::DirL:
+            leftToRight = true;
+            break;
+        case QChar::DirR:
+        case QChar::DirAL:
+        case QChar::DirAN:
+            rightToLeft = true;
+            break;
+        default:
+            break;
+        }
+    }
+    // Without a left-to-right letter in a copy, right-to-left characters form
+    // one reversed stretch across all copies.
+    if (!balanced || !open.isEmpty() || (rightToLeft && !leftToRight))
+        return RunShape::Whole;
+    return lines ? RunShape::Lines : RunShape::Periodic;
+}
+
+// The part of the painter's device (and clip) that can show anything, in the
+// painter's current coordinates; false when it cannot be told.
+bool visibleArea(QPainter *painter, QRectF *area)
+{
+    const QPaintDevice *device = painter->device();
+    // A recording is replayed at any size later: all of it counts.
+    if (!device || device->devType() == QInternal::Picture)
+        return false;
+    const QTransform toDevice = painter->combinedTransform();
+    if (toDevice.type() == QTransform::TxProject)
+        return false;
+    bool invertible = false;
+    const QTransform fromDevice = toDevice.inverted(&invertible);
+    if (!invertible)
+        return false;
+    // Two device pixels more on every side for antialiased edges.
+    QRectF shown(-2, -2, device->width() + 4, device->height() + 4);
+    if (painter->hasClipping())
+        shown &= toDevice.mapRect(painter->clipBoundingRect()).adjusted(-2, -2, 2, 2);
+    *area = shown.isEmpty() ? QRectF() : fromDevice.mapRect(shown);
+    return true;
+}
+
+// The width the painter gives `text` laid out into `rect` with no flags.
+QRectF laidOut(QPainter *painter, const QRect &rect, const QString &text)
+{
+    return painter->boundingRect(QRectF(rect), 0, text);
+}
+
+// Draws `text` as the painter would draw the longer run it starts, with the
+// clip the longer run gets: the painter clips a run to its rectangle only when
+// the run's bounds do not fit in it.
+void drawPart(QPainter *painter, const QRect &rect, qreal offset, const QString &text, bool clip)
+{
+    painter->save();
+    if (clip)
+        painter->setClipRect(QRectF(rect), Qt::IntersectClip);
+    painter->drawText(QRectF(rect.x() + offset, rect.y(), rect.width(), rect.height()), Qt::TextDontClip, text);
+    painter->restore();
+}
+
+// The text engine shapes a run of like characters in items of at most this
+// many characters; no shaping (kerning, ligatures, marks) crosses an item's end.
+constexpr qint64 kItemLength = 4096;
+// Blocks longer than this are not worth measuring: the run is then drawn from
+// its start to the last copy that shows.
+constexpr qint64 kLongestBlock = 8 * kItemLength;
+
+// The copies in one block: the fewest whole copies that also end on an item
+// boundary of a long run of like characters. Every block of a run is shaped
+// alike; 0 when a block would be too long to measure.
+qint64 blockCopies(const QString &text)
+{
+    const qint64 chars = std::lcm(qint64(text.size()), kItemLength);
+    return chars <= kLongestBlock ? chars / text.size() : 0;
+}
+
+// The advance of one block as the whole run places it, measured once per text,
+// font and device resolution.
+qreal blockWidth(QPainter *painter, const QRect &rect, const QString &text, qint64 block)
+{
+    static QHash<QString, qreal> known;
+    const QString key = QStringLiteral("%1|%2|%3|%4")
+                            .arg(painter->font().key())
+                            .arg(painter->device()->logicalDpiX())
+                            .arg(painter->device()->logicalDpiY())
+                            .arg(text);
+    const auto found = known.constFind(key);
+    if (found != known.cend())
+        return found.value();
+    // Both layouts end alike, so the difference is the advance of the block
+    // between its neighbours.
+    const qreal width = laidOut(painter, rect, text.repeated(int(2 * block))).width()
+                      - laidOut(painter, rect, text.repeated(int(block))).width();
+    if (known.size() >= 64)
+        known.clear();
+    known.insert(key, width);
+    return width;
+}
+
+} // namespace
+
+namespace RepeatedRun {
+
+void drawWhole(QPainter *painter, const QRect &rect, const QString &text, int copies)
+{
+    if (!painter || copies <= 0 || text.isEmpty() || rect.width() <= 0)
+        return;
+    painter->drawText(rect, 0, text.repeated(copies));
+}
+
+void draw(QPainter *painter, const QRect &rect, const QString &text, int copies)
+{
+    if (!painter || copies <= 0 || text.isEmpty() || rect.width() <= 0)
+        return;
+    // A short run costs little whole; a few copies on each side of the shown
+    // part carry the shaping and direction context across copy boundaries.
+    constexpr int kContext = 2;
+    constexpr int kShortRun = 4 * kContext + 2;
+    const RunShape shape = shapeOf(text, painter->layoutDirection());
+    if (shape == RunShape::Variants) {
+        // The painter splits the run at its variant marks and draws the first
+        // piece that fits, else the last; from the second copy on the pieces
+        // repeat, so two copies offer every piece in the same order.
+        drawWhole(painter, rect, text, qMin(copies, 2));
+        return;
+    }
+    QRectF area;
+    if (copies <= kShortRun || shape == RunShape::Whole || !visibleArea(painter, &area)) {
+        drawWhole(painter, rect, text, copies);
+        return;
+    }
+    // How far any glyph's ink can stray from its place in the line.
+    const QFontMetricsF metrics = painter->fontMetrics();
+    const qreal stray = 2 * (metrics.height() + metrics.maxWidth()) + 8;
+    const QRectF reach = QRectF(rect).adjusted(-stray, -stray, stray, stray);
+    const QRectF seen = area & reach;
+    if (seen.isEmpty())
+        return;
+
+    if (shape == RunShape::Lines) {
+        // Lines follow one another downwards from the first copy on; the
+        // copies past the last line that can show are left out.
+        int n = qMin(copies, kShortRun);
+        QRectF bounds;
+        for (;;) {
+            bounds = laidOut(painter, rect, text.repeated(n));
+            if (n == copies)
+                break;
+            if (!QRectF(rect).contains(bounds) && bounds.bottom() >= qMin(seen.bottom(), reach.bottom()))
+                break;
+            n = int(qMin<qint64>(copies, qint64(n) * 2));
+        }
+        if (n == copies) {
+            drawWhole(painter, rect, text, copies);
+            return;
+        }
+        n = qMin(copies, n + kContext);
+        // The whole run's bounds hold these, which already overflow the rectangle.
+        drawPart(painter, rect, 0, text.repeated(n), true);
+        return;
+    }
+
+    // The advance of one copy between two others.
+    const QRectF three = laidOut(painter, rect, text.repeated(3));
+    const QRectF four = laidOut(painter, rect, text.repeated(4));
+    const qreal period = four.width() - three.width();
+    if (!(period >= 1.0 / 64)) {
+        drawWhole(painter, rect, text, copies);
+        return;
+    }
+    // The copies whose glyphs can reach what shows, counted before they are
+    // turned into integers: a far page is many more copies away than an int holds.
+    const qreal from = (seen.left() - rect.x() - stray) / period;
+    const qreal to = (seen.right() - rect.x() + stray) / period;
+    if (!qIsFinite(from) || !qIsFinite(to)) {
+        drawWhole(painter, rect, text, copies);
+        return;
+    }
+    if (from >= copies || to <= 0)
+        return;
+    const qint64 first = qMax<qint64>(0, qint64(std::floor(qMax<qreal>(from, -1))) - kContext);
+    const qint64 last = qMin<qint64>(copies, qint64(std::ceil(qMin<qreal>(to, copies))) + kContext);
+    // The part starts where the whole run's shaping starts afresh (a block
+    // boundary), so that its glyphs are shaped and placed as in the whole run.
+    const qint64 block = blockCopies(text);
+    const qint64 start = block > 0 && first >= block ? first / block * block : 0;
+    const qint64 end = qMax(last, qMin<qint64>(copies, start + kShortRun));
+    if (start == 0 && end == copies) {
+        drawWhole(painter, rect, text, copies);
+        return;
+    }
+    const qreal offset = start == 0 ? 0 : (start / block) * blockWidth(painter, rect, text, block);
+    const QString part = text.repeated(int(end - start));
+    // The whole run's bounds: one line as high as any copy's, and about as
+    // wide as its copies (each item boundary may move the rest by a kerning).
+    // Only a run whose width comes that close to its rectangle's is measured.
+    const QRectF whole(four.x(), four.y(), four.width() + (copies - 4) * period, four.height());
+    const qreal doubt = 4 + period + (qreal(copies) * text.size() / kItemLength + 1) * metrics.height() / 4;
+    const QRectF r(rect);
+    const qreal right = whole.x() + whole.width();
+    bool clip = true;
+    if (r.width() <= 0 || r.height() <= 0 || whole.x() < r.left() || whole.y() < r.top()
+        || whole.y() + whole.height() > r.bottom())
+        clip = true;
+    else if (right + doubt < r.right())
+        clip = false;
+    else if (right - doubt > r.right())
+        clip = true;
+    else
+        clip = !r.contains(laidOut(painter, rect, text.repeated(copies)));
+    drawPart(painter, rect, offset, part, clip);
+}
+
+} // namespace RepeatedRun
