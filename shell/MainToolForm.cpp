@@ -12,6 +12,7 @@
 #include "ui_MainWindow.h"
 
 #include <QCursor>
+#include <QWindow>
 #include <QEnterEvent>
 #include <QMenu>
 #include <QMouseEvent>
@@ -644,6 +645,7 @@ void MainToolForm::boardWindowChange()
         main->toChangeFullScreen(1);
         main->showMaximized();
         toSetBoardWindowICO(true);
+        frameBackOnTop();
     } else if (main) {
         if (mgr()) {
             mgr()->toOpenOrCloseWindowMode(false, false);
@@ -670,6 +672,26 @@ void MainToolForm::toChangeToBoardMode()
     main->toChangeFullScreen(1);
     main->showMaximized();
     toSetBoardWindowICO(true);
+    frameBackOnTop();
+}
+
+void MainToolForm::frameBackOnTop()
+{
+    // The attribute frame that followed the bar out of window mode stays
+    // open beside it. Its quick hide and show on the way out can leave the
+    // window manager without its stay-on-top state, and the main window,
+    // shown after it, then covers it: open where nobody can reach it. The
+    // state is asked for again on the window as it is (hiding it once more
+    // would race the window manager the same way), and it is raised.
+    QWidget *frame = toolFrame ? toolFrame->frameWidget() : nullptr;
+    if (!frame || !uiParam || !uiParam->followMainTool || frame->parentWidget() || !frame->isVisible())
+        return;
+    if (QWindow *window = frame->windowHandle()) {
+        const Qt::WindowFlags flags = window->flags() | Qt::WindowStaysOnTopHint;
+        window->setFlags(flags & ~Qt::WindowStaysOnTopHint);
+        window->setFlags(flags);
+    }
+    frame->raise();
 }
 
 void MainToolForm::toSetParent(QWidget *parent, int offset, bool useOffset)

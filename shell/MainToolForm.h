@@ -96,6 +96,7 @@ private:
     void reparent(QWidget *parent, int offset);
     void watchHost(QWidget *parent);
     void leaveDyingHost();
+    void frameBackOnTop();
 
     TGolbalManager *manager = nullptr;
     int lastMode = 1;
