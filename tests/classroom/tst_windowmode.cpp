@@ -19,6 +19,7 @@
 #include "engine/TGolbalManager.h"
 #include "services/CMultiLanguage.h"
 #include "tests/common/TestAppDir.h"
+#include "tests/classroom/WindowModeShell.h"
 
 #include <QApplication>
 #include <QPointer>
@@ -26,24 +27,6 @@
 
 #include <QCloseEvent>
 #include <QtTest>
-
-// Starts the board's shell as start-up does and finds the floating bar it
-// made (bars of earlier test rows may still be about).
-static QPointer<MainWindow> startShell(QPointer<MainToolForm> *bar)
-{
-    const QList<QWidget *> before = QApplication::topLevelWidgets();
-    gServiceManager = new TGolbalManager(QString());
-    auto *ui = new CWinUIStyleManage;
-    gUIManage = ui;
-    gServiceManager->SetUIManager(ui);
-    ui->setSManager(gServiceManager);
-    gServiceManager->setbAllUIIsCreate(true);
-    QPointer<MainWindow> main(static_cast<MainWindow *>(ui->getMainWindow()));
-    for (QWidget *w : QApplication::topLevelWidgets())
-        if (auto *b = qobject_cast<MainToolForm *>(w); b && !before.contains(w))
-            *bar = b;
-    return main;
-}
 
 // The floating bar stands on the desktop on its own, the main window comes
 // back and reaches it on the way, the bar still works, and the board closes.
@@ -66,19 +49,6 @@ static void barOnDesktopThenBoardCloses(const QPointer<MainToolForm> &bar, const
     QPointer<QWidget> mainGone(main.data());
     gUIManage->ReceiveMessage(1, 29, 1, 0);
     QTRY_VERIFY(mainGone.isNull());
-}
-
-// Every desktop still is plain yellow; `grabs` counts them.
-static void yellowStills(int *grabs = nullptr)
-{
-    const QSize desk = DesktopGrab::desktopRect().size();
-    AnnotationShared::takeStill = [desk, grabs] {
-        if (grabs)
-            ++*grabs;
-        QImage still(desk, QImage::Format_ARGB32);
-        still.fill(Qt::yellow);
-        return still;
-    };
 }
 
 class TestWindowMode : public QObject

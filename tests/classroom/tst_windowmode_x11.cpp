@@ -10,6 +10,7 @@
 #include "shell/MainToolForm.h"
 #include "shell/MainWindow.h"
 #include "tests/common/TestAppDir.h"
+#include "tests/classroom/WindowModeShell.h"
 #include "toolbars/CToolBarFrm.h"
 #include "toolbars/ToolBarsInstall.h"
 
@@ -96,31 +97,10 @@ private slots:
         installClassroom();
         installToolBarFrame();
         AnnotationChoice::compositeRunning = [] { return false; };
-        const QSize desk = DesktopGrab::desktopRect().size();
-        AnnotationShared::takeStill = [desk] {
-            QImage still(desk, QImage::Format_ARGB32);
-            still.fill(Qt::yellow);
-            return still;
-        };
-
-        const QList<QWidget *> before = QApplication::allWidgets();
-        gServiceManager = new TGolbalManager(QString());
-        auto *ui = new CWinUIStyleManage;
-        gUIManage = ui;
-        gServiceManager->SetUIManager(ui);
-        ui->setSManager(gServiceManager);
-        gServiceManager->setbAllUIIsCreate(true);
-        QPointer<MainWindow> main(static_cast<MainWindow *>(ui->getMainWindow()));
+        yellowStills();
         QPointer<MainToolForm> bar;
         QPointer<CToolBarFrm> frame;
-        for (QWidget *w : QApplication::allWidgets()) {
-            if (before.contains(w))
-                continue;
-            if (auto *b = qobject_cast<MainToolForm *>(w))
-                bar = b;
-            if (auto *f = qobject_cast<CToolBarFrm *>(w))
-                frame = f;
-        }
+        QPointer<MainWindow> main = startShell(&bar, &frame);
         QVERIFY(main);
         QVERIFY(bar);
         QVERIFY(frame);

@@ -344,6 +344,7 @@ private slots:
     void axesOfManyTicksDrawWhatShows();
     void axesTicksPiledUpAreDamage_data();
     void axesTicksPiledUpAreDamage();
+    void everyTickLayoutReadsBack();
     void fillToolRecoloursSliceOrBackground()
     {
         auto c = chart(0, {1, 1});
@@ -425,6 +426,20 @@ void TestCharts::axesTicksPiledUpAreDamage_data()
     QTest::newRow("many ticks closer than a pixel, downwards") << 20 << -0.25f << false;
 }
 
+// The axes written and read back through the lesson stream.
+static bool reread(const AxesPieBar &written, AxesPieBar *read)
+{
+    QByteArray bytes;
+    {
+        QDataStream out(&bytes, QIODevice::WriteOnly);
+        DocStream::prepare(out);
+        written.SaveToStream(&out);
+    }
+    QDataStream in(bytes);
+    DocStream::prepare(in);
+    return read->LoadFromStream(&in, DocStream::FormatVersion);
+}
+
 void TestCharts::axesTicksPiledUpAreDamage()
 {
     QFETCH(int, ticks);
@@ -434,21 +449,16 @@ void TestCharts::axesTicksPiledUpAreDamage()
     written.tickCount = ticks;
     written.tickSpacing = spacing;
     written.valueStep = 5;
-    QByteArray bytes;
-    {
-        QDataStream out(&bytes, QIODevice::WriteOnly);
-        DocStream::prepare(out);
-        written.SaveToStream(&out);
-    }
-    QDataStream in(bytes);
-    DocStream::prepare(in);
     AxesPieBar read;
-    QCOMPARE(read.LoadFromStream(&in, DocStream::FormatVersion), reads);
+    QCOMPARE(reread(written, &read), reads);
     if (reads) {
         QCOMPARE(read.tickCount, ticks);
         QCOMPARE(read.tickSpacing, spacing);
     }
+}
 
+void TestCharts::everyTickLayoutReadsBack()
+{
     // Every tick layout the chart makes, for any range the reader takes and
     // any axis length, reads back: a pie's range is the sum of its values,
     // 13 rows of 999,999 from the data editor, up to 100,000 items of up to
@@ -461,17 +471,10 @@ void TestCharts::axesTicksPiledUpAreDamage()
             made.tickCount = t.count;
             made.tickSpacing = t.spacing;
             made.valueStep = t.step;
-            QByteArray madeBytes;
-            {
-                QDataStream out(&madeBytes, QIODevice::WriteOnly);
-                DocStream::prepare(out);
-                made.SaveToStream(&out);
-            }
-            QDataStream back(madeBytes);
-            DocStream::prepare(back);
             AxesPieBar again;
-            QVERIFY2(again.LoadFromStream(&back, DocStream::FormatVersion),
-                     qPrintable(QStringLiteral("range %1, span %2").arg(range).arg(span)));
+            const QString where = QStringLiteral("range %1, span %2").arg(range).arg(span);
+            QVERIFY2(reread(made, &again), qPrintable(where));
+            QVERIFY2(again.valueStep == made.valueStep && again.tickCount == made.tickCount, qPrintable(where));
         }
 }
 

@@ -1,0 +1,51 @@
+#pragma once
+
+#include "classroom/AnnotationShared.h"
+#include "classroom/DesktopGrab.h"
+#include "engine/Globals.h"
+#include "engine/TGolbalManager.h"
+#include "shell/CWinUIStyleManage.h"
+#include "shell/MainToolForm.h"
+#include "shell/MainWindow.h"
+#include "toolbars/CToolBarFrm.h"
+
+#include <QApplication>
+#include <QImage>
+#include <QPointer>
+
+// Starts the board's shell as start-up does and finds the floating bar and
+// the tool attribute frame it made (those of earlier test rows may still be
+// about).
+inline QPointer<MainWindow> startShell(QPointer<MainToolForm> *bar, QPointer<CToolBarFrm> *frame = nullptr)
+{
+    const QList<QWidget *> before = QApplication::allWidgets();
+    gServiceManager = new TGolbalManager(QString());
+    auto *ui = new CWinUIStyleManage;
+    gUIManage = ui;
+    gServiceManager->SetUIManager(ui);
+    ui->setSManager(gServiceManager);
+    gServiceManager->setbAllUIIsCreate(true);
+    QPointer<MainWindow> main(static_cast<MainWindow *>(ui->getMainWindow()));
+    for (QWidget *w : QApplication::allWidgets()) {
+        if (before.contains(w))
+            continue;
+        if (auto *b = qobject_cast<MainToolForm *>(w))
+            *bar = b;
+        if (auto *f = qobject_cast<CToolBarFrm *>(w); f && frame)
+            *frame = f;
+    }
+    return main;
+}
+
+// Every desktop still is plain yellow; `grabs` counts them.
+inline void yellowStills(int *grabs = nullptr)
+{
+    const QSize desk = DesktopGrab::desktopRect().size();
+    AnnotationShared::takeStill = [desk, grabs] {
+        if (grabs)
+            ++*grabs;
+        QImage still(desk, QImage::Format_ARGB32);
+        still.fill(Qt::yellow);
+        return still;
+    };
+}
