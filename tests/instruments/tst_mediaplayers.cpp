@@ -107,6 +107,15 @@ struct LoadSettingsGuard
     }
 };
 
+// A player of the board's size on screen, its file handed over.
+QMediaPlayer *showPlayer(Player &p, const QString &path)
+{
+    p.resize(400, 300);
+    p.Init(path);
+    p.show();
+    return p.mediaPlayer();
+}
+
 // The clips last a few seconds; the waits are sized for a loaded machine
 // that runs the whole suite in parallel, where a player takes long to start.
 bool waitLoaded(QMediaPlayer *media)
@@ -379,10 +388,8 @@ private slots:
         QVERIFY2(!path.isEmpty(), "ffmpeg could not make the clip");
 
         Player p;
-        p.resize(400, 300);
-        p.Init(path);
-        p.show();
-        QMediaPlayer *media = p.mediaPlayer();
+
+        QMediaPlayer *media = showPlayer(p, path);
         if (plays) {
             QVERIFY(waitLoaded(media));
             bool ended = false;
@@ -460,10 +467,7 @@ private slots:
                 media->setSource(url);
         };
         Player p;
-        p.resize(400, 300);
-        p.Init(path);
-        p.show();
-        QMediaPlayer *media = p.mediaPlayer();
+        QMediaPlayer *media = showPlayer(p, path);
         if (plays) {
             QVERIFY(waitLoaded(media));
             QVERIFY(!p.noticeLabel()->isVisible());
@@ -517,10 +521,7 @@ private slots:
         QVERIFY(!path.isEmpty());
         for (int round = 0; round < 6; ++round) {
             Player p;
-            p.resize(400, 300);
-            p.Init(path);
-            p.show();
-            QMediaPlayer *media = p.mediaPlayer();
+            QMediaPlayer *media = showPlayer(p, path);
             QTRY_VERIFY2_WITH_TIMEOUT(p.noticeLabel()->isVisible(),
                                       qPrintable(QStringLiteral("round %1: status %2, state %3, error %4")
                                                      .arg(round)
