@@ -5,6 +5,7 @@
 #include "document/DocumentLog.h"
 #include "document/FigureContainer.h"
 #include "document/GifWriter.h"
+#include "document/ResolvedFont.h"
 #include "document/TPageAttr.h"
 #include "document/TPageAttrList.h"
 #include "document/TPageNumAttr.h"
@@ -212,8 +213,7 @@ QPixmap CFileSave::pagePicture(TPageAttr *page)
         painter.setBrush(QBrush(grey, Qt::SolidPattern));
         painter.setPen(QPen(QBrush(grey, Qt::SolidPattern), 1.0, Qt::SolidLine, Qt::SquareCap,
                             Qt::BevelJoin));
-        QFont font(QStringLiteral("Arial"), 20);
-        painter.setFont(font);
+        ResolvedFont::setOn(&painter, QFont(QStringLiteral("Arial"), 20));
         painter.setRenderHint(QPainter::Antialiasing, true);
         const int textWidth = painter.fontMetrics().horizontalAdvance(maker);
         painter.drawText(QPointF(size.width() - 25 - textWidth, size.height() - 25), maker);

@@ -2,6 +2,7 @@
 
 #include "document/DocStream.h"
 #include "document/FigureAlpha.h"
+#include "document/ResolvedFont.h"
 #include "document/TCustomMath.h"
 #include "instruments/InstrumentRecord.h"
 
@@ -21,7 +22,7 @@ QFont InstrumentText::arial(int pointSize)
 {
     QFont font(QStringLiteral("Arial"), pointSize);
     font.setItalic(false);
-    return font;
+    return ResolvedFont::of(font);
 }
 
 QString InstrumentText::degreeText(float angle)
@@ -128,7 +129,7 @@ QPointF CFrameInstrument::readoutPosition(QPointF anchor) const
 
 void CFrameInstrument::drawAngleReadout(QPainter *painter, QPointF at, const QFont &font)
 {
-    painter->setFont(font);
+    ResolvedFont::setOn(painter, font);
     painter->drawText(readoutPosition(at), InstrumentText::degreeText(FfAngle));
 }
 

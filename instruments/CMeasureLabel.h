@@ -33,8 +33,8 @@ public:
     bool EraserPath(QPainterPath *eraser, bool flag) override;
 
     // The readout font of the labels, resolved for the given device's
-    // resolution (the default resolution without one). Each thread keeps the
-    // fonts it has resolved for as long as it runs: see the definition.
+    // resolution (the default resolution without one), held resolved so that
+    // a reading no font covers is looked for only once.
     static QFont readoutFont(const QPaintDevice *device = nullptr);
     // Width and height of a text's outline in the readout font.
     static QSizeF textSize(const QString &text);

@@ -1,6 +1,7 @@
 #include "instruments/CScaleInstrument.h"
 
 #include "document/DocStream.h"
+#include "document/ResolvedFont.h"
 #include "document/TCustomMath.h"
 #include "instruments/InstrumentRecord.h"
 
@@ -38,7 +39,7 @@ void CScaleInstrument::setDrawingPen(QPainter *painter)
 QTransform CScaleInstrument::beginBody(QPainter *painter, const QFont &font)
 {
     painter->save();
-    painter->setFont(font);
+    ResolvedFont::setOn(painter, font);
     setDrawingPen(painter);
     const QTransform turn = bodyTransform();
     painter->setTransform(turn, true);

@@ -1,6 +1,7 @@
 #include "instruments/ChartAxesLegend.h"
 
 #include "document/DocStream.h"
+#include "document/ResolvedFont.h"
 #include "document/VisibleClip.h"
 
 #include <QDataStream>
@@ -55,7 +56,7 @@ void writeStrings(QDataStream *s, const QStringList &list)
 QSizeF chartTextSize(const QString &text, int pointSize)
 {
     QPainterPath path;
-    path.addText(0, 0, chartFont(pointSize), text);
+    path.addText(0, 0, ResolvedFont::of(chartFont(pointSize)), text);
     return path.boundingRect().size();
 }
 
@@ -107,7 +108,7 @@ void AxesPieBar::toDraw(QPainter *painter)
     const double ox = origin.x(), oy = origin.y(), xl = xLength, yl = yLength;
     const double sp = tickSpacing, xs = xStep;
     const int m = tickCount;
-    painter->setFont(chartFont(12));
+    ResolvedFont::setOn(painter, chartFont(12));
     QPainterPath axes;
     axes.moveTo(ox, oy);
     axes.lineTo(ox + xl, oy);
@@ -259,7 +260,7 @@ void LegendPieBar::toDraw(QPainter *painter)
         return;
     QRectF box;
     const QList<Entry> entries = layout(&box);
-    painter->setFont(chartFont(12));
+    ResolvedFont::setOn(painter, chartFont(12));
     const QPen pen(QBrush(Qt::black), 1.1, Qt::SolidLine, Qt::RoundCap, Qt::BevelJoin);
     painter->setPen(pen);
     painter->setBrush(Qt::NoBrush);

@@ -1,6 +1,7 @@
 #include "instruments/MediaPlay.h"
 
 #include "document/DocStream.h"
+#include "document/ResolvedFont.h"
 #include "document/TCustomMath.h"
 #include "instruments/MediaCanvas.h"
 #include "instruments/MediaPlayers.h"
@@ -58,7 +59,7 @@ void MediaPlay::paintPlaceholder(int baselineLift)
     painter.setPen(QColor(255, 0, 0));
     QFont font(QStringLiteral("Arial"));
     font.setPointSize(15);
-    painter.setFont(font);
+    ResolvedFont::setOn(&painter, font);
     if (!picture.isNull()) {
         painter.save();
         painter.scale(float(W) / float(picture.width()), float(H) / float(picture.height()));
@@ -68,7 +69,7 @@ void MediaPlay::paintPlaceholder(int baselineLift)
         painter.fillRect(m_placeholder.rect(), QColor(236, 240, 241));
     }
     const QString name = FileUtility::getNameFromPath(m_path);
-    const int width = QFontMetrics(font).horizontalAdvance(name);
+    const int width = QFontMetrics(ResolvedFont::of(font)).horizontalAdvance(name);
     painter.drawText(QPoint((W - width) / 2 + 20, H - baselineLift), name);
 }
 

@@ -1,6 +1,7 @@
 #include "instruments/PieBar.h"
 
 #include "document/DocStream.h"
+#include "document/ResolvedFont.h"
 #include "document/TCustomMath.h"
 #include "instruments/CFrameInstrument.h"
 #include "instruments/PieBarItem.h"
@@ -311,7 +312,7 @@ void PieBar::ReSetTitleItemsAxesLegendAttribute(bool pieFlag)
 void PieBar::toDraw(QPainter *painter, QBrush *)
 {
     painter->save();
-    painter->setFont(QFont(QStringLiteral("Serif"), 16));
+    ResolvedFont::setOn(painter, QFont(QStringLiteral("Serif"), 16));
     painter->setRenderHint(QPainter::Antialiasing, true);
     QTransform t;
     t.translate(m_x, m_y);
@@ -322,7 +323,7 @@ void PieBar::toDraw(QPainter *painter, QBrush *)
     if (m_titlePlace != 0) {
         m_titleX = float(m_w / 2 - chartTextSize(m_title, 16).width() / 2);
         painter->setPen(QPen(QBrush(Qt::black), 1));
-        painter->setFont(QFont(QStringLiteral("Serif"), 16));
+        ResolvedFont::setOn(painter, QFont(QStringLiteral("Serif"), 16));
         painter->drawText(QPointF(m_titleX, m_titleY), m_title);
     }
     if (m_legendPos != 0)

@@ -1,6 +1,7 @@
 #include "instruments/PieBarItem.h"
 
 #include "document/DocStream.h"
+#include "document/ResolvedFont.h"
 
 #include <QDataStream>
 #include <QFont>
@@ -135,7 +136,7 @@ void PieItem::ReSetFrStrPosFloat()
     if (showValue)
         text += QString::asprintf("%.2f", double(value)) + QLatin1Char(' ');
     QPainterPath outline;
-    outline.addText(0, 0, QFont(QStringLiteral("Serif"), 16), text);
+    outline.addText(0, 0, ResolvedFont::of(QStringLiteral("Serif"), 16), text);
     const double w = outline.boundingRect().width();
     const double h = outline.boundingRect().height();
     const QRectF inside((labelAnchor.x() + centre.x()) / 2 - w / 2,
@@ -202,7 +203,7 @@ void PieItem::P_DrawStr2D(QPainter *painter)
         text += QString::asprintf("%.0f", double(percentage)) + QStringLiteral("% ");
     if (showValue)
         text += QString::asprintf("%.0f", double(value)) + QLatin1Char(' ');
-    painter->setFont(QFont(QStringLiteral("Serif"), 16));
+    ResolvedFont::setOn(painter, QFont(QStringLiteral("Serif"), 16));
     painter->drawText(labelRect, text, QTextOption());
 }
 

@@ -1,6 +1,7 @@
 #include "instruments/Protractor.h"
 
 #include "document/DocStream.h"
+#include "document/ResolvedFont.h"
 #include "document/TCustomMath.h"
 #include "instruments/InstrumentRecord.h"
 
@@ -164,7 +165,7 @@ void Protractor::toDraw(QPainter *painter, bool withSelection, QBrush *)
     painter->setRenderHint(QPainter::Antialiasing, true);
     if (FbSelected && withSelection)
         drawHandleCircles(painter);
-    painter->setFont(InstrumentText::arial(10));
+    ResolvedFont::setOn(painter, InstrumentText::arial(10));
     painter->setPen(QPen(QBrush(Qt::black), 1, Qt::SolidLine, Qt::RoundCap, Qt::BevelJoin));
     painter->setBrush(Qt::NoBrush);
     if (FiStyle == 0)
@@ -238,8 +239,8 @@ void Protractor::drawScale(QPainter *painter, int last)
 {
     const double h = FMySizeRect1.height();
     const int step = scaleStep(h);
-    const QFont small = InstrumentText::arial(10);
-    const QFont large = InstrumentText::arial(15);
+    const QFont small = ResolvedFont::of(InstrumentText::arial(10), painter->device());
+    const QFont large = ResolvedFont::of(InstrumentText::arial(15), painter->device());
     const bool full = last == 360;
     auto text = [&](int value, double y, bool big) {
         const QString s = QString::asprintf("%d", value);

@@ -3,6 +3,7 @@
 #include "document/CCommonUse.h"
 #include "document/CFillAttributeClass.h"
 #include "document/DocStream.h"
+#include "document/ResolvedFont.h"
 #include "document/TCustomMath.h"
 #include "document/VisibleClip.h"
 #include "instruments/CFrameInstrument.h"
@@ -66,7 +67,7 @@ void TableItem::DrawStringInRect(QPainter *painter, float sx, float sy, float in
     if (text.isEmpty())
         return;
     painter->setPen(QPen(QBrush(Qt::black), 1, Qt::SolidLine, Qt::SquareCap, Qt::BevelJoin));
-    painter->setFont(font);
+    ResolvedFont::setOn(painter, font);
     painter->drawText(textRect(sx, sy, insetX, insetY), text, QTextOption());
 }
 

@@ -3,6 +3,7 @@
 #include "document/CCommonUse.h"
 #include "document/CFileOpen.h"
 #include "document/FigureContainer.h"
+#include "document/ResolvedFont.h"
 #include "instruments/Animation.h"
 #include "instruments/MediaPlay.h"
 #include "libraries/GridCells.h"
@@ -76,7 +77,7 @@ QPixmap mediaThumbnail(const QString &path)
     QPainter p(&thumb);
     QFont font(QStringLiteral("Arial"));
     font.setPointSize(10);
-    p.setFont(font);
+    ResolvedFont::setOn(&p, font);
     p.setPen(QColor(255, 0, 0));
     const QString name = FileUtility::getNameFromPath(path);
     p.drawText((120 - p.fontMetrics().horizontalAdvance(name)) / 2, 118 / 2 + 10, name);

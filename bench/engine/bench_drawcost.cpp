@@ -5,8 +5,9 @@
 // as large as the table tools make (the reader refuses larger ones), and a
 // set square and a ruler stretched to 51,200 pixels, and a decorative
 // rectangle and line whose runs hold some 100,000 characters (points: characters), and a compass
-// whose reading ends in a character no installed font has, drawn after the font cache has trimmed
-// itself (as the running board's does from time to time). Each lesson is written
+// whose reading ends in a character no installed font has and a bar chart whose texts are all in
+// such a script, each drawn after the font cache has trimmed itself (as the running board's does
+// from time to time). Each lesson is written
 // by the program's own writer and opened by its reader, then painted as the board paints a page
 // (background and every figure into the canvas's back buffer, then onto the
 // widget). Prints the best of several runs in process CPU time and in wall
@@ -23,20 +24,20 @@
 #include "engine/TAcionCategory.h"
 #include "instruments/Dividers.h"
 #include "instruments/InstrumentKinds.h"
+#include "instruments/PieBar.h"
 #include "instruments/RightTriangle.h"
 #include "instruments/Ruler.h"
 #include "instruments/Tables.h"
 #include "services/TkbNowSystemConfig.h"
 #include "tests/common/BoardScreen.h"
 #include "tests/common/DrawCostLessons.h"
+#include "tests/common/FaceSearches.h"
 #include "tests/common/TestAppDir.h"
 
 #include <QApplication>
 #include <QBuffer>
 #include <QDir>
 #include <QFile>
-#include <QFont>
-#include <QFontMetricsF>
 #include <QElapsedTimer>
 #include <cstdio>
 #include <ctime>
@@ -80,16 +81,18 @@ FigureContainer *compassWithUncoveredReading()
     return compass;
 }
 
-// Past some 256 font engines, the font cache drops whatever no font object
-// holds each time it takes in a new engine: a lesson with texts of many
-// fonts and sizes, or a while of use, brings the running board there.
-void trimFontCache()
+// A bar chart whose title, axis titles, item titles and legend are written
+// in Malayalam, which no installed font has.
+FigureContainer *chartWithUncoveredTexts()
 {
-    for (int pixels = 6; pixels < 400; ++pixels) {
-        QFont font(QStringLiteral("DejaVu Sans"));
-        font.setPixelSize(pixels);
-        QFontMetricsF(font).height();
-    }
+    const QString text = QStringLiteral("\u0d2e\u0d3e\u0d7c\u0d15\u0d4d\u0d15\u0d4d");
+    auto *chart = new PieBar(text, 1, 400, 200, 900, 650, Qt::white, false, 1);
+    chart->setXTitleString(text);
+    chart->setYTitleString(text);
+    for (int i = 0; i < 4; ++i)
+        chart->AddPieItemOrBarItem(1, float(2 + 3 * i), QColor(60 * i, 120, 200), text + QString::number(i));
+    chart->setTitleLegondValue(0);
+    return DrawCost::placed(chart);
 }
 
 struct Case
@@ -147,6 +150,7 @@ int main(int argc, char **argv)
          TkbNowSystemConfig::MaxTableSide * TkbNowSystemConfig::MaxTableSide},
         {"compass, its reading ending in a character no font has", compassWithUncoveredReading, 0,
          trimFontCache},
+        {"bar chart, all its texts in a script no font has", chartWithUncoveredTexts, 0, trimFontCache},
     };
 
     if (write) {

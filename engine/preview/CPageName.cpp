@@ -1,6 +1,7 @@
 #include "engine/preview/CPageName.h"
 #include "ui_CEditPageName.h"
 
+#include "document/ResolvedFont.h"
 #include "document/TPageAttr.h"
 #include "engine/Globals.h"
 #include "engine/menus/DialogSetup.h"
@@ -20,7 +21,7 @@ CPageName::CPageName(QWidget *parent)
 {
     QFont f(QStringLiteral("Serif"));
     f.setPixelSize(11);
-    setFont(f);
+    setFont(ResolvedFont::of(f, this));
     setText(nowText());
     setAlignment(Qt::AlignHCenter);
 }
