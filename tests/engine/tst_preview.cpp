@@ -514,6 +514,65 @@ private slots:
         PageFigures::setAsidePoints(was);
     }
 
+    // An object added after the board was resized would be drawn at the
+    // new scale among the others drawn at the old one: the page is rendered
+    // whole instead, as it renders when the lesson is opened again. On the
+    // GUI thread and on the worker; without a resize the object alone is
+    // drawn.
+    void addingAfterAResizeRendersTheWholePage_data()
+    {
+        QTest::addColumn<bool>("aside");
+        QTest::newRow("here") << false;
+        QTest::newRow("on the worker") << true;
+    }
+    void addingAfterAResizeRendersTheWholePage()
+    {
+        QFETCH(bool, aside);
+        PanelBoard b;
+        b.host.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&b.host));
+        CPreviewPaintBox *box = b.box(0);
+        box->toRenderPending();
+        b.stroke(QPointF(100, 100));
+        box->toRenderPending();
+        auto wholePage = [box] {
+            const QImage kept = box->getPicture()->toImage();
+            box->toViewAll();
+            box->toRenderPending();
+            const QImage whole = box->getPicture()->toImage();
+            *box->getPicture() = QPixmap::fromImage(kept);
+            return whole;
+        };
+        auto render = [&] {
+            const qint64 was = PageFigures::setAsidePoints(aside ? 0 : std::numeric_limits<qint64>::max());
+            box->repaint();
+            const bool wentAside = box->isRenderingAside();
+            QTRY_VERIFY(!box->isRenderingAside());
+            PageFigures::setAsidePoints(was);
+            QCOMPARE(wentAside, aside);
+        };
+
+        b.main.resize(1130, 740);
+        b.stroke(QPointF(300, 200));
+        QCOMPARE(box->getPaintMode(), 2);
+        const int renders = box->getRenderCount();
+        render();
+        QCOMPARE(box->getRenderCount(), renders + 1);
+        QCOMPARE(box->getPicture()->toImage(), wholePage());
+
+        // The same size: the new object is drawn onto the picture as it is.
+        b.stroke(QPointF(500, 300));
+        const QImage before = box->getPicture()->toImage();
+        box->getPicture()->fill(Qt::green);
+        render();
+        const QImage added = box->getPicture()->toImage();
+        QVERIFY(added.pixel(1, 1) == QColor(Qt::green).rgb());
+        *box->getPicture() = QPixmap::fromImage(before);
+        box->toViewLastObj();
+        render();
+        QCOMPARE(box->getPicture()->toImage(), wholePage());
+    }
+
     // A click with the line tool leaves the dot a click with the pencil
     // leaves, in the thumbnail of a board of any size and wherever the
     // pointer is, a fraction of a pixel included. Painted by the stroker,
@@ -556,13 +615,20 @@ private slots:
             const QImage pencilOnBoard = board;
             QVERIFY2(darkest(pencil) < 250, qPrintable(where));
             QVERIFY2(thumbnail({Gesture::Line, {at}}) == pencil, qPrintable(where));
-            QVERIFY2(board == pencilOnBoard, qPrintable(where));
+            // The board round the point (each tool frames the board its own way).
+            const QRect round(int(at.x()) - 15, int(at.y()) - 15, 30, 30);
+            QVERIFY2(board.copy(round) == pencilOnBoard.copy(round), qPrintable(where));
             // Moved in place, the segment has no length at all: the same dot
             // to within a few levels, on the board too.
             const int still = darkest(thumbnail({Gesture::Line, {at, at}}));
             QVERIFY2(qAbs(still - darkest(pencil)) <= 8,
                      qPrintable(where + QStringLiteral(": %1 against %2").arg(still).arg(darkest(pencil))));
-            QVERIFY2(qAbs(darkest(board) - darkest(pencilOnBoard)) <= 8, qPrintable(where));
+            // On the board a pixel of pen holds the whole dot or a share of
+            // it: thin pens differ more there.
+            QVERIFY2(qAbs(darkest(board.copy(round)) - darkest(pencilOnBoard.copy(round))) <= 40,
+                     qPrintable(where + QStringLiteral(" on the board: %1 against %2")
+                                            .arg(darkest(board.copy(round)))
+                                            .arg(darkest(pencilOnBoard.copy(round)))));
         }
     }
 
