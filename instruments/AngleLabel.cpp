@@ -181,7 +181,7 @@ void AngleLabel::toDraw(QPainter *painter, bool withSelection, QBrush *)
 
     beginLocal(painter, FCenterPoint, a0, Qt::RoundJoin);
     painter->drawPath(path);
-    painter->setFont(readoutFont());
+    useReadoutFont(painter);
     const double tw = textSize(text).width();
     drawUpright(painter, a0, text, QPointF(25, FiWidth + 25), QPointF(-25 - tw, -FiWidth - 5));
     if (withSelection && FbSelected) {

@@ -7,6 +7,8 @@
 
 #include <QDataStream>
 #include <QFont>
+#include <QFontMetricsF>
+#include <QHash>
 #include <QPainter>
 #include <QPainterPath>
 
@@ -70,9 +72,36 @@ void CMeasureLabel::drawWhilePlacing(QPainter *painter)
     painter->restore();
 }
 
-QFont CMeasureLabel::readoutFont()
+QFont CMeasureLabel::readoutFont(const QPaintDevice *device)
 {
-    return QFont(QStringLiteral("Arial"), 20);
+    // A reading may hold a character of a script that no installed font
+    // covers (a unit is any text). Laying it out makes the font library open
+    // every installed face in search of one, a few hundred milliseconds, and
+    // it keeps the fruitless answer only with the font's resolved engines,
+    // which its cache throws away whenever it trims itself and no font
+    // object holds them. A font made afresh for each measurement and each
+    // draw held them only while in use, so after any trim (a timer in the
+    // running board, every new font once the cache is large) the next draw
+    // searched again. Holding one resolved font per resolution keeps the
+    // answer; font objects are not shared across threads, hence one set of
+    // fonts per thread.
+    thread_local QHash<int, QFont> resolved;
+    const int dpi = device ? device->logicalDpiY() : 0;
+    auto it = resolved.constFind(dpi);
+    if (it == resolved.constEnd()) {
+        QFont font(QStringLiteral("Arial"), 20);
+        if (device)
+            font = QFont(font, device);
+        // Resolves the font now, so that this object holds its engines.
+        QFontMetricsF(font).height();
+        it = resolved.insert(dpi, font);
+    }
+    return *it;
+}
+
+void CMeasureLabel::useReadoutFont(QPainter *painter)
+{
+    painter->setFont(readoutFont(painter->device()));
 }
 
 QSizeF CMeasureLabel::textSize(const QString &text)

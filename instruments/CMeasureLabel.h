@@ -5,6 +5,7 @@
 #include <QColor>
 
 class QFont;
+class QPaintDevice;
 class QPainterPath;
 
 // Base of the labels built point by point with several presses: the length
@@ -31,8 +32,10 @@ public:
     void toMove(float dx, float dy) override;
     bool EraserPath(QPainterPath *eraser, bool flag) override;
 
-    // The readout font of the labels.
-    static QFont readoutFont();
+    // The readout font of the labels, resolved for the given device's
+    // resolution (the default resolution without one). Each thread keeps the
+    // fonts it has resolved for as long as it runs: see the definition.
+    static QFont readoutFont(const QPaintDevice *device = nullptr);
     // Width and height of a text's outline in the readout font.
     static QSizeF textSize(const QString &text);
     // The square about p that holds a readout of this text next to a line
@@ -67,6 +70,8 @@ protected:
     // Saves the painter and turns it into the label's own frame: origin at
     // `origin`, x axis turned by `radians`; antialiased, with the line pen.
     void beginLocal(QPainter *painter, QPointF origin, double radians, Qt::PenJoinStyle join) const;
+    // Sets the readout font on the painter, resolved for its device.
+    static void useReadoutFont(QPainter *painter);
     // The pen of the label's lines.
     QPen linePen(Qt::PenJoinStyle join) const;
     // Reads the colour and width that every label record starts with.

@@ -203,7 +203,7 @@ void DimensionLabel::toDraw(QPainter *painter, bool withSelection, QBrush *)
         painter->setPen(linePen(Qt::MiterJoin));
         painter->setBrush(Qt::NoBrush);
     }
-    painter->setFont(readoutFont());
+    useReadoutFont(painter);
     drawUpright(painter, float(a), text, QPointF(5, W + t.height() + 5),
                 QPointF(-t.width() - 5, W + t.height() + 5));
     painter->restore();

@@ -199,7 +199,7 @@ void Dividers::placementExtras(QPainter *painter)
 {
     // The radius being chosen, written under its free end.
     const QString text = getRadiusText();
-    painter->setFont(readoutFont());
+    useReadoutFont(painter);
     painter->drawText(QPointF(FExtendPoint.x(), FExtendPoint.y() + FiWidth + textSize(text).height()),
                       text);
 }
@@ -240,7 +240,7 @@ void Dividers::toDraw(QPainter *painter, bool withSelection, QBrush *)
         painter->setPen(linePen(Qt::RoundJoin));
     }
     if (FiStyle == 0 || marked) {
-        painter->setFont(readoutFont());
+        useReadoutFont(painter);
         const double W = FiWidth;
         if (a0 >= -M_PI / 2 && a0 <= M_PI / 2) {
             painter->drawText(QPointF(25, W + 25), angleText);

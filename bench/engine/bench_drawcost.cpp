@@ -4,7 +4,9 @@
 // scribbles of the row brush and of the pencil along the same path, a table
 // as large as the table tools make (the reader refuses larger ones), and a
 // set square and a ruler stretched to 51,200 pixels, and a decorative
-// rectangle and line whose runs hold some 100,000 characters (points: characters). Each lesson is written
+// rectangle and line whose runs hold some 100,000 characters (points: characters), and a compass
+// whose reading ends in a character no installed font has, drawn after the font cache has trimmed
+// itself (as the running board's does from time to time). Each lesson is written
 // by the program's own writer and opened by its reader, then painted as the board paints a page
 // (background and every figure into the canvas's back buffer, then onto the
 // widget). Prints the best of several runs in process CPU time and in wall
@@ -19,6 +21,7 @@
 #include "document/TPageAttrList.h"
 #include "engine/QPaintbox.h"
 #include "engine/TAcionCategory.h"
+#include "instruments/Dividers.h"
 #include "instruments/InstrumentKinds.h"
 #include "instruments/RightTriangle.h"
 #include "instruments/Ruler.h"
@@ -32,6 +35,8 @@
 #include <QBuffer>
 #include <QDir>
 #include <QFile>
+#include <QFont>
+#include <QFontMetricsF>
 #include <QElapsedTimer>
 #include <cstdio>
 #include <ctime>
@@ -63,6 +68,30 @@ FigureContainer *stretched(CScaleInstrument *instrument)
     return instrument;
 }
 
+// Compasses whose unit ends in a Malayalam digit, which no installed font
+// has: laying out its reading makes the font library look through every
+// installed face.
+FigureContainer *compassWithUncoveredReading()
+{
+    auto *compass = new Dividers(QColor(200, 40, 90), 4, QStringLiteral("m\u0d6d"), 1, 0);
+    for (const QPointF &p : {QPointF(900, 500), QPointF(1200, 560), QPointF(840, 800)})
+        compass->toDraw_MouseDown(nullptr, p);
+    compass->setRect();
+    return compass;
+}
+
+// Past some 256 font engines, the font cache drops whatever no font object
+// holds each time it takes in a new engine: a lesson with texts of many
+// fonts and sizes, or a while of use, brings the running board there.
+void trimFontCache()
+{
+    for (int pixels = 6; pixels < 400; ++pixels) {
+        QFont font(QStringLiteral("DejaVu Sans"));
+        font.setPixelSize(pixels);
+        QFontMetricsF(font).height();
+    }
+}
+
 struct Case
 {
     const char *name;
@@ -70,6 +99,8 @@ struct Case
     // Points drawn: path points times colour bands (cells for a table, scale
     // marks for an instrument).
     qint64 points;
+    // Done before each timed paint, outside the time.
+    std::function<void()> beforeEachRun = {};
 };
 
 } // namespace
@@ -114,6 +145,8 @@ int main(int argc, char **argv)
         {"table, 20 x 20 cells (the most the table bar offers)",
          [] { return table(TkbNowSystemConfig::MaxTableSide, TkbNowSystemConfig::MaxTableSide); },
          TkbNowSystemConfig::MaxTableSide * TkbNowSystemConfig::MaxTableSide},
+        {"compass, its reading ending in a character no font has", compassWithUncoveredReading, 0,
+         trimFontCache},
     };
 
     if (write) {
@@ -155,6 +188,8 @@ int main(int argc, char **argv)
 
         double bestCpu = 1e30, bestWall = 1e30;
         for (int run = 0; run < runs; ++run) {
+            if (c.beforeEachRun)
+                c.beforeEachRun();
             QElapsedTimer wall;
             wall.start();
             const double cpu0 = cpuMs();
@@ -163,8 +198,11 @@ int main(int argc, char **argv)
             bestCpu = qMin(bestCpu, cpuMs() - cpu0);
             bestWall = qMin(bestWall, wall.nsecsElapsed() / 1e6);
         }
-        std::printf("%-58s %9lld %10.1f %10.1f %12.1f\n", c.name, qint64(bytes.size()), bestCpu,
-                    bestWall, bestCpu / (double(c.points) / 1e6));
+        if (c.points > 0)
+            std::printf("%-58s %9lld %10.1f %10.1f %12.1f\n", c.name, qint64(bytes.size()), bestCpu,
+                        bestWall, bestCpu / (double(c.points) / 1e6));
+        else
+            std::printf("%-58s %9lld %10.1f %10.1f\n", c.name, qint64(bytes.size()), bestCpu, bestWall);
         std::fflush(stdout);
         canvas.setPageAttri(nullptr);
         canvas.getAcionCategory()->SetPageAttri(nullptr);

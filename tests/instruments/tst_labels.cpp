@@ -4,6 +4,7 @@
 #include "instruments/DimensionLabel.h"
 #include "instruments/Dividers.h"
 
+#include <QFontMetricsF>
 #include <QPainterPath>
 #include <QTest>
 
@@ -34,6 +35,56 @@ std::unique_ptr<Dividers> compasses(QPointF c, QPointF r, QPointF s, int digits 
     auto d = std::make_unique<Dividers>(Red, 2, QStringLiteral("mm"), digits, style);
     press(d.get(), {c, r, s});
     return d;
+}
+// Counts the font library's notes that a face it opened lacks the script of
+// the text being laid out: each is a face opened and thrown away while
+// looking for a font for a character.
+class FaceSearches
+{
+public:
+    FaceSearches() { s_previous = qInstallMessageHandler(note); s_count = 0; }
+    ~FaceSearches() { qInstallMessageHandler(s_previous); }
+    int count() const { return s_count; }
+
+private:
+    static void note(QtMsgType type, const QMessageLogContext &context, const QString &message)
+    {
+        if (message.contains(QLatin1String("OpenType support missing")))
+            ++s_count;
+        else if (s_previous)
+            s_previous(type, context, message);
+    }
+    static inline QtMessageHandler s_previous = nullptr;
+    static inline int s_count = 0;
+};
+
+// Makes the font cache trim itself as it does in the running board once it
+// holds many fonts: past some 256 font engines, each new one first drops
+// whatever no font object holds.
+void trimFontCache()
+{
+    for (int pixels = 6; pixels < 400; ++pixels) {
+        QFont font(QStringLiteral("DejaVu Sans"));
+        font.setPixelSize(pixels);
+        QFontMetricsF(font).height();
+    }
+}
+
+// How often a font made afresh for each layout, as the labels once made
+// theirs, searches the faces for a text it has laid out before, once the
+// cache has trimmed itself in between.
+int searchesAfterTrim(const QString &family, int pointSize, const QString &text)
+{
+    {
+        FaceSearches first;
+        QPainterPath cold;
+        cold.addText(0, 0, QFont(family, pointSize), text);
+    }
+    trimFontCache();
+    FaceSearches searches;
+    QPainterPath again;
+    again.addText(0, 0, QFont(family, pointSize), text);
+    return searches.count();
 }
 } // namespace
 
@@ -316,6 +367,74 @@ private slots:
         };
         QVERIFY(!inked(plain, QRect(325, 310, 40, 20)));
         QVERIFY(inked(marked, QRect(325, 310, 40, 20)));
+    }
+
+    // A unit may be any text, of a script no installed font covers too
+    // (Malayalam, Devanagari: the board's fonts have neither). Measuring and
+    // drawing such a reading once looks for a font through every installed
+    // face; the labels keep that answer, so that a later draw, after the font
+    // cache has trimmed itself, draws the very same pixels without searching.
+    void readingsKeepTheirFontOnceFound_data()
+    {
+        QTest::addColumn<bool>("compass");
+        QTest::addColumn<QString>("unit");
+        QTest::addColumn<bool>("uncovered");
+        const struct
+        {
+            const char *name;
+            QString unit;
+            bool uncovered;
+        } units[] = {
+            {"Malayalam digit", QStringLiteral("m\u0d6d"), true},
+            {"Devanagari", QStringLiteral("\u0938\u0947\u092e\u0940"), true},
+            {"Arabic", QStringLiteral("\u0633\u0645"), false},
+            {"Chinese", QStringLiteral("\u5398\u7c73"), false},
+            {"Latin", QStringLiteral("mm"), false},
+        };
+        for (const auto &u : units) {
+            QTest::addRow("compass, %s", u.name) << true << u.unit << u.uncovered;
+            QTest::addRow("length label, %s", u.name) << false << u.unit << u.uncovered;
+        }
+    }
+
+    void readingsKeepTheirFontOnceFound()
+    {
+        QFETCH(bool, compass);
+        QFETCH(QString, unit);
+        QFETCH(bool, uncovered);
+        std::unique_ptr<CMeasureLabel> label;
+        if (compass) {
+            auto c = std::make_unique<Dividers>(Red, 2, unit, 1, 0);
+            press(c.get(), {QPointF(300, 300), QPointF(420, 340), QPointF(260, 430)});
+            label = std::move(c);
+        } else {
+            label = lengthLabel(QPointF(150, 200), QPointF(520, 330), unit);
+        }
+        QRectF area;
+        QImage drawn;
+        {
+            FaceSearches first;
+            area = label->getOnDrawSizeRect();
+            drawn = render(label.get());
+        }
+
+        if (uncovered) {
+            // The fixture shows the fault: a font like the labels' (one
+            // size larger, so that the labels' own font does not answer)
+            // made afresh looks through the faces again after the trim.
+            const QFont readout = CMeasureLabel::readoutFont();
+            QVERIFY2(searchesAfterTrim(readout.family(), readout.pointSize() + 1,
+                                       QStringLiteral("1.0 ") + unit)
+                         > 0,
+                     "an installed font now covers the unit: pick a script none covers");
+        }
+
+        trimFontCache();
+        FaceSearches searches;
+        QCOMPARE(label->getOnDrawSizeRect(), area);
+        const QImage again = render(label.get());
+        QCOMPARE(searches.count(), 0);
+        QVERIFY(again == drawn);
     }
 
     void cloneCopiesAndCountsAsPlaced()
