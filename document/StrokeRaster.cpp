@@ -120,11 +120,16 @@ bool placeSegment(const Band &band, float ax, float ay, float bx, float by, floa
     const float length2 = seg->dx * seg->dx + seg->dy * seg->dy;
     seg->inverse = length2 > 1e-12f ? 1.0f / length2 : 0.0f;
     seg->reach = reach;
-    for (int y = seg->y0; y <= seg->y1; ++y) {
-        band.rowFirst[y] = std::min(band.rowFirst[y], seg->x0);
-        band.rowLast[y] = std::max(band.rowLast[y], seg->x1);
-    }
     return true;
+}
+
+// Widens row y's span of columns to be blended to the segment's, before the
+// segment writes coverage into that row. A row the segment passes over as
+// wholly covered needs nothing: the segments that covered it widened it.
+inline void touchRow(const Band &band, int y, const Segment &seg)
+{
+    band.rowFirst[y] = std::min(band.rowFirst[y], seg.x0);
+    band.rowLast[y] = std::max(band.rowLast[y], seg.x1);
 }
 
 // The columns of one row a segment's capsule can reach, and those it covers
@@ -297,17 +302,24 @@ inline bool skipCovered(const Segment &seg)
 // comparison measure) looks at nothing.
 inline bool rowCovered(const uchar *row, int from, int to)
 {
-    int x = from;
-    for (; x + 8 <= to + 1; x += 8) {
-        quint64 eight;
+    const int n = to - from + 1;
+    row += from;
+    if (n < 8) {
+        for (int x = 0; x < n; ++x)
+            if (row[x] != 0xff)
+                return false;
+        return true;
+    }
+    // Eight bytes a step, the last step ending at `to` (overlapping the one
+    // before it) rather than a byte at a time.
+    quint64 eight;
+    for (int x = 0; x + 8 < n; x += 8) {
         std::memcpy(&eight, row + x, 8);
         if (eight != ~quint64(0))
             return false;
     }
-    for (; x <= to; ++x)
-        if (row[x] != 0xff)
-            return false;
-    return true;
+    std::memcpy(&eight, row + n - 8, 8);
+    return eight == ~quint64(0);
 }
 
 
@@ -369,6 +381,7 @@ void coverFourWith(const Band &band, const Segment &seg)
         uchar *row = band.coverage + size_t(y) * band.stride;
         if (skip && rowCovered(row, seg.x0, seg.x1))
             continue;
+        touchRow(band, y, seg);
         const float fy = float(y + band.firstRow) - seg.ay;
         const Steps steps = spans ? rowSteps(seg, reachSpan(seg, plan, fy),
                                              coreSpan(seg, plan, fy, Bevel))
@@ -414,6 +427,7 @@ void coverFourWith(const Band &band, const Segment &seg)
 #else
     for (int y = seg.y0; y <= seg.y1; ++y) {
         uchar *row = band.coverage + size_t(y) * band.stride;
+        touchRow(band, y, seg);
         const float py = float(y + band.firstRow) - seg.ay;
         for (int x = seg.x0; x <= seg.x1; ++x) {
             const float px = float(x) - seg.ax;
@@ -467,6 +481,9 @@ __attribute__((target("avx2"))) void coverTwoRowsWith(const Band &band, const Se
         const bool pair = y < seg.y1;
         if (skip && rowCovered(row, seg.x0, seg.x1) && (!pair || rowCovered(below, seg.x0, seg.x1)))
             continue;
+        touchRow(band, y, seg);
+        if (pair)
+            touchRow(band, y + 1, seg);
         const float fy = float(y + band.firstRow) - seg.ay;
         // Both rows: every column either can reach, and only those both cover.
         Span reach = spans ? reachSpan(seg, plan, fy) : Span();
@@ -1230,10 +1247,39 @@ int threadsFor(qint64 points)
         {qint64(QThread::idealThreadCount()), qint64(kMostThreads), points / kPointsPerThread}));
 }
 
+// The polyline without points that repeat the one before: the row brush's
+// bands hold every inner point twice. A repeated point adds a segment of no
+// length, whose disc lies within its neighbour's cap and which a bevel join
+// passes over, so the stroke paints the same without it. Returns the points
+// to paint: `points` itself when none repeats.
+const QPointF *withoutRepeats(const QPointF *points, int *count)
+{
+    // Exactly the same point: QPointF's own comparison is fuzzy.
+    auto same = [](const QPointF &a, const QPointF &b) { return a.x() == b.x() && a.y() == b.y(); };
+    const int n = *count;
+    int first = 1;
+    while (first < n && !same(points[first], points[first - 1]))
+        ++first;
+    if (first >= n)
+        return points;
+    thread_local std::vector<QPointF> kept;
+    kept.assign(points, points + first);
+    for (int i = first; i < n; ++i)
+        if (!same(points[i], kept.back()))
+            kept.push_back(points[i]);
+    // A stroke of one point repeated is a dot: kept as a segment of no length.
+    if (kept.size() < 2)
+        return points;
+    *count = int(kept.size());
+    return kept.data();
+}
+
 bool drawPolyline(QPainter *painter, const QPointF *points, int count, qreal width,
                   const QColor &colour, bool bevel)
 {
     Job job;
+    if (spansWanted())
+        points = withoutRepeats(points, &count);
     if (!prepare(painter, points, count, width, colour, &job))
         return false;
     job.bevel = bevel;

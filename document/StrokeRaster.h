@@ -60,7 +60,8 @@ bool allowWideKernel(bool allowed);
 // its capsule that are not yet wholly covered and fills the wholly covered
 // ones, a long stroke's share of rows looking only at the segments that can
 // reach it (the default), or every segment measures every pixel of its box;
-// returns the setting. Both paint the same coverage.
+// returns the setting. Both paint the same coverage. The first also leaves
+// out points that repeat the one before them, which paint nothing of their own.
 bool measureSpansOnly(bool allowed);
 
 } // namespace StrokeRaster

@@ -472,6 +472,9 @@ void TestStrokeRaster::measuringNearEdgesOnlyPaintsAlike()
     QFETCH(int, kind);
     TPageAttr page(Qt::white);
     QList<RowBrush *> brushes;
+    // Polylines painted on their own, with round joins and with bevels.
+    QList<QPair<QList<QPointF>, int>> polylines;
+    bool served = true;
     if (kind == 0) {
         DensePage::fill(&page, 300, 100, DensePage::Kind::Handwriting, 5);
         DensePage::fill(&page, 100, 100, DensePage::Kind::Scribble, 23);
@@ -487,6 +490,18 @@ void TestStrokeRaster::measuringNearEdgesOnlyPaintsAlike()
         for (int width : {2, 8, 20, 45})
             brushes << rowBrushThrough(DrawCost::scribble(300 + width),
                                        DrawCost::bandColours(4, 170), width);
+        // Points repeated two and three times, at a turn, at both ends, and
+        // a click whose every point is the same.
+        for (int width : {1, 6, 20}) {
+            QList<QPointF> repeated;
+            for (int i = 0; i < 12; ++i) {
+                const QPointF p(60.5 + i * 37.25, 975 + width * 2 + (i % 3) * 21.5);
+                for (int k = 0; k <= (i % 3); ++k)
+                    repeated << p;
+            }
+            polylines.append({repeated, width});
+            polylines.append({QList<QPointF>(4, QPointF(600.25 + width * 40, 1050.5)), width});
+        }
     } else {
         QList<QPointF> path = DrawCost::scribble(45000);
         // Off the page's left edge and past its bottom as well.
@@ -506,6 +521,17 @@ void TestStrokeRaster::measuringNearEdgesOnlyPaintsAlike()
         page.toDrawElement(&painter, 0, nullptr, false);
         for (RowBrush *brush : brushes)
             brush->toDraw(&painter, nullptr);
+        for (const auto &[points, width] : std::as_const(polylines)) {
+            served &= StrokeRaster::drawRoundPolyline(&painter, points.constData(),
+                                                      int(points.size()), width,
+                                                      QColor(160, 60, 20, 190));
+            QList<QPointF> beside = points;
+            for (QPointF &p : beside)
+                p += QPointF(700, 0);
+            served &= StrokeRaster::drawBevelPolyline(&painter, beside.constData(),
+                                                      int(beside.size()), width,
+                                                      QColor(20, 60, 160, 220));
+        }
         return image;
     };
     for (bool wide : {true, false}) {
@@ -517,6 +543,7 @@ void TestStrokeRaster::measuringNearEdgesOnlyPaintsAlike()
         StrokeRaster::measureSpansOnly(true);
         QVERIFY(spans != blank());
         QVERIFY2(spans == boxes, wide ? "two rows at a time" : "four pixels at a time");
+        QVERIFY2(served, "a polyline went to the stroker");
     }
     StrokeRaster::allowWideKernel(true);
     qDeleteAll(brushes);
