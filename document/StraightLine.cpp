@@ -3,9 +3,12 @@
 #include "document/CArrowCap.h"
 #include "document/DocStream.h"
 #include "document/FigureAlpha.h"
+#include "document/StrokeRaster.h"
 #include "document/TCustomMath.h"
 
 #include <QPainter>
+
+#include <cmath>
 
 StraightLine::StraightLine() = default;
 
@@ -99,16 +102,46 @@ void StraightLine::toDraw(QPainter *painter, QBrush *brush)
     if (!getWindowMode())
         painter->setRenderHint(QPainter::Antialiasing, true);
     const QColor colour = onPageColor(FPenColor);
-    QPen pen(QBrush(colour), FPenWidth, Qt::SolidLine, Qt::RoundCap, Qt::BevelJoin);
-    const QList<qreal> pattern = dashPattern(FLineDash);
-    if (!pattern.isEmpty())
-        pen.setDashPattern(pattern);
-    painter->setPen(pen);
-    painter->drawLine(getPoint(0), getPoint(1));
+    if (!paintDot(painter, colour)) {
+        QPen pen(QBrush(colour), FPenWidth, Qt::SolidLine, Qt::RoundCap, Qt::BevelJoin);
+        const QList<qreal> pattern = dashPattern(FLineDash);
+        if (!pattern.isEmpty())
+            pen.setDashPattern(pattern);
+        painter->setPen(pen);
+        painter->drawLine(getPoint(0), getPoint(1));
+    }
     if (FArrowCap) {
         FArrowCap->setPenColor(colour);
         FArrowCap->toDraw(painter, brush);
     }
+}
+
+// A click with the line tool leaves a segment of (nearly) no length. The
+// raster engine paints one by the transform rather than by the segment: with
+// equal scales across and down a pixel for no length and nothing for a tenth
+// of a pixel, with unequal ones (a thumbnail of most boards) the reverse, and
+// its stroker drops a segment of no length at any pen wider than a pixel. So
+// the dot came and went with the size of the board a page was drawn on.
+// Painted as the pencil paints its dot, it is the same mark at every scale.
+bool StraightLine::paintDot(QPainter *painter, const QColor &colour) const
+{
+    if (FPenWidth <= 0)
+        return false; // a cosmetic pen always paints its pixel
+    const QPointF ends[2] = {getPoint(0), getPoint(1)};
+    const QTransform device = painter->deviceTransform();
+    const QPointF span = device.map(ends[1]) - device.map(ends[0]);
+    if (!(std::hypot(span.x(), span.y()) < 1.0))
+        return false;
+    if (StrokeRaster::drawRoundPolyline(painter, ends, 2, FPenWidth, colour))
+        return true;
+    // The disc the round caps make, where the fast rasteriser does not
+    // serve (a printer, a picture, no antialiasing).
+    painter->save();
+    painter->setPen(Qt::NoPen);
+    painter->setBrush(colour);
+    painter->drawEllipse((ends[0] + ends[1]) / 2, FPenWidth / 2.0, FPenWidth / 2.0);
+    painter->restore();
+    return true;
 }
 
 void StraightLine::toSlowDraw(QPainter *, int)

@@ -62,6 +62,9 @@ public:
 
 private:
     QRectF segmentRect() const;
+    // Paints a segment shorter than a device pixel as the dot of its round
+    // caps; false for a longer one, which strokes as a line.
+    bool paintDot(QPainter *painter, const QColor &colour) const;
 
     QColor FPenColor;
     int FPenWidth = 0;

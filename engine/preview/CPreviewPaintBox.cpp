@@ -122,6 +122,7 @@ void CPreviewPaintBox::CreateViewImage(int w, int h)
     if (panel && panel->getGolbalManager() && panel->getGolbalManager()->getNowSystemConfig())
         back = panel->getGolbalManager()->getNowSystemConfig()->getPageAttriBackColor();
     picture->fill(back);
+    drawnAt = QSizeF();
     // The page itself is drawn when the box is first painted.
     if (pageAttri)
         paintMode = 1;
@@ -209,7 +210,14 @@ void CPreviewPaintBox::renderAll()
     picture->fill(Qt::white);
     QPainter painter(picture);
     paintBackground(&painter);
+    drawnAt = QSizeF(refWidth, refHeight);
     pageAttri->toDrawElement(&painter, 0, nullptr, true);
+}
+
+bool CPreviewPaintBox::scaleKept()
+{
+    toSetScanfWH();
+    return drawnAt == QSizeF(refWidth, refHeight);
 }
 
 void CPreviewPaintBox::renderLastObj()
@@ -219,6 +227,13 @@ void CPreviewPaintBox::renderLastObj()
     QList<FigureContainer *> *list = pageAttri->getFCList();
     if (!list || list->isEmpty())
         return;
+    // Since the board was resized, an object added at the new scale would
+    // not sit among the others as they are on the page, nor as the page
+    // renders when opened again.
+    if (!scaleKept()) {
+        renderAll();
+        return;
+    }
     ++renderCount;
     QPainter painter(picture);
     painter.setRenderHint(QPainter::Antialiasing, true);
@@ -238,9 +253,10 @@ bool CPreviewPaintBox::renderAside()
     QList<FigureContainer *> *list = pageAttri->getFCList();
     if (!list)
         return false;
-    const bool wholePage = paintMode == 1;
-    if (!wholePage && list->isEmpty())
+    if (paintMode == 2 && list->isEmpty())
         return false;
+    // As renderLastObj: after a resize the whole page again.
+    const bool wholePage = paintMode == 1 || !scaleKept();
     const QList<FigureContainer *> figures = wholePage ? *list : QList<FigureContainer *>{list->last()};
     const qint64 points = PageFigures::strokePoints(figures);
     if (points < 0 || points < PageFigures::asidePoints())
@@ -257,6 +273,7 @@ bool CPreviewPaintBox::renderAside()
         job->transform = painter.transform();
         painter.end();
         job->picture = back.toImage();
+        drawnAt = QSizeF(refWidth, refHeight);
     } else {
         toSetScanfWH();
         job->transform = QTransform::fromScale(float(picture->width()) / refWidth,

@@ -67,6 +67,9 @@ protected:
 private:
     void renderAll();
     void renderLastObj();
+    // Applies the reference-size rule; whether the picture's drawings were
+    // scaled from the size it gives.
+    bool scaleKept();
     void paintBackground(QPainter *painter);
     bool renderAside();
     void asideFinished();
@@ -85,6 +88,9 @@ private:
     bool pressed = false;
     float refWidth = 0;
     float refHeight = 0;
+    // The reference size the picture was last drawn whole at; empty while it
+    // holds no drawing of its page.
+    QSizeF drawnAt;
     int renderCount = 0;
     QFutureWatcher<QImage> *aside = nullptr;
     // Counts the changes of page and picture size; a rendering made aside

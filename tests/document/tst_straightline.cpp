@@ -4,6 +4,7 @@
 #include "tests/document/FigureTestUtil.h"
 
 #include <QPainterPath>
+#include <QPicture>
 #include <QToolButton>
 #include <QtTest>
 
@@ -25,6 +26,8 @@ private slots:
     void dashStyles_data();
     void dashStyles();
     void sampleIcon();
+    void lineOfNoLengthIsADot_data();
+    void lineOfNoLengthIsADot();
 };
 
 static StraightLine *dragged(int startArrow, int endArrow, QPointF a, QPointF b, int width = 4, int dash = 0)
@@ -192,3 +195,76 @@ void TestStraightLine::sampleIcon()
 
 QTEST_MAIN(TestStraightLine)
 #include "tst_straightline.moc"
+
+// A click that moved in place leaves a line of no length; it is the dot of
+// its round caps on every painter, where the stroker alone painted nothing
+// or a pixel by the painter's scale.
+void TestStraightLine::lineOfNoLengthIsADot_data()
+{
+    QTest::addColumn<int>("width");
+    QTest::addColumn<qreal>("scaleX");
+    QTest::addColumn<qreal>("scaleY");
+    QTest::addColumn<bool>("antialiased");
+    QTest::addColumn<bool>("recorded");
+    QTest::newRow("board") << 6 << 1.0 << 1.0 << true << false;
+    QTest::newRow("thin pen") << 2 << 1.0 << 1.0 << true << false;
+    QTest::newRow("zoomed") << 4 << 3.0 << 3.0 << true << false;
+    QTest::newRow("thumbnail") << 6 << 0.0615 << 0.0758 << true << false;
+    QTest::newRow("thumbnail, equal scales") << 6 << 0.1 << 0.1 << true << false;
+    QTest::newRow("stretched") << 8 << 1.0 << 2.0 << true << false;
+    QTest::newRow("window mode, no antialiasing") << 6 << 1.0 << 1.0 << false << false;
+    QTest::newRow("recorded picture") << 6 << 1.0 << 1.0 << true << true;
+}
+
+void TestStraightLine::lineOfNoLengthIsADot()
+{
+    QFETCH(int, width);
+    QFETCH(qreal, scaleX);
+    QFETCH(qreal, scaleY);
+    QFETCH(bool, antialiased);
+    QFETCH(bool, recorded);
+    const QPointF at(61.3, 47.6);
+    StraightLine line(Qt::black, width, 0, 0, "cm", 1, false, 0);
+    line.toDraw_MouseDown(nullptr, at);
+    line.toDraw_MouseMove(nullptr, at, nullptr);
+    line.toDraw_MouseUp(nullptr, at);
+    QCOMPARE(line.getPoint(0), line.getPoint(1));
+    line.toSetWindowMode(!antialiased);
+
+    QImage img = whiteCanvas();
+    auto paint = [&](QPainter *p) {
+        p->setRenderHint(QPainter::Antialiasing, antialiased);
+        p->scale(scaleX, scaleY);
+        line.toDraw(p, nullptr);
+    };
+    if (recorded) {
+        QPicture picture;
+        QPainter p(&picture);
+        paint(&p);
+        p.end();
+        QPainter onto(&img);
+        onto.drawPicture(0, 0, picture);
+    } else {
+        QPainter p(&img);
+        paint(&p);
+    }
+    // Ink only round the point, and at least the pixel it falls in.
+    const QPointF centre(at.x() * scaleX, at.y() * scaleY);
+    const qreal reach = qMax(1.0, width * qMax(scaleX, scaleY) / 2) + 1.5;
+    int darkest = 255;
+    for (int y = 0; y < img.height(); ++y) {
+        for (int x = 0; x < img.width(); ++x) {
+            const int gray = qGray(img.pixel(x, y));
+            if (gray == 255)
+                continue;
+            QVERIFY2(qAbs(x + 0.5 - centre.x()) <= reach && qAbs(y + 0.5 - centre.y()) <= reach,
+                     qPrintable(QStringLiteral("ink at %1, %2").arg(x).arg(y)));
+            darkest = qMin(darkest, gray);
+        }
+    }
+    QVERIFY2(darkest < 200, qPrintable(QString::number(darkest)));
+    // A pen several pixels wide shows its width.
+    if (width * qMin(scaleX, scaleY) >= 4)
+        QVERIFY(isColour(img, int(centre.x()), int(centre.y()), Qt::black)
+                && isColour(img, int(centre.x() + width * scaleX / 4), int(centre.y()), Qt::black));
+}

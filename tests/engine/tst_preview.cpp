@@ -20,6 +20,7 @@
 #include <QMenu>
 #include <QMouseEvent>
 #include <QPushButton>
+#include <QRandomGenerator>
 #include <QRegularExpression>
 #include <QScrollArea>
 #include <QScrollBar>
@@ -56,6 +57,119 @@ static void chooseMenuItem(const QString &name)
         }
         return nullptr;
     });
+}
+
+// One drawing made with a tool on the board: a click at the first point, or
+// a drag through the points.
+struct Gesture
+{
+    enum Tool { Line, Pencil, Rectangle, Ellipse };
+    Tool tool = Line;
+    QList<QPointF> points;
+
+    // With a width, the tool draws with it rather than with its own.
+    void make(PanelBoard &b, int width = 0) const
+    {
+        switch (tool) {
+        case Line: b.manager->Line_CallBack(); break;
+        case Pencil: b.manager->Pencil_CallBack(false); break;
+        case Rectangle: b.manager->Rectangle_CallBack(); break;
+        case Ellipse: b.manager->Ellipse_CallBack(); break;
+        }
+        if (width > 0)
+            b.config()->drawWidth = width;
+        auto send = [&b](QEvent::Type type, QPointF at) {
+            QMouseEvent e(type, at, b.main.mapToGlobal(at),
+                          type == QEvent::MouseMove ? Qt::NoButton : Qt::LeftButton,
+                          type == QEvent::MouseButtonRelease ? Qt::NoButton : Qt::LeftButton,
+                          Qt::NoModifier);
+            QCoreApplication::sendEvent(&b.main, &e);
+        };
+        send(QEvent::MouseButtonPress, points.first());
+        for (int i = 1; i < points.size(); ++i)
+            send(QEvent::MouseMove, points.at(i));
+        send(QEvent::MouseButtonRelease, points.last());
+    }
+};
+Q_DECLARE_METATYPE(Gesture)
+
+static QString describe(const QSize &canvas, const QList<Gesture> &gestures)
+{
+    QStringList parts;
+    for (const Gesture &g : gestures) {
+        QStringList at;
+        for (const QPointF &p : g.points)
+            at << QStringLiteral("(%1,%2)").arg(p.x()).arg(p.y());
+        parts << QStringLiteral("tool %1 %2").arg(int(g.tool)).arg(at.join(QLatin1Char(' ')));
+    }
+    return QStringLiteral("board %1x%2: %3").arg(canvas.width()).arg(canvas.height()).arg(parts.join(QStringLiteral("; ")));
+}
+
+// Draws the gestures on a board of the given size, the thumbnail adding each
+// drawing as it is finished; then renders the page whole, saves the lesson,
+// opens it on a fresh board and renders its thumbnail there, on the GUI
+// thread and, where the page allows it, on the worker. False, with what
+// differed, when any of them is not the picture drawing gave.
+static bool thumbnailsAgree(const QSize &canvas, const QList<Gesture> &gestures, QString *failure)
+{
+    auto fail = [&](const QString &what) {
+        *failure = what + QStringLiteral(" -- ") + describe(canvas, gestures);
+        return false;
+    };
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("flat.cdf"));
+    QImage drawn;
+    {
+        PanelBoard b;
+        b.main.resize(canvas);
+        b.box(0)->toRenderPending();
+        for (const Gesture &g : gestures) {
+            g.make(b);
+            if (b.box(0)->getPaintMode() != 2)
+                return fail(QStringLiteral("a finished drawing did not ask for its thumbnail"));
+            b.box(0)->toRenderPending();
+        }
+        drawn = b.box(0)->getPicture()->toImage();
+        b.box(0)->toViewAll();
+        b.box(0)->toRenderPending();
+        if (b.box(0)->getPicture()->toImage() != drawn)
+            return fail(QStringLiteral("the page rendered whole differs from the picture drawing gave"));
+        QFile file(path);
+        CFileSave writer;
+        writer.toSetPageList(b.pages());
+        if (!file.open(QIODevice::WriteOnly) || !writer.writeDocument(&file))
+            return fail(QStringLiteral("the lesson was not saved"));
+    }
+
+    PanelBoard b;
+    b.main.resize(canvas);
+    b.manager->toSetPageListNeedSave(false);
+    if (!b.manager->toOpenCdfFile(path) || b.figures()->size() != gestures.size())
+        return fail(QStringLiteral("the lesson did not open with its drawings"));
+    CPreviewPaintBox *box = b.box(0);
+    box->toViewAll();
+    box->toRenderPending();
+    if (box->getPicture()->toImage() != drawn)
+        return fail(QStringLiteral("the reopened page's thumbnail differs"));
+
+    if (PageFigures::strokePoints(*b.figures()) < 0)
+        return true;
+    b.host.show();
+    if (!QTest::qWaitForWindowExposed(&b.host))
+        return fail(QStringLiteral("the panel was not shown"));
+    const qint64 was = PageFigures::setAsidePoints(0);
+    const QSize size = box->getPicture()->size();
+    box->CreateViewImage(size.width(), size.height());
+    box->toViewAll();
+    box->repaint();
+    const bool aside = box->isRenderingAside();
+    const bool ended = QTest::qWaitFor([box] { return !box->isRenderingAside(); }, 5000);
+    PageFigures::setAsidePoints(was);
+    if (!aside || !ended)
+        return fail(QStringLiteral("the page did not render on the worker"));
+    if (box->getPicture()->toImage() != drawn)
+        return fail(QStringLiteral("the thumbnail rendered on the worker differs"));
+    return true;
 }
 
 class TestPreview : public QObject
@@ -398,6 +512,206 @@ private slots:
         QVERIFY(!box->isRenderingAside());
         QCOMPARE(box->getPicture()->toImage(), second);
         PageFigures::setAsidePoints(was);
+    }
+
+    // An object added after the board was resized would be drawn at the
+    // new scale among the others drawn at the old one: the page is rendered
+    // whole instead, as it renders when the lesson is opened again. On the
+    // GUI thread and on the worker; without a resize the object alone is
+    // drawn.
+    void addingAfterAResizeRendersTheWholePage_data()
+    {
+        QTest::addColumn<bool>("aside");
+        QTest::newRow("here") << false;
+        QTest::newRow("on the worker") << true;
+    }
+    void addingAfterAResizeRendersTheWholePage()
+    {
+        QFETCH(bool, aside);
+        PanelBoard b;
+        b.host.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&b.host));
+        CPreviewPaintBox *box = b.box(0);
+        box->toRenderPending();
+        b.stroke(QPointF(100, 100));
+        box->toRenderPending();
+        auto wholePage = [box] {
+            const QImage kept = box->getPicture()->toImage();
+            box->toViewAll();
+            box->toRenderPending();
+            const QImage whole = box->getPicture()->toImage();
+            *box->getPicture() = QPixmap::fromImage(kept);
+            return whole;
+        };
+        auto render = [&] {
+            const qint64 was = PageFigures::setAsidePoints(aside ? 0 : std::numeric_limits<qint64>::max());
+            box->repaint();
+            const bool wentAside = box->isRenderingAside();
+            QTRY_VERIFY(!box->isRenderingAside());
+            PageFigures::setAsidePoints(was);
+            QCOMPARE(wentAside, aside);
+        };
+
+        b.main.resize(1130, 740);
+        b.stroke(QPointF(300, 200));
+        QCOMPARE(box->getPaintMode(), 2);
+        const int renders = box->getRenderCount();
+        render();
+        QCOMPARE(box->getRenderCount(), renders + 1);
+        QCOMPARE(box->getPicture()->toImage(), wholePage());
+
+        // The same size: the new object is drawn onto the picture as it is.
+        b.stroke(QPointF(500, 300));
+        const QImage before = box->getPicture()->toImage();
+        box->getPicture()->fill(Qt::green);
+        render();
+        const QImage added = box->getPicture()->toImage();
+        QVERIFY(added.pixel(1, 1) == QColor(Qt::green).rgb());
+        *box->getPicture() = QPixmap::fromImage(before);
+        box->toViewLastObj();
+        render();
+        QCOMPARE(box->getPicture()->toImage(), wholePage());
+    }
+
+    // A click with the line tool leaves the dot a click with the pencil
+    // leaves, in the thumbnail of a board of any size and wherever the
+    // pointer is, a fraction of a pixel included. Painted by the stroker,
+    // the line's dot showed or not by whether the board's two scales were
+    // equal and whether the pointer moved in place.
+    void lineClickLeavesThePencilsDot_data()
+    {
+        QTest::addColumn<QSize>("canvas");
+        QTest::addColumn<int>("width");
+        // 1180 x 730 scales the same across and down.
+        for (const QSize canvas : {QSize(800, 600), QSize(1180, 730), QSize(1645, 963), QSize(1920, 1009)})
+            for (int width : {1, 2, 6})
+                QTest::addRow("%dx%d, width %d", canvas.width(), canvas.height(), width) << canvas << width;
+    }
+    void lineClickLeavesThePencilsDot()
+    {
+        QFETCH(QSize, canvas);
+        QFETCH(int, width);
+        QImage board;
+        auto thumbnail = [&](const Gesture &g) {
+            PanelBoard b;
+            b.main.resize(canvas);
+            b.box(0)->toRenderPending();
+            g.make(b, width);
+            b.box(0)->toRenderPending();
+            board = b.main.grab().toImage();
+            return b.box(0)->getPicture()->toImage();
+        };
+        auto darkest = [](const QImage &image) {
+            int gray = 255;
+            for (int y = 0; y < image.height(); ++y)
+                for (int x = 0; x < image.width(); ++x)
+                    gray = qMin(gray, qGray(image.pixel(x, y)));
+            return gray;
+        };
+        for (const QPointF at : {QPointF(401, 287), QPointF(523.4, 311.7), QPointF(250.5, 150.5),
+                                 QPointF(612.9, 402.25)}) {
+            const QString where = QStringLiteral("at (%1, %2)").arg(at.x()).arg(at.y());
+            const QImage pencil = thumbnail({Gesture::Pencil, {at}});
+            const QImage pencilOnBoard = board;
+            QVERIFY2(darkest(pencil) < 250, qPrintable(where));
+            QVERIFY2(thumbnail({Gesture::Line, {at}}) == pencil, qPrintable(where));
+            // The board round the point (each tool frames the board its own way).
+            const QRect round(int(at.x()) - 15, int(at.y()) - 15, 30, 30);
+            QVERIFY2(board.copy(round) == pencilOnBoard.copy(round), qPrintable(where));
+            // Moved in place, the segment has no length at all: the same dot
+            // to within a few levels, on the board too.
+            const int still = darkest(thumbnail({Gesture::Line, {at, at}}));
+            QVERIFY2(qAbs(still - darkest(pencil)) <= 8,
+                     qPrintable(where + QStringLiteral(": %1 against %2").arg(still).arg(darkest(pencil))));
+            // On the board a pixel of pen holds the whole dot or a share of
+            // it: thin pens differ more there.
+            QVERIFY2(qAbs(darkest(board.copy(round)) - darkest(pencilOnBoard.copy(round))) <= 40,
+                     qPrintable(where + QStringLiteral(" on the board: %1 against %2")
+                                            .arg(darkest(board.copy(round)))
+                                            .arg(darkest(pencilOnBoard.copy(round)))));
+        }
+    }
+
+    // Flat drawings, each made by its tool as a teacher makes it: a click
+    // without moving, or a drag along one axis.
+    void reopenedThumbnailMatchesDrawn_data()
+    {
+        QTest::addColumn<QSize>("canvas");
+        QTest::addColumn<QList<Gesture>>("gestures");
+        const Gesture zeroLine{Gesture::Line, {{300, 200}}};
+        const Gesture stillLine{Gesture::Line, {{310, 220}, {310, 220}}};
+        const Gesture flatLine{Gesture::Line, {{100, 100}, {400, 100}}};
+        const Gesture uprightLine{Gesture::Line, {{500, 80}, {500, 380}}};
+        const Gesture pencilDot{Gesture::Pencil, {{600, 450}}};
+        const Gesture flatRectangle{Gesture::Rectangle, {{100, 300}, {350, 300}}};
+        const Gesture uprightRectangle{Gesture::Rectangle, {{650, 100}, {650, 350}}};
+        const Gesture flatEllipse{Gesture::Ellipse, {{100, 500}, {400, 500}}};
+        const Gesture uprightEllipse{Gesture::Ellipse, {{720, 100}, {720, 400}}};
+        const Gesture dotEllipse{Gesture::Ellipse, {{250, 420}}};
+        const QList<Gesture> all{zeroLine, stillLine, flatLine, uprightLine, pencilDot,
+                                 flatRectangle, uprightRectangle, flatEllipse, uprightEllipse,
+                                 dotEllipse};
+        // The thumbnail's two scales differ on most boards; on some they
+        // are equal.
+        for (const QSize canvas : {QSize(800, 600), QSize(1645, 963), QSize(1180, 730)}) {
+            const QString size = QStringLiteral(" %1x%2").arg(canvas.width()).arg(canvas.height());
+            QTest::newRow(qPrintable("zero-length line" + size)) << canvas << QList<Gesture>{zeroLine};
+            QTest::newRow(qPrintable("line clicked in place" + size)) << canvas << QList<Gesture>{stillLine};
+            QTest::newRow(qPrintable("horizontal line" + size)) << canvas << QList<Gesture>{flatLine};
+            QTest::newRow(qPrintable("vertical line" + size)) << canvas << QList<Gesture>{uprightLine};
+            QTest::newRow(qPrintable("pencil dot" + size)) << canvas << QList<Gesture>{pencilDot};
+            QTest::newRow(qPrintable("flat rectangle" + size)) << canvas << QList<Gesture>{flatRectangle};
+            QTest::newRow(qPrintable("upright rectangle" + size)) << canvas << QList<Gesture>{uprightRectangle};
+            QTest::newRow(qPrintable("flat ellipse" + size)) << canvas << QList<Gesture>{flatEllipse};
+            QTest::newRow(qPrintable("upright ellipse" + size)) << canvas << QList<Gesture>{uprightEllipse};
+            QTest::newRow(qPrintable("ellipse clicked" + size)) << canvas << QList<Gesture>{dotEllipse};
+            QTest::newRow(qPrintable("all on one page" + size)) << canvas << all;
+        }
+    }
+    // A page's thumbnail is the same whether its drawings were just made
+    // (each added to the picture as it is finished), the whole page is
+    // rendered again, or the page comes back from a saved lesson; on the
+    // GUI thread or on the worker.
+    void reopenedThumbnailMatchesDrawn()
+    {
+        QFETCH(QSize, canvas);
+        QFETCH(QList<Gesture>, gestures);
+        QString failure;
+        QVERIFY2(thumbnailsAgree(canvas, gestures, &failure), qPrintable(failure));
+    }
+
+    // The same over many drawings at places and sizes a pointer gives,
+    // whole and fractional, on boards of many sizes.
+    void reopenedThumbnailMatchesDrawnAnywhere()
+    {
+        QRandomGenerator random(20261213);
+        for (int round = 0; round < 60; ++round) {
+            const QSize canvas(600 + random.bounded(1400), 400 + random.bounded(700));
+            QList<Gesture> gestures;
+            const int n = 1 + random.bounded(4);
+            for (int i = 0; i < n; ++i) {
+                Gesture g;
+                g.tool = Gesture::Tool(random.bounded(4));
+                auto at = [&] {
+                    const qreal x = 20 + random.bounded(canvas.width() - 40);
+                    const qreal y = 20 + random.bounded(canvas.height() - 40);
+                    return random.bounded(2) ? QPointF(x, y)
+                                             : QPointF(x + random.bounded(1.0), y + random.bounded(1.0));
+                };
+                const QPointF from = at();
+                g.points << from;
+                switch (random.bounded(4)) {
+                case 0: break; // a click
+                case 1: g.points << from; break; // a move that stays put
+                case 2: g.points << QPointF(at().x(), from.y()); break;
+                default: g.points << QPointF(from.x(), at().y()); break;
+                }
+                gestures << g;
+            }
+            QString failure;
+            QVERIFY2(thumbnailsAgree(canvas, gestures, &failure),
+                     qPrintable(QStringLiteral("round %1: ").arg(round) + failure));
+        }
     }
 
     void hatchThumbnailKeepsLinesApart()

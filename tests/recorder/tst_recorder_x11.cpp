@@ -83,14 +83,20 @@ void TestRecorderX11::overlayLeavesDesktopVisible()
     overlay.setRect(100, 100, 300, 200);
     overlay.show();
     overlay.setRect(100, 100, 300, 200);
-    QTest::qWait(500);
     X11ScreenSource src;
-    const QImage img = src.grabRect(QRect(0, 0, 600, 500));
     // Inside the rectangle and beside the marks the desktop shows through
-    // (not black); the marks themselves are green.
-    QCOMPARE(img.pixelColor(250, 200), QColor(200, 20, 20));
-    QCOMPARE(img.pixelColor(250, 95), QColor(200, 20, 20));
-    QCOMPARE(img.pixelColor(95, 95), QColor(85, 255, 0));
+    // (not black); the marks themselves are green. On a busy machine the
+    // window manager may map and paint the overlay late: the picture is
+    // taken again until it settles.
+    auto seen = [&] {
+        const QImage img = src.grabRect(QRect(0, 0, 600, 500));
+        return QStringList{img.pixelColor(250, 200).name(), img.pixelColor(250, 95).name(),
+                           img.pixelColor(95, 95).name()};
+    };
+    QTRY_COMPARE_WITH_TIMEOUT(seen(),
+                              (QStringList{QColor(200, 20, 20).name(), QColor(200, 20, 20).name(),
+                                           QColor(85, 255, 0).name()}),
+                              10000);
 }
 
 QTEST_MAIN(TestRecorderX11)
