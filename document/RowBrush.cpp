@@ -2,6 +2,7 @@
 
 #include "document/DocStream.h"
 #include "document/FigureAlpha.h"
+#include "document/ParallelShares.h"
 #include "document/StrokeRaster.h"
 #include "document/TCustomMath.h"
 #include "document/VisibleClip.h"
@@ -12,8 +13,6 @@
 #include <QtMath>
 
 #include <algorithm>
-#include <system_error>
-#include <thread>
 #include <vector>
 
 namespace {
@@ -285,20 +284,7 @@ void RowBrush::buildBands() const
         for (int j = first; j < K; j += std::max(1, threads))
             layOutBand(turns, j, width, *FBands.at(j));
     };
-    std::vector<std::thread> helpers;
-    int share = 1;
-    for (; share < threads; ++share) {
-        try {
-            helpers.emplace_back(layOut, share);
-        } catch (const std::system_error &) {
-            break; // no thread to be had: the shares left are laid out here
-        }
-    }
-    layOut(0);
-    for (; share < threads; ++share)
-        layOut(share);
-    for (std::thread &helper : helpers)
-        helper.join();
+    runInShares(threads, layOut);
 }
 
 void RowBrush::shareBandsOf(const RowBrush &other)

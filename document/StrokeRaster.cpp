@@ -1,5 +1,6 @@
 #include "document/StrokeRaster.h"
 
+#include "document/ParallelShares.h"
 #include "document/VisibleClip.h"
 
 #include <QColor>
@@ -14,8 +15,6 @@
 #include <climits>
 #include <cmath>
 #include <cstring>
-#include <system_error>
-#include <thread>
 #include <type_traits>
 #include <utility>
 #include <vector>
@@ -1225,20 +1224,7 @@ void paintInShares(const std::vector<Job> &jobs, const Canvas &canvas, int threa
                           &canvas, nullptr, QPoint());
         }
     };
-    std::vector<std::thread> helpers;
-    int share = 1;
-    for (; share < threads; ++share) {
-        try {
-            helpers.emplace_back(paintShare, share);
-        } catch (const std::system_error &) {
-            break; // no thread to be had: the shares left are painted here
-        }
-    }
-    paintShare(0);
-    for (; share < threads; ++share)
-        paintShare(share);
-    for (std::thread &helper : helpers)
-        helper.join();
+    runInShares(threads, paintShare);
 }
 
 int threadsFor(qint64 points)
