@@ -22,7 +22,9 @@ trap cleanup EXIT
 # A private X screen.
 for n in $(seq 91 120); do
   if [ ! -e "/tmp/.X${n}-lock" ] && [ ! -e "/tmp/.X11-unix/X${n}" ]; then
-    Xvfb ":${n}" -screen 0 1920x1080x24 -nolisten tcp >/dev/null 2>&1 &
+    # Tests run side by side, each board and helper program a client of
+    # its own: room for more than the default 256.
+    Xvfb ":${n}" -screen 0 1920x1080x24 -nolisten tcp -maxclients 512 >/dev/null 2>&1 &
     XVFB_PID=$!
     export DISPLAY=":${n}"
     break
