@@ -1,9 +1,12 @@
 #pragma once
 
 #include "classroom/AnnotationShared.h"
+#include "classroom/ClassroomInstall.h"
 #include "classroom/DesktopGrab.h"
+#include "engine/CEngineWindowHost.h"
 #include "engine/Globals.h"
 #include "engine/TGolbalManager.h"
+#include "services/CMultiLanguage.h"
 #include "shell/CWinUIStyleManage.h"
 #include "shell/MainToolForm.h"
 #include "shell/MainWindow.h"
@@ -48,4 +51,27 @@ inline void yellowStills(int *grabs = nullptr)
         still.fill(Qt::yellow);
         return still;
     };
+}
+
+// What a board started in window mode needs before its shell starts: the
+// English texts, the engine's window host and the classroom tools, no
+// compositing manager and plain yellow desktop stills.
+inline void stageWindowMode()
+{
+    gLanguage = new CMultiLanguage;
+    gLanguage->setLangID(1033);
+    gInterfaceMag = new TOtherInterfaceMag;
+    CEngineWindowHost::install();
+    installClassroom();
+    AnnotationChoice::compositeRunning = [] { return false; };
+    yellowStills();
+}
+
+// Undoes stageWindowMode once the board has gone.
+inline void unstageWindowMode()
+{
+    AnnotationChoice::compositeRunning = nullptr;
+    AnnotationShared::takeStill = nullptr;
+    delete gLanguage;
+    gLanguage = nullptr;
 }

@@ -292,13 +292,7 @@ private slots:
     {
         TestAppDir appDir;
         QVERIFY(appDir.isValid());
-        gLanguage = new CMultiLanguage;
-        gLanguage->setLangID(1033);
-        gInterfaceMag = new TOtherInterfaceMag;
-        CEngineWindowHost::install();
-        installClassroom();
-        AnnotationChoice::compositeRunning = [] { return false; };
-        yellowStills();
+        stageWindowMode();
 
         QPointer<MainToolForm> bar;
         const QPointer<MainWindow> main = startShell(&bar);
@@ -324,10 +318,7 @@ private slots:
         barOnDesktopThenBoardCloses(bar, main);
         if (QTest::currentTestFailed())
             return;
-        AnnotationChoice::compositeRunning = nullptr;
-        AnnotationShared::takeStill = nullptr;
-        delete gLanguage;
-        gLanguage = nullptr;
+        unstageWindowMode();
     }
 
     // Whatever hides or frees the window the floating bar sits in, and in

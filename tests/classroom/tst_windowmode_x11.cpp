@@ -90,14 +90,8 @@ private slots:
         QFETCH(bool, closeFirst);
         TestAppDir appDir;
         QVERIFY(appDir.isValid());
-        gLanguage = new CMultiLanguage;
-        gLanguage->setLangID(1033);
-        gInterfaceMag = new TOtherInterfaceMag;
-        CEngineWindowHost::install();
-        installClassroom();
+        stageWindowMode();
         installToolBarFrame();
-        AnnotationChoice::compositeRunning = [] { return false; };
-        yellowStills();
         QPointer<MainToolForm> bar;
         QPointer<CToolBarFrm> frame;
         QPointer<MainWindow> main = startShell(&bar, &frame);
@@ -140,11 +134,8 @@ private slots:
         QPointer<QWidget> mainGone(main.data());
         gUIManage->ReceiveMessage(1, 29, 1, 0);
         QTRY_VERIFY(mainGone.isNull());
-        AnnotationChoice::compositeRunning = nullptr;
-        AnnotationShared::takeStill = nullptr;
         CToolFrameLink::factory = nullptr;
-        delete gLanguage;
-        gLanguage = nullptr;
+        unstageWindowMode();
     }
 };
 
