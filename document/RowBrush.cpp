@@ -358,9 +358,7 @@ void RowBrush::toDraw(QPainter *painter, QBrush *)
     ensureBands();
     if (!getWindowMode())
         painter->setRenderHint(QPainter::Antialiasing, true);
-    const int bands = qMin(FBands.size(), FColors.size());
-    for (int k = 0; k < bands; ++k)
-        drawBandPath(painter, k, FBands.at(k)->size());
+    drawBands(painter, -1);
 }
 
 void RowBrush::toSlowDraw(QPainter *painter, int n)
@@ -372,9 +370,34 @@ void RowBrush::toSlowDraw(QPainter *painter, int n)
         return;
     const int m = qRound(double(n) * FBands.first()->size() / getCount());
     painter->setRenderHint(QPainter::Antialiasing, true);
+    drawBands(painter, m);
+}
+
+void RowBrush::drawBands(QPainter *painter, int count) const
+{
     const int bands = qMin(FBands.size(), FColors.size());
-    for (int k = 0; k < bands; ++k)
-        drawBandPath(painter, k, m);
+    // The bands go to the rasteriser together, in order, so that a long
+    // scribble's are shared out over the cores once rather than band by band.
+    std::vector<StrokeRaster::Polyline> lines(size_t(std::max(0, bands)));
+    for (int k = 0; k < bands; ++k) {
+        const QList<QPointF> &pts = *FBands.at(k);
+        lines[size_t(k)] = StrokeRaster::Polyline{pts.constData(),
+                                                  count < 0 ? int(pts.size()) : qMin(count, int(pts.size())),
+                                                  qreal(FPenWidth), FColors.at(k), true};
+    }
+    int k = 0;
+    while (k < bands) {
+        k += StrokeRaster::drawPolylines(painter, lines.data() + k, bands - k);
+        if (k < bands) {
+            drawBandPath(painter, k, lines[size_t(k)].count);
+            ++k;
+        }
+    }
+    // The painter is left as the last band leaves it when it paints itself.
+    if (bands > 0) {
+        painter->setPen(QPen(QBrush(FColors.at(bands - 1)), FPenWidth, Qt::SolidLine, Qt::RoundCap, Qt::BevelJoin));
+        painter->setBrush(Qt::NoBrush);
+    }
 }
 
 void RowBrush::toMove(float dx, float dy)

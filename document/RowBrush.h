@@ -74,6 +74,9 @@ private:
     static void middlePoints(int K, int width, const QPointF &prev, const QPointF &cur, const QPointF &next,
                              const QList<QPointF> &a, QList<QPointF> &b);
     void drawBandPath(QPainter *painter, int band, int count) const;
+    // Paints the first `count` points of every band (all of them when
+    // negative), in order.
+    void drawBands(QPainter *painter, int count) const;
 
     QList<QColor> FColors;
     int FPenWidth = 1;

@@ -30,6 +30,9 @@ namespace {
 // Rows gathered before blending: a stroke as tall as the page needs no more
 // scratch memory than a small one.
 constexpr int kBandRows = 128;
+// The side of the squares of a band that are marked once found wholly
+// covered.
+constexpr int kTile = 8;
 // Columns the four-pixel steps may write past a row's end.
 constexpr int kRowSlack = 4;
 
@@ -37,6 +40,7 @@ constexpr int kRowSlack = 4;
 // between strokes: each stroke clears the spans it wrote.
 struct Scratch
 {
+    std::vector<quint64> tilesFull;
     std::vector<uchar> coverage;
     std::vector<quint32> pixels;
     std::vector<int> rowFirst;
@@ -67,6 +71,10 @@ struct Band
     int rows;
     int *rowFirst;
     int *rowLast;
+    // Per tile of kTile x kTile pixels, a bit set once it is known to be
+    // wholly covered; `tileWords` words a row of tiles.
+    quint64 *tilesFull;
+    int tileWords;
 };
 
 // A segment in its stroke box's coordinates, with the band rows and columns
@@ -122,13 +130,14 @@ bool placeSegment(const Band &band, float ax, float ay, float bx, float by, floa
     return true;
 }
 
-// Widens row y's span of columns to be blended to the segment's, before the
-// segment writes coverage into that row. A row the segment passes over as
-// wholly covered needs nothing: the segments that covered it widened it.
-inline void touchRow(const Band &band, int y, const Segment &seg)
+// Widens row y's span of columns to be blended to the columns the segment
+// measures in it, before it writes coverage there. A row the segment passes
+// over as wholly covered needs nothing: the segments that covered it
+// widened it.
+inline void touchRow(const Band &band, int y, int first, int last)
 {
-    band.rowFirst[y] = std::min(band.rowFirst[y], seg.x0);
-    band.rowLast[y] = std::max(band.rowLast[y], seg.x1);
+    band.rowFirst[y] = std::min(band.rowFirst[y], first);
+    band.rowLast[y] = std::max(band.rowLast[y], last);
 }
 
 // The columns of one row a segment's capsule can reach, and those it covers
@@ -295,48 +304,65 @@ inline bool skipCovered(const Segment &seg)
     return spansWanted() && seg.reach >= kSpanReach;
 }
 
-// Whether every pixel of row's columns [from, to] is already wholly covered,
-// where no segment can add anything: a scribble going back and forth over
-// its own ink measures only what is still open. Measuring every pixel (the
-// comparison measure) looks at nothing.
-inline bool rowCovered(const uchar *row, int from, int to)
+// Whether every pixel of columns [from, to] of `row` and of `below` (the
+// same row again for a single one) is already wholly covered, where no
+// segment can add anything: a scribble going back and forth over its own
+// ink measures only what is still open. Sixteen bytes a step, the last step
+// ending at `to` (a short run reads on past it, into memory the scratch
+// buffer keeps for that, and looks only at its own bytes).
+inline bool rowsCovered(const uchar *row, const uchar *below, int from, int to)
 {
     const int n = to - from + 1;
-    row += from;
-    if (n < 8) {
-        for (int x = 0; x < n; ++x)
-            if (row[x] != 0xff)
-                return false;
+    if (n <= 0)
         return true;
+    row += from;
+    below += from;
+#if defined(__SSE2__)
+    auto full = [&](int x) {
+        const __m128i both =
+            _mm_and_si128(_mm_loadu_si128(reinterpret_cast<const __m128i *>(row + x)),
+                          _mm_loadu_si128(reinterpret_cast<const __m128i *>(below + x)));
+        return _mm_movemask_epi8(_mm_cmpeq_epi8(both, _mm_set1_epi8(-1)));
+    };
+    if (n <= 16) {
+        const int wanted = (1 << n) - 1;
+        return (full(0) & wanted) == wanted;
     }
-    // Eight bytes a step, the last step ending at `to` (overlapping the one
-    // before it) rather than a byte at a time.
-    quint64 eight;
-    for (int x = 0; x + 8 < n; x += 8) {
-        std::memcpy(&eight, row + x, 8);
-        if (eight != ~quint64(0))
+    for (int x = 0; x + 16 < n; x += 16)
+        if (full(x) != 0xffff)
             return false;
-    }
-    std::memcpy(&eight, row + n - 8, 8);
-    return eight == ~quint64(0);
+    return full(n - 16) == 0xffff;
+#else
+    for (int x = 0; x < n; ++x)
+        if ((row[x] & below[x]) != 0xff)
+            return false;
+    return true;
+#endif
 }
 
+// Bytes the covered test may read past a row's last column.
+constexpr int kReadSlack = 16;
 
-Steps rowSteps(const Segment &seg, const Span &reach, const Span &core)
+// The columns of a row to measure, from the span the segment can reach in
+// it: the first rounded down to a four-pixel step; false when it reaches
+// none of the band's.
+bool reachColumns(const Segment &seg, const Span &reach, int *first, int *last)
 {
-    Steps steps{seg.x0, seg.x1, 1, 0};
-    if (reach.empty()) {
-        steps.last = seg.x0 - 1;
-        return steps;
-    }
+    if (reach.empty())
+        return false;
     const float low = std::max(reach.low + seg.ax, float(seg.x0));
     const float high = std::min(reach.high + seg.ax, float(seg.x1));
-    if (!(low <= high)) {
-        steps.last = seg.x0 - 1;
-        return steps;
-    }
-    steps.first = seg.x0 + ((int(low) - seg.x0) & ~3);
-    steps.last = std::min(seg.x1, int(high) + 1);
+    if (!(low <= high))
+        return false;
+    *first = seg.x0 + ((int(low) - seg.x0) & ~3);
+    *last = std::min(seg.x1, int(high) + 1);
+    return true;
+}
+
+// The steps of [first, last] that the core span covers wholly.
+Steps rowSteps(const Segment &seg, int first, int last, const Span &core)
+{
+    Steps steps{first, last, 1, 0};
     if (!core.empty()) {
         // Pixel centres at whole x: a step is covered when its four are.
         const float from = core.low + seg.ax, to = core.high + seg.ax;
@@ -348,6 +374,49 @@ Steps rowSteps(const Segment &seg, const Span &reach, const Span &core)
         }
     }
     return steps;
+}
+
+// Whether tile (tx, ty) of the band is wholly covered; a tile reaching past
+// the band's rows or columns never counts as covered.
+inline bool tileCovered(const Band &band, int tx, int ty)
+{
+    if ((ty + 1) * kTile > band.rows || (tx + 1) * kTile > band.columns)
+        return false;
+    const uchar *p = band.coverage + size_t(ty) * kTile * band.stride + size_t(tx) * kTile;
+    quint64 all = ~quint64(0);
+    for (int r = 0; r < kTile; ++r) {
+        quint64 eight;
+        std::memcpy(&eight, p + size_t(r) * band.stride, 8);
+        all &= eight;
+    }
+    return all == ~quint64(0);
+}
+
+// Whether every pixel of the segment's box is already wholly covered, so
+// that the segment can add nothing: most of a long scribble's segments pass
+// over ink it laid before. Looks at whole tiles, remembering those found
+// covered, and stops at the first that is not.
+bool boxCovered(const Band &band, const Segment &seg)
+{
+    static_assert(kTile == 8, "tiles are found by shifting and read eight bytes a row");
+    const int tx0 = seg.x0 >> 3, tx1 = seg.x1 >> 3;
+    for (int ty = seg.y0 >> 3; ty <= seg.y1 >> 3; ++ty) {
+        quint64 *known = band.tilesFull + size_t(ty) * band.tileWords;
+        for (int w = tx0 >> 6; w <= tx1 >> 6; ++w) {
+            quint64 wanted = ~quint64(0);
+            if (w == tx0 >> 6)
+                wanted &= ~quint64(0) << (tx0 & 63);
+            if (w == tx1 >> 6)
+                wanted &= ~quint64(0) >> (63 - (tx1 & 63));
+            for (quint64 open = wanted & ~known[w]; open; open &= open - 1) {
+                const int bit = qCountTrailingZeroBits(open);
+                if (!tileCovered(band, w * 64 + bit, ty))
+                    return false;
+                known[w] |= quint64(1) << bit;
+            }
+        }
+    }
+    return true;
 }
 
 // Raises the coverage of every pixel near the segment to its share of the
@@ -378,13 +447,15 @@ void coverFourWith(const Band &band, const Segment &seg)
     const __m128 elimit = _mm_set1_ps(seg.endLimit);
     for (int y = seg.y0; y <= seg.y1; ++y) {
         uchar *row = band.coverage + size_t(y) * band.stride;
-        if (skip && rowCovered(row, seg.x0, seg.x1))
-            continue;
-        touchRow(band, y, seg);
         const float fy = float(y + band.firstRow) - seg.ay;
-        const Steps steps = spans ? rowSteps(seg, reachSpan(seg, plan, fy),
-                                             coreSpan(seg, plan, fy, Bevel))
-                                  : Steps{seg.x0, seg.x1, 1, 0};
+        int first = seg.x0, last = seg.x1;
+        if (spans && !reachColumns(seg, reachSpan(seg, plan, fy), &first, &last))
+            continue;
+        if (skip && rowsCovered(row, row, first, last))
+            continue;
+        touchRow(band, y, first, last);
+        const Steps steps = spans ? rowSteps(seg, first, last, coreSpan(seg, plan, fy, Bevel))
+                                  : Steps{first, last, 1, 0};
         const __m128 vpy = _mm_set1_ps(fy);
         const __m128 pyDy = _mm_mul_ps(vpy, vdy);
         const __m128 startY = _mm_sub_ps(slimit, _mm_mul_ps(vpy, sny));
@@ -426,7 +497,7 @@ void coverFourWith(const Band &band, const Segment &seg)
 #else
     for (int y = seg.y0; y <= seg.y1; ++y) {
         uchar *row = band.coverage + size_t(y) * band.stride;
-        touchRow(band, y, seg);
+        touchRow(band, y, seg.x0, seg.x1);
         const float py = float(y + band.firstRow) - seg.ay;
         for (int x = seg.x0; x <= seg.x1; ++x) {
             const float px = float(x) - seg.ax;
@@ -478,24 +549,33 @@ __attribute__((target("avx2"))) void coverTwoRowsWith(const Band &band, const Se
         uchar *row = band.coverage + size_t(y) * band.stride;
         uchar *below = row + band.stride;
         const bool pair = y < seg.y1;
-        if (skip && rowCovered(row, seg.x0, seg.x1) && (!pair || rowCovered(below, seg.x0, seg.x1)))
-            continue;
-        touchRow(band, y, seg);
-        if (pair)
-            touchRow(band, y + 1, seg);
         const float fy = float(y + band.firstRow) - seg.ay;
         // Both rows: every column either can reach, and only those both cover.
-        Span reach = spans ? reachSpan(seg, plan, fy) : Span();
-        Span core = spans ? coreSpan(seg, plan, fy, Bevel) : Span();
-        if (spans && pair) {
-            reach.hull(reachSpan(seg, plan, fy + 1));
-            const Span next = coreSpan(seg, plan, fy + 1, Bevel);
-            core.low = std::max(core.low, next.low);
-            core.high = std::min(core.high, next.high);
-            if (next.empty())
-                core = Span();
+        int first = seg.x0, last = seg.x1;
+        if (spans) {
+            Span reach = reachSpan(seg, plan, fy);
+            if (pair)
+                reach.hull(reachSpan(seg, plan, fy + 1));
+            if (!reachColumns(seg, reach, &first, &last))
+                continue;
         }
-        const Steps steps = spans ? rowSteps(seg, reach, core) : Steps{seg.x0, seg.x1, 1, 0};
+        if (skip && rowsCovered(row, pair ? below : row, first, last))
+            continue;
+        touchRow(band, y, first, last);
+        if (pair)
+            touchRow(band, y + 1, first, last);
+        Steps steps{first, last, 1, 0};
+        if (spans) {
+            Span core = coreSpan(seg, plan, fy, Bevel);
+            if (pair) {
+                const Span next = coreSpan(seg, plan, fy + 1, Bevel);
+                core.low = std::max(core.low, next.low);
+                core.high = std::min(core.high, next.high);
+                if (next.empty())
+                    core = Span();
+            }
+            steps = rowSteps(seg, first, last, core);
+        }
         const __m256 vpy =
             _mm256_add_ps(_mm256_set1_ps(fy), secondRow);
         const __m256 pyDy = _mm256_mul_ps(vpy, vdy);
@@ -922,12 +1002,15 @@ inline bool hasLength(double dx, double dy)
     return dx * dx + dy * dy > 1e-18;
 }
 
-Joins bevelJoins(const Job &job)
+// Works the joins out into `result`, whose storage is kept from stroke to
+// stroke: a long stroke's would otherwise be fresh pages at every draw.
+void bevelJoins(const Job &job, Joins *out)
 {
     const int n = job.count;
-    Joins result;
+    Joins &result = *out;
+    result.anyLength = false;
     std::vector<Join> &joins = result.at;
-    joins.resize(size_t(std::max(0, n)));
+    joins.assign(size_t(std::max(0, n)), Join());
     const double half = job.map.deviceWidth / 2.0;
     // The direction of the last segment of some length before point i.
     double inX = 0, inY = 0;
@@ -969,7 +1052,6 @@ Joins bevelJoins(const Job &job)
         haveIn = true;
         i = j;
     }
-    return result;
 }
 
 // Sets the cuts of segment i from the joins at its two points; an end that
@@ -1007,48 +1089,62 @@ struct SegmentIndex
     // Per block, where its segments start in `segments`; one more at the end.
     std::vector<int> start;
     std::vector<int> segments;
-    // Per segment, the first block it is listed in.
-    std::vector<int> lowBlock;
+    // Per segment, the first and last blocks it is listed in.
+    std::vector<int> lowBlock, highBlock;
+    // Where each block's next segment goes, while the lists are filled.
+    std::vector<int> next;
 };
 
 // Strokes shorter than this walk all their segments for each block: the
 // index would cost more than it saves.
 constexpr int kIndexedPoints = 1000;
 
-SegmentIndex segmentIndex(const Job &job)
+// Lists the segments of each block into `index`, whose storage is kept
+// from stroke to stroke. Rows within the box are never negative, so a
+// row's block is its whole part over kBlockRows.
+void segmentIndex(const Job &job, SegmentIndex *out)
 {
-    SegmentIndex index;
+    static_assert(kBlockRows == 64, "blocks are found by shifting");
+    SegmentIndex &index = *out;
     const int firstBlock = job.box.top() / kBlockRows;
     const int lastBlock = job.box.bottom() / kBlockRows;
     const int blocks = lastBlock - firstBlock + 1;
     index.firstBlock = firstBlock;
     const int segments = std::max(0, job.count - 1);
-    index.lowBlock.assign(size_t(segments), INT_MAX);
-    std::vector<int> highBlock(size_t(segments), INT_MIN);
-    std::vector<int> counts(size_t(blocks) + 1, 0);
+    index.lowBlock.resize(size_t(segments));
+    index.highBlock.resize(size_t(segments));
+    index.start.assign(size_t(blocks) + 1, 0);
+    int *counts = index.start.data();
     const double reach = job.reach + 1;
+    const double top = job.box.top(), bottom = job.box.bottom();
+    const double sy = job.map.sy, dy = job.map.dy;
+    double ay = job.points[0].y() * sy + dy;
     for (int i = 0; i < segments; ++i) {
-        const double ay = job.points[i].y() * job.map.sy + job.map.dy;
-        const double by = job.points[i + 1].y() * job.map.sy + job.map.dy;
+        const double by = job.points[i + 1].y() * sy + dy;
         // Device rows, kept within the box before they are made whole.
-        const double low = std::max(std::min(ay, by) - reach, double(job.box.top()));
-        const double high = std::min(std::max(ay, by) + reach, double(job.box.bottom()));
-        if (!(low <= high))
+        const double low = std::max(std::min(ay, by) - reach, top);
+        const double high = std::min(std::max(ay, by) + reach, bottom);
+        ay = by;
+        if (!(low <= high)) {
+            index.lowBlock[size_t(i)] = INT_MAX;
+            index.highBlock[size_t(i)] = INT_MIN;
             continue;
-        const int lo = int(std::floor(low)) / kBlockRows, hi = int(std::floor(high)) / kBlockRows;
+        }
+        const int lo = int(low) >> 6, hi = int(high) >> 6;
         index.lowBlock[size_t(i)] = lo;
-        highBlock[size_t(i)] = hi;
+        index.highBlock[size_t(i)] = hi;
         for (int b = lo; b <= hi; ++b)
-            ++counts[size_t(b - firstBlock) + 1];
+            ++counts[b - firstBlock + 1];
     }
     for (int b = 0; b < blocks; ++b)
-        counts[size_t(b) + 1] += counts[size_t(b)];
-    index.start = counts;
-    index.segments.resize(size_t(counts[size_t(blocks)]));
+        counts[b + 1] += counts[b];
+    index.segments.resize(size_t(counts[blocks]));
+    // Filled through a copy of the starts, which the painting still needs.
+    index.next.assign(index.start.begin(), index.start.end() - 1);
+    int *next = index.next.data();
     for (int i = 0; i < segments; ++i)
-        for (int b = index.lowBlock[size_t(i)]; b <= highBlock[size_t(i)]; ++b)
-            index.segments[size_t(counts[size_t(b - firstBlock)]++)] = i;
-    return index;
+        for (int b = index.lowBlock[size_t(i)]; b <= index.highBlock[size_t(i)]; ++b)
+            index.segments[size_t(next[b - firstBlock]++)] = i;
 }
 
 // Paints the device rows [top, bottom] of the job's box: straight into the
@@ -1067,13 +1163,16 @@ void paintRows(const Job &job, int top, int bottom, const Canvas *canvas, QPaint
     Scratch &s = scratch();
     const int columns = box.width();
     const int stride = columns + kRowSlack;
-    const size_t coverageSize = size_t(stride) * kBandRows;
+    const size_t coverageSize = size_t(stride) * kBandRows + kReadSlack;
     if (s.coverage.size() < coverageSize)
         s.coverage.resize(coverageSize, 0);
     if (!direct && s.pixels.size() < size_t(columns) * kBandRows)
         s.pixels.resize(size_t(columns) * kBandRows);
     s.rowFirst.resize(kBandRows);
     s.rowLast.resize(kBandRows);
+    const int tileWords = columns / (kTile * 64) + 1;
+    if (s.tilesFull.size() < size_t(tileWords) * (kBandRows / kTile))
+        s.tilesFull.resize(size_t(tileWords) * (kBandRows / kTile));
 
     const float radius = float(reach);
     const auto kernel = chooseKernel(job.bevel);
@@ -1087,7 +1186,7 @@ void paintRows(const Job &job, int top, int bottom, const Canvas *canvas, QPaint
     Joins ownJoins;
     const Joins *joinsOf = job.joins;
     if (job.bevel && !joinsOf) {
-        ownJoins = bevelJoins(job);
+        bevelJoins(job, &ownJoins);
         joinsOf = &ownJoins;
     }
     const Joins &joins = job.bevel ? *joinsOf : ownJoins;
@@ -1095,9 +1194,10 @@ void paintRows(const Job &job, int top, int bottom, const Canvas *canvas, QPaint
         const int rows = std::min(kBandRows, bottom + 1 - bandTop);
         std::fill_n(s.rowFirst.begin(), rows, columns);
         std::fill_n(s.rowLast.begin(), rows, -1);
+        std::fill_n(s.tilesFull.begin(), size_t(tileWords) * ((rows + kTile - 1) / kTile), 0);
         const int firstRow = bandTop - box.top();
-        const Band band{kernel, firstRow, s.coverage.data(), stride, columns, rows, s.rowFirst.data(),
-                        s.rowLast.data()};
+        const Band band{kernel, firstRow, s.coverage.data(), stride, columns, rows,
+                        s.rowFirst.data(), s.rowLast.data(), s.tilesFull.data(), tileWords};
         // Local coordinates put pixel centres on integers.
         const double ox = map.dx - box.left() - 0.5;
         const double oy = map.dy - box.top() - 0.5;
@@ -1129,6 +1229,8 @@ void paintRows(const Job &job, int top, int bottom, const Canvas *canvas, QPaint
             }
             Segment seg;
             if (placeSegment(band, float(x0), float(y0), float(x1), float(y1), radius, 4, &seg)) {
+                if (skipCovered(seg) && boxCovered(band, seg))
+                    return;
                 if (job.bevel)
                     bevelCuts(joins, i, cutStart, cutEnd, &seg);
                 band.cover(band, seg);
@@ -1237,8 +1339,8 @@ int threadsFor(qint64 points)
 // bands hold every inner point twice. A repeated point adds a segment of no
 // length, whose disc lies within its neighbour's cap and which a bevel join
 // passes over, so the stroke paints the same without it. Returns the points
-// to paint: `points` itself when none repeats.
-const QPointF *withoutRepeats(const QPointF *points, int *count)
+// to paint: `points` itself when none repeats, else those copied to `kept`.
+const QPointF *withoutRepeats(const QPointF *points, int *count, std::vector<QPointF> *kept)
 {
     // Exactly the same point: QPointF's own comparison is fuzzy.
     auto same = [](const QPointF &a, const QPointF &b) { return a.x() == b.x() && a.y() == b.y(); };
@@ -1248,46 +1350,122 @@ const QPointF *withoutRepeats(const QPointF *points, int *count)
         ++first;
     if (first >= n)
         return points;
-    thread_local std::vector<QPointF> kept;
-    kept.assign(points, points + first);
+    kept->assign(points, points + first);
     for (int i = first; i < n; ++i)
-        if (!same(points[i], kept.back()))
-            kept.push_back(points[i]);
+        if (!same(points[i], kept->back()))
+            kept->push_back(points[i]);
     // A stroke of one point repeated is a dot: kept as a segment of no length.
-    if (kept.size() < 2)
+    if (kept->size() < 2)
         return points;
-    *count = int(kept.size());
-    return kept.data();
+    *count = int(kept->size());
+    return kept->data();
+}
+
+// What painting a stroke needs besides its points, kept from draw to draw
+// (a long stroke's would otherwise be fresh pages every time): its points
+// without repeats, its bevels and its blocks' lists of segments.
+struct StrokeStore
+{
+    std::vector<QPointF> kept;
+    Joins joins;
+    SegmentIndex index;
+};
+
+// What the stores may keep between draws: a scribble's bands, not a whole
+// page of long strokes, which would stay held for as long as the board runs.
+constexpr size_t kKeptStoreBytes = size_t(64) << 20;
+
+size_t storeBytes(const StrokeStore &store)
+{
+    const SegmentIndex &index = store.index;
+    return store.kept.capacity() * sizeof(QPointF) + store.joins.at.capacity() * sizeof(Join)
+        + (index.start.capacity() + index.segments.capacity() + index.lowBlock.capacity()
+           + index.highBlock.capacity() + index.next.capacity())
+        * sizeof(int);
+}
+
+// The calling thread's store for strokes painted one at a time; it gives
+// its memory back once a stroke has left it holding more than it may keep.
+StrokeStore &singleStore()
+{
+    thread_local StrokeStore store;
+    return store;
+}
+
+void trimSingleStore()
+{
+    StrokeStore &store = singleStore();
+    if (storeBytes(store) > kKeptStoreBytes)
+        store = StrokeStore();
+}
+
+// `count` stores for the calling thread's strokes painted in bulk, each
+// keeping what it held; trimBulkStores gives them back as the single store
+// does.
+std::vector<StrokeStore> &bulkStores()
+{
+    thread_local std::vector<StrokeStore> stores;
+    return stores;
+}
+
+StrokeStore *bulkStores(int count)
+{
+    std::vector<StrokeStore> &stores = bulkStores();
+    if (int(stores.size()) < count)
+        stores.resize(size_t(count));
+    return stores.data();
+}
+
+void trimBulkStores()
+{
+    std::vector<StrokeStore> &stores = bulkStores();
+    size_t bytes = 0;
+    for (const StrokeStore &store : stores)
+        bytes += storeBytes(store);
+    if (bytes > kKeptStoreBytes)
+        std::vector<StrokeStore>().swap(stores);
+}
+
+// Prepares one stroke of a bulk paint, with its store: false when this way
+// cannot serve it.
+bool prepareStroke(QPainter *painter, const StrokeRaster::Polyline &line, StrokeStore *store, Job *job)
+{
+    const QPointF *points = line.points;
+    int count = line.count;
+    if (spansWanted() && points)
+        points = withoutRepeats(points, &count, &store->kept);
+    if (!prepare(painter, points, count, line.width, line.colour, job))
+        return false;
+    job->bevel = line.bevel;
+    if (job->bevel && !job->box.isEmpty()) {
+        bevelJoins(*job, &store->joins);
+        job->joins = &store->joins;
+    }
+    return true;
 }
 
 bool drawPolyline(QPainter *painter, const QPointF *points, int count, qreal width,
                   const QColor &colour, bool bevel)
 {
+    StrokeStore *store = &singleStore();
     Job job;
-    if (spansWanted())
-        points = withoutRepeats(points, &count);
-    if (!prepare(painter, points, count, width, colour, &job))
+    if (!prepareStroke(painter, StrokeRaster::Polyline{points, count, width, colour, bevel}, store,
+                       &job))
         return false;
-    job.bevel = bevel;
     if (job.box.isEmpty())
         return true;
     Canvas canvas;
     const bool direct = directCanvas(painter, &canvas);
-    Joins joins;
-    if (bevel) {
-        joins = bevelJoins(job);
-        job.joins = &joins;
-    }
     // A long stroke (a scribble with the multi-colour brush) is shared out
     // over the cores as a page of pencil strokes is.
     const int threads = direct ? threadsFor(job.count) : 1;
     if (threads > 1) {
-        SegmentIndex index;
         if (spansWanted()) {
-            index = segmentIndex(job);
-            job.index = &index;
+            segmentIndex(job, &store->index);
+            job.index = &store->index;
         }
         paintInShares({job}, canvas, threads);
+        trimSingleStore();
         return true;
     }
     // Blending in device pixels: a scaling painter would scale the picture.
@@ -1302,6 +1480,7 @@ bool drawPolyline(QPainter *painter, const QPointF *points, int count, qreal wid
     paintRows(job, job.box.top(), job.box.bottom(), direct ? &canvas : nullptr, painter, origin);
     if (resetTransform)
         painter->restore();
+    trimSingleStore();
     return true;
 }
 
@@ -1345,23 +1524,27 @@ bool paintsInBulk(QPainter *painter)
     return servable(painter, 1, &map, false) && directCanvas(painter, &canvas);
 }
 
-int drawRoundPolylines(QPainter *painter, const Polyline *lines, int count)
+int drawPolylines(QPainter *painter, const Polyline *lines, int count)
 {
     Canvas canvas;
     Mapping map;
     if (!servable(painter, 1, &map) || !directCanvas(painter, &canvas))
         return 0;
+    StrokeStore *stores = bulkStores(count);
     std::vector<Job> jobs;
     jobs.reserve(size_t(std::max(0, count)));
     qint64 points = 0;
     int served = 0;
     for (; served < count; ++served) {
-        const Polyline &line = lines[served];
         Job job;
-        if (!prepare(painter, line.points, line.count, line.width, line.colour, &job))
+        if (!prepareStroke(painter, lines[served], &stores[served], &job))
             break;
         if (job.box.isEmpty())
             continue;
+        if (spansWanted() && job.count >= kIndexedPoints && job.box.height() > kBlockRows) {
+            segmentIndex(job, &stores[served].index);
+            job.index = &stores[served].index;
+        }
         jobs.push_back(job);
         points += job.count;
     }
@@ -1369,19 +1552,10 @@ int drawRoundPolylines(QPainter *painter, const Polyline *lines, int count)
     if (threads <= 1) {
         for (const Job &job : jobs)
             paintRows(job, job.box.top(), job.box.bottom(), &canvas, nullptr, QPoint());
-        return served;
+    } else {
+        paintInShares(jobs, canvas, threads);
     }
-    std::vector<SegmentIndex> indexes;
-    if (spansWanted()) {
-        indexes.reserve(jobs.size());
-        for (Job &job : jobs) {
-            if (job.count >= kIndexedPoints && job.box.height() > kBlockRows) {
-                indexes.push_back(segmentIndex(job));
-                job.index = &indexes.back();
-            }
-        }
-    }
-    paintInShares(jobs, canvas, threads);
+    trimBulkStores();
     return served;
 }
 

@@ -30,26 +30,29 @@ bool drawRoundPolyline(QPainter *painter, const QPointF *points, int count, qrea
 bool drawBevelPolyline(QPainter *painter, const QPointF *points, int count, qreal width,
                        const QColor &colour);
 
-// A stroke for painting in bulk: the arguments of drawRoundPolyline.
+// A stroke for painting in bulk: the arguments of drawRoundPolyline, and
+// whether its joins are bevels (drawBevelPolyline).
 struct Polyline
 {
     const QPointF *points = nullptr;
     int count = 0;
     qreal width = 0;
     QColor colour;
+    bool bevel = false;
 };
 
-// Whether drawRoundPolylines can paint on this painter once antialiasing is
-// on: it writes the pixels of an image directly (see drawRoundPolyline for
-// the rest).
+// Whether drawPolylines can paint on this painter once antialiasing is on:
+// it writes the pixels of an image directly (see drawRoundPolyline for the
+// rest).
 bool paintsInBulk(QPainter *painter);
 
-// Paints `count` strokes in order, each as drawRoundPolyline would, with the
-// rows of the page shared out over the processor's cores when there are
-// many points. Stops at the first stroke this way cannot serve and returns
-// how many it painted; the caller strokes that one itself and goes on with
-// the rest. The points must stay put until it returns.
-int drawRoundPolylines(QPainter *painter, const Polyline *lines, int count);
+// Paints `count` strokes in order, each as drawRoundPolyline (or
+// drawBevelPolyline) would, with the rows of the page shared out over the
+// processor's cores when there are many points. Stops at the first stroke
+// this way cannot serve and returns how many it painted; the caller strokes
+// that one itself and goes on with the rest. The points must stay put until
+// it returns.
+int drawPolylines(QPainter *painter, const Polyline *lines, int count);
 
 // Whether the eight-lane measure may be used where the processor has it
 // (the default); returns whether it will be. Both measures paint the same

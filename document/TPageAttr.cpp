@@ -519,8 +519,8 @@ void PageFigures::draw(QPainter *painter, const QList<FigureContainer *> &list, 
         while (done < int(run.size())) {
             // As each pencil would: antialiased (see plainPolyline).
             painter->setRenderHint(QPainter::Antialiasing, true);
-            done += StrokeRaster::drawRoundPolylines(painter, run.data() + done,
-                                                     int(run.size()) - done);
+            done += StrokeRaster::drawPolylines(painter, run.data() + done,
+                                                int(run.size()) - done);
             painter->setRenderHint(QPainter::Antialiasing, antialiased);
             if (done < int(run.size()))
                 owners[size_t(done++)]->toDraw(painter, withSelection, brush);

@@ -12,7 +12,8 @@
 // (background and every figure into the canvas's back buffer, then onto the
 // widget). Prints the best of several runs in process CPU time and in wall
 // clock, the points drawn (a row brush draws each point once per colour
-// band) and the time per million of them.
+// band) and the time per million of them, also with the cost of painting an
+// empty page (always measured first) left out.
 //
 //   build/bench/bin/bench_engine_drawcost [runs] [case name part]
 //   build/bench/bin/bench_engine_drawcost --write <folder>
@@ -106,6 +107,14 @@ struct Case
     std::function<void()> beforeEachRun = {};
 };
 
+// The lesson of a case as the program writes it: a white page holding its
+// figure, or nothing.
+QByteArray lessonOf(const Case &c)
+{
+    FigureContainer *figure = c.make();
+    return figure ? DrawCost::lessonWith(figure) : DrawCost::lessonBytes(new TPageAttr(Qt::white));
+}
+
 } // namespace
 
 int main(int argc, char **argv)
@@ -120,6 +129,7 @@ int main(int argc, char **argv)
 
     using namespace DrawCost;
     const Case cases[] = {
+        {"empty page", [] { return nullptr; }, 0},
         {"pencil, 3 points, one far off, width 4", [] { return farPencil(); }, 3},
         {"fountain pen, 3 points, one far off", farFountainPen, 3},
         {"row pen, 3 points, one far off", farRowPen, 3},
@@ -158,20 +168,24 @@ int main(int argc, char **argv)
         int n = 0;
         for (const Case &c : cases) {
             QFile file(folder.filePath(QStringLiteral("drawcost-%1.cdf").arg(++n, 2, 10, QLatin1Char('0'))));
-            if (!file.open(QIODevice::WriteOnly) || file.write(lessonWith(c.make())) <= 0)
+            if (!file.open(QIODevice::WriteOnly) || file.write(lessonOf(c)) <= 0)
                 return 1;
             std::printf("%s: %s\n", qPrintable(file.fileName()), c.name);
         }
         return 0;
     }
 
-    std::printf("page 1920x1080, best of %d runs\n", runs);
-    std::printf("%-58s %9s %10s %10s %12s\n", "lesson", "bytes", "CPU ms", "wall ms",
-                "CPU ms/M points");
+    std::printf("page 1920x1080, best of %d runs; the last column leaves out what the empty page costs\n",
+                runs);
+    std::printf("%-58s %9s %10s %10s %12s %12s\n", "lesson", "bytes", "CPU ms", "wall ms",
+                "CPU ms/M points", "beyond page");
+    // The empty page always runs first: the cost of a page with nothing on
+    // it (its background, the copy onto the widget) is not the points'.
+    double emptyPageCpu = 0;
     for (const Case &c : cases) {
-        if (!only.isEmpty() && !QByteArray(c.name).contains(only))
+        if (!only.isEmpty() && !QByteArray(c.name).contains(only) && &c != &cases[0])
             continue;
-        const QByteArray bytes = lessonWith(c.make());
+        const QByteArray bytes = lessonOf(c);
         QBuffer buffer;
         buffer.setData(bytes);
         buffer.open(QIODevice::ReadOnly);
@@ -202,9 +216,12 @@ int main(int argc, char **argv)
             bestCpu = qMin(bestCpu, cpuMs() - cpu0);
             bestWall = qMin(bestWall, wall.nsecsElapsed() / 1e6);
         }
+        if (&c == &cases[0])
+            emptyPageCpu = bestCpu;
         if (c.points > 0)
-            std::printf("%-58s %9lld %10.1f %10.1f %12.1f\n", c.name, qint64(bytes.size()), bestCpu,
-                        bestWall, bestCpu / (double(c.points) / 1e6));
+            std::printf("%-58s %9lld %10.1f %10.1f %12.1f %12.1f\n", c.name, qint64(bytes.size()),
+                        bestCpu, bestWall, bestCpu / (double(c.points) / 1e6),
+                        (bestCpu - emptyPageCpu) / (double(c.points) / 1e6));
         else
             std::printf("%-58s %9lld %10.1f %10.1f\n", c.name, qint64(bytes.size()), bestCpu, bestWall);
         std::fflush(stdout);

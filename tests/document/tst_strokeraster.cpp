@@ -144,6 +144,8 @@ private slots:
     void measuringNearEdgesOnlyPaintsAlike();
     void rowBrushBandsLookAsBefore_data();
     void rowBrushBandsLookAsBefore();
+    void bandsInBulkLookAsOneByOne_data();
+    void bandsInBulkLookAsOneByOne();
     void figuresReachingFarOffLookAsBefore_data();
     void figuresReachingFarOffLookAsBefore();
 };
@@ -638,6 +640,76 @@ void TestStrokeRaster::rowBrushBandsLookAsBefore()
     }
     qDeleteAll(brushes);
     verifyLooksAlike(reference, picture);
+}
+
+void TestStrokeRaster::bandsInBulkLookAsOneByOne_data()
+{
+    QTest::addColumn<int>("points");
+    QTest::addColumn<int>("width");
+    QTest::newRow("a short scribble, on one thread") << 300 << 8;
+    QTest::newRow("a long scribble, shared out over threads") << 30000 << 20;
+    QTest::newRow("a long thin scribble, shared out over threads") << 20000 << 3;
+}
+
+// A row brush hands all its bands to the rasteriser at once, with round and
+// bevelled strokes allowed side by side in one call; each band must still
+// be laid over the ones before it exactly as painting them one by one lays
+// it (see-through colours, so that the order shows).
+void TestStrokeRaster::bandsInBulkLookAsOneByOne()
+{
+    QFETCH(int, points);
+    QFETCH(int, width);
+    RowBrush *brush = rowBrushThrough(DrawCost::scribble(points), DrawCost::bandColours(5, 150), width);
+    QList<QPointF> across = DrawCost::scribble(points / 2);
+    for (QPointF &p : across)
+        p = QPointF(p.y() * 1.7 + 100, p.x() * 1.1);
+    QList<StrokeRaster::Polyline> lines;
+    lines << StrokeRaster::Polyline{across.constData(), int(across.size()), qreal(width + 3),
+                                    QColor(20, 160, 90, 140), false};
+    const QList<QList<QPointF>> bands = [&] {
+        QList<QList<QPointF>> all;
+        for (int k = 0; k < brush->getBandCount(); ++k)
+            all << brush->getBandPoints(k);
+        return all;
+    }();
+    for (int k = 0; k < bands.size(); ++k)
+        lines << StrokeRaster::Polyline{bands.at(k).constData(), int(bands.at(k).size()),
+                                        qreal(width), brush->getPenColor().at(k), true};
+    QImage bulk = blank();
+    QImage brushAlone = blank();
+    {
+        QPainter painter(&bulk);
+        painter.setRenderHint(QPainter::Antialiasing, true);
+        QCOMPARE(StrokeRaster::drawPolylines(&painter, lines.constData(), int(lines.size())),
+                 int(lines.size()));
+        QPainter byBrush(&brushAlone);
+        byBrush.setRenderHint(QPainter::Antialiasing, true);
+        brush->toDraw(&byBrush, nullptr);
+    }
+    QImage oneByOne = blank();
+    QImage bandByBand = blank();
+    {
+        QPainter painter(&oneByOne);
+        painter.setRenderHint(QPainter::Antialiasing, true);
+        QPainter byBand(&bandByBand);
+        byBand.setRenderHint(QPainter::Antialiasing, true);
+        for (int k = 0; k < lines.size(); ++k) {
+            const StrokeRaster::Polyline &line = lines.at(k);
+            if (!line.bevel) {
+                QVERIFY(StrokeRaster::drawRoundPolyline(&painter, line.points, line.count,
+                                                        line.width, line.colour));
+                continue;
+            }
+            QVERIFY(StrokeRaster::drawBevelPolyline(&painter, line.points, line.count,
+                                                    line.width, line.colour));
+            QVERIFY(StrokeRaster::drawBevelPolyline(&byBand, line.points, line.count,
+                                                    line.width, line.colour));
+        }
+    }
+    delete brush;
+    QVERIFY(bulk != blank());
+    QVERIFY(bulk == oneByOne);
+    QVERIFY(brushAlone == bandByBand);
 }
 
 void TestStrokeRaster::figuresReachingFarOffLookAsBefore_data()
