@@ -359,6 +359,13 @@ bool reachColumns(const Segment &seg, const Span &reach, int *first, int *last)
     return true;
 }
 
+// Whether a row's columns to measure are wide enough for its wholly covered
+// steps to repay finding them: a steep segment's rows are a few steps wide.
+inline bool wideRow(int first, int last)
+{
+    return last - first >= 32;
+}
+
 // The steps of [first, last] that the core span covers wholly.
 Steps rowSteps(const Segment &seg, int first, int last, const Span &core)
 {
@@ -454,8 +461,9 @@ void coverFourWith(const Band &band, const Segment &seg)
         if (skip && rowsCovered(row, row, first, last))
             continue;
         touchRow(band, y, first, last);
-        const Steps steps = spans ? rowSteps(seg, first, last, coreSpan(seg, plan, fy, Bevel))
-                                  : Steps{first, last, 1, 0};
+        const Steps steps = spans && wideRow(first, last)
+            ? rowSteps(seg, first, last, coreSpan(seg, plan, fy, Bevel))
+            : Steps{first, last, 1, 0};
         const __m128 vpy = _mm_set1_ps(fy);
         const __m128 pyDy = _mm_mul_ps(vpy, vdy);
         const __m128 startY = _mm_sub_ps(slimit, _mm_mul_ps(vpy, sny));
@@ -565,7 +573,7 @@ __attribute__((target("avx2"))) void coverTwoRowsWith(const Band &band, const Se
         if (pair)
             touchRow(band, y + 1, first, last);
         Steps steps{first, last, 1, 0};
-        if (spans) {
+        if (spans && wideRow(first, last)) {
             Span core = coreSpan(seg, plan, fy, Bevel);
             if (pair) {
                 const Span next = coreSpan(seg, plan, fy + 1, Bevel);
