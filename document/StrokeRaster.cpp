@@ -12,6 +12,7 @@
 #include <QThread>
 #include <QTransform>
 #include <algorithm>
+#include <atomic>
 #include <climits>
 #include <cmath>
 #include <cstring>
@@ -1319,19 +1320,29 @@ void paintRows(const Job &job, int top, int bottom, const Canvas *canvas, QPaint
 constexpr qint64 kPointsPerThread = 20000;
 constexpr int kMostThreads = 8;
 
-// Paints the jobs on `threads` threads, each within its own blocks of rows:
-// the pixels any two threads write never meet, and each pixel sees the
-// strokes in the order one thread alone would paint them.
+// Paints the jobs on `threads` threads, a block of rows at a time: each
+// thread takes the next block no thread has taken and paints every job's
+// rows in it, in order. The pixels any two threads write never meet, each
+// pixel sees the strokes in the order one thread alone would paint them,
+// and a thread the system holds up leaves its blocks to be taken by the
+// others instead of keeping the draw waiting for its share.
 void paintInShares(const std::vector<Job> &jobs, const Canvas &canvas, int threads)
 {
-    auto paintShare = [&](int share) {
-        for (const Job &job : jobs) {
-            const int first = job.box.top() / kBlockRows, last = job.box.bottom() / kBlockRows;
-            for (int block = first + (share - first % threads + threads) % threads;
-                 block <= last; block += threads)
-                paintRows(job, std::max(job.box.top(), block * kBlockRows),
-                          std::min(job.box.bottom(), block * kBlockRows + kBlockRows - 1),
+    int first = INT_MAX, last = INT_MIN;
+    for (const Job &job : jobs) {
+        first = std::min(first, job.box.top() / kBlockRows);
+        last = std::max(last, job.box.bottom() / kBlockRows);
+    }
+    std::atomic<int> next{first};
+    auto paintShare = [&](int) {
+        for (int block = next++; block <= last; block = next++) {
+            const int top = block * kBlockRows, bottom = top + kBlockRows - 1;
+            for (const Job &job : jobs) {
+                if (job.box.bottom() < top || job.box.top() > bottom)
+                    continue;
+                paintRows(job, std::max(job.box.top(), top), std::min(job.box.bottom(), bottom),
                           &canvas, nullptr, QPoint());
+            }
         }
     };
     runInShares(threads, paintShare);
