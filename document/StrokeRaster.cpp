@@ -1369,6 +1369,9 @@ const QPointF *withoutRepeats(const QPointF *points, int *count, std::vector<QPo
         ++first;
     if (first >= n)
         return points;
+    // Room for them all at once: growing a long stroke's copy step by step
+    // would copy it and touch fresh memory over and over.
+    kept->reserve(size_t(n));
     kept->assign(points, points + first);
     for (int i = first; i < n; ++i)
         if (!same(points[i], kept->back()))
