@@ -4,6 +4,7 @@
 #include "document/CCommonUse.h"
 #include "document/DocStream.h"
 #include "document/RepeatedRun.h"
+#include "document/ResolvedFont.h"
 #include "document/FigureAlpha.h"
 #include "document/TCustomMath.h"
 
@@ -55,7 +56,7 @@ OrnamentationFigure::OrnamentationFigure(QString text, QColor colour, QFont font
     image.fill(0);
     {
         QPainter p(&image);
-        p.setFont(FFont);
+        ResolvedFont::setOn(&p, FFont);
         p.drawText(QPointF(10, 150), FText);
     }
     const QSize size = CCommonUse::getImageDrawSize(image);
@@ -241,7 +242,10 @@ void OrnamentationFigure::setUpPainter(QPainter *painter) const
 {
     painter->setRenderHint(QPainter::Antialiasing, true);
     painter->setPen(QPen(QBrush(FColor), 1, Qt::SolidLine, Qt::RoundCap, Qt::BevelJoin));
-    painter->setFont(FFont);
+    // Held resolved: the run may hold a script no installed font covers,
+    // whose search through every face would otherwise come back after each
+    // trim of the font cache.
+    ResolvedFont::setOn(painter, FFont);
 }
 
 // ---- decorative line ----

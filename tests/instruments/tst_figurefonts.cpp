@@ -1,5 +1,6 @@
 #include "InstrumentTestUtil.h"
 
+#include "document/OrnamentationFigure.h"
 #include "document/ResolvedFont.h"
 #include "instruments/InstrumentKinds.h"
 #include "instruments/PieBar.h"
@@ -46,6 +47,20 @@ BaseFigure *tableOf(const QString &text)
         for (int c = 0; c < 3; ++c)
             t->setItemString(r, c, text);
     return t;
+}
+
+// A decorative line or rectangle dragged out as its tool does, repeating the
+// text along its sides.
+template <class Figure>
+BaseFigure *decorativeOf(const QString &text)
+{
+    QFont font(QStringLiteral("DejaVu Sans"));
+    font.setPointSize(14);
+    auto *figure = new Figure(text, QColor(200, 40, 40), font);
+    figure->toDraw_MouseDown(nullptr, QPointF(30, 60));
+    figure->toDraw_MouseMove(nullptr, QPointF(560, 400), nullptr);
+    figure->toDraw_MouseUp(nullptr, QPointF(560, 400));
+    return figure;
 }
 
 // The figure drawn at the board's resolution and at a printer's page's
@@ -123,6 +138,8 @@ private slots:
             {"pie chart", [](const QString &t) { return chartOf(0, t); }},
             {"bar chart", [](const QString &t) { return chartOf(1, t); }},
             {"table", tableOf},
+            {"decorative line", decorativeOf<OrnamentationLine>},
+            {"decorative rectangle", decorativeOf<OrnamentationRectangle>},
         };
         const struct
         {
