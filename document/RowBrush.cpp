@@ -1,5 +1,6 @@
 #include "document/RowBrush.h"
 
+#include "document/CurveBounds.h"
 #include "document/DocStream.h"
 #include "document/FigureAlpha.h"
 #include "document/ParallelShares.h"
@@ -13,6 +14,7 @@
 #include <QtMath>
 
 #include <algorithm>
+#include <cmath>
 #include <vector>
 
 namespace {
@@ -429,15 +431,17 @@ void RowBrush::toRotate(float angle, QPointF centre)
 QRectF RowBrush::getRectF(int flag)
 {
     ensureBands();
-    QPainterPath path;
+    // The bounds take each band as cubic curves through its points, a
+    // control point at every odd one.
+    CurveBounds bounds;
     for (const QList<QPointF> *band : std::as_const(FBands)) {
         if (band->size() < 3)
             continue;
-        path.moveTo(band->first());
+        bounds.moveTo(band->first());
         for (int i = 0; i + 2 < band->size(); i += 2)
-            path.cubicTo(band->at(i), band->at(i + 1), band->at(i + 2));
+            bounds.cubicTo(band->at(i), band->at(i + 1), band->at(i + 2));
     }
-    QRectF r = path.boundingRect();
+    QRectF r = bounds.rect();
     if (flag != 0)
         r = grownByPen(r, FPenWidth);
     return notFlat(r);

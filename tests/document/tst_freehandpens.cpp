@@ -1,4 +1,5 @@
 #include "document/BrushPen.h"
+#include "document/CurveBounds.h"
 #include "document/Pen.h"
 #include "document/RowBrush.h"
 #include "document/RowPen.h"
@@ -6,6 +7,7 @@
 #include "tests/document/FigureTestUtil.h"
 
 #include <QPainterPath>
+#include <QRandomGenerator>
 #include <QtTest>
 
 #include <cmath>
@@ -48,6 +50,8 @@ private slots:
     void rowBrushLaysOutBandsOnceWhenWanted();
     void rowBrushBandsFollowThePathAtTheReset();
     void rowBrushBandDependsOnItsPathAlone();
+    void rowBrushBoundsAreThoseOfItsBandCurves();
+    void curveBoundsAreThePathsBounds();
 };
 
 void TestFreehandPens::penRawWidth_data()
@@ -735,6 +739,122 @@ void TestFreehandPens::rowBrushBandDependsOnItsPathAlone()
                                 }),
                      qPrintable(QStringLiteral("band %1 of %2").arg(band).arg(k)));
         }
+    }
+}
+
+// The row brush's bounds are those of its bands taken as cubic curves (a
+// control point at every odd point), worked out curve by curve: they must be
+// what a painter path of those curves reports, for any path a hand or a
+// stored lesson gives, flat and repeated ones included.
+void TestFreehandPens::rowBrushBoundsAreThoseOfItsBandCurves()
+{
+    QRandomGenerator random(20261213);
+    QList<QList<QPointF>> paths = {
+        {QPointF(40, 40)},
+        {QPointF(40, 40), QPointF(40, 40), QPointF(40, 40)},
+        {QPointF(10, 10), QPointF(300, 10)},
+        {QPointF(10, 10), QPointF(10, 300), QPointF(10, 10)},
+        {QPointF(10, 10), QPointF(80, 10), QPointF(80, 10), QPointF(10, 60), QPointF(90, 200)},
+    };
+    for (int n = 0; n < 60; ++n) {
+        QList<QPointF> path;
+        const int count = 2 + random.bounded(80);
+        const double step = n % 3 == 0 ? 0.3 : (n % 3 == 1 ? 6 : 60);
+        QPointF at(random.bounded(2000.0) - 500, random.bounded(2000.0) - 500);
+        for (int i = 0; i < count; ++i) {
+            // Steps back and forth, sharp turns, and now and then the same
+            // point again.
+            if (random.bounded(6) != 0)
+                at += QPointF(random.bounded(2 * step) - step, random.bounded(2 * step) - step);
+            path << at;
+        }
+        paths << path;
+    }
+    for (const QList<QPointF> &path : std::as_const(paths)) {
+        for (int width : {1, 8, 45}) {
+            RowBrush brush({Qt::red, Qt::green, QColor(0, 0, 255, 90)}, width);
+            for (const QPointF &p : path)
+                brush.AddPoint(p);
+            brush.ReSetDrawPoints();
+            QPainterPath curves;
+            for (int k = 0; k < brush.getBandCount(); ++k) {
+                const QList<QPointF> band = brush.getBandPoints(k);
+                if (band.size() < 3)
+                    continue;
+                curves.moveTo(band.first());
+                for (int i = 0; i + 2 < band.size(); i += 2)
+                    curves.cubicTo(band.at(i), band.at(i + 1), band.at(i + 2));
+            }
+            // The figure's bounds are never flat: it widens them as always.
+            struct Figure : RowBrush
+            {
+                using TrackLine::notFlat;
+            };
+            const QRectF expected = Figure::notFlat(curves.boundingRect());
+            const QRectF bounds = brush.getRectF(0);
+            const double tolerance = 1e-9 * (1 + std::max({std::fabs(expected.left()), std::fabs(expected.right()),
+                                                           std::fabs(expected.top()), std::fabs(expected.bottom())}));
+            const auto near = [&](double a, double b) { return std::fabs(a - b) <= tolerance; };
+            QVERIFY2(near(bounds.left(), expected.left()) && near(bounds.right(), expected.right())
+                         && near(bounds.top(), expected.top()) && near(bounds.bottom(), expected.bottom()),
+                     qPrintable(QStringLiteral("%1 points, width %2: (%3, %4, %5, %6) against (%7, %8, %9, %10)")
+                                    .arg(path.size()).arg(width)
+                                    .arg(bounds.left()).arg(bounds.top()).arg(bounds.right()).arg(bounds.bottom())
+                                    .arg(expected.left()).arg(expected.top()).arg(expected.right())
+                                    .arg(expected.bottom())));
+        }
+    }
+}
+
+// Curves of every shape (bulging past their ends, flat, of no length, far
+// off, a point that is no number among them) have the bounds the painter
+// path of the same moves and curves reports.
+void TestFreehandPens::curveBoundsAreThePathsBounds()
+{
+    QRandomGenerator random(1213);
+    auto point = [&](double spread) {
+        return QPointF(random.bounded(2 * spread) - spread, random.bounded(2 * spread) - spread);
+    };
+    for (int n = 0; n < 400; ++n) {
+        const double spread = n % 4 == 0 ? 1 : (n % 4 == 1 ? 300 : (n % 4 == 2 ? 5e5 : 40));
+        QPainterPath path;
+        CurveBounds bounds;
+        const int subpaths = 1 + random.bounded(3);
+        for (int k = 0; k < subpaths; ++k) {
+            const QPointF start = point(spread);
+            path.moveTo(start);
+            bounds.moveTo(start);
+            QPointF at = start;
+            const int curves = 1 + random.bounded(6);
+            for (int c = 0; c < curves; ++c) {
+                QPointF c1 = point(spread), c2 = point(spread), end = point(spread);
+                switch (random.bounded(5)) {
+                case 0: c1 = at; c2 = end; break;                  // straight
+                case 1: c1 = c2 = end = at; break;                 // of no length
+                case 2: c1 = at; break;                            // as a band's
+                case 3:
+                    if (n % 9 == 0)
+                        c2.setX(std::nan(""));                     // passed over
+                    break;
+                default: break;
+                }
+                path.cubicTo(c1, c2, end);
+                bounds.cubicTo(c1, c2, end);
+                if (std::isfinite(c2.x()))
+                    at = end;
+            }
+        }
+        const QRectF expected = path.boundingRect();
+        const QRectF got = bounds.rect();
+        const double tolerance = 1e-9 * (1 + spread);
+        QVERIFY2(std::fabs(got.left() - expected.left()) <= tolerance
+                     && std::fabs(got.right() - expected.right()) <= tolerance
+                     && std::fabs(got.top() - expected.top()) <= tolerance
+                     && std::fabs(got.bottom() - expected.bottom()) <= tolerance,
+                 qPrintable(QStringLiteral("path %1: (%2, %3, %4, %5) against (%6, %7, %8, %9)")
+                                .arg(n).arg(got.left()).arg(got.top()).arg(got.right()).arg(got.bottom())
+                                .arg(expected.left()).arg(expected.top()).arg(expected.right())
+                                .arg(expected.bottom())));
     }
 }
 
