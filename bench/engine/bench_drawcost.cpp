@@ -18,6 +18,8 @@
 //   build/bench/bin/bench_engine_drawcost [runs] [case name part]
 //   build/bench/bin/bench_engine_drawcost --write <folder>
 //       writes each lesson as <folder>/drawcost-<n>.cdf, to open in the board
+//   build/bench/bin/bench_engine_drawcost --file <lesson.cdf> [runs]
+//       measures the first page of any lesson file
 
 #include "document/CFileOpen.h"
 #include "document/TPageAttrList.h"
@@ -43,6 +45,7 @@
 #include <cstdio>
 #include <ctime>
 #include <functional>
+#include <vector>
 
 namespace {
 
@@ -105,12 +108,16 @@ struct Case
     qint64 points;
     // Done before each timed paint, outside the time.
     std::function<void()> beforeEachRun = {};
+    // A lesson file's own bytes, in place of a made figure.
+    QByteArray file = {};
 };
 
 // The lesson of a case as the program writes it: a white page holding its
-// figure, or nothing.
+// figure, or nothing; or the file given.
 QByteArray lessonOf(const Case &c)
 {
+    if (!c.file.isEmpty())
+        return c.file;
     FigureContainer *figure = c.make();
     return figure ? DrawCost::lessonWith(figure) : DrawCost::lessonBytes(new TPageAttr(Qt::white));
 }
@@ -124,11 +131,13 @@ int main(int argc, char **argv)
     TestAppDir appDir;
     registerInstrumentKinds();
     const bool write = argc > 2 && QByteArray(argv[1]) == "--write";
-    const int runs = argc > 1 && !write ? qMax(1, QByteArray(argv[1]).toInt()) : 5;
-    const QByteArray only = argc > 2 && !write ? QByteArray(argv[2]) : QByteArray();
+    const bool fromFile = argc > 2 && QByteArray(argv[1]) == "--file";
+    const int runs = fromFile ? (argc > 3 ? qMax(1, QByteArray(argv[3]).toInt()) : 3)
+        : argc > 1 && !write ? qMax(1, QByteArray(argv[1]).toInt()) : 5;
+    const QByteArray only = argc > 2 && !write && !fromFile ? QByteArray(argv[2]) : QByteArray();
 
     using namespace DrawCost;
-    const Case cases[] = {
+    std::vector<Case> cases = {
         {"empty page", [] { return nullptr; }, 0},
         {"pencil, 3 points, one far off, width 4", [] { return farPencil(); }, 3},
         {"fountain pen, 3 points, one far off", farFountainPen, 3},
@@ -163,6 +172,18 @@ int main(int argc, char **argv)
         {"bar chart, all its texts in a script no font has", chartWithUncoveredTexts, 0, trimFontCache},
     };
 
+    if (fromFile) {
+        // A lesson of one page from elsewhere (a fuzzer's finding, say),
+        // measured after the empty page.
+        QFile file(QString::fromLocal8Bit(argv[2]));
+        if (!file.open(QIODevice::ReadOnly)) {
+            std::printf("%s does not open\n", argv[2]);
+            return 1;
+        }
+        cases.resize(1);
+        cases.push_back({argv[2], [] { return nullptr; }, 0, {}, file.readAll()});
+    }
+
     if (write) {
         const QDir folder(QString::fromLocal8Bit(argv[2]));
         int n = 0;
@@ -190,7 +211,7 @@ int main(int argc, char **argv)
         buffer.setData(bytes);
         buffer.open(QIODevice::ReadOnly);
         TPageAttrList doc;
-        if (bytes.isEmpty() || !CFileOpen::readDocument(&buffer, &doc, nullptr) || doc.getCount() != 1) {
+        if (bytes.isEmpty() || !CFileOpen::readDocument(&buffer, &doc, nullptr) || doc.getCount() < 1) {
             std::printf("%-58s did not open\n", c.name);
             continue;
         }
