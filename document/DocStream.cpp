@@ -54,8 +54,17 @@ bool DocStream::saneFont(const QFont &font)
         return false;
     const double letters = font.letterSpacing();
     const double words = font.wordSpacing();
-    return std::isfinite(letters) && std::fabs(letters) <= MaxFontSpacing && std::isfinite(words)
-        && std::fabs(words) <= MaxFontSpacing;
+    if (!(std::isfinite(letters) && std::fabs(letters) <= MaxFontSpacing && std::isfinite(words)
+          && std::fabs(words) <= MaxFontSpacing))
+        return false;
+    // No tool sets a letter spacing. One that pulls the letters together
+    // until they overlap stacks a long run's every copy on a few pixels,
+    // each painted at full size: a decorative line of large letters took
+    // seconds a draw. A percentage of 0 is no spacing set.
+    if (font.letterSpacingType() == QFont::PercentageSpacing)
+        return letters == 0 || letters >= MinFontSpacingPercent;
+    const double size = points > 0 ? points : (pixels > 0 ? pixels : 0);
+    return letters >= -size;
 }
 
 bool DocStream::require(QDataStream *stream, bool sane)

@@ -41,6 +41,9 @@ public:
     static constexpr qint32 MaxPenWidth = 1000;
     static constexpr double MaxFontSize = 1000.0; // points or pixels
     static constexpr double MaxFontSpacing = 1000.0;
+    // A letter spacing, in per cent of the letters' own advance, below which
+    // the letters of a run would pile up (see saneFont).
+    static constexpr double MinFontSpacingPercent = 25.0;
     // A measurement's unit name ("cm", "inch", ...) drawn beside its readout.
     static constexpr int MaxUnitText = 32;
     // Format versions that have existed lie far inside this range.

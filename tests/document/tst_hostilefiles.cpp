@@ -8,6 +8,8 @@
 
 #include "document/CFileOpen.h"
 #include "document/CFileSave.h"
+#include "document/DocStream.h"
+#include "document/OrnamentationFigure.h"
 #include "document/TPageAttrList.h"
 #include "instruments/InstrumentKinds.h"
 #include "instruments/Tables.h"
@@ -223,6 +225,31 @@ void TestHostileFiles::openUnderBounds_data()
     row("symbol longer than any symbol", objectBytes(placed(symbol(QString(33, QLatin1Char('W')), 12))), false,
         false);
 
+    // A decorative figure repeats its text once per stored glyph width along
+    // each side. A font whose letter spacing piles the letters up (no tool
+    // sets one) stacked a long run's every copy in view, each painted at full
+    // size: 1,849 copies of "@" at 224 pt a side took 11.9 s a draw.
+    {
+        auto decorated = [](qreal percent) {
+            QFont font(QStringLiteral("DejaVu Sans"));
+            font.setPointSize(224);
+            if (percent > 0)
+                font.setLetterSpacing(QFont::PercentageSpacing, percent);
+            auto *r = new OrnamentationRectangle(QStringLiteral("@"), QColor(200, 40, 40), font);
+            r->toDraw_MouseDown(nullptr, QPointF(6, 35));
+            r->toDraw_MouseMove(nullptr, QPointF(1700, 1000), nullptr);
+            r->toDraw_MouseUp(nullptr, QPointF(1700, 1000));
+            const QByteArray written = lessonWith(placed(r));
+            // The glyph as thin as the reader takes it: as many copies a side
+            // as the side has pixels.
+            return patched(written, be(r->getGlyphWidth()), be(1.0));
+        };
+        row("decorative rectangle whose font piles its letters up", decorated(0.125), true, false);
+        row("decorative rectangle of a pixel's glyph width paints in time", decorated(0), true, true);
+        row("decorative rectangle whose letters close up to a quarter paints in time",
+            decorated(DocStream::MinFontSpacingPercent), true, true);
+    }
+
     // The row brush: width, colour count and colour count x points.
     const QByteArray brush = objectBytes(placed(rowBrush(3, 977, 6)));
     row("row brush width overflows", patched(brush, be32(977) + be32(3), be32(0x40000000) + be32(3)), false, false);
@@ -411,6 +438,18 @@ void TestHostileFiles::readerBoundsHoldOnTheirEdges()
     QVERIFY(!DocStream::saneFont(font));
     font.setPointSize(12);
     font.setLetterSpacing(QFont::AbsoluteSpacing, DocStream::MaxFontSpacing * 2);
+    QVERIFY(!DocStream::saneFont(font));
+    // Letters pulled together: a quarter of their advance, or back by the
+    // font's size, at the most.
+    font.setLetterSpacing(QFont::PercentageSpacing, DocStream::MinFontSpacingPercent);
+    QVERIFY(DocStream::saneFont(font));
+    font.setLetterSpacing(QFont::PercentageSpacing, std::nextafter(DocStream::MinFontSpacingPercent, 0.0));
+    QVERIFY(!DocStream::saneFont(font));
+    font.setLetterSpacing(QFont::PercentageSpacing, 0);
+    QVERIFY(DocStream::saneFont(font));
+    font.setLetterSpacing(QFont::AbsoluteSpacing, -12);
+    QVERIFY(DocStream::saneFont(font));
+    font.setLetterSpacing(QFont::AbsoluteSpacing, -12.5);
     QVERIFY(!DocStream::saneFont(font));
 }
 
