@@ -338,13 +338,18 @@ BaseFigure *RowBrush::Clone()
     return r;
 }
 
+QPen RowBrush::bandPen(int band) const
+{
+    return QPen(QBrush(FColors.at(band)), FPenWidth, Qt::SolidLine, Qt::RoundCap, Qt::BevelJoin);
+}
+
 void RowBrush::drawBandPath(QPainter *painter, int band, int count) const
 {
     const QList<QPointF> &pts = *FBands.at(band);
     count = qMin(count, int(pts.size()));
     if (count <= 0)
         return;
-    painter->setPen(QPen(QBrush(FColors.at(band)), FPenWidth, Qt::SolidLine, Qt::RoundCap, Qt::BevelJoin));
+    painter->setPen(bandPen(band));
     painter->setBrush(Qt::NoBrush);
     // A band is one path, so that a see-through colour is laid once where
     // the band crosses itself.
@@ -397,7 +402,7 @@ void RowBrush::drawBands(QPainter *painter, int count) const
     }
     // The painter is left as the last band leaves it when it paints itself.
     if (bands > 0) {
-        painter->setPen(QPen(QBrush(FColors.at(bands - 1)), FPenWidth, Qt::SolidLine, Qt::RoundCap, Qt::BevelJoin));
+        painter->setPen(bandPen(bands - 1));
         painter->setBrush(Qt::NoBrush);
     }
 }
@@ -536,7 +541,7 @@ void RowBrush::toDraw_MouseMove(QPainter *painter, QPointF p, QBrush *)
         auto paintStep = [&]() {
             for (int j = K - 1; j >= 0; --j) {
                 if (painter) {
-                    painter->setPen(QPen(QBrush(FColors.at(j)), FPenWidth, Qt::SolidLine, Qt::RoundCap, Qt::BevelJoin));
+                    painter->setPen(bandPen(j));
                     painter->drawLine(a[j], b[j]);
                 }
                 include(a[j]);

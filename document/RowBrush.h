@@ -4,6 +4,7 @@
 
 #include <QColor>
 #include <QList>
+#include <QPen>
 #include <QPointF>
 #include <QRectF>
 
@@ -73,6 +74,9 @@ private:
                           QList<QPointF> &b);
     static void middlePoints(int K, int width, const QPointF &prev, const QPointF &cur, const QPointF &next,
                              const QList<QPointF> &a, QList<QPointF> &b);
+    // The pen a band is stroked with: its colour, the brush's width, round
+    // caps and bevel joins.
+    QPen bandPen(int band) const;
     void drawBandPath(QPainter *painter, int band, int count) const;
     // Paints the first `count` points of every band (all of them when
     // negative), in order.

@@ -927,8 +927,8 @@ struct Job
     quint32 colour = 0;
     // Bevel joins instead of round ones (the two end caps stay round).
     bool bevel = false;
-    // The bevels, worked out once for every share of rows; null: each
-    // share works them out.
+    // The bevels, worked out once for every share of rows (set whenever
+    // `bevel` is; see prepareStroke).
     const Joins *joins = nullptr;
     // The segments that can reach each block of rows, for a long stroke
     // shared out over threads; null: each share walks every segment.
@@ -1192,13 +1192,8 @@ void paintRows(const Job &job, int top, int bottom, const Canvas *canvas, QPaint
 #endif
     const int step = wide ? 8 : 4;
     // The directions the polyline leaves each point in, for bevel joins.
-    Joins ownJoins;
-    const Joins *joinsOf = job.joins;
-    if (job.bevel && !joinsOf) {
-        bevelJoins(job, &ownJoins);
-        joinsOf = &ownJoins;
-    }
-    const Joins &joins = job.bevel ? *joinsOf : ownJoins;
+    static const Joins noJoins;
+    const Joins &joins = job.bevel ? *job.joins : noJoins;
     for (int bandTop = top; bandTop <= bottom; bandTop += kBandRows) {
         const int rows = std::min(kBandRows, bottom + 1 - bandTop);
         std::fill_n(s.rowFirst.begin(), rows, columns);
