@@ -427,6 +427,21 @@ bool boxCovered(const Band &band, const Segment &seg)
     return true;
 }
 
+// Pens whose reach is at least this test their segments' boxes by tiles.
+constexpr float kTileReach = 8.0f;
+
+// Whether every pixel of the segment's box is already wholly covered, row
+// pair by row pair, stopping at the first pair that is not.
+bool boxRowsCovered(const Band &band, const Segment &seg)
+{
+    for (int y = seg.y0; y <= seg.y1; y += 2) {
+        const uchar *row = band.coverage + size_t(y) * band.stride;
+        if (!rowsCovered(row, y < seg.y1 ? row + band.stride : row, seg.x0, seg.x1))
+            return false;
+    }
+    return true;
+}
+
 // Raises the coverage of every pixel near the segment to its share of the
 // capsule: the pixel's distance to the segment, turned into the part of the
 // pixel an edge at that distance covers. `Bevel`: past each end of the
@@ -529,6 +544,58 @@ void coverFourWith(const Band &band, const Segment &seg)
 
 #if defined(__GNUC__) && (defined(__x86_64__) || defined(__i386__))
 #define STROKE_RASTER_WIDE 1
+// What every step of a segment's eight-lane measure shares.
+struct EightLanes
+{
+    __m256 lane, zero, one, reach, v255, half, dx, dy, inverse, startNx, endNx;
+    float ax;
+};
+
+// The coverage of one step: row pair (py, py + 1) at columns x to x + 3, as
+// bytes in the low four of each half; the operations of coverFourWith in
+// the same order (no fused multiply-add), so both paint identical coverage.
+template <bool Bevel>
+[[gnu::always_inline]] __attribute__((target("avx2"))) inline __m256i
+measureEight(const EightLanes &k, int x, __m256 vpy, __m256 pyDy, __m256 startY, __m256 endY)
+{
+    const __m256 px = _mm256_add_ps(_mm256_set1_ps(float(x) - k.ax), k.lane);
+    const __m256 t = _mm256_mul_ps(_mm256_add_ps(_mm256_mul_ps(px, k.dx), pyDy), k.inverse);
+    const __m256 h = _mm256_min_ps(_mm256_max_ps(t, k.zero), k.one);
+    const __m256 ex = _mm256_sub_ps(px, _mm256_mul_ps(k.dx, h));
+    const __m256 ey = _mm256_sub_ps(vpy, _mm256_mul_ps(k.dy, h));
+    __m256 c = _mm256_sub_ps(
+        k.reach, _mm256_sqrt_ps(_mm256_add_ps(_mm256_mul_ps(ex, ex), _mm256_mul_ps(ey, ey))));
+    if constexpr (Bevel) {
+        const __m256 before = _mm256_cmp_ps(t, k.zero, _CMP_LT_OQ);
+        const __m256 past = _mm256_cmp_ps(t, k.one, _CMP_GT_OQ);
+        const __m256 startCut = _mm256_sub_ps(startY, _mm256_mul_ps(px, k.startNx));
+        const __m256 endCut = _mm256_sub_ps(endY, _mm256_mul_ps(px, k.endNx));
+        c = _mm256_blendv_ps(c, _mm256_min_ps(c, startCut), before);
+        c = _mm256_blendv_ps(c, _mm256_min_ps(c, endCut), past);
+    }
+    c = _mm256_min_ps(_mm256_max_ps(c, k.zero), k.one);
+    __m256i ci = _mm256_cvttps_epi32(_mm256_add_ps(_mm256_mul_ps(c, k.v255), k.half));
+    ci = _mm256_packs_epi32(ci, ci);
+    return _mm256_packus_epi16(ci, ci);
+}
+
+// Raises the step's bytes of `row` (and of `below`, when `both`) to the
+// coverage measured for them.
+[[gnu::always_inline]] __attribute__((target("avx2"))) inline void
+storeEight(uchar *row, uchar *below, int x, __m256i ci, int old, int oldBelow, bool both)
+{
+    int merged =
+        _mm_cvtsi128_si32(_mm_max_epu8(_mm256_castsi256_si128(ci), _mm_cvtsi32_si128(old)));
+    std::memcpy(row + x, &merged, 4);
+    // An odd box leaves the lower half of its last step unused: that row may
+    // belong to the next band.
+    if (!both)
+        return;
+    merged = _mm_cvtsi128_si32(
+        _mm_max_epu8(_mm256_extracti128_si256(ci, 1), _mm_cvtsi32_si128(oldBelow)));
+    std::memcpy(below + x, &merged, 4);
+}
+
 // The same measure on two rows of four pixels a step, on processors with
 // eight-lane arithmetic: half the instructions for the short, squat boxes of
 // handwriting, where eight pixels of one row would mostly fall outside the
@@ -553,6 +620,7 @@ __attribute__((target("avx2"))) void coverTwoRowsWith(const Band &band, const Se
     const __m256 slimit = _mm256_set1_ps(seg.startLimit);
     const __m256 enx = _mm256_set1_ps(seg.endNx), eny = _mm256_set1_ps(seg.endNy);
     const __m256 elimit = _mm256_set1_ps(seg.endLimit);
+    const EightLanes k{lane, zero, one, vreach, v255, half, vdx, vdy, vinverse, snx, enx, seg.ax};
     const bool skip = skipCovered(seg);
     for (int y = seg.y0; y <= seg.y1; y += 2) {
         uchar *row = band.coverage + size_t(y) * band.stride;
@@ -590,6 +658,20 @@ __attribute__((target("avx2"))) void coverTwoRowsWith(const Band &band, const Se
         const __m256 pyDy = _mm256_mul_ps(vpy, vdy);
         const __m256 startY = _mm256_sub_ps(slimit, _mm256_mul_ps(vpy, sny));
         const __m256 endY = _mm256_sub_ps(elimit, _mm256_mul_ps(vpy, eny));
+        if (pair && skip && steps.coreFirst > steps.coreLast) {
+            // The common row pair of a scribble: nothing to fill, only steps
+            // to pass over where both rows are already covered.
+            for (int x = steps.first; x <= steps.last; x += 4) {
+                int old, oldBelow;
+                std::memcpy(&old, row + x, 4);
+                std::memcpy(&oldBelow, below + x, 4);
+                if ((old & oldBelow) == -1)
+                    continue;
+                storeEight(row, below, x, measureEight<Bevel>(k, x, vpy, pyDy, startY, endY), old,
+                           oldBelow, true);
+            }
+            continue;
+        }
         for (int x = steps.first; x <= steps.last; x += 4) {
             if (x >= steps.coreFirst && x <= steps.coreLast) {
                 std::memset(row + x, 0xff, 4);
@@ -603,37 +685,8 @@ __attribute__((target("avx2"))) void coverTwoRowsWith(const Band &band, const Se
                 std::memcpy(&oldBelow, below + x, 4);
             if (skip && (old & oldBelow) == -1)
                 continue;
-            const __m256 px = _mm256_add_ps(_mm256_set1_ps(float(x) - seg.ax), lane);
-            const __m256 t =
-                _mm256_mul_ps(_mm256_add_ps(_mm256_mul_ps(px, vdx), pyDy), vinverse);
-            const __m256 h = _mm256_min_ps(_mm256_max_ps(t, zero), one);
-            const __m256 ex = _mm256_sub_ps(px, _mm256_mul_ps(vdx, h));
-            const __m256 ey = _mm256_sub_ps(vpy, _mm256_mul_ps(vdy, h));
-            __m256 c = _mm256_sub_ps(
-                vreach,
-                _mm256_sqrt_ps(_mm256_add_ps(_mm256_mul_ps(ex, ex), _mm256_mul_ps(ey, ey))));
-            if constexpr (Bevel) {
-                const __m256 before = _mm256_cmp_ps(t, zero, _CMP_LT_OQ);
-                const __m256 past = _mm256_cmp_ps(t, one, _CMP_GT_OQ);
-                const __m256 startCut = _mm256_sub_ps(startY, _mm256_mul_ps(px, snx));
-                const __m256 endCut = _mm256_sub_ps(endY, _mm256_mul_ps(px, enx));
-                c = _mm256_blendv_ps(c, _mm256_min_ps(c, startCut), before);
-                c = _mm256_blendv_ps(c, _mm256_min_ps(c, endCut), past);
-            }
-            c = _mm256_min_ps(_mm256_max_ps(c, zero), one);
-            __m256i ci = _mm256_cvttps_epi32(_mm256_add_ps(_mm256_mul_ps(c, v255), half));
-            ci = _mm256_packs_epi32(ci, ci);
-            ci = _mm256_packus_epi16(ci, ci);
-            int merged = _mm_cvtsi128_si32(
-                _mm_max_epu8(_mm256_castsi256_si128(ci), _mm_cvtsi32_si128(old)));
-            std::memcpy(row + x, &merged, 4);
-            // An odd box leaves the lower half of its last step unused: that
-            // row may belong to the next band.
-            if (!pair)
-                continue;
-            merged = _mm_cvtsi128_si32(
-                _mm_max_epu8(_mm256_extracti128_si256(ci, 1), _mm_cvtsi32_si128(oldBelow)));
-            std::memcpy(below + x, &merged, 4);
+            storeEight(row, below, x, measureEight<Bevel>(k, x, vpy, pyDy, startY, endY), old,
+                       oldBelow, pair);
         }
     }
 }
@@ -1233,7 +1286,10 @@ void paintRows(const Job &job, int top, int bottom, const Canvas *canvas, QPaint
             }
             Segment seg;
             if (placeSegment(band, float(x0), float(y0), float(x1), float(y1), radius, 4, &seg)) {
-                if (skipCovered(seg) && boxCovered(band, seg))
+                // A thin pen's box is read row by row: its tiles would reach
+                // well past it, and all of them would have to be covered.
+                if (skipCovered(seg)
+                    && (seg.reach < kTileReach ? boxRowsCovered(band, seg) : boxCovered(band, seg)))
                     return;
                 if (job.bevel)
                     bevelCuts(joins, i, cutStart, cutEnd, &seg);
