@@ -988,15 +988,36 @@ struct Job
     const SegmentIndex *index = nullptr;
 };
 
-// Prepares a stroke for this painter; false when this way cannot serve it.
-// An empty box means there is nothing to paint.
-bool prepare(QPainter *painter, const QPointF *points, int count, qreal width,
-             const QColor &colour, Job *job)
+// What preparing a stroke needs of the painter, read on the painting thread
+// (the rest of the preparation may run on any): how it maps the stroke's
+// points, and the part of the device it paints.
+struct Setting
 {
-    Mapping &map = job->map;
-    if (!points || count < 2 || !(width > 0) || !servable(painter, width, &map))
-        return false;
+    Mapping map;
+    QRectF area;
+};
 
+// False when this way cannot serve a stroke of this width on this painter.
+bool settingFor(QPainter *painter, qreal width, Setting *setting)
+{
+    if (!(width > 0) || !servable(painter, width, &setting->map))
+        return false;
+    QRectF area(0, 0, painter->device()->width(), painter->device()->height());
+    if (painter->hasClipping())
+        area &= painter->deviceTransform().mapRect(painter->clipBoundingRect());
+    setting->area = area;
+    return true;
+}
+
+// Prepares a stroke for the painter `setting` was read from; false when
+// this way cannot serve it. An empty box means there is nothing to paint.
+bool prepare(const Setting &setting, const QPointF *points, int count, const QColor &colour,
+             Job *job)
+{
+    if (!points || count < 2)
+        return false;
+    const Mapping &map = setting.map;
+    job->map = map;
     const double reach = map.deviceWidth / 2.0 + 0.5;
     double left = points[0].x(), right = left, top = points[0].y(), bottom = top;
     double sum = 0;
@@ -1017,9 +1038,7 @@ bool prepare(QPainter *painter, const QPointF *points, int count, qreal width,
         return false;
 
     // The part of the device the stroke can touch, in device pixels.
-    QRectF area(0, 0, painter->device()->width(), painter->device()->height());
-    if (painter->hasClipping())
-        area &= painter->deviceTransform().mapRect(painter->clipBoundingRect());
+    const QRectF &area = setting.area;
     const QRectF reachable(QPointF(left - reach, top - reach),
                            QPointF(right + reach, bottom + reach));
     job->points = points;
@@ -1499,15 +1518,17 @@ void trimBulkStores()
         std::vector<StrokeStore>().swap(stores);
 }
 
-// Prepares one stroke of a bulk paint, with its store: false when this way
-// cannot serve it.
-bool prepareStroke(QPainter *painter, const StrokeRaster::Polyline &line, StrokeStore *store, Job *job)
+// Prepares one stroke, with its store, for the painter `setting` was read
+// from: false when this way cannot serve it. Touches no painter, so the
+// strokes of a bulk paint are prepared side by side.
+bool prepareStroke(const Setting &setting, const StrokeRaster::Polyline &line,
+                   StrokeStore *store, Job *job)
 {
     const QPointF *points = line.points;
     int count = line.count;
     if (spansWanted() && points)
         points = withoutRepeats(points, &count, &store->kept);
-    if (!prepare(painter, points, count, line.width, line.colour, job))
+    if (!prepare(setting, points, count, line.colour, job))
         return false;
     job->bevel = line.bevel;
     if (job->bevel && !job->box.isEmpty()) {
@@ -1521,9 +1542,11 @@ bool drawPolyline(QPainter *painter, const QPointF *points, int count, qreal wid
                   const QColor &colour, bool bevel)
 {
     StrokeStore *store = &singleStore();
+    Setting setting;
     Job job;
-    if (!prepareStroke(painter, StrokeRaster::Polyline{points, count, width, colour, bevel}, store,
-                       &job))
+    if (!settingFor(painter, width, &setting)
+        || !prepareStroke(setting, StrokeRaster::Polyline{points, count, width, colour, bevel},
+                          store, &job))
         return false;
     if (job.box.isEmpty())
         return true;
@@ -1603,21 +1626,50 @@ int drawPolylines(QPainter *painter, const Polyline *lines, int count)
     Mapping map;
     if (!servable(painter, 1, &map) || !directCanvas(painter, &canvas))
         return 0;
-    StrokeStore *stores = bulkStores(count);
-    std::vector<Job> jobs;
-    jobs.reserve(size_t(std::max(0, count)));
+    // The painter is read here, up to the first stroke it cannot serve.
+    std::vector<Setting> settings;
+    settings.reserve(size_t(std::max(0, count)));
     qint64 points = 0;
-    int served = 0;
-    for (; served < count; ++served) {
-        Job job;
-        if (!prepareStroke(painter, lines[served], &stores[served], &job))
+    for (int i = 0; i < count; ++i) {
+        Setting setting;
+        if (!settingFor(painter, lines[i].width, &setting))
             break;
+        settings.push_back(setting);
+        points += std::max(0, lines[i].count);
+    }
+    int served = int(settings.size());
+    StrokeStore *stores = bulkStores(served);
+    // Each stroke is prepared (its points without repeats, its box, its
+    // bevels and its blocks' lists) on whichever thread takes it: a long
+    // scribble's bands take as long to prepare as to paint on one core.
+    std::vector<Job> prepared(static_cast<size_t>(served));
+    std::vector<char> ready(size_t(served), 0);
+    std::atomic<int> next{0};
+    auto prepareShare = [&](int) {
+        for (int i = next++; i < served; i = next++) {
+            Job &job = prepared[size_t(i)];
+            if (!prepareStroke(settings[size_t(i)], lines[i], &stores[i], &job))
+                continue;
+            ready[size_t(i)] = 1;
+            if (!job.box.isEmpty() && spansWanted() && job.count >= kIndexedPoints
+                && job.box.height() > kBlockRows) {
+                segmentIndex(job, &stores[i].index);
+                job.index = &stores[i].index;
+            }
+        }
+    };
+    runInShares(std::min(served, threadsFor(points)), prepareShare);
+    std::vector<Job> jobs;
+    jobs.reserve(size_t(served));
+    points = 0;
+    for (int i = 0; i < served; ++i) {
+        if (!ready[size_t(i)]) {
+            served = i;
+            break;
+        }
+        const Job &job = prepared[size_t(i)];
         if (job.box.isEmpty())
             continue;
-        if (spansWanted() && job.count >= kIndexedPoints && job.box.height() > kBlockRows) {
-            segmentIndex(job, &stores[served].index);
-            job.index = &stores[served].index;
-        }
         jobs.push_back(job);
         points += job.count;
     }
