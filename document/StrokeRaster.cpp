@@ -360,11 +360,20 @@ bool reachColumns(const Segment &seg, const Span &reach, int *first, int *last)
     return true;
 }
 
+// Whether the wholly covered steps of the segment's wide rows are filled
+// rather than measured: a pen up to some thirty pixels wide covers few steps
+// wholly in a row, and its scribbles mostly pass over their own ink, where
+// no step needs measuring and finding the core would only cost.
+inline bool fillsCore(const Segment &seg)
+{
+    return seg.reach >= 16.0f;
+}
+
 // Whether a row's columns to measure are wide enough for its wholly covered
 // steps to repay finding them: a steep segment's rows are a few steps wide.
-inline bool wideRow(int first, int last)
+inline bool wideRow(const Segment &seg, int first, int last)
 {
-    return last - first >= 32;
+    return fillsCore(seg) && last - first >= 32;
 }
 
 // The steps of [first, last] that the core span covers wholly.
@@ -477,7 +486,7 @@ void coverFourWith(const Band &band, const Segment &seg)
         if (skip && rowsCovered(row, row, first, last))
             continue;
         touchRow(band, y, first, last);
-        const Steps steps = spans && wideRow(first, last)
+        const Steps steps = spans && wideRow(seg, first, last)
             ? rowSteps(seg, first, last, coreSpan(seg, plan, fy, Bevel))
             : Steps{first, last, 1, 0};
         const __m128 vpy = _mm_set1_ps(fy);
@@ -601,8 +610,10 @@ storeEight(uchar *row, uchar *below, int x, __m256i ci, int old, int oldBelow, b
 // handwriting, where eight pixels of one row would mostly fall outside the
 // stroke. The operations are those of coverFourWith in the same order (no fused
 // multiply-add), so both paint identical coverage; `Bevel` as there.
-template <bool Bevel>
-__attribute__((target("avx2"))) void coverTwoRowsWith(const Band &band, const Segment &seg)
+// `Core`: the wholly covered steps of wide rows are filled, not measured
+// (see wideRow).
+template <bool Bevel, bool Core>
+__attribute__((target("avx2"))) void coverTwoRows(const Band &band, const Segment &seg)
 {
     const bool spans = useSpans(seg);
     const SpanPlan plan = spans ? SpanPlan(seg) : SpanPlan();
@@ -642,7 +653,7 @@ __attribute__((target("avx2"))) void coverTwoRowsWith(const Band &band, const Se
         if (pair)
             touchRow(band, y + 1, first, last);
         Steps steps{first, last, 1, 0};
-        if (spans && wideRow(first, last)) {
+        if (Core && wideRow(seg, first, last)) {
             Span core = coreSpan(seg, plan, fy, Bevel);
             if (pair) {
                 const Span next = coreSpan(seg, plan, fy + 1, Bevel);
@@ -673,7 +684,7 @@ __attribute__((target("avx2"))) void coverTwoRowsWith(const Band &band, const Se
             continue;
         }
         for (int x = steps.first; x <= steps.last; x += 4) {
-            if (x >= steps.coreFirst && x <= steps.coreLast) {
+            if (Core && x >= steps.coreFirst && x <= steps.coreLast) {
                 std::memset(row + x, 0xff, 4);
                 if (pair)
                     std::memset(below + x, 0xff, 4);
@@ -689,6 +700,15 @@ __attribute__((target("avx2"))) void coverTwoRowsWith(const Band &band, const Se
                        oldBelow, pair);
         }
     }
+}
+
+template <bool Bevel>
+__attribute__((target("avx2"))) void coverTwoRowsWith(const Band &band, const Segment &seg)
+{
+    if (useSpans(seg) && fillsCore(seg))
+        coverTwoRows<Bevel, true>(band, seg);
+    else
+        coverTwoRows<Bevel, false>(band, seg);
 }
 
 bool wideKernelAvailable()
