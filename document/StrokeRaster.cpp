@@ -417,6 +417,22 @@ bool boxCovered(const Band &band, const Segment &seg)
 {
     static_assert(kTile == 8, "tiles are found by shifting and read eight bytes a row");
     const int tx0 = seg.x0 >> 3, tx1 = seg.x1 >> 3;
+    if (tx0 >> 6 == tx1 >> 6) {
+        // The box's tiles in each row lie in one word: its mask is the same
+        // in every row, and rows whose tiles are all known cost a test.
+        const quint64 wanted = (~quint64(0) << (tx0 & 63)) & (~quint64(0) >> (63 - (tx1 & 63)));
+        const int w = tx0 >> 6;
+        for (int ty = seg.y0 >> 3; ty <= seg.y1 >> 3; ++ty) {
+            quint64 &known = band.tilesFull[size_t(ty) * band.tileWords + size_t(w)];
+            for (quint64 open = wanted & ~known; open; open &= open - 1) {
+                const int bit = qCountTrailingZeroBits(open);
+                if (!tileCovered(band, w * 64 + bit, ty))
+                    return false;
+                known |= quint64(1) << bit;
+            }
+        }
+        return true;
+    }
     for (int ty = seg.y0 >> 3; ty <= seg.y1 >> 3; ++ty) {
         quint64 *known = band.tilesFull + size_t(ty) * band.tileWords;
         for (int w = tx0 >> 6; w <= tx1 >> 6; ++w) {
