@@ -190,9 +190,11 @@ LatticePoint nearestOnLine(LatticePoint p, LatticePoint q, qreal t)
 // off. The painter fills a turned rectangle's outline, at a cost that grows
 // with the outline's whole length however little of it crosses the device:
 // a run along a long side took most of a second. Only the part of each long
-// edge within `area` is handed over, its ends on lattice points on (or within
-// a hair of) the edge's own line, so that every pixel the device holds is
-// clipped exactly as by the whole rectangle.
+// edge near `area` is handed over, its new ends on the lattice points nearest
+// to the edge's own line (within a millionth of a pixel or so, where the line
+// has no lattice point close by), so that the pixels the device holds are
+// clipped as by the whole rectangle. Cut in the figure's frame instead, the
+// ends round off the line and edge pixels come out a level or a pixel apart.
 void clipTo(QPainter *painter, const QRect &rect, const QRectF &area)
 {
     const QTransform toDevice = painter->combinedTransform();
@@ -262,6 +264,19 @@ void drawPart(QPainter *painter, const QRect &rect, qreal offset, const QString 
     painter->restore();
 }
 
+// The whole run, as the painter draws it into `rect`, with its clip cut to
+// `area` when the run is turned (a long side's clip outline costs more than
+// its text).
+void drawAll(QPainter *painter, const QRect &rect, const QString &text, int copies, const QRectF &area)
+{
+    if (!painter->combinedTransform().isRotating()) {
+        painter->drawText(rect, 0, text.repeated(copies));
+        return;
+    }
+    const QString run = text.repeated(copies);
+    drawPart(painter, rect, 0, run, !QRectF(rect).contains(laidOut(painter, rect, run)), area);
+}
+
 // The text engine shapes a run of like characters in items of at most this
 // many characters; no shaping (kerning, ligatures, marks) crosses an item's end.
 constexpr qint64 kItemLength = 4096;
@@ -329,8 +344,12 @@ void draw(QPainter *painter, const QRect &rect, const QString &text, int copies)
         return;
     }
     QRectF area;
-    if (copies <= kShortRun || shape == RunShape::Whole || !visibleArea(painter, &area)) {
+    if (!visibleArea(painter, &area)) {
         drawWhole(painter, rect, text, copies);
+        return;
+    }
+    if (copies <= kShortRun || shape == RunShape::Whole) {
+        drawAll(painter, rect, text, copies, area);
         return;
     }
     // How far any glyph's ink can stray from its place in the line.
@@ -355,7 +374,7 @@ void draw(QPainter *painter, const QRect &rect, const QString &text, int copies)
             n = int(qMin<qint64>(copies, qint64(n) * 2));
         }
         if (n == copies) {
-            drawWhole(painter, rect, text, copies);
+            drawAll(painter, rect, text, copies, area);
             return;
         }
         n = qMin(copies, n + kContext);
@@ -369,7 +388,7 @@ void draw(QPainter *painter, const QRect &rect, const QString &text, int copies)
     const QRectF four = laidOut(painter, rect, text.repeated(4));
     const qreal period = four.width() - three.width();
     if (!(period >= 1.0 / 64)) {
-        drawWhole(painter, rect, text, copies);
+        drawAll(painter, rect, text, copies, area);
         return;
     }
     // The copies whose glyphs can reach what shows, counted before they are
@@ -377,7 +396,7 @@ void draw(QPainter *painter, const QRect &rect, const QString &text, int copies)
     const qreal from = (seen.left() - rect.x() - stray) / period;
     const qreal to = (seen.right() - rect.x() + stray) / period;
     if (!qIsFinite(from) || !qIsFinite(to)) {
-        drawWhole(painter, rect, text, copies);
+        drawAll(painter, rect, text, copies, area);
         return;
     }
     if (from >= copies || to <= 0)
@@ -390,7 +409,7 @@ void draw(QPainter *painter, const QRect &rect, const QString &text, int copies)
     const qint64 start = block > 0 && first >= block ? first / block * block : 0;
     const qint64 end = qMax(last, qMin<qint64>(copies, start + kShortRun));
     if (start == 0 && end == copies) {
-        drawWhole(painter, rect, text, copies);
+        drawAll(painter, rect, text, copies, area);
         return;
     }
     const qreal offset = start == 0 ? 0 : (start / block) * blockWidth(painter, rect, text, block);
