@@ -4,9 +4,11 @@
 #include <QHash>
 #include <QPaintDevice>
 #include <QPainter>
+#include <QPainterPath>
 #include <QtMath>
 
 #include <cmath>
+#include <cstdlib>
 #include <numeric>
 
 namespace {
@@ -120,16 +122,159 @@ QRectF laidOut(QPainter *painter, const QRect &rect, const QString &text)
     return painter->boundingRect(QRectF(rect), 0, text);
 }
 
+// A clip outline reaches the rasteriser as points on a lattice of 1/64
+// device pixel: its edges run between those points.
+struct LatticePoint
+{
+    qint64 x;
+    qint64 y;
+};
+
+// Beyond this the painter cuts an outline itself (and the products below
+// would overflow).
+constexpr qreal kLatticeReach = (1 << 23) - 1;
+// How far from its cut an edge's new end is looked for, in lattice steps.
+constexpr qint64 kSnapSteps = 1 << 17;
+
+LatticePoint onLattice(QPointF p)
+{
+    return {qRound(p.x() * 64), qRound(p.y() * 64)};
+}
+
+// The lattice point nearest to the line from `p` to `q`, looked for from the
+// fraction `t` of the way along back towards `p` (which lies on the line).
+LatticePoint nearestOnLine(LatticePoint p, LatticePoint q, qreal t)
+{
+    const qint64 dx = q.x - p.x;
+    const qint64 dy = q.y - p.y;
+    const bool alongX = std::llabs(dx) >= std::llabs(dy);
+    const qint64 major = alongX ? dx : dy;
+    const qint64 minor = alongX ? dy : dx;
+    if (major == 0)
+        return p;
+    const qint64 sign = major > 0 ? 1 : -1;
+    const qint64 span = major * sign;
+    qint64 k = qBound<qint64>(0, qint64(std::floor(qBound<qreal>(0, t, 1) * qreal(span))), span);
+    // k steps along the major axis, the line is k * minor / span off it on the
+    // other: n is that rounded, k * minor - n * span the error, times span.
+    qint64 n = k * minor / span;
+    qint64 error = k * minor - n * span;
+    auto centre = [&] {
+        if (2 * error > span) {
+            error -= span;
+            ++n;
+        } else if (2 * error <= -span) {
+            error += span;
+            --n;
+        }
+    };
+    centre();
+    qint64 bestK = k;
+    qint64 bestN = n;
+    qint64 bestError = std::llabs(error);
+    for (qint64 step = 0; step < kSnapSteps && k > 0 && bestError != 0; ++step) {
+        --k;
+        error -= minor;
+        centre();
+        if (std::llabs(error) < bestError) {
+            bestError = std::llabs(error);
+            bestK = k;
+            bestN = n;
+        }
+    }
+    const qint64 along = bestK * sign;
+    return alongX ? LatticePoint{p.x + along, p.y + bestN} : LatticePoint{p.x + bestN, p.y + along};
+}
+
+// Clips to `rect` as the painter would, with what lies outside `area` cut
+// off. The painter fills a turned rectangle's outline, at a cost that grows
+// with the outline's whole length however little of it crosses the device:
+// a run along a long side took most of a second. Only the part of each long
+// edge near `area` is handed over, its new ends on the lattice points nearest
+// to the edge's own line (within a millionth of a pixel or so, where the line
+// has no lattice point close by), so that the pixels the device holds are
+// clipped as by the whole rectangle. Cut in the figure's frame instead, the
+// ends round off the line and edge pixels come out a level or a pixel apart.
+void clipTo(QPainter *painter, const QRect &rect, const QRectF &area)
+{
+    const QTransform toDevice = painter->combinedTransform();
+    const qreal from = qMax<qreal>(area.left(), rect.left());
+    const qreal to = qMin<qreal>(area.right(), rect.x() + rect.width());
+    // An outline of whole device pixels (no turn), or one that stays near the
+    // device, costs little; the painter draws it as it is.
+    if (!toDevice.isRotating() || toDevice.type() == QTransform::TxProject
+        || (from <= rect.left() && to >= rect.x() + rect.width())) {
+        painter->setClipRect(QRectF(rect), Qt::IntersectClip);
+        return;
+    }
+    if (!(from < to)) {
+        painter->setClipRect(QRectF(), Qt::IntersectClip);
+        return;
+    }
+    const qreal top = rect.top();
+    const qreal bottom = rect.y() + rect.height();
+    // Edges along the device's axes round alike however long: cutting them
+    // in the figure's frame is exact.
+    const bool square = (toDevice.m11() == 0 && toDevice.m22() == 0) || (toDevice.m12() == 0 && toDevice.m21() == 0);
+    const QPointF corners[4] = {toDevice.map(QPointF(rect.left(), top)),
+                                toDevice.map(QPointF(rect.x() + rect.width(), top)),
+                                toDevice.map(QPointF(rect.x() + rect.width(), bottom)),
+                                toDevice.map(QPointF(rect.left(), bottom))};
+    bool near = true;
+    for (const QPointF &c : corners)
+        near = near && qAbs(c.x()) <= kLatticeReach && qAbs(c.y()) <= kLatticeReach;
+    const QPaintDevice *device = painter->device();
+    if (square || !near || device->devicePixelRatioF() != 1.0) {
+        painter->setClipRect(QRectF(from, top, to - from, bottom - top), Qt::IntersectClip);
+        return;
+    }
+    const LatticePoint c0 = onLattice(corners[0]);
+    const LatticePoint c1 = onLattice(corners[1]);
+    const LatticePoint c2 = onLattice(corners[2]);
+    const LatticePoint c3 = onLattice(corners[3]);
+    const qreal start = (from - rect.left()) / rect.width();
+    const qreal end = (to - rect.left()) / rect.width();
+    const LatticePoint ends[4] = {nearestOnLine(c0, c1, start), nearestOnLine(c1, c0, 1 - end),
+                                  nearestOnLine(c2, c3, 1 - end), nearestOnLine(c3, c2, start)};
+    QPolygonF outline;
+    for (const LatticePoint &e : ends)
+        outline << QPointF(qreal(e.x) / 64, qreal(e.y) / 64);
+    QPainterPath path;
+    path.addPolygon(outline);
+    path.closeSubpath();
+    // Given in device pixels: no transform may move the points off the lattice.
+    const bool world = painter->worldMatrixEnabled();
+    const bool view = painter->viewTransformEnabled();
+    painter->setWorldMatrixEnabled(false);
+    painter->setViewTransformEnabled(false);
+    painter->setClipPath(path, Qt::IntersectClip);
+    painter->setViewTransformEnabled(view);
+    painter->setWorldMatrixEnabled(world);
+}
+
 // Draws `text` as the painter would draw the longer run it starts, with the
 // clip the longer run gets: the painter clips a run to its rectangle only when
-// the run's bounds do not fit in it.
-void drawPart(QPainter *painter, const QRect &rect, qreal offset, const QString &text, bool clip)
+// the run's bounds do not fit in it. Nothing outside `area` can show.
+void drawPart(QPainter *painter, const QRect &rect, qreal offset, const QString &text, bool clip, const QRectF &area)
 {
     painter->save();
     if (clip)
-        painter->setClipRect(QRectF(rect), Qt::IntersectClip);
+        clipTo(painter, rect, area);
     painter->drawText(QRectF(rect.x() + offset, rect.y(), rect.width(), rect.height()), Qt::TextDontClip, text);
     painter->restore();
+}
+
+// The whole run, as the painter draws it into `rect`, with its clip cut to
+// `area` when the run is turned (a long side's clip outline costs more than
+// its text).
+void drawAll(QPainter *painter, const QRect &rect, const QString &text, int copies, const QRectF &area)
+{
+    if (!painter->combinedTransform().isRotating()) {
+        painter->drawText(rect, 0, text.repeated(copies));
+        return;
+    }
+    const QString run = text.repeated(copies);
+    drawPart(painter, rect, 0, run, !QRectF(rect).contains(laidOut(painter, rect, run)), area);
 }
 
 // The text engine shapes a run of like characters in items of at most this
@@ -199,8 +344,12 @@ void draw(QPainter *painter, const QRect &rect, const QString &text, int copies)
         return;
     }
     QRectF area;
-    if (copies <= kShortRun || shape == RunShape::Whole || !visibleArea(painter, &area)) {
+    if (!visibleArea(painter, &area)) {
         drawWhole(painter, rect, text, copies);
+        return;
+    }
+    if (copies <= kShortRun || shape == RunShape::Whole) {
+        drawAll(painter, rect, text, copies, area);
         return;
     }
     // How far any glyph's ink can stray from its place in the line.
@@ -225,12 +374,12 @@ void draw(QPainter *painter, const QRect &rect, const QString &text, int copies)
             n = int(qMin<qint64>(copies, qint64(n) * 2));
         }
         if (n == copies) {
-            drawWhole(painter, rect, text, copies);
+            drawAll(painter, rect, text, copies, area);
             return;
         }
         n = qMin(copies, n + kContext);
         // The whole run's bounds hold these, which already overflow the rectangle.
-        drawPart(painter, rect, 0, text.repeated(n), true);
+        drawPart(painter, rect, 0, text.repeated(n), true, area);
         return;
     }
 
@@ -239,7 +388,7 @@ void draw(QPainter *painter, const QRect &rect, const QString &text, int copies)
     const QRectF four = laidOut(painter, rect, text.repeated(4));
     const qreal period = four.width() - three.width();
     if (!(period >= 1.0 / 64)) {
-        drawWhole(painter, rect, text, copies);
+        drawAll(painter, rect, text, copies, area);
         return;
     }
     // The copies whose glyphs can reach what shows, counted before they are
@@ -247,7 +396,7 @@ void draw(QPainter *painter, const QRect &rect, const QString &text, int copies)
     const qreal from = (seen.left() - rect.x() - stray) / period;
     const qreal to = (seen.right() - rect.x() + stray) / period;
     if (!qIsFinite(from) || !qIsFinite(to)) {
-        drawWhole(painter, rect, text, copies);
+        drawAll(painter, rect, text, copies, area);
         return;
     }
     if (from >= copies || to <= 0)
@@ -260,7 +409,7 @@ void draw(QPainter *painter, const QRect &rect, const QString &text, int copies)
     const qint64 start = block > 0 && first >= block ? first / block * block : 0;
     const qint64 end = qMax(last, qMin<qint64>(copies, start + kShortRun));
     if (start == 0 && end == copies) {
-        drawWhole(painter, rect, text, copies);
+        drawAll(painter, rect, text, copies, area);
         return;
     }
     const qreal offset = start == 0 ? 0 : (start / block) * blockWidth(painter, rect, text, block);
@@ -282,7 +431,7 @@ void draw(QPainter *painter, const QRect &rect, const QString &text, int copies)
         clip = true;
     else
         clip = !r.contains(laidOut(painter, rect, text.repeated(copies)));
-    drawPart(painter, rect, offset, part, clip);
+    drawPart(painter, rect, offset, part, clip, area);
 }
 
 } // namespace RepeatedRun

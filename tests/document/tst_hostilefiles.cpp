@@ -249,6 +249,33 @@ void TestHostileFiles::openUnderBounds_data()
         row("decorative rectangle whose letters close up to a quarter paints in time",
             decorated(DocStream::MinFontSpacingPercent), true, true);
     }
+    // A decorative rectangle turned on the page clips each run to its side
+    // as a slanted outline, which the painter filled at a cost growing with
+    // the side's whole length: a side half a million pixels long crossing the
+    // board took most of a second a draw for the few hundred copies in view.
+    {
+        auto turned = [](float angle, const QString &text = QStringLiteral("B")) {
+            QFont font(QStringLiteral("DejaVu Sans"));
+            font.setPointSize(14);
+            auto *r = new OrnamentationRectangle(text, QColor(60, 60, 60), font);
+            r->toDraw_MouseDown(nullptr, QPointF(960 - 499000, 500));
+            r->toDraw_MouseMove(nullptr, QPointF(960 + 499000, 580), nullptr);
+            r->toDraw_MouseUp(nullptr, QPointF(960 + 499000, 580));
+            r->toRotate(angle, QPointF(960, 540));
+            return placed(r);
+        };
+        TPageAttr *page = pageWith(turned(0.4f));
+        page->getFCList()->append(turned(1.2f));
+        page->getFCList()->append(turned(-0.9f));
+        row("decorative rectangles turned across the board paint in time", lessonBytes(page), true, true);
+        // Right-to-left letters are laid out whole, and clipped alike.
+        const QString hebrew = QStringLiteral("\u05d0");
+        TPageAttr *rtl = pageWith(turned(0.4f, hebrew));
+        rtl->getFCList()->append(turned(1.2f, hebrew));
+        rtl->getFCList()->append(turned(-0.9f, hebrew));
+        row("right-to-left decorative rectangles turned across the board paint in time", lessonBytes(rtl), true,
+            true);
+    }
 
     // The row brush: width, colour count and colour count x points.
     const QByteArray brush = objectBytes(placed(rowBrush(3, 977, 6)));

@@ -385,6 +385,29 @@ void TestOrnamentation::runDrawsWhatTheWholeRunDraws_data()
         << RunCase{"\u2067\u05d0b\u2069c", star, longRect, 2000, at(-6000, 100), {}};
     QTest::newRow("pixel-size font that fits its rectangle")
         << RunCase{"g\u00c5", pixelFont(20), QRect(20, -10, 60000, 30), 2000, at(-6000, 100), {}};
+    // A turned rectangle clips as a slanted outline, cut to what can show:
+    // the pixels on the canvas are clipped as by the whole rectangle.
+    auto across = [turned](qreal length, qreal degrees) {
+        const qreal a = qDegreesToRadians(degrees);
+        return turned(320 - length / 2 * std::cos(a), 180 - length / 2 * std::sin(a), degrees);
+    };
+    QTest::newRow("turned, reaching far past the canvas both ways")
+        << RunCase{"B", star, QRect(0, 0, 534265, 16), 48560, across(534265, 22.9), {}};
+    QTest::newRow("turned steeply, reaching far past the canvas both ways")
+        << RunCase{"\u2605", star, QRect(0, -3, 300001, 16), 20000, across(300001, -67.1), {}};
+    QTest::newRow("turned and mirrored, reaching far past the canvas")
+        << RunCase{"ab", star, QRect(0, 0, 300000, 16), 9000,
+                   QTransform(-1, 0, 0, 1, 300000, 0) * across(300000, 151.7), {}};
+    QTest::newRow("sheared, reaching far past the canvas")
+        << RunCase{"xo", star, QRect(20, -10, 400000, 16), 12000, QTransform(0.7, 0.31, -0.2, 2.4, -139680, -61820), {}};
+    QTest::newRow("turned and clipped by the painter, reaching far past the canvas")
+        << RunCase{"\u2605", star, QRect(0, 0, 300000, 16), 20000, across(300000, 33.3), QRectF(149800, -30, 400, 60)};
+    QTest::newRow("right to left, turned, reaching far past the canvas")
+        << RunCase{"\u05d0\u05d1", star, QRect(0, 0, 400000, 16), 30000, across(400000, -38.2), {}};
+    QTest::newRow("few copies of a long text, turned, reaching far past the canvas")
+        << RunCase{QString("abcdefghij").repeated(1000), star, QRect(0, 0, 300000, 16), 3, across(300000, 71.9), {}};
+    QTest::newRow("lines turned, reaching far past the canvas")
+        << RunCase{"ab\ncd", star, QRect(-100, -10, 300000, 40), 2000, turned(300, 100, 12.5), {}};
     QTest::newRow("clipped by the painter")
         << RunCase{"\u2605", star, longRect, 4000, at(-6000, 100), QRectF(6300, -50, 70, 60)};
     QTest::newRow("off the page")
@@ -441,6 +464,14 @@ void TestOrnamentation::figureDrawsWhatItsWholeRunsDraw_data()
     QTest::newRow("rectangle on a mirrored page")
         << true << "\u2605" << QPointF(-9000, 50) << QPointF(9000, 40000) << 0.0f << QPointF(1, 1)
         << QTransform(-1, 0, 0, 1, 640, 0);
+    QTest::newRow("rectangle turned, its long sides crossing the page")
+        << true << "B" << QPointF(320 - 260000, 170) << QPointF(320 + 260000, 190) << 0.4f << QPointF(1, 1) << none;
+    QTest::newRow("rectangle turned on a zoomed page")
+        << true << "\u2605" << QPointF(320 - 200000, 150) << QPointF(320 + 200000, 230) << -1.1f << QPointF(1, 1)
+        << QTransform(1.8, 0, 0, 1.8, -250, -140);
+    QTest::newRow("line turned across the page")
+        << false << "*" << QPointF(320 - 250000, 180 - 90000) << QPointF(320 + 250000, 180 + 90000) << 0.0f
+        << QPointF(1, 1) << none;
     QTest::newRow("small rectangle")
         << true << "ab" << QPointF(100, 100) << QPointF(300, 250) << 0.0f << QPointF(1, 1) << none;
 }
