@@ -1264,6 +1264,40 @@ void segmentIndex(const Job &job, SegmentIndex *out)
             index.segments[size_t(next[b - firstBlock]++)] = i;
 }
 
+// Segments whose boxes are tested together before each is placed.
+constexpr int kRunSegments = 8;
+
+// Whether every pixel the `count` segments after `points` can reach in the
+// band is already wholly covered (or none is in the band): a box holding
+// all their boxes, found from their points alone, is tested by tiles.
+// `sx`, `ox`, `sy`, `oy` map the points onto the band's local coordinates.
+bool runCovered(const Band &band, const QPointF *points, int count, double sx, double ox,
+                double sy, double oy, double reach)
+{
+    double left = points[0].x(), right = left, top = points[0].y(), bottom = top;
+    for (int i = 1; i <= count; ++i) {
+        left = std::min(left, points[i].x());
+        right = std::max(right, points[i].x());
+        top = std::min(top, points[i].y());
+        bottom = std::max(bottom, points[i].y());
+    }
+    // A pixel more than any segment's box, and a step more to the left,
+    // where its first column is rounded down to.
+    const double margin = reach + 1;
+    left = std::max(left * sx + ox - margin - 8, 0.0);
+    right = std::min(right * sx + ox + margin, double(band.columns - 1));
+    top = std::max(top * sy + oy - margin - band.firstRow, 0.0);
+    bottom = std::min(bottom * sy + oy + margin - band.firstRow, double(band.rows - 1));
+    if (!(left <= right && top <= bottom))
+        return true;
+    Segment box;
+    box.x0 = int(left);
+    box.x1 = int(std::ceil(right));
+    box.y0 = int(top);
+    box.y1 = int(std::ceil(bottom));
+    return boxCovered(band, box);
+}
+
 // Paints the device rows [top, bottom] of the job's box: straight into the
 // canvas when there is one, otherwise through the painter as pictures whose
 // top-left lands at `origin` plus their place on the device.
@@ -1351,21 +1385,50 @@ void paintRows(const Job &job, int top, int bottom, const Canvas *canvas, QPaint
                 band.cover(band, seg);
             }
         };
+        // A run of consecutive segments whose joint box is already wholly
+        // covered is passed over at once: a scribble going back and forth
+        // over its own ink would otherwise place each of them only to find
+        // it so. Not for thin pens, whose boxes are tested row by row.
+        const bool runs = spansWanted() && radius >= kTileReach;
+        auto paintRun = [&](int from, int to) {
+            if (to > from && runCovered(band, points + from, to - from + 1, map.sx, ox, map.sy, oy,
+                                        reach))
+                return;
+            for (int i = from; i <= to; ++i)
+                paintSegment(i, points[i].y() * map.sy + oy, points[i + 1].y() * map.sy + oy);
+        };
         if (job.index) {
             // Only the segments listed for the band's blocks; one listed for
             // an earlier block of this band was painted there.
             const SegmentIndex &index = *job.index;
             const int firstBlock = bandTop / kBlockRows;
             const int lastBlock = (bandTop + rows - 1) / kBlockRows;
+            int runFrom = -1, runTo = -1;
             for (int block = firstBlock; block <= lastBlock; ++block) {
                 const int slot = block - index.firstBlock;
                 for (int k = index.start[size_t(slot)]; k < index.start[size_t(slot) + 1]; ++k) {
                     const int i = index.segments[size_t(k)];
                     if (block > firstBlock && index.lowBlock[size_t(i)] < block)
                         continue;
-                    paintSegment(i, points[i].y() * map.sy + oy, points[i + 1].y() * map.sy + oy);
+                    if (!runs) {
+                        paintSegment(i, points[i].y() * map.sy + oy,
+                                     points[i + 1].y() * map.sy + oy);
+                        continue;
+                    }
+                    if (runFrom >= 0 && i == runTo + 1 && i - runFrom < kRunSegments) {
+                        runTo = i;
+                        continue;
+                    }
+                    if (runFrom >= 0)
+                        paintRun(runFrom, runTo);
+                    runFrom = runTo = i;
                 }
             }
+            if (runFrom >= 0)
+                paintRun(runFrom, runTo);
+        } else if (runs) {
+            for (int i = 0; i + 1 < count; i += kRunSegments)
+                paintRun(i, std::min(i + kRunSegments, count - 1) - 1);
         } else {
             double ay = points[0].y() * map.sy + oy;
             for (int i = 0; i + 1 < count; ++i) {

@@ -504,6 +504,36 @@ void TestStrokeRaster::measuringNearEdgesOnlyPaintsAlike()
             polylines.append({repeated, width});
             polylines.append({QList<QPointF>(4, QPointF(600.25 + width * 40, 1050.5)), width});
         }
+        // Back and forth over five lines, then back along the middle one,
+        // ending a little past where the lines start, turned each of four
+        // ways: the last segments lie on ink already laid but for the end's
+        // cap, which reaches a little further. Passing them over together
+        // must not leave that out.
+        int cell = 0;
+        for (int turn = 0; turn < 4; ++turn) {
+            for (int width : {16, 40}) {
+                for (double past : {0.25, 0.5, 0.75, 1.5, 3.0}) {
+                    QList<QPointF> local;
+                    for (int line = 0; line < 5; ++line)
+                        for (int i = 0; i < 20; ++i)
+                            local << QPointF(line % 2 ? 72 - 8 * i : 8 * i - 80, (line - 2) * 8);
+                    for (int i = 0; i < 20; ++i)
+                        local << QPointF(72 - 8 * i, 0);
+                    local << QPointF(-80 - past, 0);
+                    const QPointF centre(110.25 + (cell % 6) * 140, 110.5 + (cell / 6) * 140);
+                    QList<QPointF> turned;
+                    for (const QPointF &q : std::as_const(local)) {
+                        const QPointF r = turn == 0 ? q
+                            : turn == 1           ? QPointF(-q.y(), q.x())
+                            : turn == 2           ? -q
+                                                  : QPointF(q.y(), -q.x());
+                        turned << centre + r;
+                    }
+                    polylines.append({turned, width});
+                    ++cell;
+                }
+            }
+        }
     } else {
         QList<QPointF> path = DrawCost::scribble(45000);
         // Off the page's left edge and past its bottom as well.
