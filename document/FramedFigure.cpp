@@ -79,8 +79,10 @@ RDefineRectStruct FramedFigure::getMoreMsgRect()
     if (FXScale < 0)
         v = TCustomMath::getPointRotate(v, QPointF(0, 0), 3.1415927f);
     const float angle = TCustomMath::getArcTan(v, QPointF(0, 0));
-    return RDefineRectStruct(QRectF(FX, FY, FWidth * qAbs(FXScale), FHeight * qAbs(FYScale)), angle,
-                             FXScale < 0 ? -1.0f : 1.0f, FYScale < 0 ? -1.0f : 1.0f);
+    const QPointF corner =
+        TCustomMath::frameRecordCorner(QPointF(FX, FY), frameCorners().at(2), angle, FAngle);
+    return RDefineRectStruct(QRectF(corner.x(), corner.y(), FWidth * qAbs(FXScale), FHeight * qAbs(FYScale)),
+                             angle, FXScale < 0 ? -1.0f : 1.0f, FYScale < 0 ? -1.0f : 1.0f);
 }
 
 bool FramedFigure::DeleteArea(QRectF, QPointF)

@@ -383,7 +383,9 @@ RDefineRectStruct GeometryPlaneSolid::getMoreMsgRect()
     const QPointF p2 = TCustomMath::getPointRotate(getIndexPoint(2), p0, -FAngle);
     const float xs = p0.x() > p2.x() ? -1.0f : 1.0f;
     const float ys = p2.y() < p0.y() ? -1.0f : 1.0f;
-    return RDefineRectStruct(QRectF(p0.x(), p0.y(), qAbs(p2.x() - p0.x()), qAbs(p2.y() - p0.y())), angle, xs, ys);
+    const QPointF corner = TCustomMath::frameRecordCorner(p0, getIndexPoint(2), angle, FAngle);
+    return RDefineRectStruct(QRectF(corner.x(), corner.y(), qAbs(p2.x() - p0.x()), qAbs(p2.y() - p0.y())), angle,
+                             xs, ys);
 }
 
 bool GeometryPlaneSolid::getEmpty()

@@ -75,6 +75,11 @@ float TCustomMath::getArcTan(QPointF a, QPointF b)
     return static_cast<float>(std::atan((b.y() - a.y()) / (b.x() - a.x())));
 }
 
+QPointF TCustomMath::frameRecordCorner(QPointF corner, QPointF opposite, float recordAngle, float turn)
+{
+    return std::cos(double(recordAngle) - double(turn)) < 0 ? opposite : corner;
+}
+
 bool TCustomMath::getBPointBetweenLines(QPointF *out, float a1, float b1, float c1,
                                         float a2, float b2, float c2)
 {

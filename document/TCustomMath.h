@@ -22,6 +22,12 @@ public:
     static QPointF getPointVerticalToLine(QPointF p, QPointF a, QPointF b);
     static float getPointInLineValue(QPointF p, QPointF a, QPointF b);
     static float getArcTan(QPointF a, QPointF b);
+    // The corner a turned frame's record (RDefineRectStruct) is told from.
+    // The record's angle is an arc tangent, within a quarter turn either
+    // way of level; where it points against the frame's own turn `turn`, the
+    // frame is told from `opposite`, its far corner, about which that angle
+    // lays the same rectangle. Else `corner`.
+    static QPointF frameRecordCorner(QPointF corner, QPointF opposite, float recordAngle, float turn);
     static bool getBPointBetweenLines(QPointF *out, float a1, float b1, float c1,
                                       float a2, float b2, float c2);
     static bool getBPointBetweenLines(QPointF *out, QPointF p1, QPointF p2,

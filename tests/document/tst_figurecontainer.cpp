@@ -1,9 +1,11 @@
 #include "DocTestFigures.h"
+#include "SampleFigures.h"
 
 #include "document/BaseFigure.h"
 #include "document/DocStream.h"
 #include "document/StraightLine.h"
 #include "document/TCustomMath.h"
+#include "instruments/PieBar.h"
 
 #include <QtTest>
 #include <cmath>
@@ -25,6 +27,8 @@ private slots:
     void moveAndLockedMove();
     void rotateWrapsTheAngle();
     void rotateKeepsCentreAndTurnsHandles();
+    void figureTurnedOnItsOwnGetsItsFrame_data();
+    void figureTurnedOnItsOwnGetsItsFrame();
     void scaleSingleFigure();
     void scaleGroupKeepsProportion();
     void collapsingScaleOnATurnedFrameEnds();
@@ -198,6 +202,57 @@ void TestFigureContainer::rotateKeepsCentreAndTurnsHandles()
     auto *p = static_cast<Pencil *>(c->getBaseFigure(false));
     QVERIFY(std::fabs(p->getPoint(0).x() - 175) < 1e-3);
     QVERIFY(std::fabs(p->getPoint(0).y() - 75) < 1e-3);
+}
+
+void TestFigureContainer::figureTurnedOnItsOwnGetsItsFrame_data()
+{
+    QTest::addColumn<int>("kind");
+    QTest::addColumn<float>("turn");
+    // Decorative line and rectangle, plane shape, text, mirrored photograph,
+    // symbol, and a bar chart (0).
+    for (int kind : {8, 9, 10, 16, 24, 25, 0})
+        for (float turn : {-3.1f, -2.0f, -1.6f, -0.6f, 0.6f, 1.6f, 2.0f, 3.1f})
+            QTest::addRow("kind %d turned %.1f", kind, double(turn)) << kind << turn;
+}
+
+// A figure turned while in a group that is then broken up (or turned on its
+// own) gets a new container framed from it. However far it was turned, the
+// frame must lie on the figure, as the frame of a container turned with it
+// does; turned past a quarter, the frame stood point-mirrored off the figure,
+// and a large one was saved with coordinates no reader takes.
+void TestFigureContainer::figureTurnedOnItsOwnGetsItsFrame()
+{
+    QFETCH(int, kind);
+    QFETCH(float, turn);
+    auto make = [&]() -> BaseFigure * {
+        if (kind == 0)
+            return new PieBar(QStringLiteral("Chart"), 1, 100, 120, 500, 380, Qt::white, false, 0);
+        return sampleFigure(kind);
+    };
+    FigureContainer turnedFrame(make());
+    turnedFrame.setRect();
+    const QPointF centre = turnedFrame.getCenterPoint();
+    turnedFrame.toRotate(turn);
+
+    BaseFigure *figure = make();
+    figure->toRotate(turn, centre);
+    FigureContainer framed(figure);
+    framed.setRect();
+
+    auto near = [](QPointF a, QPointF b) { return QLineF(a, b).length() < 0.05; };
+    QVERIFY2(near(framed.getCenterPoint(), turnedFrame.getCenterPoint()),
+             qPrintable(QStringLiteral("centre (%1, %2), turned with its frame (%3, %4)")
+                            .arg(framed.getCenterPoint().x())
+                            .arg(framed.getCenterPoint().y())
+                            .arg(turnedFrame.getCenterPoint().x())
+                            .arg(turnedFrame.getCenterPoint().y())));
+    // The same four corners, whichever of them each frame starts from.
+    for (int i = 0; i < 4; ++i) {
+        bool found = false;
+        for (int j = 0; j < 4; ++j)
+            found = found || near(framed.getCirclePoint(i), turnedFrame.getCirclePoint(j));
+        QVERIFY2(found, qPrintable(QStringLiteral("corner %1").arg(i)));
+    }
 }
 
 void TestFigureContainer::scaleSingleFigure()

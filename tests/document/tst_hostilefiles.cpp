@@ -268,6 +268,13 @@ void TestHostileFiles::openUnderBounds_data()
         page->getFCList()->append(turned(1.2f));
         page->getFCList()->append(turned(-0.9f));
         row("decorative rectangles turned across the board paint in time", lessonBytes(page), true, true);
+        // Turned past a quarter, such a rectangle once got a frame mirrored
+        // off it, half a million pixels further out: its lesson, written by
+        // the program itself, did not open again.
+        TPageAttr *far = pageWith(turned(2.0f));
+        far->getFCList()->append(turned(-2.5f));
+        far->getFCList()->append(turned(3.1f));
+        row("decorative rectangles turned past a quarter across the board reopen", lessonBytes(far), true, true);
         // Right-to-left letters are laid out whole, and clipped alike.
         const QString hebrew = QStringLiteral("\u05d0");
         TPageAttr *rtl = pageWith(turned(0.4f, hebrew));
