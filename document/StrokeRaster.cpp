@@ -360,11 +360,20 @@ bool reachColumns(const Segment &seg, const Span &reach, int *first, int *last)
     return true;
 }
 
+// Whether the wholly covered steps of the segment's wide rows are filled
+// rather than measured: a pen up to some thirty pixels wide covers few steps
+// wholly in a row, and its scribbles mostly pass over their own ink, where
+// no step needs measuring and finding the core would only cost.
+inline bool fillsCore(const Segment &seg)
+{
+    return seg.reach >= 16.0f;
+}
+
 // Whether a row's columns to measure are wide enough for its wholly covered
 // steps to repay finding them: a steep segment's rows are a few steps wide.
-inline bool wideRow(int first, int last)
+inline bool wideRow(const Segment &seg, int first, int last)
 {
-    return last - first >= 32;
+    return fillsCore(seg) && last - first >= 32;
 }
 
 // The steps of [first, last] that the core span covers wholly.
@@ -408,6 +417,22 @@ bool boxCovered(const Band &band, const Segment &seg)
 {
     static_assert(kTile == 8, "tiles are found by shifting and read eight bytes a row");
     const int tx0 = seg.x0 >> 3, tx1 = seg.x1 >> 3;
+    if (tx0 >> 6 == tx1 >> 6) {
+        // The box's tiles in each row lie in one word: its mask is the same
+        // in every row, and rows whose tiles are all known cost a test.
+        const quint64 wanted = (~quint64(0) << (tx0 & 63)) & (~quint64(0) >> (63 - (tx1 & 63)));
+        const int w = tx0 >> 6;
+        for (int ty = seg.y0 >> 3; ty <= seg.y1 >> 3; ++ty) {
+            quint64 &known = band.tilesFull[size_t(ty) * band.tileWords + size_t(w)];
+            for (quint64 open = wanted & ~known; open; open &= open - 1) {
+                const int bit = qCountTrailingZeroBits(open);
+                if (!tileCovered(band, w * 64 + bit, ty))
+                    return false;
+                known |= quint64(1) << bit;
+            }
+        }
+        return true;
+    }
     for (int ty = seg.y0 >> 3; ty <= seg.y1 >> 3; ++ty) {
         quint64 *known = band.tilesFull + size_t(ty) * band.tileWords;
         for (int w = tx0 >> 6; w <= tx1 >> 6; ++w) {
@@ -423,6 +448,21 @@ bool boxCovered(const Band &band, const Segment &seg)
                 known[w] |= quint64(1) << bit;
             }
         }
+    }
+    return true;
+}
+
+// Pens whose reach is at least this test their segments' boxes by tiles.
+constexpr float kTileReach = 8.0f;
+
+// Whether every pixel of the segment's box is already wholly covered, row
+// pair by row pair, stopping at the first pair that is not.
+bool boxRowsCovered(const Band &band, const Segment &seg)
+{
+    for (int y = seg.y0; y <= seg.y1; y += 2) {
+        const uchar *row = band.coverage + size_t(y) * band.stride;
+        if (!rowsCovered(row, y < seg.y1 ? row + band.stride : row, seg.x0, seg.x1))
+            return false;
     }
     return true;
 }
@@ -462,7 +502,7 @@ void coverFourWith(const Band &band, const Segment &seg)
         if (skip && rowsCovered(row, row, first, last))
             continue;
         touchRow(band, y, first, last);
-        const Steps steps = spans && wideRow(first, last)
+        const Steps steps = spans && wideRow(seg, first, last)
             ? rowSteps(seg, first, last, coreSpan(seg, plan, fy, Bevel))
             : Steps{first, last, 1, 0};
         const __m128 vpy = _mm_set1_ps(fy);
@@ -529,13 +569,67 @@ void coverFourWith(const Band &band, const Segment &seg)
 
 #if defined(__GNUC__) && (defined(__x86_64__) || defined(__i386__))
 #define STROKE_RASTER_WIDE 1
+// What every step of a segment's eight-lane measure shares.
+struct EightLanes
+{
+    __m256 lane, zero, one, reach, v255, half, dx, dy, inverse, startNx, endNx;
+    float ax;
+};
+
+// The coverage of one step: row pair (py, py + 1) at columns x to x + 3, as
+// bytes in the low four of each half; the operations of coverFourWith in
+// the same order (no fused multiply-add), so both paint identical coverage.
+template <bool Bevel>
+[[gnu::always_inline]] __attribute__((target("avx2"))) inline __m256i
+measureEight(const EightLanes &k, int x, __m256 vpy, __m256 pyDy, __m256 startY, __m256 endY)
+{
+    const __m256 px = _mm256_add_ps(_mm256_set1_ps(float(x) - k.ax), k.lane);
+    const __m256 t = _mm256_mul_ps(_mm256_add_ps(_mm256_mul_ps(px, k.dx), pyDy), k.inverse);
+    const __m256 h = _mm256_min_ps(_mm256_max_ps(t, k.zero), k.one);
+    const __m256 ex = _mm256_sub_ps(px, _mm256_mul_ps(k.dx, h));
+    const __m256 ey = _mm256_sub_ps(vpy, _mm256_mul_ps(k.dy, h));
+    __m256 c = _mm256_sub_ps(
+        k.reach, _mm256_sqrt_ps(_mm256_add_ps(_mm256_mul_ps(ex, ex), _mm256_mul_ps(ey, ey))));
+    if constexpr (Bevel) {
+        const __m256 before = _mm256_cmp_ps(t, k.zero, _CMP_LT_OQ);
+        const __m256 past = _mm256_cmp_ps(t, k.one, _CMP_GT_OQ);
+        const __m256 startCut = _mm256_sub_ps(startY, _mm256_mul_ps(px, k.startNx));
+        const __m256 endCut = _mm256_sub_ps(endY, _mm256_mul_ps(px, k.endNx));
+        c = _mm256_blendv_ps(c, _mm256_min_ps(c, startCut), before);
+        c = _mm256_blendv_ps(c, _mm256_min_ps(c, endCut), past);
+    }
+    c = _mm256_min_ps(_mm256_max_ps(c, k.zero), k.one);
+    __m256i ci = _mm256_cvttps_epi32(_mm256_add_ps(_mm256_mul_ps(c, k.v255), k.half));
+    ci = _mm256_packs_epi32(ci, ci);
+    return _mm256_packus_epi16(ci, ci);
+}
+
+// Raises the step's bytes of `row` (and of `below`, when `both`) to the
+// coverage measured for them.
+[[gnu::always_inline]] __attribute__((target("avx2"))) inline void
+storeEight(uchar *row, uchar *below, int x, __m256i ci, int old, int oldBelow, bool both)
+{
+    int merged =
+        _mm_cvtsi128_si32(_mm_max_epu8(_mm256_castsi256_si128(ci), _mm_cvtsi32_si128(old)));
+    std::memcpy(row + x, &merged, 4);
+    // An odd box leaves the lower half of its last step unused: that row may
+    // belong to the next band.
+    if (!both)
+        return;
+    merged = _mm_cvtsi128_si32(
+        _mm_max_epu8(_mm256_extracti128_si256(ci, 1), _mm_cvtsi32_si128(oldBelow)));
+    std::memcpy(below + x, &merged, 4);
+}
+
 // The same measure on two rows of four pixels a step, on processors with
 // eight-lane arithmetic: half the instructions for the short, squat boxes of
 // handwriting, where eight pixels of one row would mostly fall outside the
 // stroke. The operations are those of coverFourWith in the same order (no fused
 // multiply-add), so both paint identical coverage; `Bevel` as there.
-template <bool Bevel>
-__attribute__((target("avx2"))) void coverTwoRowsWith(const Band &band, const Segment &seg)
+// `Core`: the wholly covered steps of wide rows are filled, not measured
+// (see wideRow).
+template <bool Bevel, bool Core>
+__attribute__((target("avx2"))) void coverTwoRows(const Band &band, const Segment &seg)
 {
     const bool spans = useSpans(seg);
     const SpanPlan plan = spans ? SpanPlan(seg) : SpanPlan();
@@ -553,6 +647,7 @@ __attribute__((target("avx2"))) void coverTwoRowsWith(const Band &band, const Se
     const __m256 slimit = _mm256_set1_ps(seg.startLimit);
     const __m256 enx = _mm256_set1_ps(seg.endNx), eny = _mm256_set1_ps(seg.endNy);
     const __m256 elimit = _mm256_set1_ps(seg.endLimit);
+    const EightLanes k{lane, zero, one, vreach, v255, half, vdx, vdy, vinverse, snx, enx, seg.ax};
     const bool skip = skipCovered(seg);
     for (int y = seg.y0; y <= seg.y1; y += 2) {
         uchar *row = band.coverage + size_t(y) * band.stride;
@@ -574,7 +669,7 @@ __attribute__((target("avx2"))) void coverTwoRowsWith(const Band &band, const Se
         if (pair)
             touchRow(band, y + 1, first, last);
         Steps steps{first, last, 1, 0};
-        if (spans && wideRow(first, last)) {
+        if (Core && wideRow(seg, first, last)) {
             Span core = coreSpan(seg, plan, fy, Bevel);
             if (pair) {
                 const Span next = coreSpan(seg, plan, fy + 1, Bevel);
@@ -590,8 +685,22 @@ __attribute__((target("avx2"))) void coverTwoRowsWith(const Band &band, const Se
         const __m256 pyDy = _mm256_mul_ps(vpy, vdy);
         const __m256 startY = _mm256_sub_ps(slimit, _mm256_mul_ps(vpy, sny));
         const __m256 endY = _mm256_sub_ps(elimit, _mm256_mul_ps(vpy, eny));
+        if (pair && skip && steps.coreFirst > steps.coreLast) {
+            // The common row pair of a scribble: nothing to fill, only steps
+            // to pass over where both rows are already covered.
+            for (int x = steps.first; x <= steps.last; x += 4) {
+                int old, oldBelow;
+                std::memcpy(&old, row + x, 4);
+                std::memcpy(&oldBelow, below + x, 4);
+                if ((old & oldBelow) == -1)
+                    continue;
+                storeEight(row, below, x, measureEight<Bevel>(k, x, vpy, pyDy, startY, endY), old,
+                           oldBelow, true);
+            }
+            continue;
+        }
         for (int x = steps.first; x <= steps.last; x += 4) {
-            if (x >= steps.coreFirst && x <= steps.coreLast) {
+            if (Core && x >= steps.coreFirst && x <= steps.coreLast) {
                 std::memset(row + x, 0xff, 4);
                 if (pair)
                     std::memset(below + x, 0xff, 4);
@@ -603,39 +712,19 @@ __attribute__((target("avx2"))) void coverTwoRowsWith(const Band &band, const Se
                 std::memcpy(&oldBelow, below + x, 4);
             if (skip && (old & oldBelow) == -1)
                 continue;
-            const __m256 px = _mm256_add_ps(_mm256_set1_ps(float(x) - seg.ax), lane);
-            const __m256 t =
-                _mm256_mul_ps(_mm256_add_ps(_mm256_mul_ps(px, vdx), pyDy), vinverse);
-            const __m256 h = _mm256_min_ps(_mm256_max_ps(t, zero), one);
-            const __m256 ex = _mm256_sub_ps(px, _mm256_mul_ps(vdx, h));
-            const __m256 ey = _mm256_sub_ps(vpy, _mm256_mul_ps(vdy, h));
-            __m256 c = _mm256_sub_ps(
-                vreach,
-                _mm256_sqrt_ps(_mm256_add_ps(_mm256_mul_ps(ex, ex), _mm256_mul_ps(ey, ey))));
-            if constexpr (Bevel) {
-                const __m256 before = _mm256_cmp_ps(t, zero, _CMP_LT_OQ);
-                const __m256 past = _mm256_cmp_ps(t, one, _CMP_GT_OQ);
-                const __m256 startCut = _mm256_sub_ps(startY, _mm256_mul_ps(px, snx));
-                const __m256 endCut = _mm256_sub_ps(endY, _mm256_mul_ps(px, enx));
-                c = _mm256_blendv_ps(c, _mm256_min_ps(c, startCut), before);
-                c = _mm256_blendv_ps(c, _mm256_min_ps(c, endCut), past);
-            }
-            c = _mm256_min_ps(_mm256_max_ps(c, zero), one);
-            __m256i ci = _mm256_cvttps_epi32(_mm256_add_ps(_mm256_mul_ps(c, v255), half));
-            ci = _mm256_packs_epi32(ci, ci);
-            ci = _mm256_packus_epi16(ci, ci);
-            int merged = _mm_cvtsi128_si32(
-                _mm_max_epu8(_mm256_castsi256_si128(ci), _mm_cvtsi32_si128(old)));
-            std::memcpy(row + x, &merged, 4);
-            // An odd box leaves the lower half of its last step unused: that
-            // row may belong to the next band.
-            if (!pair)
-                continue;
-            merged = _mm_cvtsi128_si32(
-                _mm_max_epu8(_mm256_extracti128_si256(ci, 1), _mm_cvtsi32_si128(oldBelow)));
-            std::memcpy(below + x, &merged, 4);
+            storeEight(row, below, x, measureEight<Bevel>(k, x, vpy, pyDy, startY, endY), old,
+                       oldBelow, pair);
         }
     }
+}
+
+template <bool Bevel>
+__attribute__((target("avx2"))) void coverTwoRowsWith(const Band &band, const Segment &seg)
+{
+    if (useSpans(seg) && fillsCore(seg))
+        coverTwoRows<Bevel, true>(band, seg);
+    else
+        coverTwoRows<Bevel, false>(band, seg);
 }
 
 bool wideKernelAvailable()
@@ -935,15 +1024,36 @@ struct Job
     const SegmentIndex *index = nullptr;
 };
 
-// Prepares a stroke for this painter; false when this way cannot serve it.
-// An empty box means there is nothing to paint.
-bool prepare(QPainter *painter, const QPointF *points, int count, qreal width,
-             const QColor &colour, Job *job)
+// What preparing a stroke needs of the painter, read on the painting thread
+// (the rest of the preparation may run on any): how it maps the stroke's
+// points, and the part of the device it paints.
+struct Setting
 {
-    Mapping &map = job->map;
-    if (!points || count < 2 || !(width > 0) || !servable(painter, width, &map))
-        return false;
+    Mapping map;
+    QRectF area;
+};
 
+// False when this way cannot serve a stroke of this width on this painter.
+bool settingFor(QPainter *painter, qreal width, Setting *setting)
+{
+    if (!(width > 0) || !servable(painter, width, &setting->map))
+        return false;
+    QRectF area(0, 0, painter->device()->width(), painter->device()->height());
+    if (painter->hasClipping())
+        area &= painter->deviceTransform().mapRect(painter->clipBoundingRect());
+    setting->area = area;
+    return true;
+}
+
+// Prepares a stroke for the painter `setting` was read from; false when
+// this way cannot serve it. An empty box means there is nothing to paint.
+bool prepare(const Setting &setting, const QPointF *points, int count, const QColor &colour,
+             Job *job)
+{
+    if (!points || count < 2)
+        return false;
+    const Mapping &map = setting.map;
+    job->map = map;
     const double reach = map.deviceWidth / 2.0 + 0.5;
     double left = points[0].x(), right = left, top = points[0].y(), bottom = top;
     double sum = 0;
@@ -964,9 +1074,7 @@ bool prepare(QPainter *painter, const QPointF *points, int count, qreal width,
         return false;
 
     // The part of the device the stroke can touch, in device pixels.
-    QRectF area(0, 0, painter->device()->width(), painter->device()->height());
-    if (painter->hasClipping())
-        area &= painter->deviceTransform().mapRect(painter->clipBoundingRect());
+    const QRectF &area = setting.area;
     const QRectF reachable(QPointF(left - reach, top - reach),
                            QPointF(right + reach, bottom + reach));
     job->points = points;
@@ -1233,7 +1341,10 @@ void paintRows(const Job &job, int top, int bottom, const Canvas *canvas, QPaint
             }
             Segment seg;
             if (placeSegment(band, float(x0), float(y0), float(x1), float(y1), radius, 4, &seg)) {
-                if (skipCovered(seg) && boxCovered(band, seg))
+                // A thin pen's box is read row by row: its tiles would reach
+                // well past it, and all of them would have to be covered.
+                if (skipCovered(seg)
+                    && (seg.reach < kTileReach ? boxRowsCovered(band, seg) : boxCovered(band, seg)))
                     return;
                 if (job.bevel)
                     bevelCuts(joins, i, cutStart, cutEnd, &seg);
@@ -1443,15 +1554,17 @@ void trimBulkStores()
         std::vector<StrokeStore>().swap(stores);
 }
 
-// Prepares one stroke of a bulk paint, with its store: false when this way
-// cannot serve it.
-bool prepareStroke(QPainter *painter, const StrokeRaster::Polyline &line, StrokeStore *store, Job *job)
+// Prepares one stroke, with its store, for the painter `setting` was read
+// from: false when this way cannot serve it. Touches no painter, so the
+// strokes of a bulk paint are prepared side by side.
+bool prepareStroke(const Setting &setting, const StrokeRaster::Polyline &line,
+                   StrokeStore *store, Job *job)
 {
     const QPointF *points = line.points;
     int count = line.count;
     if (spansWanted() && points)
         points = withoutRepeats(points, &count, &store->kept);
-    if (!prepare(painter, points, count, line.width, line.colour, job))
+    if (!prepare(setting, points, count, line.colour, job))
         return false;
     job->bevel = line.bevel;
     if (job->bevel && !job->box.isEmpty()) {
@@ -1465,9 +1578,11 @@ bool drawPolyline(QPainter *painter, const QPointF *points, int count, qreal wid
                   const QColor &colour, bool bevel)
 {
     StrokeStore *store = &singleStore();
+    Setting setting;
     Job job;
-    if (!prepareStroke(painter, StrokeRaster::Polyline{points, count, width, colour, bevel}, store,
-                       &job))
+    if (!settingFor(painter, width, &setting)
+        || !prepareStroke(setting, StrokeRaster::Polyline{points, count, width, colour, bevel},
+                          store, &job))
         return false;
     if (job.box.isEmpty())
         return true;
@@ -1547,21 +1662,50 @@ int drawPolylines(QPainter *painter, const Polyline *lines, int count)
     Mapping map;
     if (!servable(painter, 1, &map) || !directCanvas(painter, &canvas))
         return 0;
-    StrokeStore *stores = bulkStores(count);
-    std::vector<Job> jobs;
-    jobs.reserve(size_t(std::max(0, count)));
+    // The painter is read here, up to the first stroke it cannot serve.
+    std::vector<Setting> settings;
+    settings.reserve(size_t(std::max(0, count)));
     qint64 points = 0;
-    int served = 0;
-    for (; served < count; ++served) {
-        Job job;
-        if (!prepareStroke(painter, lines[served], &stores[served], &job))
+    for (int i = 0; i < count; ++i) {
+        Setting setting;
+        if (!settingFor(painter, lines[i].width, &setting))
             break;
+        settings.push_back(setting);
+        points += std::max(0, lines[i].count);
+    }
+    int served = int(settings.size());
+    StrokeStore *stores = bulkStores(served);
+    // Each stroke is prepared (its points without repeats, its box, its
+    // bevels and its blocks' lists) on whichever thread takes it: a long
+    // scribble's bands take as long to prepare as to paint on one core.
+    std::vector<Job> prepared(static_cast<size_t>(served));
+    std::vector<char> ready(size_t(served), 0);
+    std::atomic<int> next{0};
+    auto prepareShare = [&](int) {
+        for (int i = next++; i < served; i = next++) {
+            Job &job = prepared[size_t(i)];
+            if (!prepareStroke(settings[size_t(i)], lines[i], &stores[i], &job))
+                continue;
+            ready[size_t(i)] = 1;
+            if (!job.box.isEmpty() && spansWanted() && job.count >= kIndexedPoints
+                && job.box.height() > kBlockRows) {
+                segmentIndex(job, &stores[i].index);
+                job.index = &stores[i].index;
+            }
+        }
+    };
+    runInShares(std::min(served, threadsFor(points)), prepareShare);
+    std::vector<Job> jobs;
+    jobs.reserve(size_t(served));
+    points = 0;
+    for (int i = 0; i < served; ++i) {
+        if (!ready[size_t(i)]) {
+            served = i;
+            break;
+        }
+        const Job &job = prepared[size_t(i)];
         if (job.box.isEmpty())
             continue;
-        if (spansWanted() && job.count >= kIndexedPoints && job.box.height() > kBlockRows) {
-            segmentIndex(job, &stores[served].index);
-            job.index = &stores[served].index;
-        }
         jobs.push_back(job);
         points += job.count;
     }

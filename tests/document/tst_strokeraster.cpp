@@ -646,9 +646,14 @@ void TestStrokeRaster::bandsInBulkLookAsOneByOne_data()
 {
     QTest::addColumn<int>("points");
     QTest::addColumn<int>("width");
-    QTest::newRow("a short scribble, on one thread") << 300 << 8;
-    QTest::newRow("a long scribble, shared out over threads") << 30000 << 20;
-    QTest::newRow("a long thin scribble, shared out over threads") << 20000 << 3;
+    // The stroke given a point that is no number, which this way cannot
+    // serve: the call stops there (-1: none).
+    QTest::addColumn<int>("broken");
+    QTest::newRow("a short scribble, on one thread") << 300 << 8 << -1;
+    QTest::newRow("a long scribble, shared out over threads") << 30000 << 20 << -1;
+    QTest::newRow("a long thin scribble, shared out over threads") << 20000 << 3 << -1;
+    QTest::newRow("a long scribble whose fourth stroke cannot be served") << 30000 << 20 << 3;
+    QTest::newRow("a short scribble whose second stroke cannot be served") << 300 << 8 << 1;
 }
 
 // A row brush hands all its bands to the rasteriser at once, with round and
@@ -659,6 +664,7 @@ void TestStrokeRaster::bandsInBulkLookAsOneByOne()
 {
     QFETCH(int, points);
     QFETCH(int, width);
+    QFETCH(int, broken);
     RowBrush *brush = rowBrushThrough(DrawCost::scribble(points), DrawCost::bandColours(5, 150), width);
     QList<QPointF> across = DrawCost::scribble(points / 2);
     for (QPointF &p : across)
@@ -675,13 +681,21 @@ void TestStrokeRaster::bandsInBulkLookAsOneByOne()
     for (int k = 0; k < bands.size(); ++k)
         lines << StrokeRaster::Polyline{bands.at(k).constData(), int(bands.at(k).size()),
                                         qreal(width), brush->getPenColor().at(k), true};
+    QList<QPointF> unservable;
+    if (broken >= 0) {
+        unservable = QList<QPointF>(lines.at(broken).points,
+                                    lines.at(broken).points + lines.at(broken).count);
+        unservable[unservable.size() / 2].setX(std::nan(""));
+        lines[broken].points = unservable.constData();
+    }
+    const int served = broken >= 0 ? broken : int(lines.size());
     QImage bulk = blank();
     QImage brushAlone = blank();
     {
         QPainter painter(&bulk);
         painter.setRenderHint(QPainter::Antialiasing, true);
         QCOMPARE(StrokeRaster::drawPolylines(&painter, lines.constData(), int(lines.size())),
-                 int(lines.size()));
+                 served);
         QPainter byBrush(&brushAlone);
         byBrush.setRenderHint(QPainter::Antialiasing, true);
         brush->toDraw(&byBrush, nullptr);
@@ -695,6 +709,10 @@ void TestStrokeRaster::bandsInBulkLookAsOneByOne()
         byBand.setRenderHint(QPainter::Antialiasing, true);
         for (int k = 0; k < lines.size(); ++k) {
             const StrokeRaster::Polyline &line = lines.at(k);
+            if (k >= served) {
+                // The brush itself hands such a band to the stroker.
+                continue;
+            }
             if (!line.bevel) {
                 QVERIFY(StrokeRaster::drawRoundPolyline(&painter, line.points, line.count,
                                                         line.width, line.colour));
@@ -709,7 +727,8 @@ void TestStrokeRaster::bandsInBulkLookAsOneByOne()
     delete brush;
     QVERIFY(bulk != blank());
     QVERIFY(bulk == oneByOne);
-    QVERIFY(brushAlone == bandByBand);
+    if (broken < 0)
+        QVERIFY(brushAlone == bandByBand);
 }
 
 void TestStrokeRaster::figuresReachingFarOffLookAsBefore_data()
