@@ -336,16 +336,17 @@ void draw(QPainter *painter, const QRect &rect, const QString &text, int copies)
     constexpr int kContext = 2;
     constexpr int kShortRun = 4 * kContext + 2;
     const RunShape shape = shapeOf(text, painter->layoutDirection());
-    if (shape == RunShape::Variants) {
-        // The painter splits the run at its variant marks and draws the first
-        // piece that fits, else the last; from the second copy on the pieces
-        // repeat, so two copies offer every piece in the same order.
-        drawWhole(painter, rect, text, qMin(copies, 2));
-        return;
-    }
+    // The painter splits a run at its variant marks and draws the first piece
+    // that fits, else the last; from the second copy on the pieces repeat, so
+    // two copies offer every piece in the same order.
+    const int drawn = shape == RunShape::Variants ? qMin(copies, 2) : copies;
     QRectF area;
     if (!visibleArea(painter, &area)) {
-        drawWhole(painter, rect, text, copies);
+        drawWhole(painter, rect, text, drawn);
+        return;
+    }
+    if (shape == RunShape::Variants) {
+        drawAll(painter, rect, text, drawn, area);
         return;
     }
     if (copies <= kShortRun || shape == RunShape::Whole) {

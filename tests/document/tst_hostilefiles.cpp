@@ -282,6 +282,13 @@ void TestHostileFiles::openUnderBounds_data()
         rtl->getFCList()->append(turned(-0.9f, hebrew));
         row("right-to-left decorative rectangles turned across the board paint in time", lessonBytes(rtl), true,
             true);
+        // So are texts of length variants, of which the painter draws one piece.
+        const QString variants = QStringLiteral("BB\u009cB");
+        TPageAttr *pieces = pageWith(turned(0.4f, variants));
+        pieces->getFCList()->append(turned(1.2f, variants));
+        pieces->getFCList()->append(turned(-0.9f, variants));
+        row("decorative rectangles of length variants turned across the board paint in time", lessonBytes(pieces),
+            true, true);
     }
 
     // The row brush: width, colour count and colour count x points.

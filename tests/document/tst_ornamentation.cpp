@@ -406,6 +406,11 @@ void TestOrnamentation::runDrawsWhatTheWholeRunDraws_data()
         << RunCase{"\u05d0\u05d1", star, QRect(0, 0, 400000, 16), 30000, across(400000, -38.2), {}};
     QTest::newRow("few copies of a long text, turned, reaching far past the canvas")
         << RunCase{QString("abcdefghij").repeated(1000), star, QRect(0, 0, 300000, 16), 3, across(300000, 71.9), {}};
+    QTest::newRow("length variants, turned, reaching far past the canvas")
+        << RunCase{"long\u009cs", star, QRect(0, 0, 300000, 16), 20000, turned(300, 150, 12.4), {}};
+    QTest::newRow("length variants of a long first piece, turned")
+        << RunCase{QString("long").repeated(200) + QChar(0x9c) + "s", star, QRect(0, 0, 300000, 16), 3,
+                   turned(100, 150, -8.6), {}};
     QTest::newRow("lines turned, reaching far past the canvas")
         << RunCase{"ab\ncd", star, QRect(-100, -10, 300000, 40), 2000, turned(300, 100, 12.5), {}};
     QTest::newRow("clipped by the painter")
