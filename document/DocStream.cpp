@@ -48,9 +48,12 @@ bool DocStream::saneFont(const QFont &font)
     const bool pixelsOk = pixels == -1 || (pixels > 0 && pixels <= MaxFontSize);
     if (!pointsOk || !pixelsOk)
         return false;
-    // 0 is "any stretch"; the font engine accepts up to 4000 per cent.
+    // 0 is "any stretch"; the font engine accepts up to 4000 per cent. No
+    // font style is narrower than ultra-condensed, and a font squeezed to a
+    // sliver of that stacks a long run's copies as a spacing that piles the
+    // letters up does (see below).
     const int stretch = font.stretch();
-    if (stretch < 0 || stretch > 4000)
+    if (stretch < 0 || stretch > 4000 || (stretch > 0 && stretch < MinFontStretch))
         return false;
     const double letters = font.letterSpacing();
     const double words = font.wordSpacing();

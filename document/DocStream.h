@@ -44,6 +44,9 @@ public:
     // A letter spacing, in per cent of the letters' own advance, below which
     // the letters of a run would pile up (see saneFont).
     static constexpr double MinFontSpacingPercent = 25.0;
+    // The narrowest stretch a font style has (ultra-condensed, in per cent);
+    // a narrower one piles a run's letters up as such a spacing does.
+    static constexpr int MinFontStretch = 50;
     // A measurement's unit name ("cm", "inch", ...) drawn beside its readout.
     static constexpr int MaxUnitText = 32;
     // Format versions that have existed lie far inside this range.

@@ -230,11 +230,13 @@ void TestHostileFiles::openUnderBounds_data()
     // sets one) stacked a long run's every copy in view, each painted at full
     // size: 1,849 copies of "@" at 224 pt a side took 11.9 s a draw.
     {
-        auto decorated = [](qreal percent) {
+        auto decorated = [](qreal percent, int stretch = 0) {
             QFont font(QStringLiteral("DejaVu Sans"));
             font.setPointSize(224);
             if (percent > 0)
                 font.setLetterSpacing(QFont::PercentageSpacing, percent);
+            if (stretch > 0)
+                font.setStretch(stretch);
             auto *r = new OrnamentationRectangle(QStringLiteral("@"), QColor(200, 40, 40), font);
             r->toDraw_MouseDown(nullptr, QPointF(6, 35));
             r->toDraw_MouseMove(nullptr, QPointF(1700, 1000), nullptr);
@@ -248,6 +250,12 @@ void TestHostileFiles::openUnderBounds_data()
         row("decorative rectangle of a pixel's glyph width paints in time", decorated(0), true, true);
         row("decorative rectangle whose letters close up to a quarter paints in time",
             decorated(DocStream::MinFontSpacingPercent), true, true);
+        // So does a font squeezed to a sliver of its width (no font style is
+        // narrower than ultra-condensed): 331 copies of "@" at 304 pt a side
+        // took 1.2 s a draw.
+        row("decorative rectangle whose font is squeezed to a sliver", decorated(0, 1), true, false);
+        row("decorative rectangle in an ultra-condensed font paints in time",
+            decorated(0, DocStream::MinFontStretch), true, true);
     }
     // A decorative rectangle turned on the page clips each run to its side
     // as a slanted outline, which the painter filled at a cost growing with
@@ -492,6 +500,12 @@ void TestHostileFiles::readerBoundsHoldOnTheirEdges()
     QVERIFY(DocStream::saneFont(font));
     font.setLetterSpacing(QFont::AbsoluteSpacing, -12.5);
     QVERIFY(!DocStream::saneFont(font));
+    // Stretched no narrower than ultra-condensed; 0 is any stretch.
+    font = QFont(QStringLiteral("DejaVu Sans"));
+    for (int stretch : {0, DocStream::MinFontStretch, 100, 4000})
+        QVERIFY2(DocStream::saneFont((font.setStretch(stretch), font)), qPrintable(QString::number(stretch)));
+    for (int stretch : {1, DocStream::MinFontStretch - 1, 4001})
+        QVERIFY2(!DocStream::saneFont((font.setStretch(stretch), font)), qPrintable(QString::number(stretch)));
 }
 
 QTEST_MAIN(TestHostileFiles)
