@@ -75,14 +75,7 @@ void FramedFigure::toRotate(float angle, QPointF c)
 
 RDefineRectStruct FramedFigure::getMoreMsgRect()
 {
-    QPointF v = TCustomMath::getPointRotate(QPointF(FWidth * FXScale, 0), QPointF(0, 0), FAngle);
-    if (FXScale < 0)
-        v = TCustomMath::getPointRotate(v, QPointF(0, 0), 3.1415927f);
-    const float angle = TCustomMath::getArcTan(v, QPointF(0, 0));
-    const QPointF corner =
-        TCustomMath::frameRecordCorner(QPointF(FX, FY), frameCorners().at(2), angle, FAngle);
-    return RDefineRectStruct(QRectF(corner.x(), corner.y(), FWidth * qAbs(FXScale), FHeight * qAbs(FYScale)),
-                             angle, FXScale < 0 ? -1.0f : 1.0f, FYScale < 0 ? -1.0f : 1.0f);
+    return RDefineRectStruct::ofTurnedFrame(FX, FY, FWidth, FHeight, FAngle, FXScale, FYScale);
 }
 
 bool FramedFigure::DeleteArea(QRectF, QPointF)

@@ -4,6 +4,20 @@
 
 #include <algorithm>
 
+RDefineRectStruct RDefineRectStruct::ofTurnedFrame(float x, float y, float width, float height, float turn,
+                                                    float xscale, float yscale)
+{
+    QPointF v = TCustomMath::getPointRotate(QPointF(width * xscale, 0), QPointF(0, 0), turn);
+    if (xscale < 0)
+        v = TCustomMath::getPointRotate(v, QPointF(0, 0), 3.1415927f);
+    const float a = TCustomMath::getArcTan(v, QPointF(0, 0));
+    const QPointF far =
+        TCustomMath::getPointRotate(QPointF(x + width * xscale, y + height * yscale), QPointF(x, y), turn);
+    const QPointF corner = TCustomMath::frameRecordCorner(QPointF(x, y), far, a, turn);
+    return RDefineRectStruct(QRectF(corner.x(), corner.y(), width * qAbs(xscale), height * qAbs(yscale)), a,
+                             xscale < 0 ? -1.0f : 1.0f, yscale < 0 ? -1.0f : 1.0f);
+}
+
 void RDefineRectStruct::getCorners(QPointF corners[4]) const
 {
     const QPointF tl = rect.topLeft();

@@ -419,15 +419,7 @@ QRectF PieBar::getRectF(int flag)
 
 RDefineRectStruct PieBar::getMoreMsgRect()
 {
-    QPointF dir = TCustomMath::getPointRotate(QPointF(m_w * m_sx, 0), QPointF(0, 0), m_angle);
-    if (m_sx < 0)
-        dir = TCustomMath::getPointRotate(dir, QPointF(0, 0), float(kPi));
-    const float a = TCustomMath::getArcTan(QPointF(0, 0), dir);
-    QPointF corners[4];
-    frameCorners(corners);
-    const QPointF corner = TCustomMath::frameRecordCorner(corners[0], corners[2], a, m_angle);
-    return RDefineRectStruct(QRectF(corner.x(), corner.y(), m_w * std::fabs(m_sx), m_h * std::fabs(m_sy)), a,
-                             m_sx < 0 ? -1.0f : 1.0f, m_sy < 0 ? -1.0f : 1.0f);
+    return RDefineRectStruct::ofTurnedFrame(m_x, m_y, m_w, m_h, m_angle, m_sx, m_sy);
 }
 
 bool PieBar::toEraserPath(QPainterPath *path, QList<BaseFigure *> *, bool flag)
