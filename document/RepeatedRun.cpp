@@ -5,6 +5,7 @@
 #include <QPaintDevice>
 #include <QPainter>
 #include <QPainterPath>
+#include <QTextLayout>
 #include <QtMath>
 
 #include <cmath>
@@ -21,17 +22,87 @@ enum class RunShape {
     Lines,
     // The text carries length variants: the painter picks one piece of it.
     Variants,
+    // Right-to-left copies with nothing to break the stretch they form: the
+    // line shows them from the last copy to the first, each laid out like
+    // the next.
+    Reversed,
     // Unbalanced direction embeddings: every copy nests deeper, so no copy
     // lays out like the next one.
     Whole,
 };
 
+// Whether a line of copies of `text` (which holds no left-to-right letter)
+// shows them as one reversed stretch in which every copy's characters get
+// the directions of the next copy's. Neutral marks before a copy's first
+// right-to-left letter and after its last letter or digit join the stretch
+// between copies; on a left-to-right line only the first copy's leading and
+// the last copy's trailing ones stay at the line's ends. Anything whose
+// direction the neighbouring copy could change (a digit, separator or mark
+// at the start, a separator or terminator at the end, invisible formatting
+// characters at either end) and anything that breaks or directs the line
+// (explicit embeddings and isolates, line and segment breaks, tabs, length
+// variants, inline objects) is left to the whole run.
+bool reversesAlike(const QString &text)
+{
+    for (const QChar c : text) {
+        switch (c.direction()) {
+        case QChar::DirL:
+        case QChar::DirLRE:
+        case QChar::DirLRO:
+        case QChar::DirRLE:
+        case QChar::DirRLO:
+        case QChar::DirPDF:
+        case QChar::DirLRI:
+        case QChar::DirRLI:
+        case QChar::DirFSI:
+        case QChar::DirPDI:
+        case QChar::DirB:
+        case QChar::DirS:
+            return false;
+        default:
+            break;
+        }
+        switch (c.unicode()) {
+        case 0x0c:
+        case 0x9c:
+        case 0x2028:
+        case 0x2029:
+        case 0xfffc:
+            return false;
+        default:
+            break;
+        }
+    }
+    auto neutral = [](QChar c) { return c.direction() == QChar::DirWS || c.direction() == QChar::DirON; };
+    qsizetype first = 0;
+    while (first < text.size() && neutral(text.at(first)))
+        ++first;
+    if (first == text.size() || (text.at(first).direction() != QChar::DirR && text.at(first).direction() != QChar::DirAL))
+        return false;
+    qsizetype last = text.size() - 1;
+    while (last > first && (neutral(text.at(last)) || text.at(last).direction() == QChar::DirNSM))
+        --last;
+    switch (text.at(last).direction()) {
+    case QChar::DirR:
+    case QChar::DirAL:
+    case QChar::DirEN:
+    case QChar::DirAN:
+        return true;
+    default:
+        return false;
+    }
+}
+
 RunShape shapeOf(const QString &text, Qt::LayoutDirection direction)
 {
-    // A line laid out right to left places its first copy at the far end:
-    // what shows depends on the whole run's width.
-    if (direction == Qt::RightToLeft || (direction == Qt::LayoutDirectionAuto && text.isRightToLeft()))
+    // A line laid out right to left and aligned right places its first copy
+    // at the far end: what shows depends on the whole run's width.
+    if (direction == Qt::RightToLeft)
         return RunShape::Whole;
+    // A line that takes its direction from a text starting right to left is
+    // laid out right to left, still from the left end.
+    if (direction == Qt::LayoutDirectionAuto && text.isRightToLeft())
+        return reversesAlike(text) ? RunShape::Reversed : RunShape::Whole;
     bool leftToRight = false;
     bool rightToLeft = false;
     bool lines = false;
@@ -86,10 +157,12 @@ RunShape shapeOf(const QString &text, Qt::LayoutDirection direction)
             break;
         }
     }
+    if (!balanced || !open.isEmpty())
+        return RunShape::Whole;
     // Without a left-to-right letter in a copy, right-to-left characters form
     // one reversed stretch across all copies.
-    if (!balanced || !open.isEmpty() || (rightToLeft && !leftToRight))
-        return RunShape::Whole;
+    if (rightToLeft && !leftToRight)
+        return reversesAlike(text) ? RunShape::Reversed : RunShape::Whole;
     return lines ? RunShape::Lines : RunShape::Periodic;
 }
 
@@ -115,6 +188,9 @@ bool visibleArea(QPainter *painter, QRectF *area)
     *area = shown.isEmpty() ? QRectF() : fromDevice.mapRect(shown);
     return true;
 }
+
+// The painter lays a run out on lines this wide: a wider run breaks.
+constexpr qreal kLineWidth = 0x01000000;
 
 // The width the painter gives `text` laid out into `rect` with no flags.
 QRectF laidOut(QPainter *painter, const QRect &rect, const QString &text)
@@ -293,16 +369,22 @@ qint64 blockCopies(const QString &text)
     return chars <= kLongestBlock ? chars / text.size() : 0;
 }
 
+// What a measure of `text` (and `copies` of it) depends on, as a key. Filled
+// in one pass, so that a font's name can't take the place of what follows.
+QString measureKey(QPainter *painter, const QString &text, qint64 copies)
+{
+    return QStringLiteral("%1|%2|%3|%4|%5|%6")
+        .arg(painter->font().key(), QString::number(painter->device()->logicalDpiX()),
+             QString::number(painter->device()->logicalDpiY()), QString::number(int(painter->layoutDirection())),
+             QString::number(copies), text);
+}
+
 // The advance of one block as the whole run places it, measured once per text,
-// font and device resolution.
+// font, device resolution and line direction.
 qreal blockWidth(QPainter *painter, const QRect &rect, const QString &text, qint64 block)
 {
     static QHash<QString, qreal> known;
-    const QString key = QStringLiteral("%1|%2|%3|%4")
-                            .arg(painter->font().key())
-                            .arg(painter->device()->logicalDpiX())
-                            .arg(painter->device()->logicalDpiY())
-                            .arg(text);
+    const QString key = measureKey(painter, text, 0);
     const auto found = known.constFind(key);
     if (found != known.cend())
         return found.value();
@@ -314,6 +396,107 @@ qreal blockWidth(QPainter *painter, const QRect &rect, const QString &text, qint
         known.clear();
     known.insert(key, width);
     return width;
+}
+
+// Where a line of `text`, laid out as the painter lays out a run, puts the
+// cursor before the logical character `position`, from the line's left end.
+qreal cursorX(QPainter *painter, const QString &text, int position)
+{
+    QTextOption option;
+    option.setTextDirection(painter->layoutDirection());
+    option.setFlags(QTextOption::IncludeTrailingSpaces);
+    QTextLayout layout(text, painter->font());
+    layout.setTextOption(option);
+    layout.setCacheEnabled(true);
+    layout.beginLayout();
+    QTextLine line = layout.createLine();
+    line.setLineWidth(kLineWidth);
+    layout.endLayout();
+    return line.cursorToX(position);
+}
+
+// What a reversed run's last copies measure: the `tail` copies from its last
+// block boundary but one to its end.
+struct ReversedTail
+{
+    QRectF bounds; // the tail laid out alone
+    qreal boundary = 0; // where it places the block boundary after its first block
+};
+
+ReversedTail reversedTail(QPainter *painter, const QRect &rect, const QString &text, qint64 block, qint64 tail)
+{
+    static QHash<QString, ReversedTail> known;
+    const QString key = measureKey(painter, text, tail);
+    const auto found = known.constFind(key);
+    if (found != known.cend())
+        return found.value();
+    const QString run = text.repeated(int(tail));
+    const ReversedTail measured{laidOut(painter, rect, run), cursorX(painter, run, int(block * text.size()))};
+    if (known.size() >= 64)
+        known.clear();
+    known.insert(key, measured);
+    return measured;
+}
+
+// Draws the part of a reversed run that can show; false when the run is too
+// short, or too wide for one line, to be worth it (the caller draws it whole).
+// The line shows the last copy at its left end, so the part of the run that
+// can show is a stretch of copies counted from the end. Each copy is laid
+// out like its neighbours, except the few at either end of the part drawn
+// (their neutral marks move to the part's ends, their letters lose a
+// neighbour to join or kern with), which lie off what shows; the part starts
+// on a block boundary, so it is shaped in the very items of the whole run.
+// A part short of the run's end is placed by a block boundary inside it,
+// whose place in the whole run is the place the run's last copies give it,
+// shifted by the blocks between.
+bool drawReversed(QPainter *painter, const QRect &rect, const QString &text, int copies, const QRectF &area,
+                  const QRectF &seen, qreal stray, int context)
+{
+    const qint64 block = blockCopies(text);
+    if (block == 0 || copies < 3 * block)
+        return false;
+    const qreal period = laidOut(painter, rect, text.repeated(4)).width()
+                       - laidOut(painter, rect, text.repeated(3)).width();
+    if (!(period >= 1.0 / 64))
+        return false;
+    // The run's last copies from its last block boundary but one (the other
+    // one lies inside them), and the blocks before them, all laid out alike.
+    const qint64 tailStart = ((copies - 1) / block - 1) * block;
+    const ReversedTail tail = reversedTail(painter, rect, text, block, copies - tailStart);
+    const qreal blockAdvance = blockWidth(painter, rect, text, block);
+    const qreal width = tail.bounds.width() + qreal(tailStart / block) * blockAdvance;
+    if (!qIsFinite(width) || width >= kLineWidth / 2)
+        return false;
+    // Visual slot v (from the left) holds copy copies - 1 - v, give or take
+    // the one copy's worth of neutral marks at the line's ends.
+    const qreal from = (seen.left() - rect.x() - stray) / period - 1;
+    const qreal to = (seen.right() - rect.x() + stray) / period + 1;
+    if (!qIsFinite(from) || !qIsFinite(to))
+        return false;
+    if (from >= copies || to <= 0)
+        return true;
+    const qint64 firstSlot = qMax<qint64>(0, qint64(std::floor(qMax<qreal>(from, 0))) - context);
+    const qint64 lastSlot = qMin<qint64>(copies - 1, qint64(std::ceil(qMin<qreal>(to, copies))) + context);
+    const qint64 firstCopy = copies - 1 - lastSlot;
+    const qint64 endCopy = copies - firstSlot;
+    const qint64 start = firstCopy / block * block;
+    qint64 end = copies;
+    qreal offset = 0;
+    // A part that ends where the run ends lies where the run's end puts it.
+    // Any other is placed by a block boundary (`anchor`) with a block before
+    // it in the part and a few copies after it.
+    if (endCopy + context < copies && start + block + context < copies) {
+        const qint64 anchor = start + block;
+        end = qMin<qint64>(copies, qMax(endCopy, anchor + context + 1));
+        const qreal wholeAnchor = tail.boundary + qreal((tailStart + block - anchor) / block) * blockAdvance;
+        offset = wholeAnchor - cursorX(painter, text.repeated(int(end - start)), int(block * text.size()));
+    }
+    const QString part = text.repeated(int(end - start));
+    // The whole run's bounds, to the 1/64 pixel the text engine counts in:
+    // its blocks add up exactly, so the clip it gets is told without it.
+    const QRectF whole(tail.bounds.x(), tail.bounds.y(), width, tail.bounds.height());
+    drawPart(painter, rect, offset, part, !QRectF(rect).contains(whole), area);
+    return true;
 }
 
 } // namespace
@@ -360,6 +543,12 @@ void draw(QPainter *painter, const QRect &rect, const QString &text, int copies)
     const QRectF seen = area & reach;
     if (seen.isEmpty())
         return;
+
+    if (shape == RunShape::Reversed) {
+        if (!drawReversed(painter, rect, text, copies, area, seen, stray, kContext))
+            drawAll(painter, rect, text, copies, area);
+        return;
+    }
 
     if (shape == RunShape::Lines) {
         // Lines follow one another downwards from the first copy on; the

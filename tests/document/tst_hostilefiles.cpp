@@ -283,13 +283,37 @@ void TestHostileFiles::openUnderBounds_data()
         far->getFCList()->append(turned(-2.5f));
         far->getFCList()->append(turned(3.1f));
         row("decorative rectangles turned past a quarter across the board reopen", lessonBytes(far), true, true);
-        // Right-to-left letters are laid out whole, and clipped alike.
+        // Right-to-left letters are clipped alike.
         const QString hebrew = QStringLiteral("\u05d0");
         TPageAttr *rtl = pageWith(turned(0.4f, hebrew));
         rtl->getFCList()->append(turned(1.2f, hebrew));
         rtl->getFCList()->append(turned(-0.9f, hebrew));
         row("right-to-left decorative rectangles turned across the board paint in time", lessonBytes(rtl), true,
             true);
+        // A letter no installed font has sent the painter looking through
+        // every font for each copy: laid out whole, a side of 100,000 copies
+        // took half a second a draw (the object reader's fuzzer found one).
+        // Such a side is drawn from the copies that show, as other texts are.
+        {
+            const QString mandaic = QStringLiteral("\u0842");
+            const float turns[] = {0.4f, 1.2f, -0.9f, 0.0f, 0.7f, -0.3f, 2.0f, -1.4f};
+            TPageAttr *unknown = pageWith(turned(turns[0], mandaic));
+            for (int i = 1; i < 8; ++i)
+                unknown->getFCList()->append(turned(turns[i], mandaic));
+            QFont font(QStringLiteral("DejaVu Sans"));
+            font.setPointSize(14);
+            // The missing letter's box is as wide as it is high: the stored
+            // width comes just before the height.
+            const OrnamentationRectangle probe(mandaic, Qt::black, font);
+            const QByteArray glyph = be(probe.getGlyphWidth()) + be(probe.getGlyphHeight());
+            // As many copies a side as the reader takes.
+            QByteArray bytes = lessonBytes(unknown);
+            int thinned = 0;
+            for (qsizetype at = bytes.indexOf(glyph); at >= 0; at = bytes.indexOf(glyph, at + 16), ++thinned)
+                bytes.replace(at, 8, be(1.0));
+            row("decorative rectangles of a letter no font has, turned across the board, paint in time",
+                thinned == 8 ? bytes : QByteArray(), true, true);
+        }
         // So are texts of length variants, of which the painter draws one piece.
         const QString variants = QStringLiteral("BB\u009cB");
         TPageAttr *pieces = pageWith(turned(0.4f, variants));

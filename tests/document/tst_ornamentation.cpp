@@ -93,6 +93,9 @@ struct RunCase
     QTransform transform;
     QRectF clip; // none when empty
     bool blank = false; // the run lies off the canvas
+    // An image's painter takes the line's direction from the text; the
+    // board's widgets lay lines out left to right.
+    Qt::LayoutDirection direction = Qt::LayoutDirectionAuto;
 };
 
 QImage paintRun(const RunCase &c, QSize canvas, OrnamentationFigure::RunPainter run)
@@ -102,6 +105,7 @@ QImage paintRun(const RunCase &c, QSize canvas, OrnamentationFigure::RunPainter 
     p.setRenderHint(QPainter::Antialiasing, true);
     p.setPen(QPen(QBrush(QColor(30, 60, 200)), 1, Qt::SolidLine, Qt::RoundCap, Qt::BevelJoin));
     p.setFont(c.font);
+    p.setLayoutDirection(c.direction);
     p.setTransform(c.transform);
     if (!c.clip.isEmpty())
         p.setClipRect(c.clip);
@@ -136,6 +140,15 @@ QFont pointFont(qreal points, const char *family = "DejaVu Sans")
     QFont f(family);
     f.setPointSizeF(points);
     return f;
+}
+
+// The width the painter gives a whole run on the test canvas.
+qreal runWidth(const QString &text, const QFont &font, int copies)
+{
+    QImage img(8, 8, QImage::Format_ARGB32_Premultiplied);
+    QPainter p(&img);
+    p.setFont(font);
+    return p.boundingRect(QRectF(0, 0, 100, 20), 0, text.repeated(copies)).width();
 }
 } // namespace
 
@@ -367,6 +380,61 @@ void TestOrnamentation::runDrawsWhatTheWholeRunDraws_data()
         << RunCase{"a\u05d0\u05d1", star, QRect(20, -10, 300000, 16), 9000, at(-150000, 100), {}};
     QTest::newRow("right to left, the end of a long run")
         << RunCase{"\u05d0\u05d1", star, QRect(20, -10, 300000, 16), 9000, at(-202000, 100), {}};
+    // Right-to-left copies with no left-to-right letter show from the last
+    // copy to the first; long runs of them are drawn in part.
+    const QRect wide(20, -10, 2000000, 16);
+    // Where the run's end or middle lies on the canvas.
+    auto along = [at](const RunCase &c, qreal fraction, qreal x) {
+        return at(x - c.rect.x() - fraction * runWidth(c.text, c.font, c.copies), 100);
+    };
+    const QList<RunCase> reversed = {
+        {"\u05d0\u05d1 ", star, wide, 40000, {}, {}},
+        {"!\u05d0\u05d1!", star, wide, 30000, {}, {}},
+        {"\u0628\u064a\u0628", pointFont(14), wide, 20000, {}, {}},
+        {"\u05d0 12 ", star, wide, 15000, {}, {}},
+        {"\u0627\u0661\u0662", pointFont(14), wide, 15000, {}, {}},
+        {"\u0643\u064e", pointFont(14), wide, 10000, {}, {}},
+        {"\u0842", star, wide, 20000, {}, {}},
+    };
+    const char *names[] = {"letters and a space", "marks at both ends", "joined Arabic",
+                           "digits between spaces", "Arabic-Indic digits", "Arabic with a vowel mark",
+                           "a letter no font has"};
+    for (int i = 0; i < reversed.size(); ++i) {
+        for (const Qt::LayoutDirection direction : {Qt::LayoutDirectionAuto, Qt::LeftToRight}) {
+            RunCase c = reversed.at(i);
+            c.direction = direction;
+            const QByteArray name = QByteArray("right to left, ") + names[i]
+                                  + (direction == Qt::LeftToRight ? ", on a left-to-right line" : "");
+            c.transform = at(100, 100);
+            QTest::newRow(name + ", its left end on the page") << c;
+            c.transform = along(c, 0.5, 320);
+            QTest::newRow(name + ", its middle on the page") << c;
+            c.transform = along(c, 0.97, 320);
+            QTest::newRow(name + ", near its right end") << c;
+            c.transform = along(c, 1, 500);
+            QTest::newRow(name + ", its right end on the page") << c;
+        }
+    }
+    {
+        // The whole run is clipped to its rectangle only when it overflows it.
+        const QString pair = "\u05d0\u05d1";
+        const qreal w = runWidth(pair, star, 9000);
+        for (const int width : {int(std::floor(w)) - 1, int(std::ceil(w))}) {
+            for (const Qt::LayoutDirection direction : {Qt::LayoutDirectionAuto, Qt::LeftToRight}) {
+                RunCase c{pair, star, QRect(20, -10, width, 16), 9000, at(-(20 + w) + 500, 100), {}};
+                c.direction = direction;
+                QTest::newRow(qPrintable(QStringLiteral("right to left, rectangle %1 px against a run of %2 px%3")
+                                             .arg(width)
+                                             .arg(w)
+                                             .arg(direction == Qt::LeftToRight ? ", left to right" : "")))
+                    << c;
+            }
+        }
+    }
+    QTest::newRow("right to left, mirrored and scaled")
+        << RunCase{"\u05d0\u05d1 ", star, wide, 40000, QTransform(-1.5, 0, 0, 1.5, 225300, 100), {}};
+    QTest::newRow("right to left, turned across the canvas")
+        << RunCase{"\u0628\u064a\u0628", pointFont(14), wide, 20000, turned(-20000, -8000, 21.7), {}};
     QTest::newRow("Arabic, far along the run")
         << RunCase{"\u0644\u0627\u0645", pointFont(14, "DejaVu Sans"), QRect(20, -10, 300000, 16), 9000, at(-150000, 100), {}};
     QTest::newRow("mixed directions")
@@ -520,6 +588,8 @@ void TestOrnamentation::longRunLaysOutOnlyWhatShows_data()
     QTest::newRow("line") << false << "\u2605";
     QTest::newRow("rectangle") << true << "\u2605";
     QTest::newRow("rectangle of two characters") << true << "ab";
+    QTest::newRow("rectangle of right-to-left letters") << true << "\u05d0\u05d1";
+    QTest::newRow("line of a letter no font has") << false << "\u0842";
 }
 
 void TestOrnamentation::longRunLaysOutOnlyWhatShows()
