@@ -938,12 +938,20 @@ template <int N, size_t... I>
     Bytes bytes;
     std::memcpy(&bytes, repeated, sizeof bytes);
     const Lanes channels = __builtin_convertvector(bytes, Lanes);
+    // An opaque colour at full coverage hides what lies below: the pixels
+    // become the colour itself, as the arithmetic below would make them. A
+    // scribble's bands are mostly such steps.
+    const bool opaque = qAlpha(colour) == 255;
     int x = 0;
     for (; x + N <= n; x += N) {
         Word word;
         std::memcpy(&word, in + x, N);
         if (word == 0)
             continue;
+        if (opaque && word == Word(~Word(0))) {
+            std::memcpy(out + x, repeated, sizeof repeated);
+            continue;
+        }
         // Widened in registers: read back from memory, the freshly stored
         // coverage would stall the load.
         const Bytes16 c = Bytes16(Words2{word, 0});
