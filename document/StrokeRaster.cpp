@@ -212,41 +212,49 @@ struct SpanPlan
     static float inverse(float c) { return std::fabs(c) > Span::kFlat ? 1.0f / c : 0.0f; }
 };
 
-// The x (relative to the segment's start) of the points of row py within
-// distance r of the segment's rectangle (a hair short of its ends).
-Span rectSpan(const Segment &seg, const SpanPlan &plan, float py, float r)
+// The x (relative to the segment's start) of the points of rows py0 and py1
+// (one row when they are the same) within distance r of the segment's
+// rectangle (a hair short of its ends): each edge's limit is taken at
+// whichever of the two rows it lies further out in, so that the span holds
+// the spans of both rows; a row pair costs one span, not two and their hull.
+Span rectSpan(const Segment &seg, const SpanPlan &plan, float py0, float py1, float r)
 {
     Span span{-1e30f, 1e30f};
     if (!plan.hasLength())
         return Span();
     const float length = plan.length;
     const float rl = r * length;
+    const float alongLow = std::min(py0 * seg.dy, py1 * seg.dy);
+    const float alongHigh = std::max(py0 * seg.dy, py1 * seg.dy);
+    const float acrossLow = std::min(py0 * seg.dx, py1 * seg.dx);
+    const float acrossHigh = std::max(py0 * seg.dx, py1 * seg.dx);
     // A hundredth of a pixel inside both ends, where no cut applies.
-    span.bound(-seg.dx, -plan.invDx, py * seg.dy - 0.01f * length);
-    span.bound(seg.dx, plan.invDx, plan.length2 - py * seg.dy - 0.01f * length);
-    span.bound(seg.dy, plan.invDy, rl + py * seg.dx);
-    span.bound(-seg.dy, -plan.invDy, rl - py * seg.dx);
+    span.bound(-seg.dx, -plan.invDx, alongHigh - 0.01f * length);
+    span.bound(seg.dx, plan.invDx, plan.length2 - alongLow - 0.01f * length);
+    span.bound(seg.dy, plan.invDy, rl + acrossHigh);
+    span.bound(-seg.dy, -plan.invDy, rl - acrossLow);
     return span;
 }
 
-// The same for the disc of radius r around (cx, cy).
-Span discSpan(float cx, float cy, float py, float r)
+// The same for the disc of radius r around (cx, cy): as wide as it is in
+// the nearer of the two rows.
+Span discSpan(float cx, float cy, float py0, float py1, float r)
 {
-    const float h = r * r - (py - cy) * (py - cy);
+    const float h = std::max(r * r - (py0 - cy) * (py0 - cy), r * r - (py1 - cy) * (py1 - cy));
     if (h < 0)
         return Span();
     const float w = std::sqrt(h);
     return Span{cx - w, cx + w};
 }
 
-// The columns the capsule of this segment can reach in row py (a fiftieth of
-// a pixel further).
-Span reachSpan(const Segment &seg, const SpanPlan &plan, float py)
+// The columns the capsule of this segment can reach in rows py0 and py1 (a
+// fiftieth of a pixel further).
+Span reachSpan(const Segment &seg, const SpanPlan &plan, float py0, float py1)
 {
     const float r = seg.reach + 0.02f;
-    Span span = rectSpan(seg, plan, py, r);
-    span.hull(discSpan(0, 0, py, r));
-    span.hull(discSpan(seg.dx, seg.dy, py, r));
+    Span span = rectSpan(seg, plan, py0, py1, r);
+    span.hull(discSpan(0, 0, py0, py1, r));
+    span.hull(discSpan(seg.dx, seg.dy, py0, py1, r));
     return span;
 }
 
@@ -258,9 +266,9 @@ Span coreSpan(const Segment &seg, const SpanPlan &plan, float py, bool cut)
     const float r = seg.reach - 1.03f;
     if (!(r > 0))
         return Span();
-    Span span = rectSpan(seg, plan, py, r);
+    Span span = rectSpan(seg, plan, py, py, r);
     for (int end = 0; end < 2; ++end) {
-        Span disc = end ? discSpan(seg.dx, seg.dy, py, r) : discSpan(0, 0, py, r);
+        Span disc = end ? discSpan(seg.dx, seg.dy, py, py, r) : discSpan(0, 0, py, py, r);
         if (cut) {
             // Both cuts, wherever they apply, leave at least one.
             disc.bound(seg.startNx, plan.invStartNx, seg.startLimit - 1.03f - py * seg.startNy);
@@ -497,7 +505,7 @@ void coverFourWith(const Band &band, const Segment &seg)
         uchar *row = band.coverage + size_t(y) * band.stride;
         const float fy = float(y + band.firstRow) - seg.ay;
         int first = seg.x0, last = seg.x1;
-        if (spans && !reachColumns(seg, reachSpan(seg, plan, fy), &first, &last))
+        if (spans && !reachColumns(seg, reachSpan(seg, plan, fy, fy), &first, &last))
             continue;
         if (skip && rowsCovered(row, row, first, last))
             continue;
@@ -657,9 +665,7 @@ __attribute__((target("avx2"))) void coverTwoRows(const Band &band, const Segmen
         // Both rows: every column either can reach, and only those both cover.
         int first = seg.x0, last = seg.x1;
         if (spans) {
-            Span reach = reachSpan(seg, plan, fy);
-            if (pair)
-                reach.hull(reachSpan(seg, plan, fy + 1));
+            const Span reach = reachSpan(seg, plan, fy, pair ? fy + 1 : fy);
             if (!reachColumns(seg, reach, &first, &last))
                 continue;
         }
