@@ -300,9 +300,34 @@ bool &spansWanted()
 constexpr float kSpanReach = 4.0f;
 constexpr int kSpanColumns = 40;
 
+// Whether the wholly covered steps of the segment's wide rows are filled
+// rather than measured: a pen up to some thirty pixels wide covers few steps
+// wholly in a row, and its scribbles mostly pass over their own ink, where
+// no step needs measuring and finding the core would only cost.
+inline bool fillsCore(const Segment &seg)
+{
+    return seg.reach >= 16.0f;
+}
+
+// Columns a row's reach must leave out of the box's width for its span to
+// be worth finding.
+constexpr float kSpanSaving = 16;
+
 inline bool useSpans(const Segment &seg)
 {
-    return spansWanted() && seg.reach >= kSpanReach && seg.x1 - seg.x0 >= kSpanColumns;
+    if (!spansWanted() || seg.reach < kSpanReach || seg.x1 - seg.x0 < kSpanColumns)
+        return false;
+    // Wide pens fill their rows' cores, which only spans find.
+    if (fillsCore(seg))
+        return true;
+    // In a row, the capsule's sides lie 2 r L / |dy| apart, in a box |dx| + 2 r
+    // wide: a long segment near level reaches across nearly all of it, and
+    // its rows are measured whole (a row brush's outer bands are full of
+    // them).
+    const float wide = std::fabs(seg.dx) + 2 * seg.reach - kSpanSaving;
+    return wide > 0
+        && wide * wide * seg.dy * seg.dy
+        >= 4 * seg.reach * seg.reach * (seg.dx * seg.dx + seg.dy * seg.dy);
 }
 
 // Whether rows and steps already wholly covered are passed over: where a
@@ -366,15 +391,6 @@ bool reachColumns(const Segment &seg, const Span &reach, int *first, int *last)
     *first = seg.x0 + ((int(low) - seg.x0) & ~3);
     *last = std::min(seg.x1, int(high) + 1);
     return true;
-}
-
-// Whether the wholly covered steps of the segment's wide rows are filled
-// rather than measured: a pen up to some thirty pixels wide covers few steps
-// wholly in a row, and its scribbles mostly pass over their own ink, where
-// no step needs measuring and finding the core would only cost.
-inline bool fillsCore(const Segment &seg)
-{
-    return seg.reach >= 16.0f;
 }
 
 // Whether a row's columns to measure are wide enough for its wholly covered
