@@ -375,7 +375,40 @@ inline bool rowsCovered(const uchar *row, const uchar *below, int from, int to)
 }
 
 // Bytes the covered test may read past a row's last column.
-constexpr int kReadSlack = 16;
+constexpr int kReadSlack = 32;
+
+#if defined(__GNUC__) && (defined(__x86_64__) || defined(__i386__))
+// Of the 32 bytes from `row` and from `below`, one bit each for those wholly
+// covered in both.
+[[gnu::always_inline]] __attribute__((target("avx2"))) inline unsigned
+coveredBytes32(const uchar *row, const uchar *below)
+{
+    const __m256i both =
+        _mm256_and_si256(_mm256_loadu_si256(reinterpret_cast<const __m256i *>(row)),
+                         _mm256_loadu_si256(reinterpret_cast<const __m256i *>(below)));
+    return unsigned(_mm256_movemask_epi8(_mm256_cmpeq_epi8(both, _mm256_set1_epi8(-1))));
+}
+
+// rowsCovered on processors with eight-lane arithmetic: 32 bytes a step, so
+// that a thin pen's rows are looked at in one.
+__attribute__((target("avx2"))) inline bool rowsCoveredWide(const uchar *row, const uchar *below,
+                                                            int from, int to)
+{
+    const int n = to - from + 1;
+    if (n <= 0)
+        return true;
+    row += from;
+    below += from;
+    if (n <= 32) {
+        const unsigned wanted = ~0u >> (32 - n);
+        return (coveredBytes32(row, below) & wanted) == wanted;
+    }
+    for (int x = 0; x + 32 < n; x += 32)
+        if (coveredBytes32(row + x, below + x) != ~0u)
+            return false;
+    return coveredBytes32(row + n - 32, below + n - 32) == ~0u;
+}
+#endif
 
 // The columns of a row to measure, from the span the segment can reach in
 // it: the first rounded down to a four-pixel step; false when it reaches
@@ -490,6 +523,18 @@ bool boxRowsCovered(const Band &band, const Segment &seg)
     }
     return true;
 }
+
+#if defined(__GNUC__) && (defined(__x86_64__) || defined(__i386__))
+__attribute__((target("avx2"))) bool boxRowsCoveredWide(const Band &band, const Segment &seg)
+{
+    for (int y = seg.y0; y <= seg.y1; y += 2) {
+        const uchar *row = band.coverage + size_t(y) * band.stride;
+        if (!rowsCoveredWide(row, y < seg.y1 ? row + band.stride : row, seg.x0, seg.x1))
+            return false;
+    }
+    return true;
+}
+#endif
 
 // Raises the coverage of every pixel near the segment to its share of the
 // capsule: the pixel's distance to the segment, turned into the part of the
@@ -685,7 +730,7 @@ __attribute__((target("avx2"))) void coverTwoRows(const Band &band, const Segmen
             if (!reachColumns(seg, reach, &first, &last))
                 continue;
         }
-        if (skip && rowsCovered(row, pair ? below : row, first, last))
+        if (skip && rowsCoveredWide(row, pair ? below : row, first, last))
             continue;
         touchRow(band, y, first, last);
         if (pair)
@@ -1408,7 +1453,11 @@ void paintRows(const Job &job, int top, int bottom, const Canvas *canvas, QPaint
                 // A thin pen's box is read row by row: its tiles would reach
                 // well past it, and all of them would have to be covered.
                 if (skipCovered(seg)
-                    && (seg.reach < kTileReach ? boxRowsCovered(band, seg) : boxCovered(band, seg)))
+                    && (seg.reach >= kTileReach ? boxCovered(band, seg)
+#ifdef STROKE_RASTER_WIDE
+                        : wide                  ? boxRowsCoveredWide(band, seg)
+#endif
+                                                : boxRowsCovered(band, seg)))
                     return;
                 if (job.bevel)
                     bevelCuts(joins, i, cutStart, cutEnd, &seg);
