@@ -1076,6 +1076,15 @@ void blendRow(const uchar *in, quint32 *out, int n, quint32 colour, bool wide)
     }
 }
 
+// Beyond this distance from the box (in device pixels) single precision no
+// longer measures a distance to a hundredth of a pixel.
+constexpr double kFar = 32768;
+
+inline bool far(double x, double y)
+{
+    return !(std::fabs(x) <= kFar && std::fabs(y) <= kFar);
+}
+
 struct Joins;
 struct SegmentIndex;
 
@@ -1097,6 +1106,10 @@ struct Job
     // The segments that can reach each block of rows, for a long stroke
     // shared out over threads; null: each share walks every segment.
     const SegmentIndex *index = nullptr;
+    // Whether every point lies well within kFar of the box, so that no
+    // segment needs the test for being cut: a long stroke's every segment
+    // would otherwise take it, once for each band of rows it reaches.
+    bool near = false;
 };
 
 // What preparing a stroke needs of the painter, read on the painting thread
@@ -1156,18 +1169,15 @@ bool prepare(const Setting &setting, const QPointF *points, int count, const QCo
     job->count = count;
     job->reach = reach;
     job->box = (area & reachable).toAlignedRect() & area.toAlignedRect();
+    // Half of kFar to spare: the segments' ends are mapped again, rounding
+    // otherwise.
+    const double nearBy = kFar / 2;
+    job->near = std::max({std::fabs(left - job->box.left()), std::fabs(right - job->box.left()),
+                          std::fabs(top - job->box.top()), std::fabs(bottom - job->box.top())})
+        <= nearBy;
     // From the colour's full precision, as QPainter fills with it.
     job->colour = colour.rgba64().premultiplied().toArgb32();
     return true;
-}
-
-// Beyond this distance from the box (in device pixels) single precision no
-// longer measures a distance to a hundredth of a pixel.
-constexpr double kFar = 32768;
-
-inline bool far(double x, double y)
-{
-    return !(std::fabs(x) <= kFar && std::fabs(y) <= kFar);
 }
 
 // The bevel at a point where the polyline turns: past the chord between the
@@ -1439,7 +1449,7 @@ void paintRows(const Job &job, int top, int bottom, const Canvas *canvas, QPaint
             // whole one; an end moved by the cut keeps its cap, which lies
             // outside.
             bool cutStart = false, cutEnd = false;
-            if (far(x0, y0) || far(x1, y1)) {
+            if (!job.near && (far(x0, y0) || far(x1, y1))) {
                 QPointF a(x0, y0), b(x1, y1);
                 if (!VisibleClip::segment(a, b, clipArea, &cutStart, &cutEnd))
                     return;

@@ -148,6 +148,8 @@ private slots:
     void bandsInBulkLookAsOneByOne();
     void figuresReachingFarOffLookAsBefore_data();
     void figuresReachingFarOffLookAsBefore();
+    void segmentsReachingFarOffAreCutFirst_data();
+    void segmentsReachingFarOffAreCutFirst();
 };
 
 void TestStrokeRaster::looksAsBefore_data()
@@ -842,6 +844,50 @@ void TestStrokeRaster::figuresReachingFarOffLookAsBefore()
     }
     delete fc;
     verifyLooksAlike(reference, picture);
+}
+
+void TestStrokeRaster::segmentsReachingFarOffAreCutFirst_data()
+{
+    QTest::addColumn<QPointF>("far");
+    QTest::addColumn<bool>("bevel");
+    QTest::newRow("far to the right, round joins") << QPointF(3e7, 2e6) << false;
+    QTest::newRow("far below, bevel joins") << QPointF(-1e6, 4e7) << true;
+    QTest::newRow("far up and left, bevel joins") << QPointF(-2e7, -3e7) << true;
+}
+
+// The rasteriser cuts a segment reaching far off the image to the image
+// before measuring it: measured from its far end, single precision would
+// lose it. Painted
+// straight onto the image (no figure cuts it first), the stroke must look as
+// it does with its far point brought in along the same line to a little
+// beyond the image.
+void TestStrokeRaster::segmentsReachingFarOffAreCutFirst()
+{
+    QFETCH(QPointF, far);
+    QFETCH(bool, bevel);
+    const QPointF from(130, 110);
+    const QPointF towards = far - from;
+    const QPointF near = from + towards * (1500 / std::hypot(towards.x(), towards.y()));
+    auto paint = [&](const QPointF &end) {
+        const QPointF points[] = {end, from, QPointF(170, 60), QPointF(30, 40)};
+        QImage image = blank(QSize(240, 200));
+        QPainter painter(&image);
+        painter.setRenderHint(QPainter::Antialiasing, true);
+        const bool served = bevel
+            ? StrokeRaster::drawBevelPolyline(&painter, points, 4, 9, QColor(20, 90, 200))
+            : StrokeRaster::drawRoundPolyline(&painter, points, 4, 9, QColor(20, 90, 200));
+        return served ? image : QImage();
+    };
+    const QImage cut = paint(far);
+    const QImage brought = paint(near);
+    QVERIFY(!cut.isNull() && !brought.isNull());
+    QVERIFY(brought != blank(QSize(240, 200)));
+    int worst = 0;
+    for (int y = 0; y < cut.height(); ++y)
+        for (int x = 0; x < cut.width(); ++x)
+            worst = qMax(worst, levelDifference(cut.pixel(x, y), brought.pixel(x, y)));
+    // Either end may round its distances differently by a level.
+    QVERIFY2(worst <= 2, qPrintable(QString::number(worst)));
 }
 
 QTEST_MAIN(TestStrokeRaster)
