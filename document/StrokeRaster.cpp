@@ -730,8 +730,22 @@ __attribute__((target("avx2"))) void coverTwoRows(const Band &band, const Segmen
             if (!reachColumns(seg, reach, &first, &last))
                 continue;
         }
-        if (skip && rowsCoveredWide(row, pair ? below : row, first, last))
+        // A row pair of at most eight steps (a thin pen's, a scribble's)
+        // is looked at in one load of each row, which also tells which of
+        // its steps are open: bit 4 s for step s.
+        unsigned open = 0;
+        const bool narrow = last - first < 32;
+        if (skip && narrow) {
+            open = ~coveredBytes32(row + first, pair ? below + first : row + first)
+                & (~0u >> (31 - (last - first)));
+            if (!open)
+                continue;
+            open |= open >> 1;
+            open |= open >> 2;
+            open &= 0x11111111u;
+        } else if (skip && rowsCoveredWide(row, pair ? below : row, first, last)) {
             continue;
+        }
         touchRow(band, y, first, last);
         if (pair)
             touchRow(band, y + 1, first, last);
@@ -754,7 +768,21 @@ __attribute__((target("avx2"))) void coverTwoRows(const Band &band, const Segmen
         const __m256 endY = _mm256_sub_ps(elimit, _mm256_mul_ps(vpy, eny));
         if (pair && skip && steps.coreFirst > steps.coreLast) {
             // The common row pair of a scribble: nothing to fill, only steps
-            // to pass over where both rows are already covered.
+            // to pass over where both rows are already covered. A step whose
+            // bytes past `last` are open but the rest covered is passed
+            // over: past `last` the capsule does not reach, its coverage
+            // there is none.
+            if (narrow) {
+                for (; open; open &= open - 1) {
+                    const int x = first + int(qCountTrailingZeroBits(open));
+                    int old, oldBelow;
+                    std::memcpy(&old, row + x, 4);
+                    std::memcpy(&oldBelow, below + x, 4);
+                    storeEight(row, below, x, measureEight<Bevel>(k, x, vpy, pyDy, startY, endY),
+                               old, oldBelow, true);
+                }
+                continue;
+            }
             for (int x = steps.first; x <= steps.last; x += 4) {
                 int old, oldBelow;
                 std::memcpy(&old, row + x, 4);
