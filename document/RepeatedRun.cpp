@@ -10,6 +10,7 @@
 
 #include <cmath>
 #include <cstdlib>
+#include <limits>
 #include <numeric>
 
 namespace {
@@ -499,6 +500,17 @@ bool drawReversed(QPainter *painter, const QRect &rect, const QString &text, int
     return true;
 }
 
+// The length of the shortest string whose copies make `text`.
+qsizetype shortestUnit(const QString &text)
+{
+    const qsizetype n = text.size();
+    const QStringView view(text);
+    for (qsizetype unit = 1; unit < n; ++unit)
+        if (n % unit == 0 && view.mid(unit) == view.left(n - unit))
+            return unit;
+    return n;
+}
+
 } // namespace
 
 namespace RepeatedRun {
@@ -514,6 +526,17 @@ void draw(QPainter *painter, const QRect &rect, const QString &text, int copies)
 {
     if (!painter || copies <= 0 || text.isEmpty() || rect.width() <= 0)
         return;
+    // A text that is itself repeats of a shorter one makes the same run of
+    // the shorter one, whose copies meet the text engine's items sooner:
+    // nine copies of a letter line up with them only every 36,864 letters.
+    const qsizetype unit = shortestUnit(text);
+    if (unit < text.size()) {
+        const qint64 more = qint64(copies) * (text.size() / unit);
+        if (more <= std::numeric_limits<int>::max()) {
+            draw(painter, rect, text.left(unit), int(more));
+            return;
+        }
+    }
     // A short run costs little whole; a few copies on each side of the shown
     // part carry the shaping and direction context across copy boundaries.
     constexpr int kContext = 2;

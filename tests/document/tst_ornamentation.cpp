@@ -431,6 +431,11 @@ void TestOrnamentation::runDrawsWhatTheWholeRunDraws_data()
             }
         }
     }
+    // Repeats of one letter make the same run as the letter alone.
+    QTest::newRow("right to left, nine of a letter no font has, its middle on the page")
+        << RunCase{QString(9, QChar(0x0842)), star, wide, 11000, along({QString(9, QChar(0x0842)), star, wide, 11000, {}, {}}, 0.5, 320), {}};
+    QTest::newRow("nine stars, their run far along")
+        << RunCase{QString(9, QChar(0x2605)), star, wide, 11000, at(-300000, 100), {}};
     QTest::newRow("right to left, mirrored and scaled")
         << RunCase{"\u05d0\u05d1 ", star, wide, 40000, QTransform(-1.5, 0, 0, 1.5, 225300, 100), {}};
     QTest::newRow("right to left, turned across the canvas")
@@ -590,6 +595,7 @@ void TestOrnamentation::longRunLaysOutOnlyWhatShows_data()
     QTest::newRow("rectangle of two characters") << true << "ab";
     QTest::newRow("rectangle of right-to-left letters") << true << "\u05d0\u05d1";
     QTest::newRow("line of a letter no font has") << false << "\u0842";
+    QTest::newRow("line of nine of a letter no font has") << false << QString(9, QChar(0x0842));
 }
 
 void TestOrnamentation::longRunLaysOutOnlyWhatShows()
