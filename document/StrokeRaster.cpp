@@ -1411,166 +1411,228 @@ bool runCovered(const Band &band, const QPointF *points, int count, double sx, d
     return boxCovered(band, box);
 }
 
-// Paints the device rows [top, bottom] of the job's box: straight into the
-// canvas when there is one, otherwise through the painter as pictures whose
-// top-left lands at `origin` plus their place on the device.
-void paintRows(const Job &job, int top, int bottom, const Canvas *canvas, QPainter *painter,
-               QPoint origin)
+// How a job's segments are measured, the same in every band of it.
+struct Measure
+{
+    void (*kernel)(const Band &, const Segment &);
+    // Eight pixels a step where the processor has eight-lane arithmetic.
+    bool wide;
+    int step;
+};
+
+Measure measureFor(const Job &job)
+{
+#ifdef STROKE_RASTER_WIDE
+    const bool wide = wideKernelAvailable() && wideKernelWanted();
+#else
+    const bool wide = false;
+#endif
+    return Measure{chooseKernel(job.bevel), wide, wide ? 8 : 4};
+}
+
+// Makes `s` large enough for bands of `rows` rows of a box `columns` wide
+// (and for their pictures, when `pictures`); returns the stride of its coverage rows.
+int readyScratch(Scratch &s, int columns, int rows, bool pictures)
+{
+    const int stride = columns + kRowSlack;
+    const size_t coverageSize = size_t(stride) * size_t(rows) + kReadSlack;
+    if (s.coverage.size() < coverageSize)
+        s.coverage.resize(coverageSize, 0);
+    if (pictures && s.pixels.size() < size_t(columns) * size_t(rows))
+        s.pixels.resize(size_t(columns) * size_t(rows));
+    if (s.rowFirst.size() < size_t(rows)) {
+        s.rowFirst.resize(size_t(rows));
+        s.rowLast.resize(size_t(rows));
+    }
+    const int tileWords = columns / (kTile * 64) + 1;
+    const size_t tiles = size_t(tileWords) * size_t((rows + kTile - 1) / kTile);
+    if (s.tilesFull.size() < tiles)
+        s.tilesFull.resize(tiles);
+    return stride;
+}
+
+// The band of the job's box made of the device rows [bandTop, bandTop +
+// rows), over the scratch readied for it: no spans yet, no tiles known.
+Band bandOf(const Job &job, Scratch &s, const Measure &measure, int bandTop, int rows)
+{
+    const int columns = job.box.width();
+    const int tileWords = columns / (kTile * 64) + 1;
+    std::fill_n(s.rowFirst.begin(), rows, columns);
+    std::fill_n(s.rowLast.begin(), rows, -1);
+    std::fill_n(s.tilesFull.begin(), size_t(tileWords) * ((rows + kTile - 1) / kTile), 0);
+    return Band{measure.kernel, bandTop - job.box.top(), s.coverage.data(), columns + kRowSlack,
+                columns, rows, s.rowFirst.data(), s.rowLast.data(), s.tilesFull.data(),
+                tileWords};
+}
+
+// Raises the band's coverage to what the job's segments give its pixels
+// and widens its rows' spans to what they wrote. `seeded`: the band was
+// seeded with pixels later strokes hide (see paintLayered).
+void coverBand(const Job &job, const Band &band, const Measure &measure, bool seeded = false)
 {
     const Mapping &map = job.map;
     const QRect &box = job.box;
     const QPointF *points = job.points;
     const int count = job.count;
     const double reach = job.reach;
-    const bool direct = canvas != nullptr;
-
-    Scratch &s = scratch();
-    const int columns = box.width();
-    const int stride = columns + kRowSlack;
-    const size_t coverageSize = size_t(stride) * kBandRows + kReadSlack;
-    if (s.coverage.size() < coverageSize)
-        s.coverage.resize(coverageSize, 0);
-    if (!direct && s.pixels.size() < size_t(columns) * kBandRows)
-        s.pixels.resize(size_t(columns) * kBandRows);
-    s.rowFirst.resize(kBandRows);
-    s.rowLast.resize(kBandRows);
-    const int tileWords = columns / (kTile * 64) + 1;
-    if (s.tilesFull.size() < size_t(tileWords) * (kBandRows / kTile))
-        s.tilesFull.resize(size_t(tileWords) * (kBandRows / kTile));
-
     const float radius = float(reach);
-    const auto kernel = chooseKernel(job.bevel);
 #ifdef STROKE_RASTER_WIDE
-    const bool wide = wideKernelAvailable() && wideKernelWanted();
+    const bool wide = measure.wide;
 #else
-    const bool wide = false;
+    Q_UNUSED(measure);
 #endif
-    const int step = wide ? 8 : 4;
     // The directions the polyline leaves each point in, for bevel joins.
     static const Joins noJoins;
     const Joins &joins = job.bevel ? *job.joins : noJoins;
-    for (int bandTop = top; bandTop <= bottom; bandTop += kBandRows) {
-        const int rows = std::min(kBandRows, bottom + 1 - bandTop);
-        std::fill_n(s.rowFirst.begin(), rows, columns);
-        std::fill_n(s.rowLast.begin(), rows, -1);
-        std::fill_n(s.tilesFull.begin(), size_t(tileWords) * ((rows + kTile - 1) / kTile), 0);
-        const int firstRow = bandTop - box.top();
-        const Band band{kernel, firstRow, s.coverage.data(), stride, columns, rows,
-                        s.rowFirst.data(), s.rowLast.data(), s.tilesFull.data(), tileWords};
-        // Local coordinates put pixel centres on integers.
-        const double ox = map.dx - box.left() - 0.5;
-        const double oy = map.dy - box.top() - 0.5;
-        const double bandLow = firstRow - reach, bandHigh = firstRow + rows + reach;
-        // Where a segment is cut to the band when it reaches far off it.
-        const double margin = reach + 2;
-        const QRectF clipArea(QPointF(-margin, firstRow - margin),
-                              QPointF(columns + margin, firstRow + rows + margin));
-        auto paintSegment = [&](int i, double ay, double by) {
-            if (!(std::max(ay, by) >= bandLow && std::min(ay, by) <= bandHigh))
+    const int firstRow = band.firstRow, rows = band.rows, columns = band.columns;
+    const int bandTop = firstRow + box.top();
+    // Local coordinates put pixel centres on integers.
+    const double ox = map.dx - box.left() - 0.5;
+    const double oy = map.dy - box.top() - 0.5;
+    const double bandLow = firstRow - reach, bandHigh = firstRow + rows + reach;
+    // Where a segment is cut to the band when it reaches far off it.
+    const double margin = reach + 2;
+    const QRectF clipArea(QPointF(-margin, firstRow - margin),
+                          QPointF(columns + margin, firstRow + rows + margin));
+    auto paintSegment = [&](int i, double ay, double by) {
+        if (!(std::max(ay, by) >= bandLow && std::min(ay, by) <= bandHigh))
+            return;
+        double x0 = points[i].x() * map.sx + ox, y0 = ay;
+        double x1 = points[i + 1].x() * map.sx + ox, y1 = by;
+        if (job.bevel && joins.anyLength && !hasLength(x1 - x0, y1 - y0))
+            return;
+        // Cut far segments to the band, keeping their direction, so that
+        // within it every pixel is as near to the cut segment as to the
+        // whole one; an end moved by the cut keeps its cap, which lies
+        // outside.
+        bool cutStart = false, cutEnd = false;
+        if (!job.near && (far(x0, y0) || far(x1, y1))) {
+            QPointF a(x0, y0), b(x1, y1);
+            if (!VisibleClip::segment(a, b, clipArea, &cutStart, &cutEnd))
                 return;
-            double x0 = points[i].x() * map.sx + ox, y0 = ay;
-            double x1 = points[i + 1].x() * map.sx + ox, y1 = by;
-            if (job.bevel && joins.anyLength && !hasLength(x1 - x0, y1 - y0))
-                return;
-            // Cut far segments to the band, keeping their direction, so that
-            // within it every pixel is as near to the cut segment as to the
-            // whole one; an end moved by the cut keeps its cap, which lies
-            // outside.
-            bool cutStart = false, cutEnd = false;
-            if (!job.near && (far(x0, y0) || far(x1, y1))) {
-                QPointF a(x0, y0), b(x1, y1);
-                if (!VisibleClip::segment(a, b, clipArea, &cutStart, &cutEnd))
-                    return;
-                x0 = a.x();
-                y0 = a.y();
-                x1 = b.x();
-                y1 = b.y();
-            }
-            Segment seg;
-            if (placeSegment(band, float(x0), float(y0), float(x1), float(y1), radius, 4, &seg)) {
-                // A thin pen's box is read row by row: its tiles would reach
-                // well past it, and all of them would have to be covered.
-                if (skipCovered(seg)
-                    && (seg.reach >= kTileReach ? boxCovered(band, seg)
+            x0 = a.x();
+            y0 = a.y();
+            x1 = b.x();
+            y1 = b.y();
+        }
+        Segment seg;
+        if (placeSegment(band, float(x0), float(y0), float(x1), float(y1), radius, 4, &seg)) {
+            // A thin pen's box is read row by row: its tiles would reach
+            // well past it, and all of them would have to be covered.
+            if (skipCovered(seg)
+                && (seg.reach >= kTileReach ? boxCovered(band, seg)
 #ifdef STROKE_RASTER_WIDE
-                        : wide                  ? boxRowsCoveredWide(band, seg)
+                    : wide                  ? boxRowsCoveredWide(band, seg)
 #endif
-                                                : boxRowsCovered(band, seg)))
-                    return;
-                if (job.bevel)
-                    bevelCuts(joins, i, cutStart, cutEnd, &seg);
-                band.cover(band, seg);
-            }
-        };
-        // A run of consecutive segments whose joint box is already wholly
-        // covered is passed over at once: a scribble going back and forth
-        // over its own ink would otherwise place each of them only to find
-        // it so. Not for thin pens, whose boxes are tested row by row.
-        const bool runs = spansWanted() && radius >= kTileReach;
-        auto paintRun = [&](int from, int to) {
-            if (to > from && runCovered(band, points + from, to - from + 1, map.sx, ox, map.sy, oy,
-                                        reach))
+                                            : boxRowsCovered(band, seg)))
                 return;
-            for (int i = from; i <= to; ++i)
-                paintSegment(i, points[i].y() * map.sy + oy, points[i + 1].y() * map.sy + oy);
-        };
-        if (job.index) {
-            // Only the segments listed for the band's blocks; one listed for
-            // an earlier block of this band was painted there.
-            const SegmentIndex &index = *job.index;
-            const int firstBlock = bandTop / kBlockRows;
-            const int lastBlock = (bandTop + rows - 1) / kBlockRows;
-            int runFrom = -1, runTo = -1;
-            for (int block = firstBlock; block <= lastBlock; ++block) {
-                const int slot = block - index.firstBlock;
-                for (int k = index.start[size_t(slot)]; k < index.start[size_t(slot) + 1]; ++k) {
-                    const int i = index.segments[size_t(k)];
-                    if (block > firstBlock && index.lowBlock[size_t(i)] < block)
-                        continue;
-                    if (!runs) {
-                        paintSegment(i, points[i].y() * map.sy + oy,
-                                     points[i + 1].y() * map.sy + oy);
-                        continue;
-                    }
-                    if (runFrom >= 0 && i == runTo + 1 && i - runFrom < kRunSegments) {
-                        runTo = i;
-                        continue;
-                    }
-                    if (runFrom >= 0)
-                        paintRun(runFrom, runTo);
-                    runFrom = runTo = i;
+            if (job.bevel)
+                bevelCuts(joins, i, cutStart, cutEnd, &seg);
+            band.cover(band, seg);
+        }
+    };
+    // A run of consecutive segments whose joint box is already wholly
+    // covered is passed over at once: a scribble going back and forth
+    // over its own ink would otherwise place each of them only to find
+    // it so. Not for thin pens, whose boxes are tested row by row, unless
+    // later strokes hide much of the band.
+    const bool runs = spansWanted() && (radius >= kTileReach || seeded);
+    auto paintRun = [&](int from, int to) {
+        if (to > from && runCovered(band, points + from, to - from + 1, map.sx, ox, map.sy, oy,
+                                    reach))
+            return;
+        for (int i = from; i <= to; ++i)
+            paintSegment(i, points[i].y() * map.sy + oy, points[i + 1].y() * map.sy + oy);
+    };
+    if (job.index) {
+        // Only the segments listed for the band's blocks; one listed for
+        // an earlier block of this band was painted there.
+        const SegmentIndex &index = *job.index;
+        const int firstBlock = bandTop / kBlockRows;
+        const int lastBlock = (bandTop + rows - 1) / kBlockRows;
+        int runFrom = -1, runTo = -1;
+        for (int block = firstBlock; block <= lastBlock; ++block) {
+            const int slot = block - index.firstBlock;
+            for (int k = index.start[size_t(slot)]; k < index.start[size_t(slot) + 1]; ++k) {
+                const int i = index.segments[size_t(k)];
+                if (block > firstBlock && index.lowBlock[size_t(i)] < block)
+                    continue;
+                if (!runs) {
+                    paintSegment(i, points[i].y() * map.sy + oy, points[i + 1].y() * map.sy + oy);
+                    continue;
                 }
-            }
-            if (runFrom >= 0)
-                paintRun(runFrom, runTo);
-        } else if (runs) {
-            for (int i = 0; i + 1 < count; i += kRunSegments)
-                paintRun(i, std::min(i + kRunSegments, count - 1) - 1);
-        } else {
-            double ay = points[0].y() * map.sy + oy;
-            for (int i = 0; i + 1 < count; ++i) {
-                const double by = points[i + 1].y() * map.sy + oy;
-                paintSegment(i, ay, by);
-                ay = by;
+                if (runFrom >= 0 && i == runTo + 1 && i - runFrom < kRunSegments) {
+                    runTo = i;
+                    continue;
+                }
+                if (runFrom >= 0)
+                    paintRun(runFrom, runTo);
+                runFrom = runTo = i;
             }
         }
+        if (runFrom >= 0)
+            paintRun(runFrom, runTo);
+    } else if (runs) {
+        for (int i = 0; i + 1 < count; i += kRunSegments)
+            paintRun(i, std::min(i + kRunSegments, count - 1) - 1);
+    } else {
+        double ay = points[0].y() * map.sy + oy;
+        for (int i = 0; i + 1 < count; ++i) {
+            const double by = points[i + 1].y() * map.sy + oy;
+            paintSegment(i, ay, by);
+            ay = by;
+        }
+    }
+}
 
+// The columns of row y that blending the band writes: its span, widened
+// to whole steps where the box allows (past the span the coverage is zero,
+// which leaves those pixels as they are; the narrower steps are left to
+// the box edge). Empty (last < first) when the row was not touched.
+inline void blendedColumns(const Band &band, const Measure &measure, int y, int *first, int *last)
+{
+    const int from = band.rowFirst[y], to = band.rowLast[y];
+    *first = from;
+    *last = to < 0 ? from - 1 : from + std::min((to - from + measure.step) & -measure.step,
+                                                band.columns - from) - 1;
+}
+
+// Blends the band's coverage straight into the canvas and clears it for the
+// next stroke.
+void blendBand(const Job &job, const Band &band, const Measure &measure, const Canvas &canvas)
+{
+    const int bandTop = band.firstRow + job.box.top();
+    for (int y = 0; y < band.rows; ++y) {
+        int from, last;
+        blendedColumns(band, measure, y, &from, &last);
+        if (last < from)
+            continue;
+        uchar *in = band.coverage + size_t(y) * band.stride;
+        auto *out = reinterpret_cast<quint32 *>(canvas.bits
+                                                + qsizetype(bandTop + y) * canvas.bytesPerLine)
+            + job.box.left();
+        blendRow(in + from, out + from, last - from + 1, job.colour, measure.wide);
+        clearCoverage(in, from, band.rowLast[y]);
+    }
+}
+
+// Paints the device rows [top, bottom] of the job's box: straight into the
+// canvas when there is one, otherwise through the painter as pictures whose
+// top-left lands at `origin` plus their place on the device.
+void paintRows(const Job &job, int top, int bottom, const Canvas *canvas, QPainter *painter,
+               QPoint origin)
+{
+    const bool direct = canvas != nullptr;
+    Scratch &s = scratch();
+    const int columns = job.box.width();
+    const int stride = readyScratch(s, columns, kBandRows, !direct);
+    const Measure measure = measureFor(job);
+    for (int bandTop = top; bandTop <= bottom; bandTop += kBandRows) {
+        const int rows = std::min(kBandRows, bottom + 1 - bandTop);
+        const Band band = bandOf(job, s, measure, bandTop, rows);
+        coverBand(job, band, measure);
         if (direct) {
-            for (int y = 0; y < rows; ++y) {
-                const int from = s.rowFirst[y], to = s.rowLast[y];
-                if (to < 0)
-                    continue;
-                uchar *in = s.coverage.data() + size_t(y) * stride;
-                auto *out = reinterpret_cast<quint32 *>(
-                    canvas->bits + qsizetype(bandTop + y) * canvas->bytesPerLine)
-                    + box.left();
-                // Whole steps where the box allows: past the span the
-                // coverage is zero, which leaves those pixels as they are,
-                // and the narrower steps are left to the box edge.
-                const int n = std::min((to - from + step) & -step, columns - from);
-                blendRow(in + from, out + from, n, job.colour, wide);
-                clearCoverage(in, from, to);
-            }
+            blendBand(job, band, measure, *canvas);
             continue;
         }
 
@@ -1596,9 +1658,166 @@ void paintRows(const Job &job, int top, int bottom, const Canvas *canvas, QPaint
                 spans = newSpans;
             }
             blendRows(painter, s, columns, stride, groupTop, y, low, high, job.colour,
-                      origin + QPoint(box.left(), bandTop));
+                      origin + QPoint(job.box.left(), bandTop));
         }
     }
+}
+
+// Strokes of one block whose pixels a later opaque stroke wholly covers
+// are measured together, at most this many at a time (each needs a band of
+// coverage of its own until all are blended).
+constexpr int kLayers = 16;
+
+// A group's scratch, per thread: one band of coverage per stroke, and the
+// pixels of the block the strokes after the one being measured hide.
+struct Layers
+{
+    Scratch layer[kLayers];
+    Band band[kLayers];
+    // Per stroke and band row, the columns of its coverage seeded from
+    // `hidden` (last < first: none).
+    std::vector<int> seededFirst[kLayers], seededLast[kLayers];
+    // 255 where a stroke measured after the current one (a later one)
+    // is opaque and covers the pixel wholly, else 0; rows of the block,
+    // columns of the group's joint box. All zero between groups.
+    std::vector<uchar> hidden;
+    // Per row, the columns of `hidden` that may hold 255.
+    std::vector<int> hiddenFirst, hiddenLast;
+};
+
+Layers &layers()
+{
+    thread_local Layers l;
+    return l;
+}
+
+// Whether measuring `jobs` (all reaching the block) together can leave
+// anything out: some stroke's box meets that of an opaque one after it.
+bool anyHidden(const Job *const *jobs, int count)
+{
+    for (int k = count - 1; k > 0; --k) {
+        if (qAlpha(jobs[k]->colour) != 255)
+            continue;
+        for (int j = 0; j < k; ++j)
+            if (jobs[j]->box.left() <= jobs[k]->box.right()
+                && jobs[k]->box.left() <= jobs[j]->box.right())
+                return true;
+    }
+    return false;
+}
+
+// Paints the device rows [top, bottom] (one block) of `count` strokes, in
+// order, exactly as painting them one after another would. The strokes are
+// measured last first: where a later opaque stroke covers a pixel wholly,
+// whatever the earlier ones lay there is painted over with its colour and
+// nothing else, so their coverage is seeded with 255 there and their
+// segments and steps lying wholly on such pixels are passed over as if on
+// their own ink. A row brush's scribble is mostly its last band's: the
+// bands before it show only along its edge. Then each stroke's coverage is
+// blended, first first; a seeded pixel it blends gets the later stroke's
+// colour over it.
+void paintLayered(const Job *const *jobs, int count, int top, int bottom, const Canvas &canvas)
+{
+    Layers &l = layers();
+    const int rows = bottom - top + 1;
+    int left = INT_MAX, right = INT_MIN;
+    for (int j = 0; j < count; ++j) {
+        left = std::min(left, jobs[j]->box.left());
+        right = std::max(right, jobs[j]->box.right());
+    }
+    const int width = right - left + 1;
+    if (l.hidden.size() < size_t(width) * size_t(rows))
+        l.hidden.resize(size_t(width) * size_t(rows), 0);
+    l.hiddenFirst.assign(size_t(rows), width);
+    l.hiddenLast.assign(size_t(rows), -1);
+    Measure measures[kLayers];
+    for (int j = count - 1; j >= 0; --j) {
+        const Job &job = *jobs[j];
+        Scratch &s = l.layer[j];
+        const int jobTop = std::max(job.box.top(), top);
+        const int jobRows = std::min(job.box.bottom(), bottom) + 1 - jobTop;
+        const int columns = job.box.width();
+        readyScratch(s, columns, kBlockRows, false);
+        measures[j] = measureFor(job);
+        const Band band = bandOf(job, s, measures[j], jobTop, jobRows);
+        l.band[j] = band;
+        l.seededFirst[j].resize(size_t(jobRows));
+        l.seededLast[j].resize(size_t(jobRows));
+        // Columns of `hidden` from the box's.
+        const int shift = job.box.left() - left;
+        bool seeded = false;
+        for (int y = 0; y < jobRows; ++y) {
+            const int h = jobTop + y - top;
+            const int from = std::max(l.hiddenFirst[size_t(h)], shift);
+            const int to = std::min(l.hiddenLast[size_t(h)], shift + columns - 1);
+            l.seededFirst[j][size_t(y)] = from - shift;
+            l.seededLast[j][size_t(y)] = to - shift;
+            if (from <= to) {
+                std::memcpy(band.coverage + size_t(y) * band.stride + (from - shift),
+                            l.hidden.data() + size_t(h) * width + from, size_t(to - from + 1));
+                seeded = true;
+            }
+        }
+        coverBand(job, band, measures[j], seeded);
+        if (qAlpha(job.colour) != 255 || j == 0)
+            continue;
+        // The stroke's coverage only ever rose from the seed: where it is
+        // 255 the pixel is hidden from the strokes before it.
+        for (int y = 0; y < jobRows; ++y) {
+            if (band.rowLast[y] < 0)
+                continue;
+            const int from = band.rowFirst[y];
+            const int to = std::min(band.rowLast[y] + kRowSlack - 1, columns - 1);
+            const int h = jobTop + y - top;
+            const uchar *in = band.coverage + size_t(y) * band.stride;
+            uchar *out = l.hidden.data() + size_t(h) * width + shift;
+            for (int x = from; x <= to; ++x)
+                out[x] = in[x] == 255 ? 255 : 0;
+            l.hiddenFirst[size_t(h)] = std::min(l.hiddenFirst[size_t(h)], from + shift);
+            l.hiddenLast[size_t(h)] = std::max(l.hiddenLast[size_t(h)], to + shift);
+        }
+    }
+    for (int j = 0; j < count; ++j) {
+        const Band &band = l.band[j];
+        blendBand(*jobs[j], band, measures[j], canvas);
+        for (int y = 0; y < band.rows; ++y) {
+            const int from = l.seededFirst[j][size_t(y)], to = l.seededLast[j][size_t(y)];
+            if (from <= to)
+                std::memset(band.coverage + size_t(y) * band.stride + from, 0,
+                            size_t(to - from + 1));
+        }
+    }
+    for (int h = 0; h < rows; ++h) {
+        const int from = l.hiddenFirst[size_t(h)], to = l.hiddenLast[size_t(h)];
+        if (from <= to)
+            std::memset(l.hidden.data() + size_t(h) * width + from, 0, size_t(to - from + 1));
+    }
+}
+
+// Paints the device rows [top, bottom] (one block) of every job reaching
+// them, in order.
+void paintBlock(const std::vector<Job> &jobs, int top, int bottom, const Canvas &canvas)
+{
+    const Job *group[kLayers];
+    int grouped = 0;
+    auto flush = [&] {
+        if (grouped > 1 && spansWanted() && anyHidden(group, grouped)) {
+            paintLayered(group, grouped, top, bottom, canvas);
+        } else {
+            for (int j = 0; j < grouped; ++j)
+                paintRows(*group[j], std::max(group[j]->box.top(), top),
+                          std::min(group[j]->box.bottom(), bottom), &canvas, nullptr, QPoint());
+        }
+        grouped = 0;
+    };
+    for (const Job &job : jobs) {
+        if (job.box.bottom() < top || job.box.top() > bottom)
+            continue;
+        group[grouped++] = &job;
+        if (grouped == kLayers)
+            flush();
+    }
+    flush();
 }
 
 // Strokes painted together are spread over threads only when there is
@@ -1621,15 +1840,8 @@ void paintInShares(const std::vector<Job> &jobs, const Canvas &canvas, int threa
     }
     std::atomic<int> next{first};
     auto paintShare = [&](int) {
-        for (int block = next++; block <= last; block = next++) {
-            const int top = block * kBlockRows, bottom = top + kBlockRows - 1;
-            for (const Job &job : jobs) {
-                if (job.box.bottom() < top || job.box.top() > bottom)
-                    continue;
-                paintRows(job, std::max(job.box.top(), top), std::min(job.box.bottom(), bottom),
-                          &canvas, nullptr, QPoint());
-            }
-        }
+        for (int block = next++; block <= last; block = next++)
+            paintBlock(jobs, block * kBlockRows, block * kBlockRows + kBlockRows - 1, canvas);
     };
     runInShares(threads, paintShare);
 }
@@ -1890,12 +2102,11 @@ int drawPolylines(QPainter *painter, const Polyline *lines, int count)
         points += job.count;
     }
     const int threads = threadsFor(points);
-    if (threads <= 1) {
-        for (const Job &job : jobs)
-            paintRows(job, job.box.top(), job.box.bottom(), &canvas, nullptr, QPoint());
-    } else {
-        paintInShares(jobs, canvas, threads);
-    }
+    if (threads <= 1 && jobs.size() == 1)
+        paintRows(jobs.front(), jobs.front().box.top(), jobs.front().box.bottom(), &canvas, nullptr,
+                  QPoint());
+    else
+        paintInShares(jobs, canvas, std::max(1, threads));
     trimBulkStores();
     return served;
 }

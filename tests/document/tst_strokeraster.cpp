@@ -21,6 +21,7 @@
 #include <QImage>
 #include <QPainter>
 #include <QPicture>
+#include <QRandomGenerator>
 #include <QtTest>
 #include <cmath>
 
@@ -146,6 +147,7 @@ private slots:
     void rowBrushBandsLookAsBefore();
     void bandsInBulkLookAsOneByOne_data();
     void bandsInBulkLookAsOneByOne();
+    void strokesHidingOneAnotherLookAsOneByOne();
     void figuresReachingFarOffLookAsBefore_data();
     void figuresReachingFarOffLookAsBefore();
     void segmentsReachingFarOffAreCutFirst_data();
@@ -681,11 +683,24 @@ void TestStrokeRaster::bandsInBulkLookAsOneByOne_data()
     // The stroke given a point that is no number, which this way cannot
     // serve: the call stops there (-1: none).
     QTest::addColumn<int>("broken");
-    QTest::newRow("a short scribble, on one thread") << 300 << 8 << -1;
-    QTest::newRow("a long scribble, shared out over threads") << 30000 << 20 << -1;
-    QTest::newRow("a long thin scribble, shared out over threads") << 20000 << 3 << -1;
-    QTest::newRow("a long scribble whose fourth stroke cannot be served") << 30000 << 20 << 3;
-    QTest::newRow("a short scribble whose second stroke cannot be served") << 300 << 8 << 1;
+    // The bands' alpha (-1: opaque and see-through in turn) and how many
+    // there are: opaque bands hide the ones before them.
+    QTest::addColumn<int>("alpha");
+    QTest::addColumn<int>("colours");
+    QTest::newRow("a short scribble, on one thread") << 300 << 8 << -1 << 150 << 5;
+    QTest::newRow("a long scribble, shared out over threads") << 30000 << 20 << -1 << 150 << 5;
+    QTest::newRow("a long thin scribble, shared out over threads") << 20000 << 3 << -1 << 150 << 5;
+    QTest::newRow("a long scribble whose fourth stroke cannot be served")
+        << 30000 << 20 << 3 << 150 << 5;
+    QTest::newRow("a short scribble whose second stroke cannot be served")
+        << 300 << 8 << 1 << 150 << 5;
+    QTest::newRow("opaque bands, a short scribble") << 300 << 8 << -1 << 255 << 16;
+    QTest::newRow("opaque bands, a long scribble") << 30000 << 8 << -1 << 255 << 16;
+    QTest::newRow("opaque bands, a long wide scribble") << 30000 << 20 << -1 << 255 << 16;
+    QTest::newRow("opaque bands, a long thin scribble") << 20000 << 3 << -1 << 255 << 16;
+    QTest::newRow("opaque and see-through bands in turn") << 20000 << 9 << -1 << -1 << 16;
+    QTest::newRow("more opaque bands than are measured together") << 4000 << 8 << -1 << 255 << 21;
+    QTest::newRow("opaque bands whose seventh cannot be served") << 4000 << 8 << 7 << 255 << 16;
 }
 
 // A row brush hands all its bands to the rasteriser at once, with round and
@@ -697,7 +712,13 @@ void TestStrokeRaster::bandsInBulkLookAsOneByOne()
     QFETCH(int, points);
     QFETCH(int, width);
     QFETCH(int, broken);
-    RowBrush *brush = rowBrushThrough(DrawCost::scribble(points), DrawCost::bandColours(5, 150), width);
+    QFETCH(int, alpha);
+    QFETCH(int, colours);
+    QList<QColor> bandColours = DrawCost::bandColours(colours, std::max(alpha, 0));
+    for (int k = 0; k < colours; ++k)
+        if (alpha < 0)
+            bandColours[k].setAlpha(k % 2 ? 140 : 255);
+    RowBrush *brush = rowBrushThrough(DrawCost::scribble(points), bandColours, width);
     QList<QPointF> across = DrawCost::scribble(points / 2);
     for (QPointF &p : across)
         p = QPointF(p.y() * 1.7 + 100, p.x() * 1.1);
@@ -761,6 +782,93 @@ void TestStrokeRaster::bandsInBulkLookAsOneByOne()
     QVERIFY(bulk == oneByOne);
     if (broken < 0)
         QVERIFY(brushAlone == bandByBand);
+}
+
+// Strokes painted together are measured last first where a later opaque
+// one can hide earlier ones, and the earlier ones skip what it hides.
+// Whatever strokes a page or a brush hands over (thin and wide, round and
+// bevelled, opaque and see-through, dots, repeated points, points off the
+// picture, more strokes than are measured together, a shifted or scaled
+// painter), the picture must be the very one painting them one after
+// another gives.
+void TestStrokeRaster::strokesHidingOneAnotherLookAsOneByOne()
+{
+    QRandomGenerator random(20261213);
+    auto real = [&](double low, double high) { return low + random.bounded(high - low); };
+    const qreal widths[] = {1, 2.5, 4, 7, 8, 9, 15, 16, 20, 33, 48};
+    for (int trial = 0; trial < 150; ++trial) {
+        const QSize size(120 + random.bounded(240), 90 + random.bounded(180));
+        const int strokes = 2 + random.bounded(trial % 3 ? 10 : 40);
+        QList<QList<QPointF>> points;
+        QList<StrokeRaster::Polyline> lines;
+        for (int k = 0; k < strokes; ++k) {
+            QList<QPointF> pts;
+            const int count = 2 + random.bounded(trial % 5 ? 60 : 700);
+            QPointF at(real(0, size.width()), real(0, size.height()));
+            const int shape = random.bounded(7);
+            for (int i = 0; i < count; ++i) {
+                if (shape == 1) // jumping about, past the picture's edges
+                    at = QPointF(real(-60, size.width() + 60), real(-60, size.height() + 60));
+                else if (shape == 2) // level and upright steps, as ruled lines
+                    at += i % 2 ? QPointF(real(-30, 30), 0) : QPointF(0, real(-30, 30));
+                else if (shape > 2) // a scribble
+                    at += QPointF(real(-14, 14), real(-14, 14));
+                // shape 0: a dot, one point over and over
+                pts << at;
+                if (shape == 3 && i % 3 == 0)
+                    pts << at;
+            }
+            points << pts;
+            QColor colour = QColor::fromHsv(random.bounded(360), 40 + random.bounded(215),
+                                            random.bounded(256));
+            if (random.bounded(4) == 0)
+                colour.setAlpha(1 + random.bounded(254));
+            lines << StrokeRaster::Polyline{nullptr, int(pts.size()),
+                                            widths[random.bounded(int(std::size(widths)))], colour,
+                                            random.bounded(2) == 1};
+        }
+        for (int k = 0; k < strokes; ++k)
+            lines[k].points = points.at(k).constData();
+        const int mapping = trial % 4;
+        const QPointF shift(real(-20, 20), real(-20, 20));
+        auto setUp = [&](QPainter &painter) {
+            painter.setRenderHint(QPainter::Antialiasing, true);
+            if (mapping == 1)
+                painter.translate(shift);
+            else if (mapping == 2)
+                painter.scale(1.5, 1.5);
+            else if (mapping == 3)
+                painter.setClipRect(QRect(10, 7, size.width() / 2, size.height() - 20));
+        };
+        const QColor ground = trial % 2 ? QColor(Qt::white) : QColor(Qt::transparent);
+        QImage bulk(size, QImage::Format_ARGB32_Premultiplied);
+        bulk.fill(ground);
+        QImage oneByOne = bulk;
+        {
+            QPainter painter(&bulk);
+            setUp(painter);
+            QCOMPARE(StrokeRaster::drawPolylines(&painter, lines.constData(), strokes), strokes);
+        }
+        {
+            QPainter painter(&oneByOne);
+            setUp(painter);
+            for (const StrokeRaster::Polyline &line : std::as_const(lines))
+                QVERIFY(line.bevel ? StrokeRaster::drawBevelPolyline(&painter, line.points, line.count,
+                                                                     line.width, line.colour)
+                                   : StrokeRaster::drawRoundPolyline(&painter, line.points, line.count,
+                                                                     line.width, line.colour));
+        }
+        if (bulk != oneByOne) {
+            int differing = 0;
+            for (int y = 0; y < size.height(); ++y)
+                for (int x = 0; x < size.width(); ++x)
+                    differing += bulk.pixel(x, y) != oneByOne.pixel(x, y);
+            QFAIL(qPrintable(QStringLiteral("trial %1 (%2 strokes): %3 pixels differ")
+                                 .arg(trial)
+                                 .arg(strokes)
+                                 .arg(differing)));
+        }
+    }
 }
 
 void TestStrokeRaster::figuresReachingFarOffLookAsBefore_data()
