@@ -1691,6 +1691,30 @@ Layers &layers()
     return l;
 }
 
+// For `n` pixels of a stroke's coverage `in` and of `hidden` (what the
+// strokes after it hide): when `hides`, marks hidden what the stroke covers
+// wholly; and clears the coverage of what was hidden before.
+void hideBehind(uchar *in, uchar *hidden, int n, bool hides)
+{
+    int x = 0;
+#if defined(__SSE2__)
+    const __m128i full = _mm_set1_epi8(-1);
+    for (; x + 16 <= n; x += 16) {
+        const __m128i c = _mm_loadu_si128(reinterpret_cast<const __m128i *>(in + x));
+        const __m128i before = _mm_loadu_si128(reinterpret_cast<const __m128i *>(hidden + x));
+        if (hides)
+            _mm_storeu_si128(reinterpret_cast<__m128i *>(hidden + x), _mm_cmpeq_epi8(c, full));
+        _mm_storeu_si128(reinterpret_cast<__m128i *>(in + x), _mm_andnot_si128(before, c));
+    }
+#endif
+    for (; x < n; ++x) {
+        const uchar before = hidden[x];
+        if (hides)
+            hidden[x] = in[x] == 255 ? 255 : 0;
+        in[x] = before ? 0 : in[x];
+    }
+}
+
 // Whether measuring `jobs` (all reaching the block) together can leave
 // anything out: some stroke's box meets that of an opaque one after it.
 bool anyHidden(const Job *const *jobs, int count)
@@ -1759,22 +1783,25 @@ void paintLayered(const Job *const *jobs, int count, int top, int bottom, const 
             }
         }
         coverBand(job, band, measures[j], seeded);
-        if (qAlpha(job.colour) != 255 || j == 0)
+        if (!seeded && (qAlpha(job.colour) != 255 || j == 0))
             continue;
         // The stroke's coverage only ever rose from the seed: where it is
-        // 255 the pixel is hidden from the strokes before it.
+        // 255 the pixel is hidden from the strokes before it. What the
+        // strokes after it hide, it need not blend: its coverage there
+        // goes back to none.
+        const bool hides = qAlpha(job.colour) == 255 && j > 0;
         for (int y = 0; y < jobRows; ++y) {
             if (band.rowLast[y] < 0)
                 continue;
             const int from = band.rowFirst[y];
             const int to = std::min(band.rowLast[y] + kRowSlack - 1, columns - 1);
             const int h = jobTop + y - top;
-            const uchar *in = band.coverage + size_t(y) * band.stride;
-            uchar *out = l.hidden.data() + size_t(h) * width + shift;
-            for (int x = from; x <= to; ++x)
-                out[x] = in[x] == 255 ? 255 : 0;
-            l.hiddenFirst[size_t(h)] = std::min(l.hiddenFirst[size_t(h)], from + shift);
-            l.hiddenLast[size_t(h)] = std::max(l.hiddenLast[size_t(h)], to + shift);
+            hideBehind(band.coverage + size_t(y) * band.stride + from,
+                       l.hidden.data() + size_t(h) * width + shift + from, to - from + 1, hides);
+            if (hides) {
+                l.hiddenFirst[size_t(h)] = std::min(l.hiddenFirst[size_t(h)], from + shift);
+                l.hiddenLast[size_t(h)] = std::max(l.hiddenLast[size_t(h)], to + shift);
+            }
         }
     }
     for (int j = 0; j < count; ++j) {
