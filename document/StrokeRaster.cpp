@@ -1225,6 +1225,11 @@ struct Joins
     std::vector<Join> at;
     // Whether any segment has a length; when none has, the stroke is a dot.
     bool anyLength = false;
+    // Whether every segment has a length, so that the join at a point
+    // depends on its two neighbours alone and is worked out when a segment
+    // is measured (joinAt); `at` is then left empty. Most of a scribble's
+    // segments are passed over, hidden or on ink already laid.
+    bool each = false;
 };
 
 inline bool hasLength(double dx, double dy)
@@ -1232,13 +1237,67 @@ inline bool hasLength(double dx, double dy)
     return dx * dx + dy * dy > 1e-18;
 }
 
+// The direction from point i to point j in device pixels, of unit length
+// when it has one; false when it has none.
+inline bool unitDirection(const Job &job, int i, int j, double *dx, double *dy)
+{
+    *dx = (job.points[j].x() - job.points[i].x()) * job.map.sx;
+    *dy = (job.points[j].y() - job.points[i].y()) * job.map.sy;
+    if (!hasLength(*dx, *dy))
+        return false;
+    const double length = std::sqrt(*dx * *dx + *dy * *dy);
+    *dx /= length;
+    *dy /= length;
+    return true;
+}
+
+// The join where a polyline coming in along (inX, inY) leaves along (dx,
+// dy), both of unit length, for a pen of half width `half`.
+inline Join joinOf(double inX, double inY, double dx, double dy, double half)
+{
+    Join join;
+    const double mx = inX - dx, my = inY - dy;
+    const double m = std::sqrt(mx * mx + my * my);
+    if (m > 1e-6) {
+        join.nx = float(mx / m);
+        join.ny = float(my / m);
+        // Half the width times the cosine of half the turn, plus
+        // the half pixel at which an edge is half covered.
+        join.limit = float(half * std::sqrt(std::max(0.0, (1.0 + inX * dx + inY * dy) / 2.0)) + 0.5);
+    }
+    return join;
+}
+
+// The join at point i of a polyline all of whose segments have a length
+// (Joins::each): none at its two ends.
+Join joinAt(const Job &job, int i)
+{
+    double inX, inY, dx, dy;
+    if (i <= 0 || i >= job.count - 1 || !unitDirection(job, i - 1, i, &inX, &inY)
+        || !unitDirection(job, i, i + 1, &dx, &dy))
+        return Join();
+    return joinOf(inX, inY, dx, dy, job.map.deviceWidth / 2.0);
+}
+
 // Works the joins out into `result`, whose storage is kept from stroke to
 // stroke: a long stroke's would otherwise be fresh pages at every draw.
+// When every segment has a length they are left to joinAt.
 void bevelJoins(const Job &job, Joins *out)
 {
     const int n = job.count;
     Joins &result = *out;
     result.anyLength = false;
+    result.each = n >= 2;
+    for (int i = 0; i + 1 < n && result.each; ++i) {
+        const double dx = (job.points[i + 1].x() - job.points[i].x()) * job.map.sx;
+        const double dy = (job.points[i + 1].y() - job.points[i].y()) * job.map.sy;
+        result.each = hasLength(dx, dy);
+    }
+    if (result.each) {
+        result.anyLength = true;
+        result.at.clear();
+        return;
+    }
     std::vector<Join> &joins = result.at;
     joins.assign(size_t(std::max(0, n)), Join());
     const double half = job.map.deviceWidth / 2.0;
@@ -1261,19 +1320,8 @@ void bevelJoins(const Job &job, Joins *out)
         const double length = std::sqrt(dx * dx + dy * dy);
         dx /= length;
         dy /= length;
-        if (haveIn) {
-            const double mx = inX - dx, my = inY - dy;
-            const double m = std::sqrt(mx * mx + my * my);
-            if (m > 1e-6) {
-                Join &join = joins[size_t(i)];
-                join.nx = float(mx / m);
-                join.ny = float(my / m);
-                // Half the width times the cosine of half the turn, plus
-                // the half pixel at which an edge is half covered.
-                join.limit = float(
-                    half * std::sqrt(std::max(0.0, (1.0 + inX * dx + inY * dy) / 2.0)) + 0.5);
-            }
-        }
+        if (haveIn)
+            joins[size_t(i)] = joinOf(inX, inY, dx, dy, half);
         // Points on the way that repeat point i share its join.
         for (int k = i + 1; k < j; ++k)
             joins[size_t(k)] = joins[size_t(i)];
@@ -1286,9 +1334,25 @@ void bevelJoins(const Job &job, Joins *out)
 
 // Sets the cuts of segment i from the joins at its two points; an end that
 // the box cut off keeps its cap, which lies outside.
-void bevelCuts(const Joins &all, int i, bool cutStart, bool cutEnd, Segment *seg)
+void bevelCuts(const Job &job, const Joins &all, int i, bool cutStart, bool cutEnd, Segment *seg)
 {
     const std::vector<Join> &joins = all.at;
+    if (all.each) {
+        if (!cutStart) {
+            const Join start = joinAt(job, i);
+            seg->startNx = start.nx;
+            seg->startNy = start.ny;
+            seg->startLimit = start.limit;
+        }
+        if (!cutEnd) {
+            const Join end = joinAt(job, i + 1);
+            seg->endNx = end.nx;
+            seg->endNy = end.ny;
+            seg->endLimit = end.limit >= 1e29f ? end.limit
+                                               : end.limit + seg->dx * end.nx + seg->dy * end.ny;
+        }
+        return;
+    }
     if (!cutStart) {
         const Join &start = joins[size_t(i)];
         seg->startNx = start.nx;
@@ -1527,7 +1591,7 @@ void coverBand(const Job &job, const Band &band, const Measure &measure, bool se
                                             : boxRowsCovered(band, seg)))
                 return;
             if (job.bevel)
-                bevelCuts(joins, i, cutStart, cutEnd, &seg);
+                bevelCuts(job, joins, i, cutStart, cutEnd, &seg);
             band.cover(band, seg);
         }
     };
