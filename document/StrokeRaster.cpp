@@ -1372,20 +1372,24 @@ void bevelCuts(const Job &job, const Joins &all, int i, bool cutStart, bool cutE
 // each gets a share of every part of the page.
 constexpr int kBlockRows = 64;
 
-// For each block of kBlockRows device rows in a stroke's box, the segments
-// (by their first point) whose capsule can reach it, in rising order: a
-// thread painting its blocks of a long stroke looks only at those, not at
-// every segment once per block. Generous by a row at each side; painting
-// still tests each segment exactly.
+// Segments that are listed, and tested for being wholly covered, together.
+constexpr int kRunSegments = 8;
+
+// For each block of kBlockRows device rows in a stroke's box, the runs of
+// kRunSegments consecutive segments (run r: segments from r kRunSegments)
+// whose capsules can reach it, in rising order: a thread painting its
+// blocks of a long stroke looks only at those, not at every segment once
+// per block. Generous by a row at each side; painting still tests each
+// segment exactly.
 struct SegmentIndex
 {
     int firstBlock = 0;
-    // Per block, where its segments start in `segments`; one more at the end.
+    // Per block, where its runs start in `runs`; one more at the end.
     std::vector<int> start;
-    std::vector<int> segments;
-    // Per segment, the first and last blocks it is listed in.
+    std::vector<int> runs;
+    // Per run, the first and last blocks it is listed in.
     std::vector<int> lowBlock, highBlock;
-    // Where each block's next segment goes, while the lists are filled.
+    // Where each block's next run goes, while the lists are filled.
     std::vector<int> next;
 };
 
@@ -1393,9 +1397,9 @@ struct SegmentIndex
 // index would cost more than it saves.
 constexpr int kIndexedPoints = 1000;
 
-// Lists the segments of each block into `index`, whose storage is kept
-// from stroke to stroke. Rows within the box are never negative, so a
-// row's block is its whole part over kBlockRows.
+// Lists the runs of each block into `index`, whose storage is kept from
+// stroke to stroke. Rows within the box are never negative, so a row's
+// block is its whole part over kBlockRows.
 void segmentIndex(const Job &job, SegmentIndex *out)
 {
     static_assert(kBlockRows == 64, "blocks are found by shifting");
@@ -1405,44 +1409,46 @@ void segmentIndex(const Job &job, SegmentIndex *out)
     const int blocks = lastBlock - firstBlock + 1;
     index.firstBlock = firstBlock;
     const int segments = std::max(0, job.count - 1);
-    index.lowBlock.resize(size_t(segments));
-    index.highBlock.resize(size_t(segments));
+    const int runs = (segments + kRunSegments - 1) / kRunSegments;
+    index.lowBlock.resize(size_t(runs));
+    index.highBlock.resize(size_t(runs));
     index.start.assign(size_t(blocks) + 1, 0);
     int *counts = index.start.data();
     const double reach = job.reach + 1;
     const double top = job.box.top(), bottom = job.box.bottom();
     const double sy = job.map.sy, dy = job.map.dy;
-    double ay = job.points[0].y() * sy + dy;
-    for (int i = 0; i < segments; ++i) {
-        const double by = job.points[i + 1].y() * sy + dy;
+    for (int r = 0; r < runs; ++r) {
+        const int first = r * kRunSegments, last = std::min(first + kRunSegments, segments);
+        double low = job.points[first].y(), high = low;
+        for (int i = first + 1; i <= last; ++i) {
+            low = std::min(low, job.points[i].y());
+            high = std::max(high, job.points[i].y());
+        }
         // Device rows, kept within the box before they are made whole.
-        const double low = std::max(std::min(ay, by) - reach, top);
-        const double high = std::min(std::max(ay, by) + reach, bottom);
-        ay = by;
+        const double a = low * sy + dy, b = high * sy + dy;
+        low = std::max(std::min(a, b) - reach, top);
+        high = std::min(std::max(a, b) + reach, bottom);
         if (!(low <= high)) {
-            index.lowBlock[size_t(i)] = INT_MAX;
-            index.highBlock[size_t(i)] = INT_MIN;
+            index.lowBlock[size_t(r)] = INT_MAX;
+            index.highBlock[size_t(r)] = INT_MIN;
             continue;
         }
         const int lo = int(low) >> 6, hi = int(high) >> 6;
-        index.lowBlock[size_t(i)] = lo;
-        index.highBlock[size_t(i)] = hi;
-        for (int b = lo; b <= hi; ++b)
-            ++counts[b - firstBlock + 1];
+        index.lowBlock[size_t(r)] = lo;
+        index.highBlock[size_t(r)] = hi;
+        for (int k = lo; k <= hi; ++k)
+            ++counts[k - firstBlock + 1];
     }
-    for (int b = 0; b < blocks; ++b)
-        counts[b + 1] += counts[b];
-    index.segments.resize(size_t(counts[blocks]));
+    for (int k = 0; k < blocks; ++k)
+        counts[k + 1] += counts[k];
+    index.runs.resize(size_t(counts[blocks]));
     // Filled through a copy of the starts, which the painting still needs.
     index.next.assign(index.start.begin(), index.start.end() - 1);
     int *next = index.next.data();
-    for (int i = 0; i < segments; ++i)
-        for (int b = index.lowBlock[size_t(i)]; b <= index.highBlock[size_t(i)]; ++b)
-            index.segments[size_t(next[b - firstBlock]++)] = i;
+    for (int r = 0; r < runs; ++r)
+        for (int k = index.lowBlock[size_t(r)]; k <= index.highBlock[size_t(r)]; ++k)
+            index.runs[size_t(next[k - firstBlock]++)] = r;
 }
-
-// Segments whose boxes are tested together before each is placed.
-constexpr int kRunSegments = 8;
 
 // Whether every pixel the `count` segments after `points` can reach in the
 // band is already wholly covered (or none is in the band): a box holding
@@ -1609,33 +1615,26 @@ void coverBand(const Job &job, const Band &band, const Measure &measure, bool se
             paintSegment(i, points[i].y() * map.sy + oy, points[i + 1].y() * map.sy + oy);
     };
     if (job.index) {
-        // Only the segments listed for the band's blocks; one listed for
-        // an earlier block of this band was painted there.
+        // Only the runs listed for the band's blocks; one listed for an
+        // earlier block of this band was painted there.
         const SegmentIndex &index = *job.index;
         const int firstBlock = bandTop / kBlockRows;
         const int lastBlock = (bandTop + rows - 1) / kBlockRows;
-        int runFrom = -1, runTo = -1;
         for (int block = firstBlock; block <= lastBlock; ++block) {
             const int slot = block - index.firstBlock;
             for (int k = index.start[size_t(slot)]; k < index.start[size_t(slot) + 1]; ++k) {
-                const int i = index.segments[size_t(k)];
-                if (block > firstBlock && index.lowBlock[size_t(i)] < block)
+                const int r = index.runs[size_t(k)];
+                if (block > firstBlock && index.lowBlock[size_t(r)] < block)
                     continue;
-                if (!runs) {
+                const int from = r * kRunSegments, to = std::min(from + kRunSegments, count - 1) - 1;
+                if (runs) {
+                    paintRun(from, to);
+                    continue;
+                }
+                for (int i = from; i <= to; ++i)
                     paintSegment(i, points[i].y() * map.sy + oy, points[i + 1].y() * map.sy + oy);
-                    continue;
-                }
-                if (runFrom >= 0 && i == runTo + 1 && i - runFrom < kRunSegments) {
-                    runTo = i;
-                    continue;
-                }
-                if (runFrom >= 0)
-                    paintRun(runFrom, runTo);
-                runFrom = runTo = i;
             }
         }
-        if (runFrom >= 0)
-            paintRun(runFrom, runTo);
     } else if (runs) {
         for (int i = 0; i + 1 < count; i += kRunSegments)
             paintRun(i, std::min(i + kRunSegments, count - 1) - 1);
@@ -1990,7 +1989,7 @@ size_t storeBytes(const StrokeStore &store)
 {
     const SegmentIndex &index = store.index;
     return store.kept.capacity() * sizeof(QPointF) + store.joins.at.capacity() * sizeof(Join)
-        + (index.start.capacity() + index.segments.capacity() + index.lowBlock.capacity()
+        + (index.start.capacity() + index.runs.capacity() + index.lowBlock.capacity()
            + index.highBlock.capacity() + index.next.capacity())
         * sizeof(int);
 }
