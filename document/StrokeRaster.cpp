@@ -1648,34 +1648,26 @@ void coverBand(const Job &job, const Band &band, const Measure &measure, bool se
     }
 }
 
-// The columns of row y that blending the band writes: its span, widened
-// to whole steps where the box allows (past the span the coverage is zero,
-// which leaves those pixels as they are; the narrower steps are left to
-// the box edge). Empty (last < first) when the row was not touched.
-inline void blendedColumns(const Band &band, const Measure &measure, int y, int *first, int *last)
-{
-    const int from = band.rowFirst[y], to = band.rowLast[y];
-    *first = from;
-    *last = to < 0 ? from - 1 : from + std::min((to - from + measure.step) & -measure.step,
-                                                band.columns - from) - 1;
-}
-
 // Blends the band's coverage straight into the canvas and clears it for the
 // next stroke.
 void blendBand(const Job &job, const Band &band, const Measure &measure, const Canvas &canvas)
 {
     const int bandTop = band.firstRow + job.box.top();
+    const int step = measure.step;
     for (int y = 0; y < band.rows; ++y) {
-        int from, last;
-        blendedColumns(band, measure, y, &from, &last);
-        if (last < from)
+        const int from = band.rowFirst[y], to = band.rowLast[y];
+        if (to < 0)
             continue;
         uchar *in = band.coverage + size_t(y) * band.stride;
         auto *out = reinterpret_cast<quint32 *>(canvas.bits
                                                 + qsizetype(bandTop + y) * canvas.bytesPerLine)
             + job.box.left();
-        blendRow(in + from, out + from, last - from + 1, job.colour, measure.wide);
-        clearCoverage(in, from, band.rowLast[y]);
+        // Whole steps where the box allows: past the span the coverage is
+        // zero, which leaves those pixels as they are, and the narrower
+        // steps are left to the box edge.
+        const int n = std::min((to - from + step) & -step, band.columns - from);
+        blendRow(in + from, out + from, n, job.colour, measure.wide);
+        clearCoverage(in, from, to);
     }
 }
 
@@ -1778,17 +1770,44 @@ void hideBehind(uchar *in, uchar *hidden, int n, bool hides)
     }
 }
 
+// Whether a stroke can hide what strokes before it lay: an opaque one wide
+// enough to cover pixels wholly.
+inline bool canHide(const Job &job)
+{
+    return qAlpha(job.colour) == 255 && job.reach >= kSpanReach;
+}
+
+// Whether a stroke can pass over what later strokes hide: one that passes
+// over its own ink (thinner pens measure every pixel of their boxes).
+inline bool canSkip(const Job &job)
+{
+    return job.reach >= kSpanReach;
+}
+
 // Whether measuring `jobs` (all reaching the block) together can leave
-// anything out: some stroke's box meets that of an opaque one after it.
+// anything out: a stroke that can skip meets one after it that can hide.
 bool anyHidden(const Job *const *jobs, int count)
 {
     for (int k = count - 1; k > 0; --k) {
-        if (qAlpha(jobs[k]->colour) != 255)
+        if (!canHide(*jobs[k]))
             continue;
+        const QRect &box = jobs[k]->box;
         for (int j = 0; j < k; ++j)
-            if (jobs[j]->box.left() <= jobs[k]->box.right()
-                && jobs[k]->box.left() <= jobs[j]->box.right())
+            if (canSkip(*jobs[j]) && jobs[j]->box.intersects(box))
                 return true;
+    }
+    return false;
+}
+
+// Whether any stroke of `jobs` can skip and is followed by one that can
+// hide, wherever they lie.
+bool anyMayHide(const std::vector<Job> &jobs)
+{
+    bool hiding = false;
+    for (auto job = jobs.rbegin(); job != jobs.rend(); ++job) {
+        if (hiding && canSkip(*job))
+            return true;
+        hiding = hiding || canHide(*job);
     }
     return false;
 }
@@ -2192,11 +2211,14 @@ int drawPolylines(QPainter *painter, const Polyline *lines, int count)
         points += job.count;
     }
     const int threads = threadsFor(points);
-    if (threads <= 1 && jobs.size() == 1)
-        paintRows(jobs.front(), jobs.front().box.top(), jobs.front().box.bottom(), &canvas, nullptr,
-                  QPoint());
-    else
+    if (threads <= 1 && !(spansWanted() && anyMayHide(jobs))) {
+        for (const Job &job : jobs)
+            paintRows(job, job.box.top(), job.box.bottom(), &canvas, nullptr, QPoint());
+    } else {
+        // Strokes that may hide one another go by blocks even on one
+        // thread (see paintLayered).
         paintInShares(jobs, canvas, std::max(1, threads));
+    }
     trimBulkStores();
     return served;
 }
