@@ -1,8 +1,120 @@
 #pragma once
 
+#include <condition_variable>
+#include <mutex>
 #include <system_error>
 #include <thread>
+#include <type_traits>
 #include <vector>
+
+// Threads kept between calls of runInShares: starting a thread for every
+// share of every draw cost a long stroke a tenth of its processor time, in
+// the starting and in the fresh scratch memory each new thread fills. One
+// caller at a time uses them; a second caller meanwhile (a thumbnail drawn
+// on a thread of its own, or a share that itself shares out its work)
+// starts threads of its own, as before.
+class SharePool
+{
+public:
+    static SharePool &shared()
+    {
+        static SharePool pool;
+        return pool;
+    }
+
+    // Runs share(context, 1) to share(context, shares - 1) on kept
+    // threads and share(context, 0) on the calling thread, and returns when
+    // all have run; false, running none, when the threads are in use or
+    // cannot be started.
+    bool run(int shares, void (*share)(void *, int), void *context)
+    {
+        // A share that shares out work of its own is served by threads of
+        // its own: the kept ones are busy with the call it belongs to.
+        if (inShare())
+            return false;
+        std::unique_lock<std::mutex> use(m_use, std::try_to_lock);
+        if (!use.owns_lock())
+            return false;
+        {
+            std::lock_guard<std::mutex> lock(m_lock);
+            while (int(m_threads.size()) < shares - 1) {
+                try {
+                    const int index = int(m_threads.size());
+                    m_threads.emplace_back([this, index] { serve(index); });
+                } catch (const std::system_error &) {
+                    return false;
+                }
+            }
+            m_share = share;
+            m_context = context;
+            m_wanted = shares - 1;
+            m_running = shares - 1;
+            ++m_generation;
+        }
+        m_wake.notify_all();
+        inShare() = true;
+        share(context, 0);
+        inShare() = false;
+        std::unique_lock<std::mutex> lock(m_lock);
+        m_done.wait(lock, [this] { return m_running == 0; });
+        return true;
+    }
+
+    ~SharePool()
+    {
+        {
+            std::lock_guard<std::mutex> lock(m_lock);
+            m_stop = true;
+        }
+        m_wake.notify_all();
+        for (std::thread &thread : m_threads)
+            thread.join();
+    }
+
+private:
+    SharePool() = default;
+
+    static bool &inShare()
+    {
+        thread_local bool in = false;
+        return in;
+    }
+
+    // Kept thread `index` runs share index + 1 of each call that wants it,
+    // until the pool goes (a call already made is served first).
+    void serve(int index)
+    {
+        inShare() = true;
+        unsigned seen = 0;
+        std::unique_lock<std::mutex> lock(m_lock);
+        for (;;) {
+            m_wake.wait(lock, [&] { return m_stop || m_generation != seen; });
+            if (m_generation == seen)
+                return;
+            seen = m_generation;
+            if (index >= m_wanted)
+                continue;
+            void (*share)(void *, int) = m_share;
+            void *context = m_context;
+            lock.unlock();
+            share(context, index + 1);
+            lock.lock();
+            if (--m_running == 0)
+                m_done.notify_all();
+        }
+    }
+
+    std::mutex m_use;
+    std::mutex m_lock;
+    std::condition_variable m_wake, m_done;
+    std::vector<std::thread> m_threads;
+    void (*m_share)(void *, int) = nullptr;
+    void *m_context = nullptr;
+    int m_wanted = 0;
+    int m_running = 0;
+    unsigned m_generation = 0;
+    bool m_stop = false;
+};
 
 // Runs work(0) to work(shares - 1), each share on a thread of its own and
 // share 0 on the calling thread, and returns when every share has run. Where
@@ -11,6 +123,14 @@
 template <class Work>
 void runInShares(int shares, Work &&work)
 {
+    if (shares <= 1) {
+        work(0);
+        return;
+    }
+    using Held = std::remove_reference_t<Work>;
+    auto call = [](void *context, int index) { (*static_cast<Held *>(context))(index); };
+    if (SharePool::shared().run(shares, call, const_cast<void *>(static_cast<const void *>(&work))))
+        return;
     std::vector<std::thread> helpers;
     int share = 1;
     for (; share < shares; ++share) {

@@ -11,6 +11,7 @@
 // than 32 of 255 levels.
 
 #include "document/FigureContainer.h"
+#include "document/ParallelShares.h"
 #include "document/Pencil.h"
 #include "document/RowBrush.h"
 #include "document/StrokeRaster.h"
@@ -23,7 +24,9 @@
 #include <QPicture>
 #include <QRandomGenerator>
 #include <QtTest>
+#include <atomic>
 #include <cmath>
+#include <thread>
 
 namespace {
 
@@ -148,6 +151,7 @@ private slots:
     void bandsInBulkLookAsOneByOne_data();
     void bandsInBulkLookAsOneByOne();
     void strokesHidingOneAnotherLookAsOneByOne();
+    void sharesRunOnceEachWhoeverCalls();
     void figuresReachingFarOffLookAsBefore_data();
     void figuresReachingFarOffLookAsBefore();
     void segmentsReachingFarOffAreCutFirst_data();
@@ -869,6 +873,42 @@ void TestStrokeRaster::strokesHidingOneAnotherLookAsOneByOne()
                                  .arg(differing)));
         }
     }
+}
+
+// Painting shares its work out over threads kept between draws; callers on
+// several threads at once (a thumbnail drawn beside the page) and shares
+// that share out work of their own must each still see every share run
+// exactly once before their call returns.
+void TestStrokeRaster::sharesRunOnceEachWhoeverCalls()
+{
+    std::atomic<int> wrong{0};
+    auto caller = [&](int seed) {
+        for (int call = 0; call < 300; ++call) {
+            const int shares = 1 + (seed + call) % 8;
+            std::vector<std::atomic<int>> runs(static_cast<size_t>(shares));
+            for (std::atomic<int> &r : runs)
+                r = 0;
+            runInShares(shares, [&](int share) {
+                runs[size_t(share)]++;
+                if (share == shares - 1 && call % 5 == 0) {
+                    std::atomic<int> inner{0};
+                    runInShares(3, [&](int) { inner++; });
+                    if (inner != 3)
+                        wrong++;
+                }
+            });
+            for (const std::atomic<int> &r : runs)
+                if (r != 1)
+                    wrong++;
+        }
+    };
+    std::vector<std::thread> callers;
+    for (int seed = 1; seed < 4; ++seed)
+        callers.emplace_back(caller, seed);
+    caller(0);
+    for (std::thread &t : callers)
+        t.join();
+    QCOMPARE(wrong.load(), 0);
 }
 
 void TestStrokeRaster::figuresReachingFarOffLookAsBefore_data()
