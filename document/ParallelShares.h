@@ -7,6 +7,8 @@
 #include <type_traits>
 #include <vector>
 
+#include <unistd.h>
+
 // Threads kept between calls of runInShares: starting a thread for every
 // share of every draw cost a long stroke a tenth of its processor time, in
 // the starting and in the fresh scratch memory each new thread fills. One
@@ -18,8 +20,10 @@ class SharePool
 public:
     static SharePool &shared()
     {
-        static SharePool pool;
-        return pool;
+        // Never destroyed: its threads wait until the process ends, and a
+        // child forked from the process owns none of them (see run).
+        static SharePool *pool = new SharePool;
+        return *pool;
     }
 
     // Runs share(context, 1) to share(context, shares - 1) on kept
@@ -30,20 +34,23 @@ public:
     {
         // A share that shares out work of its own is served by threads of
         // its own: the kept ones are busy with the call it belongs to.
-        if (inShare())
+        // A forked child holds a copy of the pool, without its threads.
+        if (inShare() || getpid() != m_owner)
             return false;
         std::unique_lock<std::mutex> use(m_use, std::try_to_lock);
         if (!use.owns_lock())
             return false;
         {
             std::lock_guard<std::mutex> lock(m_lock);
-            while (int(m_threads.size()) < shares - 1) {
+            while (m_threads < shares - 1) {
                 try {
-                    const int index = int(m_threads.size());
-                    m_threads.emplace_back([this, index] { serve(index); });
+                    const int index = m_threads;
+                    const unsigned before = m_generation;
+                    std::thread([this, index, before] { serve(index, before); }).detach();
                 } catch (const std::system_error &) {
                     return false;
                 }
+                ++m_threads;
             }
             m_share = share;
             m_context = context;
@@ -60,19 +67,9 @@ public:
         return true;
     }
 
-    ~SharePool()
-    {
-        {
-            std::lock_guard<std::mutex> lock(m_lock);
-            m_stop = true;
-        }
-        m_wake.notify_all();
-        for (std::thread &thread : m_threads)
-            thread.join();
-    }
-
 private:
     SharePool() = default;
+    ~SharePool() = delete;
 
     static bool &inShare()
     {
@@ -81,16 +78,13 @@ private:
     }
 
     // Kept thread `index` runs share index + 1 of each call that wants it,
-    // until the pool goes (a call already made is served first).
-    void serve(int index)
+    // from the one after call `seen`.
+    void serve(int index, unsigned seen)
     {
         inShare() = true;
-        unsigned seen = 0;
         std::unique_lock<std::mutex> lock(m_lock);
         for (;;) {
-            m_wake.wait(lock, [&] { return m_stop || m_generation != seen; });
-            if (m_generation == seen)
-                return;
+            m_wake.wait(lock, [&] { return m_generation != seen; });
             seen = m_generation;
             if (index >= m_wanted)
                 continue;
@@ -107,13 +101,14 @@ private:
     std::mutex m_use;
     std::mutex m_lock;
     std::condition_variable m_wake, m_done;
-    std::vector<std::thread> m_threads;
+    // Threads started so far, each serving until the process ends.
+    int m_threads = 0;
     void (*m_share)(void *, int) = nullptr;
     void *m_context = nullptr;
     int m_wanted = 0;
     int m_running = 0;
     unsigned m_generation = 0;
-    bool m_stop = false;
+    const pid_t m_owner = getpid();
 };
 
 // Runs work(0) to work(shares - 1), each share on a thread of its own and

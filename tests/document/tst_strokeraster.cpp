@@ -28,6 +28,10 @@
 #include <cmath>
 #include <thread>
 
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
 namespace {
 
 QImage blank(QSize size = QSize(1920, 1080))
@@ -909,6 +913,28 @@ void TestStrokeRaster::sharesRunOnceEachWhoeverCalls()
     for (std::thread &t : callers)
         t.join();
     QCOMPARE(wrong.load(), 0);
+
+    // A child forked from a process whose threads are kept (the damaged-file
+    // tests paint in one) has none of them: its shares must run all the same.
+    const pid_t child = fork();
+    QVERIFY(child >= 0);
+    if (child == 0) {
+        std::atomic<int> ran{0};
+        runInShares(4, [&](int) { ran++; });
+        _exit(ran == 4 ? 0 : 1);
+    }
+    int status = 0;
+    QElapsedTimer clock;
+    clock.start();
+    pid_t done = 0;
+    while ((done = waitpid(child, &status, WNOHANG)) == 0 && clock.elapsed() < 10000)
+        usleep(2000);
+    if (done == 0) {
+        kill(child, SIGKILL);
+        waitpid(child, &status, 0);
+        QFAIL("a forked child's shares never ran");
+    }
+    QVERIFY(WIFEXITED(status) && WEXITSTATUS(status) == 0);
 }
 
 void TestStrokeRaster::figuresReachingFarOffLookAsBefore_data()
