@@ -1336,31 +1336,15 @@ void bevelJoins(const Job &job, Joins *out)
 // the box cut off keeps its cap, which lies outside.
 void bevelCuts(const Job &job, const Joins &all, int i, bool cutStart, bool cutEnd, Segment *seg)
 {
-    const std::vector<Join> &joins = all.at;
-    if (all.each) {
-        if (!cutStart) {
-            const Join start = joinAt(job, i);
-            seg->startNx = start.nx;
-            seg->startNy = start.ny;
-            seg->startLimit = start.limit;
-        }
-        if (!cutEnd) {
-            const Join end = joinAt(job, i + 1);
-            seg->endNx = end.nx;
-            seg->endNy = end.ny;
-            seg->endLimit = end.limit >= 1e29f ? end.limit
-                                               : end.limit + seg->dx * end.nx + seg->dy * end.ny;
-        }
-        return;
-    }
+    auto joinAtPoint = [&](int k) { return all.each ? joinAt(job, k) : all.at[size_t(k)]; };
     if (!cutStart) {
-        const Join &start = joins[size_t(i)];
+        const Join start = joinAtPoint(i);
         seg->startNx = start.nx;
         seg->startNy = start.ny;
         seg->startLimit = start.limit;
     }
     if (!cutEnd) {
-        const Join &end = joins[size_t(i) + 1];
+        const Join end = joinAtPoint(i + 1);
         seg->endNx = end.nx;
         seg->endNy = end.ny;
         seg->endLimit = end.limit >= 1e29f ? end.limit
@@ -1865,13 +1849,13 @@ void paintLayered(const Job *const *jobs, int count, int top, int bottom, const 
             }
         }
         coverBand(job, band, measures[j], seeded);
-        if (!seeded && (qAlpha(job.colour) != 255 || j == 0))
-            continue;
         // The stroke's coverage only ever rose from the seed: where it is
         // 255 the pixel is hidden from the strokes before it. What the
         // strokes after it hide, it need not blend: its coverage there
         // goes back to none.
-        const bool hides = qAlpha(job.colour) == 255 && j > 0;
+        const bool hides = j > 0 && canHide(job);
+        if (!seeded && !hides)
+            continue;
         for (int y = 0; y < jobRows; ++y) {
             if (band.rowLast[y] < 0)
                 continue;
@@ -1930,7 +1914,7 @@ void paintBlock(const std::vector<Job> &jobs, int top, int bottom, const Canvas 
 }
 
 // Strokes painted together are spread over threads only when there is
-// enough of them to repay starting the threads.
+// enough of them to repay handing work to the threads.
 constexpr qint64 kPointsPerThread = 20000;
 constexpr int kMostThreads = 8;
 
