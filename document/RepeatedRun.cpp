@@ -1,16 +1,19 @@
 #include "document/RepeatedRun.h"
 
+#include <QCoreApplication>
 #include <QFontMetricsF>
 #include <QHash>
 #include <QPaintDevice>
 #include <QPainter>
 #include <QPainterPath>
 #include <QTextLayout>
+#include <QThread>
 #include <QtMath>
 
 #include <cmath>
 #include <cstdlib>
 #include <limits>
+#include <memory>
 #include <numeric>
 
 namespace {
@@ -384,7 +387,9 @@ QString measureKey(QPainter *painter, const QString &text, qint64 copies)
 // font, device resolution and line direction.
 qreal blockWidth(QPainter *painter, const QRect &rect, const QString &text, qint64 block)
 {
-    static QHash<QString, qreal> known;
+    // Page and template thumbnails are painted on pool threads at the same
+    // time as the board: each thread keeps its own measures.
+    static thread_local QHash<QString, qreal> known;
     const QString key = measureKey(painter, text, 0);
     const auto found = known.constFind(key);
     if (found != known.cend())
@@ -416,6 +421,104 @@ qreal cursorX(QPainter *painter, const QString &text, int position)
     return line.cursorToX(position);
 }
 
+// A whole run laid out once and kept for the draws after it, for the runs
+// whose copies do not lay out alike (see RunShape::Whole) and the others
+// the part drawing cannot serve: laid out on each draw, a long run of
+// letters no font has sent the painting library looking through every
+// installed face for each copy, every time the page was painted.
+struct KeptLine
+{
+    std::unique_ptr<QTextLayout> layout; // null: the run is not one line
+    qreal width = 0;
+    qreal height = 0;
+    qsizetype chars = 0;
+};
+
+// Runs shorter than this cost little to lay out afresh.
+constexpr qsizetype kKeptShortest = 4096;
+// Characters kept in all, some 40 bytes each once laid out.
+constexpr qsizetype kKeptMost = 1 << 20;
+
+// Lays out `copies` of `text` as the painter lays out a run drawn into a
+// rectangle with no flags (tabs and carriage returns as spaces, aligned
+// left, on one line as wide as the painter's) and keeps it; null where the
+// run does not fit one such line.
+const KeptLine *keptLine(QPainter *painter, const QString &text, int copies)
+{
+    static QHash<QString, std::shared_ptr<KeptLine>> kept;
+    static qsizetype keptChars = 0;
+    const QString key = measureKey(painter, text, copies);
+    const auto found = kept.constFind(key);
+    if (found != kept.cend())
+        return found.value().get();
+    auto line = std::make_shared<KeptLine>();
+    QString run = text.repeated(copies);
+    line->chars = run.size();
+    run.replace(QLatin1Char('\t'), QLatin1Char(' ')).replace(QLatin1Char('\r'), QLatin1Char(' '));
+    if (!run.contains(QLatin1Char('\n')) && !run.contains(QChar(0x9c))) {
+        auto layout = std::make_unique<QTextLayout>(run, painter->font());
+        QTextOption option;
+        option.setTextDirection(painter->layoutDirection());
+        option.setAlignment(Qt::AlignLeft);
+        layout->setTextOption(option);
+        layout->setCacheEnabled(true);
+        layout->beginLayout();
+        QTextLine first = layout->createLine();
+        first.setLineWidth(kLineWidth);
+        first.setPosition(QPointF(0, 0));
+        const bool more = layout->createLine().isValid();
+        layout->endLayout();
+        if (!more && first.textLength() == run.size()) {
+            line->width = first.naturalTextWidth();
+            line->height = first.ascent() + first.descent();
+            line->layout = std::move(layout);
+        }
+    }
+    if (keptChars + line->chars > kKeptMost || kept.size() >= 16) {
+        kept.clear();
+        keptChars = 0;
+    }
+    keptChars += line->chars;
+    return kept.insert(key, line).value().get();
+}
+
+// Draws the run from its kept layout, as the painter draws it whole; false
+// when it cannot be kept (the caller draws it whole).
+bool drawKept(QPainter *painter, const QRect &rect, const QString &text, int copies, const QRectF &area)
+{
+    const qsizetype chars = qsizetype(text.size()) * copies;
+    // Thumbnails painted on other threads lay their runs out afresh: a
+    // layout is not to be drawn from two threads at once. A line laid out
+    // right to left is aligned right, and a font's lines under or through
+    // the text are drawn after each whole line: the painter alone does those.
+    const QFont font = painter->font();
+    if (chars < kKeptShortest || chars > kKeptMost || !QCoreApplication::instance()
+        || QThread::currentThread() != QCoreApplication::instance()->thread()
+        || painter->layoutDirection() == Qt::RightToLeft || font.underline() || font.overline()
+        || font.strikeOut())
+        return false;
+    const KeptLine *line = keptLine(painter, text, copies);
+    if (!line->layout)
+        return false;
+    // A run with no pen draws nothing.
+    if (painter->pen().style() == Qt::NoPen)
+        return true;
+    const QRectF r(rect);
+    painter->save();
+    if (!r.contains(QRectF(r.x(), r.y(), line->width, line->height)))
+        clipTo(painter, rect, area);
+    line->layout->lineAt(0).draw(painter, r.topLeft());
+    painter->restore();
+    return true;
+}
+
+// The whole run, from its kept layout where it can be kept.
+void drawWholeRun(QPainter *painter, const QRect &rect, const QString &text, int copies, const QRectF &area)
+{
+    if (!drawKept(painter, rect, text, copies, area))
+        drawAll(painter, rect, text, copies, area);
+}
+
 // What a reversed run's last copies measure: the `tail` copies from its last
 // block boundary but one to its end.
 struct ReversedTail
@@ -426,7 +529,7 @@ struct ReversedTail
 
 ReversedTail reversedTail(QPainter *painter, const QRect &rect, const QString &text, qint64 block, qint64 tail)
 {
-    static QHash<QString, ReversedTail> known;
+    static thread_local QHash<QString, ReversedTail> known;
     const QString key = measureKey(painter, text, tail);
     const auto found = known.constFind(key);
     if (found != known.cend())
@@ -556,7 +659,7 @@ void draw(QPainter *painter, const QRect &rect, const QString &text, int copies)
         return;
     }
     if (copies <= kShortRun || shape == RunShape::Whole) {
-        drawAll(painter, rect, text, copies, area);
+        drawWholeRun(painter, rect, text, copies, area);
         return;
     }
     // How far any glyph's ink can stray from its place in the line.
@@ -569,7 +672,7 @@ void draw(QPainter *painter, const QRect &rect, const QString &text, int copies)
 
     if (shape == RunShape::Reversed) {
         if (!drawReversed(painter, rect, text, copies, area, seen, stray, kContext))
-            drawAll(painter, rect, text, copies, area);
+            drawWholeRun(painter, rect, text, copies, area);
         return;
     }
 
@@ -587,7 +690,7 @@ void draw(QPainter *painter, const QRect &rect, const QString &text, int copies)
             n = int(qMin<qint64>(copies, qint64(n) * 2));
         }
         if (n == copies) {
-            drawAll(painter, rect, text, copies, area);
+            drawWholeRun(painter, rect, text, copies, area);
             return;
         }
         n = qMin(copies, n + kContext);
@@ -601,7 +704,7 @@ void draw(QPainter *painter, const QRect &rect, const QString &text, int copies)
     const QRectF four = laidOut(painter, rect, text.repeated(4));
     const qreal period = four.width() - three.width();
     if (!(period >= 1.0 / 64)) {
-        drawAll(painter, rect, text, copies, area);
+        drawWholeRun(painter, rect, text, copies, area);
         return;
     }
     // The copies whose glyphs can reach what shows, counted before they are
@@ -609,7 +712,7 @@ void draw(QPainter *painter, const QRect &rect, const QString &text, int copies)
     const qreal from = (seen.left() - rect.x() - stray) / period;
     const qreal to = (seen.right() - rect.x() + stray) / period;
     if (!qIsFinite(from) || !qIsFinite(to)) {
-        drawAll(painter, rect, text, copies, area);
+        drawWholeRun(painter, rect, text, copies, area);
         return;
     }
     if (from >= copies || to <= 0)
@@ -622,7 +725,7 @@ void draw(QPainter *painter, const QRect &rect, const QString &text, int copies)
     const qint64 start = block > 0 && first >= block ? first / block * block : 0;
     const qint64 end = qMax(last, qMin<qint64>(copies, start + kShortRun));
     if (start == 0 && end == copies) {
-        drawAll(painter, rect, text, copies, area);
+        drawWholeRun(painter, rect, text, copies, area);
         return;
     }
     const qreal offset = start == 0 ? 0 : (start / block) * blockWidth(painter, rect, text, block);

@@ -4,7 +4,8 @@
 // scribbles of the row brush and of the pencil along the same path, a table
 // as large as the table tools make (the reader refuses larger ones), and a
 // set square and a ruler stretched to 51,200 pixels, and a decorative
-// rectangle and line whose runs hold some 100,000 characters (points: characters), and a compass
+// rectangle and line whose runs hold some 100,000 characters (points: characters; one of them
+// right-to-left letters no font has, laid out whole the first time only), and a compass
 // whose reading ends in a character no installed font has and a bar chart whose texts are all in
 // such a script, each drawn after the font cache has trimmed itself (as the running board's does
 // from time to time). Each lesson is written
@@ -164,6 +165,11 @@ int main(int argc, char **argv)
          51200 / 4},
         {"decorative rectangle, sides of 90,800 stars", [] { return farDecorativeRectangle(); }, 4 * 90800},
         {"decorative line, 100,000 characters", [] { return farDecorativeLine(); }, 100000},
+        // Nine right-to-left letters no installed font has: their copies meet
+        // the text engine's items too seldom to be drawn in part.
+        {"decorative line, 100,000 right-to-left letters no font has",
+         [] { return farDecorativeLine(499000, QStringLiteral("\u0842\u0843\u0844\u0845\u0846\u0847\u0848\u0849\u084a")); },
+         100000},
         {"table, 20 x 20 cells (the most the table bar offers)",
          [] { return table(TkbNowSystemConfig::MaxTableSide, TkbNowSystemConfig::MaxTableSide); },
          TkbNowSystemConfig::MaxTableSide * TkbNowSystemConfig::MaxTableSide},

@@ -108,11 +108,11 @@ inline FigureContainer *farDecorativeRectangle(double far = 999000)
 
 // A decorative line crossing the board from far left to far right: its run
 // holds the 100,000 characters a run may hold.
-inline FigureContainer *farDecorativeLine(double far = 499000)
+inline FigureContainer *farDecorativeLine(double far = 499000, const QString &text = QStringLiteral("*+"))
 {
     QFont font(QStringLiteral("DejaVu Sans"));
     font.setPointSize(14);
-    auto *line = new OrnamentationLine(QStringLiteral("*+"), QColor(40, 40, 200), font);
+    auto *line = new OrnamentationLine(text, QColor(40, 40, 200), font);
     line->toDraw_MouseDown(nullptr, QPointF(-far, 500));
     line->toDraw_MouseMove(nullptr, QPointF(far, 560), nullptr);
     line->toDraw_MouseUp(nullptr, QPointF(far, 560));

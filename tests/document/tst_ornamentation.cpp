@@ -415,6 +415,37 @@ void TestOrnamentation::runDrawsWhatTheWholeRunDraws_data()
             QTest::newRow(name + ", its right end on the page") << c;
         }
     }
+    // Right-to-left runs whose copies do not lay out alike, drawn whole
+    // from a layout kept between draws: a digit or a tab beside the letters,
+    // a separator at the end, nine letters no font has (their copies meet
+    // the text engine's items too seldom) and an unbalanced embedding.
+    const QList<RunCase> kept = {
+        {"1\u05d0\u05d1", star, wide, 20000, {}, {}},
+        {"\u05d0\u05d1\t", star, wide, 20000, {}, {}},
+        {"\u05d0\u05d1,", star, wide, 20000, {}, {}},
+        {"\u0842\u0843\u0844\u0845\u0846\u0847\u0848\u0849\u084a", star, wide, 5000, {}, {}},
+        {"\u202e\u05d0b", star, wide, 10000, {}, {}},
+    };
+    const char *keptNames[] = {"a leading digit", "a tab", "a trailing comma", "nine letters no font has",
+                               "an unbalanced override"};
+    for (int i = 0; i < kept.size(); ++i) {
+        for (const Qt::LayoutDirection direction : {Qt::LayoutDirectionAuto, Qt::LeftToRight}) {
+            RunCase c = kept.at(i);
+            c.direction = direction;
+            const QByteArray name = QByteArray("drawn whole, ") + keptNames[i]
+                                  + (direction == Qt::LeftToRight ? ", on a left-to-right line" : "");
+            c.transform = at(100, 100);
+            QTest::newRow(name + ", its left end on the page") << c;
+            c.transform = along(c, 0.5, 320);
+            QTest::newRow(name + ", its middle on the page") << c;
+            c.transform = along(c, 1, 500);
+            QTest::newRow(name + ", its right end on the page") << c;
+        }
+    }
+    QTest::newRow("drawn whole, a leading digit, turned across the canvas")
+        << RunCase{"1\u05d0\u05d1", star, QRect(0, 0, 400000, 16), 20000, turned(-20000, -8000, 21.7), {}};
+    QTest::newRow("drawn whole, a leading digit, in a rectangle it overflows")
+        << RunCase{"1\u05d0\u05d1", star, QRect(20, -10, 3000, 16), 20000, at(100, 100), {}};
     {
         // The whole run is clipped to its rectangle only when it overflows it.
         const QString pair = "\u05d0\u05d1";
