@@ -436,8 +436,9 @@ struct KeptLine
 
 // Runs shorter than this cost little to lay out afresh.
 constexpr qsizetype kKeptShortest = 4096;
-// Characters kept in all, some 40 bytes each once laid out.
-constexpr qsizetype kKeptMost = 1 << 20;
+// Characters kept in all, some 60 to 75 bytes each once laid out: five
+// runs of 100,000 characters (a decorative rectangle's sides and a line).
+constexpr qsizetype kKeptMost = 1 << 19;
 
 // Lays out `copies` of `text` as the painter lays out a run drawn into a
 // rectangle with no flags (tabs and carriage returns as spaces, aligned
@@ -446,6 +447,7 @@ constexpr qsizetype kKeptMost = 1 << 20;
 const KeptLine *keptLine(QPainter *painter, const QString &text, int copies)
 {
     static QHash<QString, std::shared_ptr<KeptLine>> kept;
+    static QList<QString> keptOrder; // oldest first
     static qsizetype keptChars = 0;
     const QString key = measureKey(painter, text, copies);
     const auto found = kept.constFind(key);
@@ -453,7 +455,6 @@ const KeptLine *keptLine(QPainter *painter, const QString &text, int copies)
         return found.value().get();
     auto line = std::make_shared<KeptLine>();
     QString run = text.repeated(copies);
-    line->chars = run.size();
     run.replace(QLatin1Char('\t'), QLatin1Char(' ')).replace(QLatin1Char('\r'), QLatin1Char(' '));
     if (!run.contains(QLatin1Char('\n')) && !run.contains(QChar(0x9c))) {
         auto layout = std::make_unique<QTextLayout>(run, painter->font());
@@ -472,13 +473,15 @@ const KeptLine *keptLine(QPainter *painter, const QString &text, int copies)
             line->width = first.naturalTextWidth();
             line->height = first.ascent() + first.descent();
             line->layout = std::move(layout);
+            line->chars = run.size();
         }
     }
-    if (keptChars + line->chars > kKeptMost || kept.size() >= 16) {
-        kept.clear();
-        keptChars = 0;
+    // The runs kept longest make way first.
+    while (!keptOrder.isEmpty() && (keptChars + line->chars > kKeptMost || kept.size() >= 16)) {
+        keptChars -= kept.take(keptOrder.takeFirst())->chars;
     }
     keptChars += line->chars;
+    keptOrder.append(key);
     return kept.insert(key, line).value().get();
 }
 

@@ -170,6 +170,7 @@ private slots:
     void erasing();
     void runDrawsWhatTheWholeRunDraws_data();
     void runDrawsWhatTheWholeRunDraws();
+    void keptRunsMakeWayForNewOnes();
     void figureDrawsWhatItsWholeRunsDraw_data();
     void figureDrawsWhatItsWholeRunsDraw();
     void longRunLaysOutOnlyWhatShows_data();
@@ -535,6 +536,32 @@ void TestOrnamentation::runDrawsWhatTheWholeRunDraws()
     QCOMPARE(inkCount(whole) == 0, run.blank);
     const QImage part = paintRun(run, canvas, RepeatedRun::draw);
     QVERIFY2(part == whole, qPrintable(firstDifference(part, whole)));
+}
+
+// Runs drawn whole are kept laid out between draws, a bounded number of
+// them: more runs than are kept, drawn in turn and then again, still draw
+// what their whole runs draw, whichever were kept and whichever laid out anew.
+void TestOrnamentation::keptRunsMakeWayForNewOnes()
+{
+    const QSize canvas(640, 120);
+    QList<RunCase> runs;
+    for (int i = 0; i < 24; ++i) {
+        // A leading digit: copies that do not lay out alike, drawn whole.
+        RunCase c{QString::number(i % 10) + "\u05d0\u05d1", pointFont(10 + i % 5), QRect(20, -10, 2000000, 16),
+                  1400 + 37 * i, QTransform::fromTranslate(-100 * i, 60), {}};
+        runs << c;
+    }
+    for (int round = 0; round < 2; ++round) {
+        for (const RunCase &c : std::as_const(runs)) {
+            const QImage whole = paintRun(c, canvas, RepeatedRun::drawWhole);
+            const QImage part = paintRun(c, canvas, RepeatedRun::draw);
+            QVERIFY(inkCount(whole) > 0);
+            QVERIFY2(part == whole, qPrintable(QStringLiteral("round %1, %2 copies: %3")
+                                                   .arg(round)
+                                                   .arg(c.copies)
+                                                   .arg(firstDifference(part, whole))));
+        }
+    }
 }
 
 void TestOrnamentation::figureDrawsWhatItsWholeRunsDraw_data()
