@@ -377,9 +377,12 @@ qint64 blockCopies(const QString &text)
 // in one pass, so that a font's name can't take the place of what follows.
 QString measureKey(QPainter *painter, const QString &text, qint64 copies)
 {
-    return QStringLiteral("%1|%2|%3|%4|%5|%6")
-        .arg(painter->font().key(), QString::number(painter->device()->logicalDpiX()),
+    // The font's key leaves out its kerning and hinting, which move glyphs.
+    const QFont &font = painter->font();
+    return QStringLiteral("%1|%2|%3|%4|%5|%6|%7|%8")
+        .arg(font.key(), QString::number(painter->device()->logicalDpiX()),
              QString::number(painter->device()->logicalDpiY()), QString::number(int(painter->layoutDirection())),
+             QString::number(int(font.kerning())), QString::number(int(font.hintingPreference())),
              QString::number(copies), text);
 }
 

@@ -95,11 +95,11 @@ inline FigureContainer *placed(BaseFigure *figure)
 // A decorative rectangle dragged out to (far, far) from just above the
 // board's top left corner, as far as the reader takes: each side repeats its
 // star some 90,000 times, and two sides cross the board.
-inline FigureContainer *farDecorativeRectangle(double far = 999000)
+inline FigureContainer *farDecorativeRectangle(double far = 999000, const QString &text = QStringLiteral("\u2605"))
 {
     QFont font(QStringLiteral("DejaVu Sans"));
     font.setPointSize(14);
-    auto *rect = new OrnamentationRectangle(QStringLiteral("\u2605"), QColor(200, 40, 40), font);
+    auto *rect = new OrnamentationRectangle(text, QColor(200, 40, 40), font);
     rect->toDraw_MouseDown(nullptr, QPointF(60, 40));
     rect->toDraw_MouseMove(nullptr, QPointF(far, far), nullptr);
     rect->toDraw_MouseUp(nullptr, QPointF(far, far));

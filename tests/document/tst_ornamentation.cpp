@@ -551,6 +551,15 @@ void TestOrnamentation::keptRunsMakeWayForNewOnes()
                   1400 + 37 * i, QTransform::fromTranslate(-100 * i, 60), {}};
         runs << c;
     }
+    // Fonts alike but for their kerning lay the run out apart.
+    QFont unkerned = pointFont(14);
+    unkerned.setKerning(false);
+    const RunCase kerned{"\u202eAVAV", pointFont(14), QRect(20, -10, 2000000, 16), 2000,
+                         QTransform::fromTranslate(-3000, 60), {}};
+    RunCase plain = kerned;
+    plain.font = unkerned;
+    QVERIFY(paintRun(kerned, canvas, RepeatedRun::drawWhole) != paintRun(plain, canvas, RepeatedRun::drawWhole));
+    runs << kerned << plain;
     for (int round = 0; round < 2; ++round) {
         for (const RunCase &c : std::as_const(runs)) {
             const QImage whole = paintRun(c, canvas, RepeatedRun::drawWhole);
