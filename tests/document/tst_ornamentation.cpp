@@ -400,22 +400,27 @@ void TestOrnamentation::runDrawsWhatTheWholeRunDraws_data()
     const char *names[] = {"letters and a space", "marks at both ends", "joined Arabic",
                            "digits between spaces", "Arabic-Indic digits", "Arabic with a vowel mark",
                            "a letter no font has"};
-    for (int i = 0; i < reversed.size(); ++i) {
-        for (const Qt::LayoutDirection direction : {Qt::LayoutDirectionAuto, Qt::LeftToRight}) {
-            RunCase c = reversed.at(i);
-            c.direction = direction;
-            const QByteArray name = QByteArray("right to left, ") + names[i]
-                                  + (direction == Qt::LeftToRight ? ", on a left-to-right line" : "");
-            c.transform = at(100, 100);
-            QTest::newRow(name + ", its left end on the page") << c;
-            c.transform = along(c, 0.5, 320);
-            QTest::newRow(name + ", its middle on the page") << c;
-            c.transform = along(c, 0.97, 320);
-            QTest::newRow(name + ", near its right end") << c;
-            c.transform = along(c, 1, 500);
-            QTest::newRow(name + ", its right end on the page") << c;
+    // Each run on lines that take their direction from the text and on
+    // left-to-right ones, with its ends and middle on the page.
+    auto alongTheRun = [&](const char *kind, const QList<RunCase> &runs, const char *const *runNames) {
+        for (int i = 0; i < runs.size(); ++i) {
+            for (const Qt::LayoutDirection direction : {Qt::LayoutDirectionAuto, Qt::LeftToRight}) {
+                RunCase c = runs.at(i);
+                c.direction = direction;
+                const QByteArray name = QByteArray(kind) + runNames[i]
+                                      + (direction == Qt::LeftToRight ? ", on a left-to-right line" : "");
+                c.transform = at(100, 100);
+                QTest::newRow(name + ", its left end on the page") << c;
+                c.transform = along(c, 0.5, 320);
+                QTest::newRow(name + ", its middle on the page") << c;
+                c.transform = along(c, 0.97, 320);
+                QTest::newRow(name + ", near its right end") << c;
+                c.transform = along(c, 1, 500);
+                QTest::newRow(name + ", its right end on the page") << c;
+            }
         }
-    }
+    };
+    alongTheRun("right to left, ", reversed, names);
     // Right-to-left runs whose copies do not lay out alike, drawn whole
     // from a layout kept between draws: a digit or a tab beside the letters,
     // a separator at the end, nine letters no font has (their copies meet
@@ -429,20 +434,7 @@ void TestOrnamentation::runDrawsWhatTheWholeRunDraws_data()
     };
     const char *keptNames[] = {"a leading digit", "a tab", "a trailing comma", "nine letters no font has",
                                "an unbalanced override"};
-    for (int i = 0; i < kept.size(); ++i) {
-        for (const Qt::LayoutDirection direction : {Qt::LayoutDirectionAuto, Qt::LeftToRight}) {
-            RunCase c = kept.at(i);
-            c.direction = direction;
-            const QByteArray name = QByteArray("drawn whole, ") + keptNames[i]
-                                  + (direction == Qt::LeftToRight ? ", on a left-to-right line" : "");
-            c.transform = at(100, 100);
-            QTest::newRow(name + ", its left end on the page") << c;
-            c.transform = along(c, 0.5, 320);
-            QTest::newRow(name + ", its middle on the page") << c;
-            c.transform = along(c, 1, 500);
-            QTest::newRow(name + ", its right end on the page") << c;
-        }
-    }
+    alongTheRun("drawn whole, ", kept, keptNames);
     QTest::newRow("drawn whole, a leading digit, turned across the canvas")
         << RunCase{"1\u05d0\u05d1", star, QRect(0, 0, 400000, 16), 20000, turned(-20000, -8000, 21.7), {}};
     QTest::newRow("drawn whole, a leading digit, in a rectangle it overflows")
