@@ -377,13 +377,14 @@ qint64 blockCopies(const QString &text)
 // in one pass, so that a font's name can't take the place of what follows.
 QString measureKey(QPainter *painter, const QString &text, qint64 copies)
 {
-    // The font's key leaves out its kerning and hinting, which move glyphs.
+    // The font's key leaves out its kerning and hinting, which move glyphs,
+    // and its line over the text.
     const QFont &font = painter->font();
-    return QStringLiteral("%1|%2|%3|%4|%5|%6|%7|%8")
+    return QStringLiteral("%1|%2|%3|%4|%5|%6|%7|%8|%9")
         .arg(font.key(), QString::number(painter->device()->logicalDpiX()),
              QString::number(painter->device()->logicalDpiY()), QString::number(int(painter->layoutDirection())),
              QString::number(int(font.kerning())), QString::number(int(font.hintingPreference())),
-             QString::number(copies), text);
+             QString::number(int(font.overline())), QString::number(copies), text);
 }
 
 // The advance of one block as the whole run places it, measured once per text,
@@ -429,9 +430,10 @@ qreal cursorX(QPainter *painter, const QString &text, int position)
 // the part drawing cannot serve: laid out on each draw, a long run of
 // letters no font has sent the painting library looking through every
 // installed face for each copy, every time the page was painted.
-struct KeptLine
+struct KeptRun
 {
-    std::unique_ptr<QTextLayout> layout; // null: the run is not one line
+    std::unique_ptr<QTextLayout> layout; // null: the run has length variants
+    // The lines' bounds, which tell whether the painter clips them.
     qreal width = 0;
     qreal height = 0;
     qsizetype chars = 0;
@@ -443,49 +445,65 @@ constexpr qsizetype kKeptShortest = 4096;
 // runs of 100,000 characters (a decorative rectangle's sides and a line).
 constexpr qsizetype kKeptMost = 1 << 19;
 
-// Lays out `copies` of `text` as the painter lays out a run drawn into a
-// rectangle with no flags (tabs and carriage returns as spaces, aligned
-// left, on one line as wide as the painter's) and keeps it; null where the
-// run does not fit one such line.
-const KeptLine *keptLine(QPainter *painter, const QString &text, int copies)
+// Lays out `copies` of `text` as the painter lays out a run drawn into
+// `rect` with no flags and keeps it: tabs and carriage returns as spaces,
+// line feeds as line separators, aligned left, on lines as wide as the
+// painter's, each placed on a whole pixel below the one before, as many as
+// it takes to fill the rectangle's height (a run too wide for one line goes
+// on to the next, which the rectangle cuts off). Null for a run with length
+// variants, which the painter picks among.
+const KeptRun *keptRun(QPainter *painter, const QRect &rect, const QString &text, int copies)
 {
-    static QHash<QString, std::shared_ptr<KeptLine>> kept;
+    static QHash<QString, std::shared_ptr<KeptRun>> kept;
     static QList<QString> keptOrder; // oldest first
     static qsizetype keptChars = 0;
-    const QString key = measureKey(painter, text, copies);
+    // How many lines are laid out depends on the rectangle's height.
+    const QString key = measureKey(painter, text, copies) + QLatin1Char('|') + QString::number(rect.height());
     const auto found = kept.constFind(key);
     if (found != kept.cend())
         return found.value().get();
-    auto line = std::make_shared<KeptLine>();
+    auto entry = std::make_shared<KeptRun>();
     QString run = text.repeated(copies);
-    run.replace(QLatin1Char('\t'), QLatin1Char(' ')).replace(QLatin1Char('\r'), QLatin1Char(' '));
-    if (!run.contains(QLatin1Char('\n')) && !run.contains(QChar(0x9c))) {
-        auto layout = std::make_unique<QTextLayout>(run, painter->font());
+    run.replace(QLatin1Char('\t'), QLatin1Char(' '))
+        .replace(QLatin1Char('\r'), QLatin1Char(' '))
+        .replace(QLatin1Char('\n'), QChar::LineSeparator);
+    if (!run.contains(QChar(0x9c))) {
+        const QFont font = painter->font();
+        auto layout = std::make_unique<QTextLayout>(run, font);
         QTextOption option;
         option.setTextDirection(painter->layoutDirection());
         option.setAlignment(Qt::AlignLeft);
         layout->setTextOption(option);
         layout->setCacheEnabled(true);
+        const qreal leading = QFontMetricsF(font).leading();
+        qreal height = -leading;
+        qreal width = 0;
         layout->beginLayout();
-        QTextLine first = layout->createLine();
-        first.setLineWidth(kLineWidth);
-        first.setPosition(QPointF(0, 0));
-        const bool more = layout->createLine().isValid();
-        layout->endLayout();
-        if (!more && first.textLength() == run.size()) {
-            line->width = first.naturalTextWidth();
-            line->height = first.ascent() + first.descent();
-            line->layout = std::move(layout);
-            line->chars = run.size();
+        for (;;) {
+            QTextLine next = layout->createLine();
+            if (!next.isValid())
+                break;
+            next.setLineWidth(kLineWidth);
+            height = qCeil(height + leading);
+            next.setPosition(QPointF(0, height));
+            height += next.ascent() + next.descent();
+            width = qMax(width, next.naturalTextWidth());
+            if (height >= rect.height())
+                break;
         }
+        layout->endLayout();
+        entry->width = width;
+        entry->height = height;
+        entry->layout = std::move(layout);
+        entry->chars = run.size();
     }
     // The runs kept longest make way first.
-    while (!keptOrder.isEmpty() && (keptChars + line->chars > kKeptMost || kept.size() >= 16)) {
+    while (!keptOrder.isEmpty() && (keptChars + entry->chars > kKeptMost || kept.size() >= 16)) {
         keptChars -= kept.take(keptOrder.takeFirst())->chars;
     }
-    keptChars += line->chars;
+    keptChars += entry->chars;
     keptOrder.append(key);
-    return kept.insert(key, line).value().get();
+    return kept.insert(key, entry).value().get();
 }
 
 // Draws the run from its kept layout, as the painter draws it whole; false
@@ -494,26 +512,25 @@ bool drawKept(QPainter *painter, const QRect &rect, const QString &text, int cop
 {
     const qsizetype chars = qsizetype(text.size()) * copies;
     // Thumbnails painted on other threads lay their runs out afresh: a
-    // layout is not to be drawn from two threads at once. A line laid out
-    // right to left is aligned right, and a font's lines under or through
-    // the text are drawn after each whole line: the painter alone does those.
-    const QFont font = painter->font();
+    // layout is not to be drawn from two threads at once. Lines laid out
+    // right to left are aligned right, each by its own width: the painter
+    // alone does those.
     if (chars < kKeptShortest || chars > kKeptMost || !QCoreApplication::instance()
         || QThread::currentThread() != QCoreApplication::instance()->thread()
-        || painter->layoutDirection() == Qt::RightToLeft || font.underline() || font.overline()
-        || font.strikeOut())
+        || painter->layoutDirection() == Qt::RightToLeft)
         return false;
-    const KeptLine *line = keptLine(painter, text, copies);
-    if (!line->layout)
+    const KeptRun *run = keptRun(painter, rect, text, copies);
+    if (!run->layout)
         return false;
     // A run with no pen draws nothing.
     if (painter->pen().style() == Qt::NoPen)
         return true;
     const QRectF r(rect);
     painter->save();
-    if (!r.contains(QRectF(r.x(), r.y(), line->width, line->height)))
+    if (!r.contains(QRectF(r.x(), r.y(), run->width, run->height)))
         clipTo(painter, rect, area);
-    line->layout->lineAt(0).draw(painter, r.topLeft());
+    for (int i = 0; i < run->layout->lineCount(); ++i)
+        run->layout->lineAt(i).draw(painter, r.topLeft());
     painter->restore();
     return true;
 }

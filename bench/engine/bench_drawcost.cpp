@@ -21,6 +21,10 @@
 //       writes each lesson as <folder>/drawcost-<n>.cdf, to open in the board
 //   build/bench/bin/bench_engine_drawcost --file <lesson.cdf> [runs]
 //       measures the first page of any lesson file
+//   build/bench/bin/bench_engine_drawcost --object <object.edf> [runs]
+//       measures a page holding one object the object reader takes (the
+//       object fuzzer's findings), the font cache trimmed before each run
+//       as the fuzzer trims it
 
 #include "document/CFileOpen.h"
 #include "document/TPageAttrList.h"
@@ -132,7 +136,8 @@ int main(int argc, char **argv)
     TestAppDir appDir;
     registerInstrumentKinds();
     const bool write = argc > 2 && QByteArray(argv[1]) == "--write";
-    const bool fromFile = argc > 2 && QByteArray(argv[1]) == "--file";
+    const bool fromObject = argc > 2 && QByteArray(argv[1]) == "--object";
+    const bool fromFile = (argc > 2 && QByteArray(argv[1]) == "--file") || fromObject;
     const int runs = fromFile ? (argc > 3 ? qMax(1, QByteArray(argv[3]).toInt()) : 3)
         : argc > 1 && !write ? qMax(1, QByteArray(argv[1]).toInt()) : 5;
     const QByteArray only = argc > 2 && !write && !fromFile ? QByteArray(argv[2]) : QByteArray();
@@ -191,7 +196,19 @@ int main(int argc, char **argv)
             return 1;
         }
         cases.resize(1);
-        cases.push_back({argv[2], [] { return nullptr; }, 0, {}, file.readAll()});
+        if (fromObject) {
+            QBuffer object;
+            object.setData(file.readAll());
+            object.open(QIODevice::ReadOnly);
+            FigureContainer *figure = CFileOpen::readObject(&object);
+            if (!figure) {
+                std::printf("%s is not an object the reader takes\n", argv[2]);
+                return 1;
+            }
+            cases.push_back({argv[2], [] { return nullptr; }, 0, trimFontCache, DrawCost::lessonWith(figure)});
+        } else {
+            cases.push_back({argv[2], [] { return nullptr; }, 0, {}, file.readAll()});
+        }
     }
 
     if (write) {

@@ -435,6 +435,29 @@ void TestOrnamentation::runDrawsWhatTheWholeRunDraws_data()
     const char *keptNames[] = {"a leading digit", "a tab", "a trailing comma", "nine letters no font has",
                                "an unbalanced override"};
     alongTheRun("drawn whole, ", kept, keptNames);
+    // Lines under, over and through the text, drawn with each line.
+    for (const int line : {0, 1, 2}) {
+        QFont decorated = star;
+        decorated.setUnderline(line == 0);
+        decorated.setOverline(line == 1);
+        decorated.setStrikeOut(line == 2);
+        const RunCase c{"1\u05d0\u05d1", decorated, wide, 20000, {}, {}};
+        QTest::newRow(line == 0 ? "drawn whole, underlined, its middle on the page"
+                      : line == 1 ? "drawn whole, overlined, its middle on the page"
+                                  : "drawn whole, struck out, its middle on the page")
+            << RunCase{c.text, c.font, c.rect, c.copies, along(c, 0.5, 320), {}};
+    }
+    // A run too wide for the painter's line goes on to the next, which the
+    // rectangle cuts off; a run with line breaks fills the rectangle's height.
+    for (const bool struck : {false, true}) {
+        QFont big = pointFont(160);
+        big.setStrikeOut(struck);
+        QTest::newRow(struck ? "drawn whole, one letter no font has, too wide for one line, struck out"
+                             : "drawn whole, one letter no font has, too wide for one line")
+            << RunCase{"\u0842", big, QRect(20, -10, 20000000, 300), 100000, at(100, 20), {}};
+    }
+    QTest::newRow("drawn whole, an unbalanced override with line breaks")
+        << RunCase{"\u202eab\ncd", star, QRect(20, -10, 60000, 40), 2000, at(100, 100), {}};
     QTest::newRow("drawn whole, a leading digit, turned across the canvas")
         << RunCase{"1\u05d0\u05d1", star, QRect(0, 0, 400000, 16), 20000, turned(-20000, -8000, 21.7), {}};
     QTest::newRow("drawn whole, a leading digit, in a rectangle it overflows")
