@@ -171,14 +171,10 @@ int main(int argc, char **argv)
         {"decorative rectangle, sides of 90,800 stars", [] { return farDecorativeRectangle(); }, 4 * 90800},
         // Each side repeats the nine letters as often as a run may hold them.
         {"decorative rectangle, right-to-left letters no font has",
-         [] { return farDecorativeRectangle(999000, QStringLiteral("\u0842\u0843\u0844\u0845\u0846\u0847\u0848\u0849\u084a")); },
-         4 * 99999},
+         [] { return farDecorativeRectangle(999000, uncoveredRightToLeftLetters()); }, 4 * 99999},
         {"decorative line, 100,000 characters", [] { return farDecorativeLine(); }, 100000},
-        // Nine right-to-left letters no installed font has: their copies meet
-        // the text engine's items too seldom to be drawn in part.
         {"decorative line, 100,000 right-to-left letters no font has",
-         [] { return farDecorativeLine(499000, QStringLiteral("\u0842\u0843\u0844\u0845\u0846\u0847\u0848\u0849\u084a")); },
-         100000},
+         [] { return farDecorativeLine(499000, uncoveredRightToLeftLetters()); }, 100000},
         {"table, 20 x 20 cells (the most the table bar offers)",
          [] { return table(TkbNowSystemConfig::MaxTableSide, TkbNowSystemConfig::MaxTableSide); },
          TkbNowSystemConfig::MaxTableSide * TkbNowSystemConfig::MaxTableSide},

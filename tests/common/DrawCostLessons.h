@@ -92,6 +92,13 @@ inline FigureContainer *placed(BaseFigure *figure)
     return fc;
 }
 
+// Nine right-to-left letters (Mandaic) that no installed font has: their
+// copies meet the text engine's items too seldom to be drawn in part.
+inline QString uncoveredRightToLeftLetters()
+{
+    return QStringLiteral("\u0842\u0843\u0844\u0845\u0846\u0847\u0848\u0849\u084a");
+}
+
 // A decorative rectangle dragged out to (far, far) from just above the
 // board's top left corner, as far as the reader takes: each side repeats its
 // star some 90,000 times, and two sides cross the board.
