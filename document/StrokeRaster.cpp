@@ -83,6 +83,7 @@ struct Band
 struct Segment
 {
     float ax, ay, dx, dy, inverse, reach;
+    // (inverse: set by measureLength once the segment is to be measured)
     int x0, x1, y0, y1;
     // Bevel joins: beyond each end the capsule's cap is cut by the bevel's
     // chord, kept where limit - (x * nx + y * ny) is positive (local
@@ -125,10 +126,17 @@ bool placeSegment(const Band &band, float ax, float ay, float bx, float by, floa
     seg->ay = ay;
     seg->dx = bx - ax;
     seg->dy = by - ay;
-    const float length2 = seg->dx * seg->dx + seg->dy * seg->dy;
-    seg->inverse = length2 > 1e-12f ? 1.0f / length2 : 0.0f;
     seg->reach = reach;
     return true;
+}
+
+// The inverse of the placed segment's squared length, which only a segment
+// that is measured needs: most of a long scribble's are passed over as
+// lying on ink it laid before.
+inline void measureLength(Segment *seg)
+{
+    const float length2 = seg->dx * seg->dx + seg->dy * seg->dy;
+    seg->inverse = length2 > 1e-12f ? 1.0f / length2 : 0.0f;
 }
 
 // Widens row y's span of columns to be blended to the columns the segment
@@ -525,8 +533,36 @@ bool boxRowsCovered(const Band &band, const Segment &seg)
 }
 
 #if defined(__GNUC__) && (defined(__x86_64__) || defined(__i386__))
-__attribute__((target("avx2"))) bool boxRowsCoveredWide(const Band &band, const Segment &seg)
+// Passes the rows found covered: the measure need not look at them again.
+__attribute__((target("avx2"))) bool boxRowsCoveredWide(const Band &band, Segment &seg)
 {
+    const int n = seg.x1 - seg.x0 + 1;
+    if (n <= 32) {
+        // A thin pen's box, a load a row: four rows at a time, the last
+        // rows standing in for those past the box. Rows before the first
+        // four that are not all covered are left out of the segment's box:
+        // it can add nothing there.
+        const unsigned wanted = ~0u >> (32 - n);
+        const uchar *column = band.coverage + seg.x0;
+        const size_t stride = size_t(band.stride);
+        const __m256i full = _mm256_set1_epi8(-1);
+        for (int y = seg.y0; y <= seg.y1; y += 4) {
+            const uchar *r0 = column + size_t(y) * stride;
+            const uchar *r1 = column + size_t(std::min(y + 1, seg.y1)) * stride;
+            const uchar *r2 = column + size_t(std::min(y + 2, seg.y1)) * stride;
+            const uchar *r3 = column + size_t(std::min(y + 3, seg.y1)) * stride;
+            const __m256i all = _mm256_and_si256(
+                _mm256_and_si256(_mm256_loadu_si256(reinterpret_cast<const __m256i *>(r0)),
+                                 _mm256_loadu_si256(reinterpret_cast<const __m256i *>(r1))),
+                _mm256_and_si256(_mm256_loadu_si256(reinterpret_cast<const __m256i *>(r2)),
+                                 _mm256_loadu_si256(reinterpret_cast<const __m256i *>(r3))));
+            if ((unsigned(_mm256_movemask_epi8(_mm256_cmpeq_epi8(all, full))) & wanted) != wanted) {
+                seg.y0 = y;
+                return false;
+            }
+        }
+        return true;
+    }
     for (int y = seg.y0; y <= seg.y1; y += 2) {
         const uchar *row = band.coverage + size_t(y) * band.stride;
         if (!rowsCoveredWide(row, y < seg.y1 ? row + band.stride : row, seg.x0, seg.x1))
@@ -1138,6 +1174,10 @@ struct Job
     // segment needs the test for being cut: a long stroke's every segment
     // would otherwise take it, once for each band of rows it reaches.
     bool near = false;
+    // For a near stroke with round joins, its points in the box's local
+    // coordinates (x, y in turn), mapped once for every band and share
+    // rather than each time a segment is placed; null: mapped as placed.
+    const float *local = nullptr;
 };
 
 // What preparing a stroke needs of the painter, read on the painting thread
@@ -1548,6 +1588,23 @@ void coverBand(const Job &job, const Band &band, const Measure &measure, bool se
     const double margin = reach + 2;
     const QRectF clipArea(QPointF(-margin, firstRow - margin),
                           QPointF(columns + margin, firstRow + rows + margin));
+    // Measures segment i once placed, unless its box is already wholly
+    // covered.
+    auto coverPlaced = [&](int i, Segment &seg, bool cutStart, bool cutEnd) {
+        // A thin pen's box is read row by row: its tiles would reach
+        // well past it, and all of them would have to be covered.
+        if (skipCovered(seg)
+            && (seg.reach >= kTileReach ? boxCovered(band, seg)
+#ifdef STROKE_RASTER_WIDE
+                : wide                  ? boxRowsCoveredWide(band, seg)
+#endif
+                                        : boxRowsCovered(band, seg)))
+            return;
+        measureLength(&seg);
+        if (job.bevel)
+            bevelCuts(job, joins, i, cutStart, cutEnd, &seg);
+        band.cover(band, seg);
+    };
     auto paintSegment = [&](int i, double ay, double by) {
         if (!(std::max(ay, by) >= bandLow && std::min(ay, by) <= bandHigh))
             return;
@@ -1570,20 +1627,26 @@ void coverBand(const Job &job, const Band &band, const Measure &measure, bool se
             y1 = b.y();
         }
         Segment seg;
-        if (placeSegment(band, float(x0), float(y0), float(x1), float(y1), radius, 4, &seg)) {
-            // A thin pen's box is read row by row: its tiles would reach
-            // well past it, and all of them would have to be covered.
-            if (skipCovered(seg)
-                && (seg.reach >= kTileReach ? boxCovered(band, seg)
-#ifdef STROKE_RASTER_WIDE
-                    : wide                  ? boxRowsCoveredWide(band, seg)
-#endif
-                                            : boxRowsCovered(band, seg)))
-                return;
-            if (job.bevel)
-                bevelCuts(job, joins, i, cutStart, cutEnd, &seg);
-            band.cover(band, seg);
-        }
+        if (placeSegment(band, float(x0), float(y0), float(x1), float(y1), radius, 4, &seg))
+            coverPlaced(i, seg, cutStart, cutEnd);
+    };
+    // The same from the stroke's local points: a near stroke's segments are
+    // never cut, and the points are the very floats placed above.
+    const float *local = job.local;
+    const float localLow = float(bandLow) - 1, localHigh = float(bandHigh) + 1;
+    auto paintLocal = [&](int i) {
+        const float *p = local + 2 * i;
+        if (!(std::max(p[1], p[3]) >= localLow && std::min(p[1], p[3]) <= localHigh))
+            return;
+        Segment seg;
+        if (placeSegment(band, p[0], p[1], p[2], p[3], radius, 4, &seg))
+            coverPlaced(i, seg, false, false);
+    };
+    auto paintAt = [&](int i) {
+        if (local)
+            paintLocal(i);
+        else
+            paintSegment(i, points[i].y() * map.sy + oy, points[i + 1].y() * map.sy + oy);
     };
     // A run of consecutive segments whose joint box is already wholly
     // covered is passed over at once: a scribble going back and forth
@@ -1596,7 +1659,7 @@ void coverBand(const Job &job, const Band &band, const Measure &measure, bool se
                                     reach))
             return;
         for (int i = from; i <= to; ++i)
-            paintSegment(i, points[i].y() * map.sy + oy, points[i + 1].y() * map.sy + oy);
+            paintAt(i);
     };
     if (job.index) {
         // Only the runs listed for the band's blocks; one listed for an
@@ -1616,12 +1679,15 @@ void coverBand(const Job &job, const Band &band, const Measure &measure, bool se
                     continue;
                 }
                 for (int i = from; i <= to; ++i)
-                    paintSegment(i, points[i].y() * map.sy + oy, points[i + 1].y() * map.sy + oy);
+                    paintAt(i);
             }
         }
     } else if (runs) {
         for (int i = 0; i + 1 < count; i += kRunSegments)
             paintRun(i, std::min(i + kRunSegments, count - 1) - 1);
+    } else if (local) {
+        for (int i = 0; i + 1 < count; ++i)
+            paintLocal(i);
     } else {
         double ay = points[0].y() * map.sy + oy;
         for (int i = 0; i + 1 < count; ++i) {
@@ -1980,6 +2046,7 @@ const QPointF *withoutRepeats(const QPointF *points, int *count, std::vector<QPo
 struct StrokeStore
 {
     std::vector<QPointF> kept;
+    std::vector<float> local;
     Joins joins;
     SegmentIndex index;
 };
@@ -1991,7 +2058,8 @@ constexpr size_t kKeptStoreBytes = size_t(64) << 20;
 size_t storeBytes(const StrokeStore &store)
 {
     const SegmentIndex &index = store.index;
-    return store.kept.capacity() * sizeof(QPointF) + store.joins.at.capacity() * sizeof(Join)
+    return store.kept.capacity() * sizeof(QPointF) + store.local.capacity() * sizeof(float)
+        + store.joins.at.capacity() * sizeof(Join)
         + (index.start.capacity() + index.runs.capacity() + index.lowBlock.capacity()
            + index.highBlock.capacity() + index.next.capacity())
         * sizeof(int);
@@ -2039,6 +2107,22 @@ void trimBulkStores()
         std::vector<StrokeStore>().swap(stores);
 }
 
+// The job's points in its box's local coordinates, as coverBand maps them
+// (pixel centres on whole numbers), into `out`.
+const float *localPoints(const Job &job, std::vector<float> *out)
+{
+    const Mapping &map = job.map;
+    const double ox = map.dx - job.box.left() - 0.5;
+    const double oy = map.dy - job.box.top() - 0.5;
+    out->resize(size_t(job.count) * 2);
+    float *p = out->data();
+    for (int i = 0; i < job.count; ++i) {
+        p[2 * i] = float(job.points[i].x() * map.sx + ox);
+        p[2 * i + 1] = float(job.points[i].y() * map.sy + oy);
+    }
+    return p;
+}
+
 // Prepares one stroke, with its store, for the painter `setting` was read
 // from: false when this way cannot serve it. Touches no painter, so the
 // strokes of a bulk paint are prepared side by side.
@@ -2056,6 +2140,8 @@ bool prepareStroke(const Setting &setting, const StrokeRaster::Polyline &line,
         bevelJoins(*job, &store->joins);
         job->joins = &store->joins;
     }
+    if (!job->bevel && job->near && spansWanted() && !job->box.isEmpty())
+        job->local = localPoints(*job, &store->local);
     return true;
 }
 

@@ -64,7 +64,9 @@ bool allowWideKernel(bool allowed);
 // ones, a long stroke's share of rows looking only at the segments that can
 // reach it (the default), or every segment measures every pixel of its box;
 // returns the setting. Both paint the same coverage. The first also leaves
-// out points that repeat the one before them, which paint nothing of their own.
+// out points that repeat the one before them, which paint nothing of their own,
+// maps a round-joined stroke's points onto the device once for all its rows,
+// and leaves out of a segment's box the rows it finds already covered.
 bool measureSpansOnly(bool allowed);
 
 } // namespace StrokeRaster

@@ -1,7 +1,9 @@
 // Measures what one lesson costs to paint on a 1920x1080 board page, for the
 // lessons whose drawing once froze the board: figures with a point far off the
 // board, a row brush of 16 colours as wide as the reader allows, long
-// scribbles of the row brush and of the pencil along the same path, a table
+// scribbles of the row brush and of the pencil along the same path (and the
+// pencil's going over their area once, and over the whole board once: their
+// ink is all fresh, and it is the area inked that costs there), a table
 // as large as the table tools make (the reader refuses larger ones), and a
 // set square and a ruler stretched to 51,200 pixels, and a decorative
 // rectangle and line whose runs hold some 100,000 characters (points: characters; one of them
@@ -14,7 +16,9 @@
 // widget). Prints the best of several runs in process CPU time and in wall
 // clock, the points drawn (a row brush draws each point once per colour
 // band) and the time per million of them, also with the cost of painting an
-// empty page (always measured first) left out.
+// empty page (always measured first) left out; and, where both ran, what
+// each point of a long pencil scribble costs after its first time over its
+// area.
 //
 //   build/bench/bin/bench_engine_drawcost [runs] [case name part]
 //   build/bench/bin/bench_engine_drawcost --write <folder>
@@ -50,6 +54,8 @@
 #include <cstdio>
 #include <ctime>
 #include <functional>
+#include <map>
+#include <string>
 #include <vector>
 
 namespace {
@@ -154,7 +160,14 @@ int main(int argc, char **argv)
         {"pencil scribble, 4,000 points, width 8", [] { return scribbledPencil(4000, 8); }, 4000},
         {"row brush scribble, 4,000 points x 16 colours, width 8",
          [] { return scribbledRowBrush(4000, 8); }, 4000 * 16},
+        // Once over its area (91 legs of 100 points): every point lays
+        // fresh ink; the longer scribbles go over the same area six times
+        // more.
+        {"pencil scribble, 9,100 points (once over), width 8", [] { return scribbledPencil(9100, 8); }, 9100},
         {"pencil scribble, 62,500 points, width 8", [] { return scribbledPencil(62500, 8); }, 62500},
+        {"pencil scribble, 9,100 points (once over), width 20", [] { return scribbledPencil(9100, 20); }, 9100},
+        {"pencil scribble, whole board once, 24,975 points, width 8",
+         [] { return boardScribbledPencil(24975, 8); }, 24975},
         {"row brush scribble, 62,500 points x 16 colours, width 8",
          [] { return scribbledRowBrush(62500, 8); }, 62500 * 16},
         {"pencil scribble, 62,500 points, width 20", [] { return scribbledPencil(62500, 20); }, 62500},
@@ -226,6 +239,7 @@ int main(int argc, char **argv)
     // The empty page always runs first: the cost of a page with nothing on
     // it (its background, the copy onto the widget) is not the points'.
     double emptyPageCpu = 0;
+    std::map<std::string, double> bestCpuOf;
     for (const Case &c : cases) {
         if (!only.isEmpty() && !QByteArray(c.name).contains(only) && &c != &cases[0])
             continue;
@@ -262,6 +276,7 @@ int main(int argc, char **argv)
         }
         if (&c == &cases[0])
             emptyPageCpu = bestCpu;
+        bestCpuOf[c.name] = bestCpu;
         if (c.points > 0)
             std::printf("%-58s %9lld %10.1f %10.1f %12.1f %12.1f\n", c.name, qint64(bytes.size()),
                         bestCpu, bestWall, bestCpu / (double(c.points) / 1e6),
@@ -271,6 +286,18 @@ int main(int argc, char **argv)
         std::fflush(stdout);
         canvas.setPageAttri(nullptr);
         canvas.getAcionCategory()->SetPageAttri(nullptr);
+    }
+    // A scribble's first time over its area lays fresh ink, whose cost
+    // grows with the area inked; each time over after that costs by the
+    // point. The difference between the long scribble and the one that goes
+    // over once is what its further points cost.
+    for (const char *width : {"8", "20"}) {
+        const std::string once = std::string("pencil scribble, 9,100 points (once over), width ") + width;
+        const std::string full = std::string("pencil scribble, 62,500 points, width ") + width;
+        if (bestCpuOf.count(once) && bestCpuOf.count(full))
+            std::printf("%-58s %42.1f\n",
+                        (std::string("  width ") + width + ": each point after the first time over").c_str(),
+                        (bestCpuOf[full] - bestCpuOf[once]) / ((62500 - 9100) / 1e6));
     }
     return 0;
 }

@@ -85,6 +85,22 @@ inline QList<QPointF> scribble(int count)
     return points;
 }
 
+// The same back and forth over the whole board once: legs of 225 points
+// (1,800 px) from x = 60, 9 px apart from y = 40, as many legs as `count`
+// makes; every point lays fresh ink.
+inline QList<QPointF> boardScribble(int count)
+{
+    QList<QPointF> points;
+    points.reserve(count);
+    for (int i = 0; i < count; ++i) {
+        const int leg = i / 225, step = i % 225;
+        const double x = 60 + 8.0 * ((leg % 2) ? 225 - step : step);
+        const double y = 40 + leg * 9.0 + step * 0.04 + 6 * std::sin(i * 0.3);
+        points << QPointF(x, y);
+    }
+    return points;
+}
+
 inline FigureContainer *placed(BaseFigure *figure)
 {
     auto *fc = new FigureContainer(figure);
@@ -179,6 +195,11 @@ inline FigureContainer *scribbledRowBrush(int points, int width, int colours = 1
 inline FigureContainer *scribbledPencil(int points, int width)
 {
     return placed(drawn(new Pencil(width, Qt::darkBlue, 0, 0), scribble(points)));
+}
+
+inline FigureContainer *boardScribbledPencil(int points, int width)
+{
+    return placed(drawn(new Pencil(width, Qt::darkBlue, 0, 0), boardScribble(points)));
 }
 
 // The lesson of this one page, as the program writes it (the lesson takes

@@ -155,6 +155,7 @@ private slots:
     void bandsInBulkLookAsOneByOne_data();
     void bandsInBulkLookAsOneByOne();
     void strokesHidingOneAnotherLookAsOneByOne();
+    void roundStrokesPaintAlikeWhateverTheMeasure();
     void sharesRunOnceEachWhoeverCalls();
     void figuresReachingFarOffLookAsBefore_data();
     void figuresReachingFarOffLookAsBefore();
@@ -871,6 +872,115 @@ void TestStrokeRaster::strokesHidingOneAnotherLookAsOneByOne()
             for (int y = 0; y < size.height(); ++y)
                 for (int x = 0; x < size.width(); ++x)
                     differing += bulk.pixel(x, y) != oneByOne.pixel(x, y);
+            QFAIL(qPrintable(QStringLiteral("trial %1 (%2 strokes): %3 pixels differ")
+                                 .arg(trial)
+                                 .arg(strokes)
+                                 .arg(differing)));
+        }
+    }
+}
+
+// A round-joined stroke's points are mapped onto the device once for all
+// its rows and shares, and a thin pen's segment leaves out of its box the
+// rows it finds covered; the picture must be the very one measuring every
+// segment's whole box from points mapped as it is placed gives, whatever
+// the turns (straight on, slight bends, sharp turns, back the very way it
+// came, steps of a thousandth of a pixel, points repeated or all but
+// repeated, past the picture's edges), for long strokes shared out over
+// threads, in bulk and one by one, under plain, shifted, scaled and clipped
+// painters, with both measures.
+void TestStrokeRaster::roundStrokesPaintAlikeWhateverTheMeasure()
+{
+    QRandomGenerator random(20261214);
+    auto real = [&](double low, double high) { return low + random.bounded(high - low); };
+    for (int trial = 0; trial < 160; ++trial) {
+        const QSize size(100 + random.bounded(260), 80 + random.bounded(200));
+        const int strokes = 1 + random.bounded(6);
+        QList<QList<QPointF>> points;
+        QList<StrokeRaster::Polyline> lines;
+        for (int k = 0; k < strokes; ++k) {
+            QList<QPointF> pts;
+            const int count = 2 + random.bounded(trial % 8 ? 50 : 1500);
+            QPointF at(real(-20, size.width() + 20), real(-20, size.height() + 20));
+            double heading = real(0, 2 * M_PI);
+            const int shape = random.bounded(6);
+            for (int i = 0; i < count; ++i) {
+                pts << at;
+                double step = real(0.5, 25);
+                if (shape == 0) { // slight bends
+                    heading += real(-0.05, 0.05);
+                } else if (shape == 1) { // back the very way it came, and along it again
+                    at = pts.first() + (i % 2 ? step : 0) * QPointF(std::cos(heading), std::sin(heading));
+                    if (i % 4 == 3)
+                        heading += real(-0.3, 0.3);
+                    continue;
+                } else if (shape == 2) { // sharp turns
+                    heading += real(2.5, 3.8);
+                } else if (shape == 3) { // steps from a thousandth of a pixel
+                    heading += real(-2, 2);
+                    step = std::pow(10.0, real(-3, 1.2));
+                } else if (shape == 4) { // repeated and all but repeated points
+                    heading += real(-1.5, 1.5);
+                    if (random.bounded(3) == 0)
+                        pts << at;
+                    if (random.bounded(3) == 0)
+                        pts << at + QPointF(real(-1e-3, 1e-3), real(-1e-3, 1e-3));
+                } else { // jumping about, past the picture's edges
+                    at = QPointF(real(-60, size.width() + 60), real(-60, size.height() + 60));
+                    continue;
+                }
+                at += step * QPointF(std::cos(heading), std::sin(heading));
+            }
+            points << pts;
+            QColor colour = QColor::fromHsv(random.bounded(360), 40 + random.bounded(215),
+                                            random.bounded(256));
+            if (random.bounded(3) == 0)
+                colour.setAlpha(1 + random.bounded(254));
+            // Thin pens most: those are the ones whose boxes are read by rows.
+            const qreal width = random.bounded(3) ? real(0.5, 12) : real(12, 60);
+            lines << StrokeRaster::Polyline{nullptr, int(pts.size()), width, colour, false};
+        }
+        for (int k = 0; k < strokes; ++k)
+            lines[k].points = points.at(k).constData();
+        const int mapping = trial % 5;
+        const QPointF shift(real(-20, 20), real(-20, 20));
+        const qreal scale = real(0.6, 2.2);
+        const bool bulk = trial % 2 == 0;
+        auto paint = [&](bool spansOnly) {
+            StrokeRaster::measureSpansOnly(spansOnly);
+            QImage image(size, QImage::Format_ARGB32_Premultiplied);
+            image.fill(trial % 2 ? QColor(Qt::white) : QColor(Qt::transparent));
+            QPainter painter(&image);
+            painter.setRenderHint(QPainter::Antialiasing, true);
+            if (mapping == 1)
+                painter.translate(shift);
+            else if (mapping == 2)
+                painter.scale(scale, scale);
+            else if (mapping == 3)
+                painter.setClipRect(QRect(10, 7, size.width() / 2, size.height() - 20));
+            else if (mapping == 4)
+                painter.scale(0.75, 0.75);
+            if (bulk)
+                return StrokeRaster::drawPolylines(&painter, lines.constData(), strokes) == strokes
+                    ? image
+                    : QImage();
+            for (const StrokeRaster::Polyline &line : std::as_const(lines))
+                if (!StrokeRaster::drawRoundPolyline(&painter, line.points, line.count, line.width,
+                                                     line.colour))
+                    return QImage();
+            return image;
+        };
+        StrokeRaster::allowWideKernel(trial % 3 != 0);
+        const QImage spans = paint(true);
+        const QImage boxes = paint(false);
+        StrokeRaster::measureSpansOnly(true);
+        StrokeRaster::allowWideKernel(true);
+        QVERIFY2(!spans.isNull() && !boxes.isNull(), "a stroke went to the stroker");
+        if (spans != boxes) {
+            int differing = 0;
+            for (int y = 0; y < size.height(); ++y)
+                for (int x = 0; x < size.width(); ++x)
+                    differing += spans.pixel(x, y) != boxes.pixel(x, y);
             QFAIL(qPrintable(QStringLiteral("trial %1 (%2 strokes): %3 pixels differ")
                                  .arg(trial)
                                  .arg(strokes)
