@@ -1174,9 +1174,10 @@ struct Job
     // segment needs the test for being cut: a long stroke's every segment
     // would otherwise take it, once for each band of rows it reaches.
     bool near = false;
-    // For a near stroke with round joins, its points in the box's local
-    // coordinates (x, y in turn), mapped once for every band and share
-    // rather than each time a segment is placed; null: mapped as placed.
+    // For a near stroke of a thin pen with round joins, its points in the
+    // box's local coordinates (x, y in turn), mapped once for every band and
+    // share rather than each time a segment is placed; null: mapped as
+    // placed.
     const float *local = nullptr;
 };
 
@@ -2140,7 +2141,9 @@ bool prepareStroke(const Setting &setting, const StrokeRaster::Polyline &line,
         bevelJoins(*job, &store->joins);
         job->joins = &store->joins;
     }
-    if (!job->bevel && job->near && spansWanted() && !job->box.isEmpty())
+    // Pens wide enough to pass runs of segments over at once place few of
+    // theirs: mapping them all first would cost more than it saves.
+    if (!job->bevel && job->near && job->reach < kTileReach && spansWanted() && !job->box.isEmpty())
         job->local = localPoints(*job, &store->local);
     return true;
 }
