@@ -70,35 +70,30 @@ inline QList<QColor> bandColours(int count, int alpha = 255)
     return colours;
 }
 
-// A back-and-forth scribble across the board: 8 px between pointer
-// positions, a reversal every 100 of them, drifting down and wrapping.
-inline QList<QPointF> scribble(int count)
+// A back-and-forth scribble: 8 px between pointer positions, a reversal
+// every `leg` of them (the first leg from `from` to the right), each leg 9 px
+// below the one before, drifting down along it, wrapping `wrap` px down. The
+// default is the drawing-cost lessons' scribble across part of the board.
+inline QList<QPointF> scribble(int count, int leg = 100, QPointF from = QPointF(160, 120),
+                               double wrap = 820)
 {
     QList<QPointF> points;
     points.reserve(count);
     for (int i = 0; i < count; ++i) {
-        const int leg = i / 100, step = i % 100;
-        const double x = 160 + 8.0 * ((leg % 2) ? 100 - step : step);
-        const double y = 120 + std::fmod(leg * 9.0 + step * 0.09, 820.0) + 6 * std::sin(i * 0.3);
+        const int legs = i / leg, step = i % leg;
+        const double x = from.x() + 8.0 * ((legs % 2) ? leg - step : step);
+        const double y = from.y() + std::fmod(legs * 9.0 + step * (9.0 / leg), wrap) + 6 * std::sin(i * 0.3);
         points << QPointF(x, y);
     }
     return points;
 }
 
-// The same back and forth over the whole board once: legs of 225 points
-// (1,800 px) from x = 60, 9 px apart from y = 40, as many legs as `count`
-// makes; every point lays fresh ink.
+// The same over the whole board once: legs of 225 points (1,800 px) from
+// (60, 40), as many as `count` makes (111 for 24,975 points); every point
+// lays fresh ink.
 inline QList<QPointF> boardScribble(int count)
 {
-    QList<QPointF> points;
-    points.reserve(count);
-    for (int i = 0; i < count; ++i) {
-        const int leg = i / 225, step = i % 225;
-        const double x = 60 + 8.0 * ((leg % 2) ? 225 - step : step);
-        const double y = 40 + leg * 9.0 + step * 0.04 + 6 * std::sin(i * 0.3);
-        points << QPointF(x, y);
-    }
-    return points;
+    return scribble(count, 225, QPointF(60, 40), 1040);
 }
 
 inline FigureContainer *placed(BaseFigure *figure)

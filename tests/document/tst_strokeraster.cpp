@@ -461,6 +461,15 @@ void verifyLooksAlike(const QImage &reference, const QImage &picture)
                             .arg(c.worst)));
 }
 
+qint64 differingPixels(const QImage &a, const QImage &b)
+{
+    qint64 differing = 0;
+    for (int y = 0; y < a.height(); ++y)
+        for (int x = 0; x < a.width(); ++x)
+            differing += a.pixel(x, y) != b.pixel(x, y);
+    return differing;
+}
+
 RowBrush *rowBrushThrough(const QList<QPointF> &points, const QList<QColor> &colours, int width)
 {
     return DrawCost::drawn(new RowBrush(colours, width), points);
@@ -867,16 +876,11 @@ void TestStrokeRaster::strokesHidingOneAnotherLookAsOneByOne()
                                    : StrokeRaster::drawRoundPolyline(&painter, line.points, line.count,
                                                                      line.width, line.colour));
         }
-        if (bulk != oneByOne) {
-            int differing = 0;
-            for (int y = 0; y < size.height(); ++y)
-                for (int x = 0; x < size.width(); ++x)
-                    differing += bulk.pixel(x, y) != oneByOne.pixel(x, y);
+        if (bulk != oneByOne)
             QFAIL(qPrintable(QStringLiteral("trial %1 (%2 strokes): %3 pixels differ")
                                  .arg(trial)
                                  .arg(strokes)
-                                 .arg(differing)));
-        }
+                                 .arg(differingPixels(bulk, oneByOne))));
     }
 }
 
@@ -976,16 +980,11 @@ void TestStrokeRaster::roundStrokesPaintAlikeWhateverTheMeasure()
         StrokeRaster::measureSpansOnly(true);
         StrokeRaster::allowWideKernel(true);
         QVERIFY2(!spans.isNull() && !boxes.isNull(), "a stroke went to the stroker");
-        if (spans != boxes) {
-            int differing = 0;
-            for (int y = 0; y < size.height(); ++y)
-                for (int x = 0; x < size.width(); ++x)
-                    differing += spans.pixel(x, y) != boxes.pixel(x, y);
+        if (spans != boxes)
             QFAIL(qPrintable(QStringLiteral("trial %1 (%2 strokes): %3 pixels differ")
                                  .arg(trial)
                                  .arg(strokes)
-                                 .arg(differing)));
-        }
+                                 .arg(differingPixels(spans, boxes))));
     }
 }
 
