@@ -82,8 +82,9 @@ struct Band
 // its capsule can reach.
 struct Segment
 {
+    // inverse: 1 / (dx * dx + dy * dy), set by measureLength only once the
+    // segment is to be measured.
     float ax, ay, dx, dy, inverse, reach;
-    // (inverse: set by measureLength once the segment is to be measured)
     int x0, x1, y0, y1;
     // Bevel joins: beyond each end the capsule's cap is cut by the bevel's
     // chord, kept where limit - (x * nx + y * ny) is positive (local

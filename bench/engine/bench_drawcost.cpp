@@ -239,7 +239,8 @@ int main(int argc, char **argv)
     // The empty page always runs first: the cost of a page with nothing on
     // it (its background, the copy onto the widget) is not the points'.
     double emptyPageCpu = 0;
-    std::map<std::string, double> bestCpuOf;
+    // Each case's best processor time and its points, by name.
+    std::map<std::string, std::pair<double, qint64>> bestOf;
     for (const Case &c : cases) {
         if (!only.isEmpty() && !QByteArray(c.name).contains(only) && &c != &cases[0])
             continue;
@@ -276,7 +277,7 @@ int main(int argc, char **argv)
         }
         if (&c == &cases[0])
             emptyPageCpu = bestCpu;
-        bestCpuOf[c.name] = bestCpu;
+        bestOf[c.name] = {bestCpu, c.points};
         if (c.points > 0)
             std::printf("%-58s %9lld %10.1f %10.1f %12.1f %12.1f\n", c.name, qint64(bytes.size()),
                         bestCpu, bestWall, bestCpu / (double(c.points) / 1e6),
@@ -294,10 +295,11 @@ int main(int argc, char **argv)
     for (const char *width : {"8", "20"}) {
         const std::string once = std::string("pencil scribble, 9,100 points (once over), width ") + width;
         const std::string full = std::string("pencil scribble, 62,500 points, width ") + width;
-        if (bestCpuOf.count(once) && bestCpuOf.count(full))
+        const auto o = bestOf.find(once), f = bestOf.find(full);
+        if (o != bestOf.end() && f != bestOf.end())
             std::printf("%-58s %42.1f\n",
                         (std::string("  width ") + width + ": each point after the first time over").c_str(),
-                        (bestCpuOf[full] - bestCpuOf[once]) / ((62500 - 9100) / 1e6));
+                        (f->second.first - o->second.first) / (double(f->second.second - o->second.second) / 1e6));
     }
     return 0;
 }
