@@ -113,10 +113,29 @@ inline int ceilToInt(float v)
 bool placeSegment(const Band &band, float ax, float ay, float bx, float by, float reach,
                   int step, Segment *seg)
 {
+#ifdef __SSE2__
+    // The four roundings at once, each as floorToInt rounds it (a ceiling
+    // as the floor of the negated value).
+    const __m128 lows = _mm_sub_ps(_mm_min_ps(_mm_setr_ps(bx, by, 0, 0), _mm_setr_ps(ax, ay, 0, 0)),
+                                   _mm_set1_ps(reach));
+    const __m128 highs = _mm_add_ps(
+        _mm_max_ps(_mm_setr_ps(bx, by, 0, 0), _mm_setr_ps(ax, ay, 0, 0)), _mm_set1_ps(reach));
+    const __m128 v = _mm_movelh_ps(_mm_xor_ps(lows, _mm_set1_ps(-0.0f)), highs);
+    const __m128i truncated = _mm_cvttps_epi32(v);
+    const __m128i floors =
+        _mm_add_epi32(truncated, _mm_castps_si128(_mm_cmpgt_ps(_mm_cvtepi32_ps(truncated), v)));
+    alignas(16) int edges[4];
+    _mm_store_si128(reinterpret_cast<__m128i *>(edges), floors);
+    const int left = -edges[0];
+    const int top = -edges[1] - band.firstRow;
+    const int right = edges[2];
+    const int bottom = edges[3] - band.firstRow;
+#else
     const int left = ceilToInt(std::min(ax, bx) - reach);
     const int right = floorToInt(std::max(ax, bx) + reach);
     const int top = ceilToInt(std::min(ay, by) - reach) - band.firstRow;
     const int bottom = floorToInt(std::max(ay, by) + reach) - band.firstRow;
+#endif
     if (right < 0 || bottom < 0 || left >= band.columns || top >= band.rows)
         return false;
     seg->x0 = std::max(0, left) & ~(step - 1);
@@ -130,6 +149,91 @@ bool placeSegment(const Band &band, float ax, float ay, float bx, float by, floa
     seg->reach = reach;
     return true;
 }
+
+#if defined(__GNUC__) && (defined(__x86_64__) || defined(__i386__))
+// floorToInt on eight lanes, rounding alike.
+[[gnu::always_inline]] __attribute__((target("avx2"))) inline __m256i floorEight(__m256 v)
+{
+    const __m256i truncated = _mm256_cvttps_epi32(v);
+    return _mm256_add_epi32(
+        truncated,
+        _mm256_castps_si256(_mm256_cmp_ps(_mm256_cvtepi32_ps(truncated), v, _CMP_GT_OQ)));
+}
+
+// x and y of eight points in order, from sixteen interleaved floats.
+[[gnu::always_inline]] __attribute__((target("avx2"))) inline void
+splitEight(const float *q, __m256 *x, __m256 *y)
+{
+    const __m256 low = _mm256_loadu_ps(q), high = _mm256_loadu_ps(q + 8);
+    *x = _mm256_castpd_ps(
+        _mm256_permute4x64_pd(_mm256_castps_pd(_mm256_shuffle_ps(low, high, 0x88)), 0xd8));
+    *y = _mm256_castpd_ps(
+        _mm256_permute4x64_pd(_mm256_castps_pd(_mm256_shuffle_ps(low, high, 0xdd)), 0xd8));
+}
+
+// placeSegment for the `n` (at most eight) segments after the local points
+// `p` (x, y pairs; the loads read eight points and the one after, however
+// few are wanted): bit k of the result is set when segment k meets the band,
+// and segs[k] is then placed exactly as placeSegment places it with step 4.
+__attribute__((target("avx2"))) unsigned placeRunWide(const Band &band, const float *p, int n,
+                                                      float reach, Segment *segs)
+{
+    __m256 ax, ay, bx, by;
+    splitEight(p, &ax, &ay);
+    splitEight(p + 2, &bx, &by);
+    const __m256 vreach = _mm256_set1_ps(reach);
+    const __m256 negative = _mm256_set1_ps(-0.0f);
+    const __m256i firstRow = _mm256_set1_epi32(band.firstRow);
+    // As std::min(a, b) and std::max(a, b) choose.
+    const __m256i left = _mm256_sub_epi32(
+        _mm256_setzero_si256(),
+        floorEight(_mm256_xor_ps(_mm256_sub_ps(_mm256_min_ps(bx, ax), vreach), negative)));
+    const __m256i top = _mm256_sub_epi32(
+        _mm256_sub_epi32(
+            _mm256_setzero_si256(),
+            floorEight(_mm256_xor_ps(_mm256_sub_ps(_mm256_min_ps(by, ay), vreach), negative))),
+        firstRow);
+    const __m256i right = floorEight(_mm256_add_ps(_mm256_max_ps(bx, ax), vreach));
+    const __m256i bottom =
+        _mm256_sub_epi32(floorEight(_mm256_add_ps(_mm256_max_ps(by, ay), vreach)), firstRow);
+    const __m256i minusOne = _mm256_set1_epi32(-1);
+    const __m256i outside = _mm256_or_si256(
+        _mm256_or_si256(_mm256_cmpgt_epi32(minusOne, right), _mm256_cmpgt_epi32(minusOne, bottom)),
+        _mm256_or_si256(_mm256_cmpgt_epi32(left, _mm256_set1_epi32(band.columns - 1)),
+                        _mm256_cmpgt_epi32(top, _mm256_set1_epi32(band.rows - 1))));
+    unsigned meets = unsigned(~_mm256_movemask_ps(_mm256_castsi256_ps(outside))) & ((1u << n) - 1);
+    if (!meets)
+        return 0;
+    alignas(32) int x0[8], x1[8], y0[8], y1[8];
+    alignas(32) float sx[8], sy[8], dx[8], dy[8];
+    const __m256i zero = _mm256_setzero_si256();
+    _mm256_store_si256(reinterpret_cast<__m256i *>(x0),
+                       _mm256_and_si256(_mm256_max_epi32(left, zero), _mm256_set1_epi32(~3)));
+    _mm256_store_si256(reinterpret_cast<__m256i *>(x1),
+                       _mm256_min_epi32(right, _mm256_set1_epi32(band.columns - 1)));
+    _mm256_store_si256(reinterpret_cast<__m256i *>(y0), _mm256_max_epi32(top, zero));
+    _mm256_store_si256(reinterpret_cast<__m256i *>(y1),
+                       _mm256_min_epi32(bottom, _mm256_set1_epi32(band.rows - 1)));
+    _mm256_store_ps(sx, ax);
+    _mm256_store_ps(sy, ay);
+    _mm256_store_ps(dx, _mm256_sub_ps(bx, ax));
+    _mm256_store_ps(dy, _mm256_sub_ps(by, ay));
+    for (unsigned m = meets; m; m &= m - 1) {
+        const int k = int(qCountTrailingZeroBits(m));
+        Segment &seg = segs[k];
+        seg.x0 = x0[k];
+        seg.x1 = x1[k];
+        seg.y0 = y0[k];
+        seg.y1 = y1[k];
+        seg.ax = sx[k];
+        seg.ay = sy[k];
+        seg.dx = dx[k];
+        seg.dy = dy[k];
+        seg.reach = reach;
+    }
+    return meets;
+}
+#endif
 
 // The inverse of the placed segment's squared length, which only a segment
 // that is measured needs: most of a long scribble's are passed over as
@@ -544,23 +648,24 @@ __attribute__((target("avx2"))) bool boxRowsCoveredWide(const Band &band, Segmen
         // four that are not all covered are left out of the segment's box:
         // it can add nothing there.
         const unsigned wanted = ~0u >> (32 - n);
-        const uchar *column = band.coverage + seg.x0;
         const size_t stride = size_t(band.stride);
-        const __m256i full = _mm256_set1_epi8(-1);
-        for (int y = seg.y0; y <= seg.y1; y += 4) {
-            const uchar *r0 = column + size_t(y) * stride;
-            const uchar *r1 = column + size_t(std::min(y + 1, seg.y1)) * stride;
-            const uchar *r2 = column + size_t(std::min(y + 2, seg.y1)) * stride;
-            const uchar *r3 = column + size_t(std::min(y + 3, seg.y1)) * stride;
-            const __m256i all = _mm256_and_si256(
-                _mm256_and_si256(_mm256_loadu_si256(reinterpret_cast<const __m256i *>(r0)),
-                                 _mm256_loadu_si256(reinterpret_cast<const __m256i *>(r1))),
-                _mm256_and_si256(_mm256_loadu_si256(reinterpret_cast<const __m256i *>(r2)),
-                                 _mm256_loadu_si256(reinterpret_cast<const __m256i *>(r3))));
-            if ((unsigned(_mm256_movemask_epi8(_mm256_cmpeq_epi8(all, full))) & wanted) != wanted) {
+        const uchar *last = band.coverage + seg.x0 + size_t(seg.y1) * stride;
+        int y = seg.y0;
+        const uchar *r = band.coverage + seg.x0 + size_t(y) * stride;
+        for (; y + 3 <= seg.y1; y += 4, r += 4 * stride) {
+            if ((coveredBytes32(r, r + stride) & coveredBytes32(r + 2 * stride, r + 3 * stride)
+                 & wanted)
+                != wanted) {
                 seg.y0 = y;
                 return false;
             }
+        }
+        if (y <= seg.y1
+            && (coveredBytes32(r, std::min(r + stride, last))
+                & coveredBytes32(std::min(r + 2 * stride, last), last) & wanted)
+                != wanted) {
+            seg.y0 = y;
+            return false;
         }
         return true;
     }
@@ -850,10 +955,97 @@ __attribute__((target("avx2"))) void coverTwoRows(const Band &band, const Segmen
     }
 }
 
+// Widens the spans of rows [from, to] to [first, last] eight rows a load;
+// the last load may overlap the one before, which min and max allow.
+[[gnu::always_inline]] __attribute__((target("avx2"))) inline void
+touchRowsWide(const Band &band, int from, int to, int first, int last)
+{
+    const int n = to - from + 1;
+    if (n < 8) {
+        for (int y = from; y <= to; ++y)
+            touchRow(band, y, first, last);
+        return;
+    }
+    const __m256i vfirst = _mm256_set1_epi32(first), vlast = _mm256_set1_epi32(last);
+    for (int y = from;; y += 8) {
+        // The last eight end at `to`, overlapping those before.
+        y = std::min(y, to - 7);
+        auto *f = reinterpret_cast<__m256i *>(band.rowFirst + y);
+        auto *l = reinterpret_cast<__m256i *>(band.rowLast + y);
+        _mm256_storeu_si256(f, _mm256_min_epi32(_mm256_loadu_si256(f), vfirst));
+        _mm256_storeu_si256(l, _mm256_max_epi32(_mm256_loadu_si256(l), vlast));
+        if (y + 8 > to)
+            return;
+    }
+}
+
+// coverTwoRows for a box of at most 32 columns on ink that may already
+// cover it (a thin pen's scribble): each row pair is one load of each row,
+// which tells its open steps, and nothing else is worked out for a pair
+// with none. The rows from the first pair with an open step to the last
+// are touched at once: a pair between them with none is wholly covered
+// over the box's columns, so its span already holds them.
+template <bool Bevel>
+__attribute__((target("avx2"))) void coverNarrowRows(const Band &band, const Segment &seg)
+{
+    const __m256 lane = _mm256_setr_ps(0, 1, 2, 3, 0, 1, 2, 3);
+    const __m256 secondRow = _mm256_setr_ps(0, 0, 0, 0, 1, 1, 1, 1);
+    const __m256 vdy = _mm256_set1_ps(seg.dy);
+    const __m256 sny = _mm256_set1_ps(seg.startNy), slimit = _mm256_set1_ps(seg.startLimit);
+    const __m256 eny = _mm256_set1_ps(seg.endNy), elimit = _mm256_set1_ps(seg.endLimit);
+    const EightLanes k{lane,
+                       _mm256_setzero_ps(),
+                       _mm256_set1_ps(1.0f),
+                       _mm256_set1_ps(seg.reach),
+                       _mm256_set1_ps(255.0f),
+                       _mm256_set1_ps(0.5f),
+                       _mm256_set1_ps(seg.dx),
+                       vdy,
+                       _mm256_set1_ps(seg.inverse),
+                       _mm256_set1_ps(seg.startNx),
+                       _mm256_set1_ps(seg.endNx),
+                       seg.ax};
+    const int x0 = seg.x0;
+    const unsigned wanted = ~0u >> (31 - (seg.x1 - x0));
+    const size_t stride = size_t(band.stride);
+    int touchedFirst = -1, touchedLast = -1;
+    for (int y = seg.y0; y <= seg.y1; y += 2) {
+        uchar *row = band.coverage + size_t(y) * stride;
+        const bool pair = y < seg.y1;
+        uchar *below = pair ? row + stride : row;
+        unsigned open = ~coveredBytes32(row + x0, below + x0) & wanted;
+        if (!open)
+            continue;
+        if (touchedFirst < 0)
+            touchedFirst = y;
+        touchedLast = pair ? y + 1 : y;
+        open |= open >> 1;
+        open |= open >> 2;
+        open &= 0x11111111u;
+        const float fy = float(y + band.firstRow) - seg.ay;
+        const __m256 vpy = _mm256_add_ps(_mm256_set1_ps(fy), secondRow);
+        const __m256 pyDy = _mm256_mul_ps(vpy, vdy);
+        const __m256 startY = _mm256_sub_ps(slimit, _mm256_mul_ps(vpy, sny));
+        const __m256 endY = _mm256_sub_ps(elimit, _mm256_mul_ps(vpy, eny));
+        for (; open; open &= open - 1) {
+            const int x = x0 + int(qCountTrailingZeroBits(open));
+            int old, oldBelow;
+            std::memcpy(&old, row + x, 4);
+            std::memcpy(&oldBelow, below + x, 4);
+            storeEight(row, below, x, measureEight<Bevel>(k, x, vpy, pyDy, startY, endY), old,
+                       oldBelow, pair);
+        }
+    }
+    if (touchedFirst >= 0)
+        touchRowsWide(band, touchedFirst, touchedLast, x0, seg.x1);
+}
+
 template <bool Bevel>
 __attribute__((target("avx2"))) void coverTwoRowsWith(const Band &band, const Segment &seg)
 {
-    if (useSpans(seg) && fillsCore(seg))
+    if (seg.x1 - seg.x0 < 32 && skipCovered(seg) && !useSpans(seg))
+        coverNarrowRows<Bevel>(band, seg);
+    else if (useSpans(seg) && fillsCore(seg))
         coverTwoRows<Bevel, true>(band, seg);
     else
         coverTwoRows<Bevel, false>(band, seg);
@@ -1400,6 +1592,8 @@ constexpr int kBlockRows = 64;
 
 // Segments that are listed, and tested for being wholly covered, together.
 constexpr int kRunSegments = 8;
+// Floats past a stroke's last local point that a run's wide loads may read.
+constexpr int kRunReadSlack = 16;
 
 // For each block of kBlockRows device rows in a stroke's box, the runs of
 // kRunSegments consecutive segments (run r: segments from r kRunSegments)
@@ -1650,6 +1844,25 @@ void coverBand(const Job &job, const Band &band, const Measure &measure, bool se
         else
             paintSegment(i, points[i].y() * map.sy + oy, points[i + 1].y() * map.sy + oy);
     };
+    // Segments from to to (a run at most) of the local points, placed
+    // eight at once where the processor can.
+#ifdef STROKE_RASTER_WIDE
+    Segment placed[kRunSegments];
+#endif
+    auto paintLocalRun = [&](int from, int to) {
+#ifdef STROKE_RASTER_WIDE
+        if (wide) {
+            for (unsigned m = placeRunWide(band, local + 2 * from, to - from + 1, radius, placed);
+                 m; m &= m - 1) {
+                const int k = int(qCountTrailingZeroBits(m));
+                coverPlaced(from + k, placed[k], false, false);
+            }
+            return;
+        }
+#endif
+        for (int i = from; i <= to; ++i)
+            paintLocal(i);
+    };
     // A run of consecutive segments whose joint box is already wholly
     // covered is passed over at once: a scribble going back and forth
     // over its own ink would otherwise place each of them only to find
@@ -1676,20 +1889,21 @@ void coverBand(const Job &job, const Band &band, const Measure &measure, bool se
                 if (block > firstBlock && index.lowBlock[size_t(r)] < block)
                     continue;
                 const int from = r * kRunSegments, to = std::min(from + kRunSegments, count - 1) - 1;
-                if (runs) {
+                if (runs)
                     paintRun(from, to);
-                    continue;
-                }
-                for (int i = from; i <= to; ++i)
-                    paintAt(i);
+                else if (local)
+                    paintLocalRun(from, to);
+                else
+                    for (int i = from; i <= to; ++i)
+                        paintAt(i);
             }
         }
     } else if (runs) {
         for (int i = 0; i + 1 < count; i += kRunSegments)
             paintRun(i, std::min(i + kRunSegments, count - 1) - 1);
     } else if (local) {
-        for (int i = 0; i + 1 < count; ++i)
-            paintLocal(i);
+        for (int i = 0; i + 1 < count; i += kRunSegments)
+            paintLocalRun(i, std::min(i + kRunSegments, count - 1) - 1);
     } else {
         double ay = points[0].y() * map.sy + oy;
         for (int i = 0; i + 1 < count; ++i) {
@@ -2116,7 +2330,8 @@ const float *localPoints(const Job &job, std::vector<float> *out)
     const Mapping &map = job.map;
     const double ox = map.dx - job.box.left() - 0.5;
     const double oy = map.dy - job.box.top() - 0.5;
-    out->resize(size_t(job.count) * 2);
+    // A run's wide loads may read a run's worth of points past the last.
+    out->resize(size_t(job.count) * 2 + kRunReadSlack);
     float *p = out->data();
     for (int i = 0; i < job.count; ++i) {
         p[2 * i] = float(job.points[i].x() * map.sx + ox);
