@@ -196,9 +196,9 @@ __attribute__((target("avx2"))) unsigned placeRunWide(const Band &band, const fl
     const __m256i right = floorEight(_mm256_add_ps(_mm256_max_ps(bx, ax), vreach));
     const __m256i bottom =
         _mm256_sub_epi32(floorEight(_mm256_add_ps(_mm256_max_ps(by, ay), vreach)), firstRow);
-    const __m256i minusOne = _mm256_set1_epi32(-1);
+    const __m256i zero = _mm256_setzero_si256();
     const __m256i outside = _mm256_or_si256(
-        _mm256_or_si256(_mm256_cmpgt_epi32(minusOne, right), _mm256_cmpgt_epi32(minusOne, bottom)),
+        _mm256_or_si256(_mm256_cmpgt_epi32(zero, right), _mm256_cmpgt_epi32(zero, bottom)),
         _mm256_or_si256(_mm256_cmpgt_epi32(left, _mm256_set1_epi32(band.columns - 1)),
                         _mm256_cmpgt_epi32(top, _mm256_set1_epi32(band.rows - 1))));
     unsigned meets = unsigned(~_mm256_movemask_ps(_mm256_castsi256_ps(outside))) & ((1u << n) - 1);
@@ -206,7 +206,6 @@ __attribute__((target("avx2"))) unsigned placeRunWide(const Band &band, const fl
         return 0;
     alignas(32) int x0[8], x1[8], y0[8], y1[8];
     alignas(32) float sx[8], sy[8], dx[8], dy[8];
-    const __m256i zero = _mm256_setzero_si256();
     _mm256_store_si256(reinterpret_cast<__m256i *>(x0),
                        _mm256_and_si256(_mm256_max_epi32(left, zero), _mm256_set1_epi32(~3)));
     _mm256_store_si256(reinterpret_cast<__m256i *>(x1),
