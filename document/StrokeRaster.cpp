@@ -1843,7 +1843,7 @@ void coverBand(const Job &job, const Band &band, const Measure &measure, bool se
         else
             paintSegment(i, points[i].y() * map.sy + oy, points[i + 1].y() * map.sy + oy);
     };
-    // Segments from to to (a run at most) of the local points, placed
+    // Segments `from` to `to` (a run at most) of the local points, placed
     // eight at once where the processor can.
 #ifdef STROKE_RASTER_WIDE
     Segment placed[kRunSegments];
