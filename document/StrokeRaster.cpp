@@ -93,8 +93,10 @@ struct Segment
     float endNx = 0, endNy = 0, endLimit = 1e30f;
 };
 
+#ifndef __SSE2__
 // floor and ceil of coordinates within the stroke's box (well inside the
-// range of int), without the library call.
+// range of int), without the library call; placeSegment and placeRunWide
+// round alike where the processor has vector arithmetic.
 inline int floorToInt(float v)
 {
     const int i = int(v);
@@ -105,6 +107,7 @@ inline int ceilToInt(float v)
 {
     return -floorToInt(-v);
 }
+#endif
 
 // Whether the capsule of radius `reach` around a-b meets the band; the first
 // column is rounded down to a multiple of `step`, so that the wide loads and
@@ -114,8 +117,9 @@ bool placeSegment(const Band &band, float ax, float ay, float bx, float by, floa
                   int step, Segment *seg)
 {
 #ifdef __SSE2__
-    // The four roundings at once, each as floorToInt rounds it (a ceiling
-    // as the floor of the negated value).
+    // The four roundings at once, each a floor found as the truncation
+    // less one where that lies above the value (a ceiling as the floor of
+    // the negated value), without the library call.
     const __m128 lows = _mm_sub_ps(_mm_min_ps(_mm_setr_ps(bx, by, 0, 0), _mm_setr_ps(ax, ay, 0, 0)),
                                    _mm_set1_ps(reach));
     const __m128 highs = _mm_add_ps(
@@ -151,7 +155,7 @@ bool placeSegment(const Band &band, float ax, float ay, float bx, float by, floa
 }
 
 #if defined(__GNUC__) && (defined(__x86_64__) || defined(__i386__))
-// floorToInt on eight lanes, rounding alike.
+// The floors of eight values as placeSegment rounds them.
 [[gnu::always_inline]] __attribute__((target("avx2"))) inline __m256i floorEight(__m256 v)
 {
     const __m256i truncated = _mm256_cvttps_epi32(v);
