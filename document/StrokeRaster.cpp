@@ -93,10 +93,8 @@ struct Segment
     float endNx = 0, endNy = 0, endLimit = 1e30f;
 };
 
-#ifndef __SSE2__
 // floor and ceil of coordinates within the stroke's box (well inside the
-// range of int), without the library call; placeSegment and placeRunWide
-// round alike where the processor has vector arithmetic.
+// range of int), without the library call.
 inline int floorToInt(float v)
 {
     const int i = int(v);
@@ -107,7 +105,6 @@ inline int ceilToInt(float v)
 {
     return -floorToInt(-v);
 }
-#endif
 
 // Whether the capsule of radius `reach` around a-b meets the band; the first
 // column is rounded down to a multiple of `step`, so that the wide loads and
@@ -116,30 +113,10 @@ inline int ceilToInt(float v)
 bool placeSegment(const Band &band, float ax, float ay, float bx, float by, float reach,
                   int step, Segment *seg)
 {
-#ifdef __SSE2__
-    // The four roundings at once, each a floor found as the truncation
-    // less one where that lies above the value (a ceiling as the floor of
-    // the negated value), without the library call.
-    const __m128 lows = _mm_sub_ps(_mm_min_ps(_mm_setr_ps(bx, by, 0, 0), _mm_setr_ps(ax, ay, 0, 0)),
-                                   _mm_set1_ps(reach));
-    const __m128 highs = _mm_add_ps(
-        _mm_max_ps(_mm_setr_ps(bx, by, 0, 0), _mm_setr_ps(ax, ay, 0, 0)), _mm_set1_ps(reach));
-    const __m128 v = _mm_movelh_ps(_mm_xor_ps(lows, _mm_set1_ps(-0.0f)), highs);
-    const __m128i truncated = _mm_cvttps_epi32(v);
-    const __m128i floors =
-        _mm_add_epi32(truncated, _mm_castps_si128(_mm_cmpgt_ps(_mm_cvtepi32_ps(truncated), v)));
-    alignas(16) int edges[4];
-    _mm_store_si128(reinterpret_cast<__m128i *>(edges), floors);
-    const int left = -edges[0];
-    const int top = -edges[1] - band.firstRow;
-    const int right = edges[2];
-    const int bottom = edges[3] - band.firstRow;
-#else
     const int left = ceilToInt(std::min(ax, bx) - reach);
     const int right = floorToInt(std::max(ax, bx) + reach);
     const int top = ceilToInt(std::min(ay, by) - reach) - band.firstRow;
     const int bottom = floorToInt(std::max(ay, by) + reach) - band.firstRow;
-#endif
     if (right < 0 || bottom < 0 || left >= band.columns || top >= band.rows)
         return false;
     seg->x0 = std::max(0, left) & ~(step - 1);
@@ -155,7 +132,7 @@ bool placeSegment(const Band &band, float ax, float ay, float bx, float by, floa
 }
 
 #if defined(__GNUC__) && (defined(__x86_64__) || defined(__i386__))
-// The floors of eight values as placeSegment rounds them.
+// floorToInt on eight lanes, rounding alike.
 [[gnu::always_inline]] __attribute__((target("avx2"))) inline __m256i floorEight(__m256 v)
 {
     const __m256i truncated = _mm256_cvttps_epi32(v);
