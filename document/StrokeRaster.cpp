@@ -763,17 +763,58 @@ void coverFourWith(const Band &band, const Segment &seg)
 // What every step of a segment's eight-lane measure shares.
 struct EightLanes
 {
-    __m256 lane, zero, one, reach, v255, half, dx, dy, inverse, startNx, endNx;
+    __m256 lane, secondRow, zero, one, reach, v255, half, dx, dy, inverse;
+    __m256 startNx, startNy, startLimit, endNx, endNy, endLimit;
     float ax;
 };
+
+[[gnu::always_inline]] __attribute__((target("avx2"))) inline EightLanes
+eightLanes(const Segment &seg)
+{
+    return EightLanes{_mm256_setr_ps(0, 1, 2, 3, 0, 1, 2, 3),
+                      _mm256_setr_ps(0, 0, 0, 0, 1, 1, 1, 1),
+                      _mm256_setzero_ps(),
+                      _mm256_set1_ps(1.0f),
+                      _mm256_set1_ps(seg.reach),
+                      _mm256_set1_ps(255.0f),
+                      _mm256_set1_ps(0.5f),
+                      _mm256_set1_ps(seg.dx),
+                      _mm256_set1_ps(seg.dy),
+                      _mm256_set1_ps(seg.inverse),
+                      _mm256_set1_ps(seg.startNx),
+                      _mm256_set1_ps(seg.startNy),
+                      _mm256_set1_ps(seg.startLimit),
+                      _mm256_set1_ps(seg.endNx),
+                      _mm256_set1_ps(seg.endNy),
+                      _mm256_set1_ps(seg.endLimit),
+                      seg.ax};
+}
+
+// What every step of one row pair shares: its rows' y (fy for the first,
+// relative to the segment's start), times the segment's dy, and the bevels'
+// limits less their share of y.
+struct RowPair
+{
+    __m256 vpy, pyDy, startY, endY;
+};
+
+[[gnu::always_inline]] __attribute__((target("avx2"))) inline RowPair
+rowPair(const EightLanes &k, float fy)
+{
+    const __m256 vpy = _mm256_add_ps(_mm256_set1_ps(fy), k.secondRow);
+    return RowPair{vpy, _mm256_mul_ps(vpy, k.dy),
+                   _mm256_sub_ps(k.startLimit, _mm256_mul_ps(vpy, k.startNy)),
+                   _mm256_sub_ps(k.endLimit, _mm256_mul_ps(vpy, k.endNy))};
+}
 
 // The coverage of one step: row pair (py, py + 1) at columns x to x + 3, as
 // bytes in the low four of each half; the operations of coverFourWith in
 // the same order (no fused multiply-add), so both paint identical coverage.
 template <bool Bevel>
 [[gnu::always_inline]] __attribute__((target("avx2"))) inline __m256i
-measureEight(const EightLanes &k, int x, __m256 vpy, __m256 pyDy, __m256 startY, __m256 endY)
+measureEight(const EightLanes &k, int x, const RowPair &r)
 {
+    const __m256 vpy = r.vpy, pyDy = r.pyDy, startY = r.startY, endY = r.endY;
     const __m256 px = _mm256_add_ps(_mm256_set1_ps(float(x) - k.ax), k.lane);
     const __m256 t = _mm256_mul_ps(_mm256_add_ps(_mm256_mul_ps(px, k.dx), pyDy), k.inverse);
     const __m256 h = _mm256_min_ps(_mm256_max_ps(t, k.zero), k.one);
@@ -812,6 +853,22 @@ storeEight(uchar *row, uchar *below, int x, __m256i ci, int old, int oldBelow, b
     std::memcpy(below + x, &merged, 4);
 }
 
+// Measures the steps of a row pair whose bits are set in `open` (bit 4 s for
+// the step s after column `first`) and raises their bytes.
+template <bool Bevel>
+[[gnu::always_inline]] __attribute__((target("avx2"))) inline void
+measureOpen(const EightLanes &k, const RowPair &r, uchar *row, uchar *below, int first,
+            unsigned open, bool both)
+{
+    for (; open; open &= open - 1) {
+        const int x = first + int(qCountTrailingZeroBits(open));
+        int old, oldBelow;
+        std::memcpy(&old, row + x, 4);
+        std::memcpy(&oldBelow, below + x, 4);
+        storeEight(row, below, x, measureEight<Bevel>(k, x, r), old, oldBelow, both);
+    }
+}
+
 // The same measure on two rows of four pixels a step, on processors with
 // eight-lane arithmetic: half the instructions for the short, squat boxes of
 // handwriting, where eight pixels of one row would mostly fall outside the
@@ -824,21 +881,7 @@ __attribute__((target("avx2"))) void coverTwoRows(const Band &band, const Segmen
 {
     const bool spans = useSpans(seg);
     const SpanPlan plan = spans ? SpanPlan(seg) : SpanPlan();
-    const __m256 lane = _mm256_setr_ps(0, 1, 2, 3, 0, 1, 2, 3);
-    const __m256 secondRow = _mm256_setr_ps(0, 0, 0, 0, 1, 1, 1, 1);
-    const __m256 zero = _mm256_setzero_ps();
-    const __m256 one = _mm256_set1_ps(1.0f);
-    const __m256 vreach = _mm256_set1_ps(seg.reach);
-    const __m256 v255 = _mm256_set1_ps(255.0f);
-    const __m256 half = _mm256_set1_ps(0.5f);
-    const __m256 vdx = _mm256_set1_ps(seg.dx);
-    const __m256 vdy = _mm256_set1_ps(seg.dy);
-    const __m256 vinverse = _mm256_set1_ps(seg.inverse);
-    const __m256 snx = _mm256_set1_ps(seg.startNx), sny = _mm256_set1_ps(seg.startNy);
-    const __m256 slimit = _mm256_set1_ps(seg.startLimit);
-    const __m256 enx = _mm256_set1_ps(seg.endNx), eny = _mm256_set1_ps(seg.endNy);
-    const __m256 elimit = _mm256_set1_ps(seg.endLimit);
-    const EightLanes k{lane, zero, one, vreach, v255, half, vdx, vdy, vinverse, snx, enx, seg.ax};
+    const EightLanes k = eightLanes(seg);
     const bool skip = skipCovered(seg);
     for (int y = seg.y0; y <= seg.y1; y += 2) {
         uchar *row = band.coverage + size_t(y) * band.stride;
@@ -883,11 +926,7 @@ __attribute__((target("avx2"))) void coverTwoRows(const Band &band, const Segmen
             }
             steps = rowSteps(seg, first, last, core);
         }
-        const __m256 vpy =
-            _mm256_add_ps(_mm256_set1_ps(fy), secondRow);
-        const __m256 pyDy = _mm256_mul_ps(vpy, vdy);
-        const __m256 startY = _mm256_sub_ps(slimit, _mm256_mul_ps(vpy, sny));
-        const __m256 endY = _mm256_sub_ps(elimit, _mm256_mul_ps(vpy, eny));
+        const RowPair r = rowPair(k, fy);
         if (pair && skip && steps.coreFirst > steps.coreLast) {
             // The common row pair of a scribble: nothing to fill, only steps
             // to pass over where both rows are already covered. A step whose
@@ -895,14 +934,7 @@ __attribute__((target("avx2"))) void coverTwoRows(const Band &band, const Segmen
             // over: past `last` the capsule does not reach, its coverage
             // there is none.
             if (narrow) {
-                for (; open; open &= open - 1) {
-                    const int x = first + int(qCountTrailingZeroBits(open));
-                    int old, oldBelow;
-                    std::memcpy(&old, row + x, 4);
-                    std::memcpy(&oldBelow, below + x, 4);
-                    storeEight(row, below, x, measureEight<Bevel>(k, x, vpy, pyDy, startY, endY),
-                               old, oldBelow, true);
-                }
+                measureOpen<Bevel>(k, r, row, below, first, open, true);
                 continue;
             }
             for (int x = steps.first; x <= steps.last; x += 4) {
@@ -911,8 +943,7 @@ __attribute__((target("avx2"))) void coverTwoRows(const Band &band, const Segmen
                 std::memcpy(&oldBelow, below + x, 4);
                 if ((old & oldBelow) == -1)
                     continue;
-                storeEight(row, below, x, measureEight<Bevel>(k, x, vpy, pyDy, startY, endY), old,
-                           oldBelow, true);
+                storeEight(row, below, x, measureEight<Bevel>(k, x, r), old, oldBelow, true);
             }
             continue;
         }
@@ -929,8 +960,7 @@ __attribute__((target("avx2"))) void coverTwoRows(const Band &band, const Segmen
                 std::memcpy(&oldBelow, below + x, 4);
             if (skip && (old & oldBelow) == -1)
                 continue;
-            storeEight(row, below, x, measureEight<Bevel>(k, x, vpy, pyDy, startY, endY), old,
-                       oldBelow, pair);
+            storeEight(row, below, x, measureEight<Bevel>(k, x, r), old, oldBelow, pair);
         }
     }
 }
@@ -968,23 +998,7 @@ touchRowsWide(const Band &band, int from, int to, int first, int last)
 template <bool Bevel>
 __attribute__((target("avx2"))) void coverNarrowRows(const Band &band, const Segment &seg)
 {
-    const __m256 lane = _mm256_setr_ps(0, 1, 2, 3, 0, 1, 2, 3);
-    const __m256 secondRow = _mm256_setr_ps(0, 0, 0, 0, 1, 1, 1, 1);
-    const __m256 vdy = _mm256_set1_ps(seg.dy);
-    const __m256 sny = _mm256_set1_ps(seg.startNy), slimit = _mm256_set1_ps(seg.startLimit);
-    const __m256 eny = _mm256_set1_ps(seg.endNy), elimit = _mm256_set1_ps(seg.endLimit);
-    const EightLanes k{lane,
-                       _mm256_setzero_ps(),
-                       _mm256_set1_ps(1.0f),
-                       _mm256_set1_ps(seg.reach),
-                       _mm256_set1_ps(255.0f),
-                       _mm256_set1_ps(0.5f),
-                       _mm256_set1_ps(seg.dx),
-                       vdy,
-                       _mm256_set1_ps(seg.inverse),
-                       _mm256_set1_ps(seg.startNx),
-                       _mm256_set1_ps(seg.endNx),
-                       seg.ax};
+    const EightLanes k = eightLanes(seg);
     const int x0 = seg.x0;
     const unsigned wanted = ~0u >> (31 - (seg.x1 - x0));
     const size_t stride = size_t(band.stride);
@@ -1002,19 +1016,8 @@ __attribute__((target("avx2"))) void coverNarrowRows(const Band &band, const Seg
         open |= open >> 1;
         open |= open >> 2;
         open &= 0x11111111u;
-        const float fy = float(y + band.firstRow) - seg.ay;
-        const __m256 vpy = _mm256_add_ps(_mm256_set1_ps(fy), secondRow);
-        const __m256 pyDy = _mm256_mul_ps(vpy, vdy);
-        const __m256 startY = _mm256_sub_ps(slimit, _mm256_mul_ps(vpy, sny));
-        const __m256 endY = _mm256_sub_ps(elimit, _mm256_mul_ps(vpy, eny));
-        for (; open; open &= open - 1) {
-            const int x = x0 + int(qCountTrailingZeroBits(open));
-            int old, oldBelow;
-            std::memcpy(&old, row + x, 4);
-            std::memcpy(&oldBelow, below + x, 4);
-            storeEight(row, below, x, measureEight<Bevel>(k, x, vpy, pyDy, startY, endY), old,
-                       oldBelow, pair);
-        }
+        measureOpen<Bevel>(k, rowPair(k, float(y + band.firstRow) - seg.ay), row, below, x0,
+                           open, pair);
     }
     if (touchedFirst >= 0)
         touchRowsWide(band, touchedFirst, touchedLast, x0, seg.x1);
@@ -1353,6 +1356,15 @@ struct Job
     // placed.
     const float *local = nullptr;
 };
+
+// What the job's mapping adds to put its points in its box's local
+// coordinates, where pixel centres fall on whole numbers: a point maps to
+// (x sx + ox, y sy + oy).
+inline void localOffset(const Job &job, double *ox, double *oy)
+{
+    *ox = job.map.dx - job.box.left() - 0.5;
+    *oy = job.map.dy - job.box.top() - 0.5;
+}
 
 // What preparing a stroke needs of the painter, read on the painting thread
 // (the rest of the preparation may run on any): how it maps the stroke's
@@ -1756,9 +1768,8 @@ void coverBand(const Job &job, const Band &band, const Measure &measure, bool se
     const Joins &joins = job.bevel ? *job.joins : noJoins;
     const int firstRow = band.firstRow, rows = band.rows, columns = band.columns;
     const int bandTop = firstRow + box.top();
-    // Local coordinates put pixel centres on integers.
-    const double ox = map.dx - box.left() - 0.5;
-    const double oy = map.dy - box.top() - 0.5;
+    double ox, oy;
+    localOffset(job, &ox, &oy);
     const double bandLow = firstRow - reach, bandHigh = firstRow + rows + reach;
     // Where a segment is cut to the band when it reaches far off it.
     const double margin = reach + 2;
@@ -1856,6 +1867,16 @@ void coverBand(const Job &job, const Band &band, const Measure &measure, bool se
         for (int i = from; i <= to; ++i)
             paintAt(i);
     };
+    // One run of segments, each as the stroke's measure has it.
+    auto paintListed = [&](int from, int to) {
+        if (runs)
+            paintRun(from, to);
+        else if (local)
+            paintLocalRun(from, to);
+        else
+            for (int i = from; i <= to; ++i)
+                paintAt(i);
+    };
     if (job.index) {
         // Only the runs listed for the band's blocks; one listed for an
         // earlier block of this band was painted there.
@@ -1868,22 +1889,13 @@ void coverBand(const Job &job, const Band &band, const Measure &measure, bool se
                 const int r = index.runs[size_t(k)];
                 if (block > firstBlock && index.lowBlock[size_t(r)] < block)
                     continue;
-                const int from = r * kRunSegments, to = std::min(from + kRunSegments, count - 1) - 1;
-                if (runs)
-                    paintRun(from, to);
-                else if (local)
-                    paintLocalRun(from, to);
-                else
-                    for (int i = from; i <= to; ++i)
-                        paintAt(i);
+                const int from = r * kRunSegments;
+                paintListed(from, std::min(from + kRunSegments, count - 1) - 1);
             }
         }
-    } else if (runs) {
+    } else if (runs || local) {
         for (int i = 0; i + 1 < count; i += kRunSegments)
-            paintRun(i, std::min(i + kRunSegments, count - 1) - 1);
-    } else if (local) {
-        for (int i = 0; i + 1 < count; i += kRunSegments)
-            paintLocalRun(i, std::min(i + kRunSegments, count - 1) - 1);
+            paintListed(i, std::min(i + kRunSegments, count - 1) - 1);
     } else {
         double ay = points[0].y() * map.sy + oy;
         for (int i = 0; i + 1 < count; ++i) {
@@ -2303,13 +2315,13 @@ void trimBulkStores()
         std::vector<StrokeStore>().swap(stores);
 }
 
-// The job's points in its box's local coordinates, as coverBand maps them
-// (pixel centres on whole numbers), into `out`.
+// The job's points in its box's local coordinates, as coverBand maps them,
+// into `out`.
 const float *localPoints(const Job &job, std::vector<float> *out)
 {
     const Mapping &map = job.map;
-    const double ox = map.dx - job.box.left() - 0.5;
-    const double oy = map.dy - job.box.top() - 0.5;
+    double ox, oy;
+    localOffset(job, &ox, &oy);
     // A run's wide loads may read a run's worth of points past the last.
     out->resize(size_t(job.count) * 2 + kRunReadSlack);
     float *p = out->data();
