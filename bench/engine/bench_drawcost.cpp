@@ -22,7 +22,7 @@
 //
 //   build/bench/bin/bench_engine_drawcost [runs] [case name part]
 //   build/bench/bin/bench_engine_drawcost --write <folder>
-//       writes each lesson as <folder>/drawcost-<n>.cdf, to open in the board
+//       writes each lesson as <folder>/drawcost-<n>.cdf (making the folder), to open in the board
 //   build/bench/bin/bench_engine_drawcost --file <lesson.cdf> [runs]
 //       measures the first page of any lesson file
 //   build/bench/bin/bench_engine_drawcost --object <object.edf> [runs]
@@ -222,11 +222,18 @@ int main(int argc, char **argv)
 
     if (write) {
         const QDir folder(QString::fromLocal8Bit(argv[2]));
+        if (!folder.mkpath(QStringLiteral("."))) {
+            std::fprintf(stderr, "cannot make the folder %s\n", argv[2]);
+            return 1;
+        }
         int n = 0;
         for (const Case &c : cases) {
             QFile file(folder.filePath(QStringLiteral("drawcost-%1.cdf").arg(++n, 2, 10, QLatin1Char('0'))));
-            if (!file.open(QIODevice::WriteOnly) || file.write(lessonOf(c)) <= 0)
+            if (!file.open(QIODevice::WriteOnly) || file.write(lessonOf(c)) <= 0) {
+                std::fprintf(stderr, "cannot write %s: %s\n", qPrintable(file.fileName()),
+                             qPrintable(file.errorString()));
                 return 1;
+            }
             std::printf("%s: %s\n", qPrintable(file.fileName()), c.name);
         }
         return 0;
