@@ -83,7 +83,7 @@ ctest --output-on-failure --no-tests=error --parallel "${LUMENTA_JOBS:-$(nproc)}
 skipped="$(sed -n 's/^[[:space:]]*[0-9]* - \(.*\) (Skipped)$/\1/p' "$log")"
 rm -f "$log"
 if [ -n "$skipped" ]; then
-  echo "test.sh: these tests skipped part of themselves, which fails the run:" >&2
+  echo "test.sh: FAILED: these tests skipped a case; a run passes only when every case ran:" >&2
   # Their reasons, from ctest's record of each test's output.
   for t in $skipped; do
     echo "  $t" >&2

@@ -443,14 +443,16 @@ void TestRecorderProcess::foreignSenderIgnored()
     }
     m_board.pump(800);
     QCOMPARE(rec.state(), QProcess::Running);
-    QVERIFY(!QFileInfo::exists(app.filePath("temp/tt.avi")));
+    QVERIFY2(!QFileInfo::exists(app.filePath("temp/tt.avi")),
+             "the recorder obeyed a command from an outside address");
     // The same command from loopback, the same way: it arrives and is obeyed.
     if (forging)
         QVERIFY(ForgedSender::send(QHostAddress::LocalHost, 1998, record));
     else
         Board::send(record);
     m_board.pump(800);
-    QVERIFY(QFileInfo::exists(app.filePath("temp/tt.avi")));
+    QVERIFY2(QFileInfo::exists(app.filePath("temp/tt.avi")),
+             "the recorder did not obey the command from loopback");
     Board::send("#En");
     QVERIFY(waitForExit(rec, m_board, 10000));
     QCOMPARE(rec.exitCode(), 0);
