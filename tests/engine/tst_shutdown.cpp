@@ -66,7 +66,7 @@ private slots:
     {
         TestAppDir appDir;
         if (!service.bind(QHostAddress::LocalHost, UdpRece::ServicePort))
-            QSKIP("127.0.0.1:9999 is held by another program");
+            QFAIL("127.0.0.1:9999 is held by another program (ss -lunp names it): this test needs the port free");
 
         CreateGobalVal1();
         QVERIFY(gInterfaceMag);
@@ -74,7 +74,7 @@ private slots:
         QVERIFY(gRece);
         QVERIFY(!gServiceManager);
         if (!gRece->isListening())
-            QSKIP("127.0.0.1:10000 is held by another program");
+            QFAIL("127.0.0.1:10000 is held by another program (ss -lunp names it): this test needs the port free");
         QVERIFY(waitFor(QStringLiteral("#KB@Start"), 3000));
 
         // A lesson handed over at start (as a file manager would) is open

@@ -53,12 +53,13 @@ private slots:
     void initTestCase()
     {
         QVERIFY(appDir.isValid());
-        // The ports are machine-wide; another run on this machine may hold them.
+        // The ports are machine-wide; another run on this machine may hold
+        // them, and then nothing here can be shown.
         if (!service.bind(QHostAddress::LocalHost, UdpRece::ServicePort))
-            QSKIP("127.0.0.1:9999 is held by another program");
+            QFAIL("127.0.0.1:9999 is held by another program (ss -lunp names it): this test needs the port free");
         QUdpSocket probe;
         if (!probe.bind(QHostAddress::LocalHost, UdpRece::ListenPort, QAbstractSocket::DontShareAddress))
-            QSKIP("127.0.0.1:10000 is held by another program");
+            QFAIL("127.0.0.1:10000 is held by another program (ss -lunp names it): this test needs the port free");
     }
 
     void announcesStartAndLanguage_secondCopyIsSilent()

@@ -33,11 +33,12 @@ public:
     bool bound = false;
 };
 
-// The ports are machine-wide: another test run on the same machine may hold
-// them for a moment. That is not a fault of the code under test.
+// The ports are machine-wide: another program or test run on the same
+// machine may hold them. The code under test is then not at fault, but a
+// test that could not run must not pass: it fails and names the port.
 #define REQUIRE_PORT(link)                                                                 \
     if (!(link).isListening())                                                              \
-        QSKIP("127.0.0.1:10000 is held by another program");
+        QFAIL("127.0.0.1:10000 is held by another program (ss -lunp names it): this test needs the port free");
 
 
 // Records what the board commands ask of the manager.
@@ -109,7 +110,7 @@ private slots:
     {
         ServiceEnd service;
         if (!service.bound)
-            QSKIP("127.0.0.1:9999 is held by another program");
+            QFAIL("127.0.0.1:9999 is held by another program (ss -lunp names it): this test needs the port free");
         UdpRece link;
         REQUIRE_PORT(link)
         link.SendCommand(QStringLiteral("#KB@LANG@1033"));
@@ -120,7 +121,7 @@ private slots:
     {
         ServiceEnd service;
         if (!service.bound)
-            QSKIP("127.0.0.1:9999 is held by another program");
+            QFAIL("127.0.0.1:9999 is held by another program (ss -lunp names it): this test needs the port free");
         UdpRece link;
         REQUIRE_PORT(link)
         QUdpSocket board;
@@ -334,7 +335,7 @@ private slots:
         QFETCH(QString, answer);
         ServiceEnd service;
         if (!service.bound)
-            QSKIP("127.0.0.1:9999 is held by another program");
+            QFAIL("127.0.0.1:9999 is held by another program (ss -lunp names it): this test needs the port free");
         RecordingManager m;
         m.pointer = pointer;
         UdpRece link;

@@ -11,9 +11,13 @@
 #include <QUdpSocket>
 #include <QtTest>
 
+#include <arpa/inet.h>
 #include <csignal>
+#include <netinet/in.h>
 #include <sys/resource.h>
+#include <sys/socket.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 namespace {
 
@@ -67,6 +71,88 @@ public:
 private:
     QUdpSocket m_rx;
 };
+
+// A UDP datagram to 127.0.0.1 that claims any sender address, written with
+// its own IPv4 and UDP headers on a raw socket (root or CAP_NET_RAW). The
+// kernel delivers it over loopback as it is, so a foreign sender can be shown
+// even where the machine has no address besides loopback.
+namespace ForgedSender {
+
+bool available()
+{
+    const int fd = ::socket(AF_INET, SOCK_RAW, IPPROTO_RAW);
+    if (fd < 0)
+        return false;
+    ::close(fd);
+    return true;
+}
+
+quint16 checksum(const QByteArray &bytes)
+{
+    quint32 sum = 0;
+    for (int i = 0; i + 1 < bytes.size(); i += 2)
+        sum += (quint8(bytes.at(i)) << 8) | quint8(bytes.at(i + 1));
+    if (bytes.size() % 2)
+        sum += quint8(bytes.back()) << 8;
+    while (sum >> 16)
+        sum = (sum & 0xffff) + (sum >> 16);
+    return quint16(~sum);
+}
+
+void put16(QByteArray &to, int at, quint16 v)
+{
+    to[at] = char(v >> 8);
+    to[at + 1] = char(v & 0xff);
+}
+
+void put32(QByteArray &to, int at, quint32 v)
+{
+    put16(to, at, quint16(v >> 16));
+    put16(to, at + 2, quint16(v & 0xffff));
+}
+
+bool send(const QHostAddress &from, quint16 port, const QByteArray &payload)
+{
+    const quint32 src = from.toIPv4Address();
+    const quint32 dst = QHostAddress(QHostAddress::LocalHost).toIPv4Address();
+    const int udpLength = 8 + int(payload.size());
+
+    QByteArray udp(8, '\0');
+    put16(udp, 0, 40000);
+    put16(udp, 2, port);
+    put16(udp, 4, quint16(udpLength));
+    udp += payload;
+    QByteArray pseudo(12, '\0');
+    put32(pseudo, 0, src);
+    put32(pseudo, 4, dst);
+    pseudo[9] = char(IPPROTO_UDP);
+    put16(pseudo, 10, quint16(udpLength));
+    const quint16 sum = checksum(pseudo + udp);
+    put16(udp, 6, sum ? sum : 0xffff);
+
+    QByteArray ip(20, '\0');
+    ip[0] = char(0x45);
+    put16(ip, 2, quint16(20 + udpLength));
+    ip[8] = char(64);
+    ip[9] = char(IPPROTO_UDP);
+    put32(ip, 12, src);
+    put32(ip, 16, dst);
+    put16(ip, 10, checksum(ip));
+    const QByteArray packet = ip + udp;
+
+    const int fd = ::socket(AF_INET, SOCK_RAW, IPPROTO_RAW);
+    if (fd < 0)
+        return false;
+    sockaddr_in to{};
+    to.sin_family = AF_INET;
+    to.sin_addr.s_addr = htonl(dst);
+    const ssize_t sent = ::sendto(fd, packet.constData(), size_t(packet.size()), 0,
+                                  reinterpret_cast<const sockaddr *>(&to), sizeof to);
+    ::close(fd);
+    return sent == packet.size();
+}
+
+} // namespace ForgedSender
 
 QProcessEnvironment recorderEnv(const QString &appDir)
 {
@@ -328,25 +414,45 @@ void TestRecorderProcess::writerFailureEndsWithStatusOne()
 
 void TestRecorderProcess::foreignSenderIgnored()
 {
-    QHostAddress foreign;
+    // A made-up outside sender reaches the port in any network, a private
+    // namespace with nothing but loopback included; an outside address of
+    // this machine, where there is one, is tried as well.
+    const bool forging = ForgedSender::available();
+    QHostAddress outsideAddress;
     for (const QHostAddress &a : QNetworkInterface::allAddresses())
         if (a.protocol() == QAbstractSocket::IPv4Protocol && !a.isLoopback())
-            foreign = a;
-    if (foreign.isNull())
-        QSKIP("no address besides loopback on this machine");
+            outsideAddress = a;
+    QVERIFY2(forging || !outsideAddress.isNull(),
+             "needs either a raw socket (root or CAP_NET_RAW) to send from an outside "
+             "address, or an address besides loopback on this machine");
+
     TestAppDir app;
     QProcess rec;
     QVERIFY(startRecorder(rec, app.path()));
     QVERIFY(m_board.waitForCon(5000));
-    // The same command, once from this machine's outside address.
-    QUdpSocket outside;
-    QVERIFY(outside.bind(foreign, 0));
-    outside.writeDatagram("#Re@0@0@320@240@2@0@0@", QHostAddress::LocalHost, 1998);
+    const QByteArray record("#Re@0@0@320@240@2@0@0@");
+    if (forging) {
+        // TEST-NET-1, an address no machine has.
+        QVERIFY(ForgedSender::send(QHostAddress(QStringLiteral("192.0.2.1")), 1998, record));
+        QVERIFY(ForgedSender::send(QHostAddress(QStringLiteral("10.1.2.3")), 1998, record));
+    }
+    if (!outsideAddress.isNull()) {
+        QUdpSocket outside;
+        QVERIFY(outside.bind(outsideAddress, 0));
+        QCOMPARE(outside.writeDatagram(record, QHostAddress::LocalHost, 1998), qint64(record.size()));
+    }
     m_board.pump(800);
-    QVERIFY(!QFileInfo::exists(app.filePath("temp/tt.avi")));
-    Board::send("#Re@0@0@320@240@2@0@0@");
+    QCOMPARE(rec.state(), QProcess::Running);
+    QVERIFY2(!QFileInfo::exists(app.filePath("temp/tt.avi")),
+             "the recorder obeyed a command from an outside address");
+    // The same command from loopback, the same way: it arrives and is obeyed.
+    if (forging)
+        QVERIFY(ForgedSender::send(QHostAddress::LocalHost, 1998, record));
+    else
+        Board::send(record);
     m_board.pump(800);
-    QVERIFY(QFileInfo::exists(app.filePath("temp/tt.avi")));
+    QVERIFY2(QFileInfo::exists(app.filePath("temp/tt.avi")),
+             "the recorder did not obey the command from loopback");
     Board::send("#En");
     QVERIFY(waitForExit(rec, m_board, 10000));
     QCOMPARE(rec.exitCode(), 0);
