@@ -2,8 +2,12 @@
 
 #include "document/BaseFigure.h"
 #include "document/FigureContainer.h"
+#include "document/Pencil.h"
 #include "document/RowBrush.h"
+#include "document/StrokeRaster.h"
 #include "document/TrackLine.h"
+
+#include <QPainter>
 
 #include <atomic>
 #include <typeinfo>
@@ -51,6 +55,19 @@ qint64 PageFigures::strokePoints(const QList<FigureContainer *> &list)
     return points;
 }
 
+bool PageFigures::plainStroke(const FigureContainer *fc, bool antialiased, bool withSelection,
+                              StrokeRaster::Polyline *line)
+{
+    if (!fc->getBackground()
+        && ((withSelection && fc->getSelected()) || fc->getLinkStyle() != 0))
+        return false;
+    const QList<BaseFigure *> figures = fc->getABFList();
+    if (figures.size() != 1 || figures.at(0)->getFigureType() != FigureType::Pencil)
+        return false;
+    const auto *pencil = dynamic_cast<const Pencil *>(figures.at(0));
+    return pencil && pencil->plainPolyline(antialiased, line);
+}
+
 FigureContainer *PageFigures::paintingCopy(FigureContainer *fc)
 {
     FigureContainer *copy = fc->Clone();
@@ -65,6 +82,75 @@ FigureContainer *PageFigures::paintingCopy(FigureContainer *fc)
             brush->shareBandsOf(*original);
     }
     return copy;
+}
+
+PageFigures::PaintingCopies::PaintingCopies(const QList<FigureContainer *> &list,
+                                            bool selection)
+    : withSelection(selection)
+{
+    items.reserve(size_t(list.size()));
+    for (FigureContainer *fc : list) {
+        Item item;
+        StrokeRaster::Polyline line;
+        if (plainStroke(fc, true, withSelection, &line)) {
+            const auto *pencil = static_cast<const Pencil *>(fc->getABFList().at(0));
+            item.points = pencil->getPointList();
+            item.count = line.count;
+            item.width = pencil->getPenWidth();
+            item.colour = line.colour;
+        } else {
+            item.copy = paintingCopy(fc);
+        }
+        items.push_back(std::move(item));
+    }
+}
+
+PageFigures::PaintingCopies::~PaintingCopies()
+{
+    for (const Item &item : items)
+        delete item.copy;
+}
+
+void PageFigures::PaintingCopies::draw(QPainter *painter, QBrush *brush) const
+{
+    // As draw(): runs of plain strokes painted together where the painter
+    // allows it, each in its turn otherwise.
+    const bool bulk = StrokeRaster::paintsInBulk(painter);
+    std::vector<StrokeRaster::Polyline> run;
+    std::vector<const Item *> owners;
+    auto paintOne = [&](const Item &item) {
+        Pencil::paintPolyline(painter, item.points.constData(), item.count, item.width,
+                              item.colour, true);
+    };
+    const bool antialiased = painter->testRenderHint(QPainter::Antialiasing);
+    auto flush = [&] {
+        size_t done = 0;
+        while (done < run.size()) {
+            painter->setRenderHint(QPainter::Antialiasing, true);
+            done += size_t(StrokeRaster::drawPolylines(painter, run.data() + done,
+                                                       int(run.size() - done)));
+            painter->setRenderHint(QPainter::Antialiasing, antialiased);
+            if (done < run.size())
+                paintOne(*owners[done++]);
+        }
+        run.clear();
+        owners.clear();
+    };
+    for (const Item &item : items) {
+        if (item.copy) {
+            flush();
+            item.copy->toDraw(painter, withSelection, brush);
+        } else if (bulk) {
+            run.push_back(StrokeRaster::Polyline{item.points.constData(), item.count,
+                                                 qreal(item.width), item.colour, false});
+            owners.push_back(&item);
+            if (run.size() >= size_t(kPaintedTogether))
+                flush();
+        } else {
+            paintOne(item);
+        }
+    }
+    flush();
 }
 
 qint64 PageFigures::setAsidePoints(qint64 points)

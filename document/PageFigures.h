@@ -1,9 +1,16 @@
 #pragma once
 
+#include <QColor>
 #include <QList>
+#include <QPointF>
 #include <QtGlobal>
 
+#include <vector>
+
 class FigureContainer;
+namespace StrokeRaster {
+struct Polyline;
+}
 class QBrush;
 class QPainter;
 
@@ -21,9 +28,49 @@ void draw(QPainter *painter, const QList<FigureContainer *> &list, QBrush *brush
 // an instrument, chart, table or media object.
 qint64 strokePoints(const QList<FigureContainer *> &list);
 
+// Plain pencil strokes are handed to the rasteriser this many at a time,
+// so that listing them takes the memory of a batch, not of a page.
+constexpr int kPaintedTogether = 8192;
+
+// Whether the figure paints as nothing but one pencil stroke on a painter
+// that antialiases or not: no selection frame, no link icon, no arrow heads.
+// Its points, width and colour go to `line`.
+bool plainStroke(const FigureContainer *fc, bool antialiased, bool withSelection,
+                 StrokeRaster::Polyline *line);
+
 // A copy of a figure that only strokes, painting exactly as it does, for
 // another thread to paint and delete.
 FigureContainer *paintingCopy(FigureContainer *fc);
+
+// What a worker thread paints of a page: its plain pencil strokes as their
+// points, which stay shared with the page's own (a copy of each figure made
+// a page of a million strokes take half as much memory again, and seconds
+// to copy and delete), and painting copies of the other figures. Made on
+// the GUI thread for an antialiased painter; painted and deleted on any.
+class PaintingCopies
+{
+public:
+    explicit PaintingCopies(const QList<FigureContainer *> &list, bool withSelection);
+    ~PaintingCopies();
+    PaintingCopies(const PaintingCopies &) = delete;
+    PaintingCopies &operator=(const PaintingCopies &) = delete;
+
+    // Paints as draw() paints the page's figures.
+    void draw(QPainter *painter, QBrush *brush) const;
+
+private:
+    struct Item
+    {
+        // A figure that is more than a plain stroke, else null.
+        FigureContainer *copy = nullptr;
+        QList<QPointF> points;
+        int count = 0;
+        int width = 0;
+        QColor colour;
+    };
+    std::vector<Item> items;
+    bool withSelection;
+};
 
 // Thumbnails of pages that paint at least this many stroke points are
 // rendered on a worker thread, so that the window goes on answering; fewer

@@ -69,6 +69,20 @@ void Pencil::preparePainter(QPainter *painter, bool alwaysAntialias) const
     painter->setBrush(Qt::NoBrush);
 }
 
+void Pencil::paintPolyline(QPainter *painter, const QPointF *points, int count, int width,
+                           const QColor &colour, bool antialias)
+{
+    painter->save();
+    if (antialias)
+        painter->setRenderHint(QPainter::Antialiasing, true);
+    painter->setPen(QPen(QBrush(colour), width, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
+    painter->setBrush(Qt::NoBrush);
+    if (!StrokeRaster::drawRoundPolyline(painter, points, count, width, colour))
+        painter->drawPath(
+            VisibleClip::polyline(points, count, VisibleClip::area(painter, width)));
+    painter->restore();
+}
+
 void Pencil::toReSetdrawPath(QPainterPath &path, int n)
 {
     const int m = qMin(n, usedCount());
@@ -84,13 +98,8 @@ QPainterPath Pencil::getDrawPath() const
 void Pencil::drawPoints(QPainter *painter, int n, bool alwaysAntialias)
 {
     const int m = qMin(n, usedCount());
-    painter->save();
-    preparePainter(painter, alwaysAntialias);
-    if (!StrokeRaster::drawRoundPolyline(painter, FiPointList.constData(), m, FiPenWidth,
-                                         paintColor()))
-        painter->drawPath(VisibleClip::polyline(FiPointList.constData(), m,
-                                                VisibleClip::area(painter, FiPenWidth)));
-    painter->restore();
+    paintPolyline(painter, FiPointList.constData(), m, FiPenWidth, paintColor(),
+                  alwaysAntialias || !FbWindowMode);
     if (FArrowCap) {
         FArrowCap->setPenColor(paintColor());
         FArrowCap->toDraw(painter, nullptr);
@@ -99,9 +108,13 @@ void Pencil::drawPoints(QPainter *painter, int n, bool alwaysAntialias)
 
 bool Pencil::plainPolyline(const QPainter *painter, StrokeRaster::Polyline *line) const
 {
+    return plainPolyline(painter->testRenderHint(QPainter::Antialiasing), line);
+}
+
+bool Pencil::plainPolyline(bool antialiased, StrokeRaster::Polyline *line) const
+{
     // drawPoints turns antialiasing on unless the pencil is in window mode.
-    if (FArrowCap || usedCount() < 2
-        || (FbWindowMode && !painter->testRenderHint(QPainter::Antialiasing)))
+    if (FArrowCap || usedCount() < 2 || (FbWindowMode && !antialiased))
         return false;
     line->points = FiPointList.constData();
     line->count = usedCount();

@@ -62,6 +62,12 @@ public:
     // paints more than that there: arrow heads, fewer than two points, or
     // window mode on a painter without antialiasing.
     bool plainPolyline(const QPainter *painter, StrokeRaster::Polyline *line) const;
+    // The same for a painter that antialiases or not.
+    bool plainPolyline(bool antialiased, StrokeRaster::Polyline *line) const;
+    // Paints `count` points as a pencil without arrow heads paints its own,
+    // turning antialiasing on when `antialias`.
+    static void paintPolyline(QPainter *painter, const QPointF *points, int count, int width,
+                              const QColor &colour, bool antialias);
 
 private:
     QColor paintColor() const;

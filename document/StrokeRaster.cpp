@@ -2288,55 +2288,78 @@ void trimSingleStore()
         store = StrokeStore();
 }
 
-// `count` stores for the calling thread's strokes painted in bulk, each
-// keeping what it held; trimBulkStores gives them back as the single store
-// does.
-std::vector<StrokeStore> &bulkStores()
+// Strokes painted in bulk are prepared and painted this many at a time:
+// what a stroke needs besides its points (its setting, its job, its mapped
+// points) then takes the memory of one batch, not of a page of a million
+// strokes (several hundred bytes each, which the allocator kept). Each
+// batch paints its strokes in order over the ones before, as one call
+// would; large enough to keep the cores busy.
+constexpr int kBatchStrokes = 8192;
+
+// The calling thread's memory for painting in bulk, kept from batch to
+// batch and draw to draw: one store per stroke of a batch (their
+// vectors stay empty unless a stroke repeats points, has bevels or is
+// long enough to be indexed) and one buffer for all the batch's mapped
+// points, where a vector per stroke left a page's worth of small blocks
+// with the allocator.
+struct BulkScratch
 {
-    thread_local std::vector<StrokeStore> stores;
-    return stores;
+    std::vector<Setting> settings;
+    std::vector<Job> jobs;
+    std::vector<char> ready;
+    std::vector<size_t> localAt;
+    std::vector<float> local;
+    std::vector<StrokeStore> stores;
+};
+
+BulkScratch &bulkScratch()
+{
+    thread_local BulkScratch bulk;
+    return bulk;
 }
 
-StrokeStore *bulkStores(int count)
+// Gives the stores' memory back once strokes have left them holding more
+// than they may keep, as the single store does.
+void trimBulkScratch(BulkScratch &bulk)
 {
-    std::vector<StrokeStore> &stores = bulkStores();
-    if (int(stores.size()) < count)
-        stores.resize(size_t(count));
-    return stores.data();
-}
-
-void trimBulkStores()
-{
-    std::vector<StrokeStore> &stores = bulkStores();
-    size_t bytes = 0;
-    for (const StrokeStore &store : stores)
+    size_t bytes = bulk.local.capacity() * sizeof(float);
+    for (const StrokeStore &store : bulk.stores)
         bytes += storeBytes(store);
-    if (bytes > kKeptStoreBytes)
-        std::vector<StrokeStore>().swap(stores);
+    if (bytes > kKeptStoreBytes) {
+        std::vector<StrokeStore>().swap(bulk.stores);
+        std::vector<float>().swap(bulk.local);
+    }
 }
 
 // The job's points in its box's local coordinates, as coverBand maps them,
-// into `out`.
-const float *localPoints(const Job &job, std::vector<float> *out)
+// into `p`, which holds 2 count + kRunReadSlack floats: a run's wide loads
+// may read a run's worth of points past the last.
+const float *localPoints(const Job &job, float *p)
 {
     const Mapping &map = job.map;
     double ox, oy;
     localOffset(job, &ox, &oy);
-    // A run's wide loads may read a run's worth of points past the last.
-    out->resize(size_t(job.count) * 2 + kRunReadSlack);
-    float *p = out->data();
     for (int i = 0; i < job.count; ++i) {
         p[2 * i] = float(job.points[i].x() * map.sx + ox);
         p[2 * i + 1] = float(job.points[i].y() * map.sy + oy);
     }
+    std::fill(p + 2 * job.count, p + 2 * job.count + kRunReadSlack, 0.0f);
     return p;
+}
+
+const float *localPoints(const Job &job, std::vector<float> *out)
+{
+    out->resize(size_t(job.count) * 2 + kRunReadSlack);
+    return localPoints(job, out->data());
 }
 
 // Prepares one stroke, with its store, for the painter `setting` was read
 // from: false when this way cannot serve it. Touches no painter, so the
-// strokes of a bulk paint are prepared side by side.
+// strokes of a bulk paint are prepared side by side. `local`, when given,
+// has room for the stroke's mapped points (see localPoints); else the store
+// keeps them.
 bool prepareStroke(const Setting &setting, const StrokeRaster::Polyline &line,
-                   StrokeStore *store, Job *job)
+                   StrokeStore *store, Job *job, float *local = nullptr)
 {
     const QPointF *points = line.points;
     int count = line.count;
@@ -2352,7 +2375,7 @@ bool prepareStroke(const Setting &setting, const StrokeRaster::Polyline &line,
     // Pens wide enough to pass runs of segments over at once place few of
     // theirs: mapping them all first would cost more than it saves.
     if (!job->bevel && job->near && job->reach < kTileReach && spansWanted() && !job->box.isEmpty())
-        job->local = localPoints(*job, &store->local);
+        job->local = local ? localPoints(*job, local) : localPoints(*job, &store->local);
     return true;
 }
 
@@ -2396,6 +2419,87 @@ bool drawPolyline(QPainter *painter, const QPointF *points, int count, qreal wid
         painter->restore();
     trimSingleStore();
     return true;
+}
+
+// Paints up to `count` strokes in order (see drawPolylines) and returns
+// how many it painted: it stops before the first stroke it cannot serve.
+int paintBatch(QPainter *painter, const StrokeRaster::Polyline *lines, int count,
+               const Canvas &canvas, BulkScratch &bulk)
+{
+    // The painter is read here, up to the first stroke it cannot serve.
+    std::vector<Setting> &settings = bulk.settings;
+    settings.clear();
+    settings.reserve(size_t(std::max(0, count)));
+    qint64 points = 0;
+    size_t localFloats = 0;
+    bulk.localAt.clear();
+    for (int i = 0; i < count; ++i) {
+        Setting setting;
+        if (!settingFor(painter, lines[i].width, &setting))
+            break;
+        settings.push_back(setting);
+        points += std::max(0, lines[i].count);
+        bulk.localAt.push_back(localFloats);
+        // Leaving out repeated points never makes a stroke longer.
+        localFloats += size_t(std::max(0, lines[i].count)) * 2 + kRunReadSlack;
+    }
+    int served = int(settings.size());
+    if (bulk.local.size() < localFloats)
+        bulk.local.resize(localFloats);
+    if (bulk.stores.size() < size_t(served))
+        bulk.stores.resize(size_t(served));
+    StrokeStore *stores = bulk.stores.data();
+    float *local = bulk.local.data();
+    // Each stroke is prepared (its points without repeats, its box, its
+    // bevels and its blocks' lists) on whichever thread takes it: a long
+    // scribble's bands take as long to prepare as to paint on one core.
+    std::vector<Job> &prepared = bulk.jobs;
+    prepared.assign(size_t(served), Job());
+    bulk.ready.assign(size_t(served), 0);
+    char *ready = bulk.ready.data();
+    std::atomic<int> next{0};
+    auto prepareShare = [&](int) {
+        for (int i = next++; i < served; i = next++) {
+            Job &job = prepared[size_t(i)];
+            if (!prepareStroke(settings[size_t(i)], lines[i], &stores[i], &job,
+                               local + bulk.localAt[size_t(i)]))
+                continue;
+            ready[i] = 1;
+            if (!job.box.isEmpty() && spansWanted() && job.count >= kIndexedPoints
+                && job.box.height() > kBlockRows) {
+                segmentIndex(job, &stores[i].index);
+                job.index = &stores[i].index;
+            }
+        }
+    };
+    runInShares(std::min(served, threadsFor(points)), prepareShare);
+    // The strokes with something to paint, in order, moved to the front.
+    size_t jobs = 0;
+    points = 0;
+    for (int i = 0; i < served; ++i) {
+        if (!ready[i]) {
+            served = i;
+            break;
+        }
+        const Job &job = prepared[size_t(i)];
+        if (job.box.isEmpty())
+            continue;
+        points += job.count;
+        if (jobs != size_t(i))
+            prepared[jobs] = job;
+        ++jobs;
+    }
+    prepared.resize(jobs);
+    const int threads = threadsFor(points);
+    if (threads <= 1 && !(spansWanted() && anyMayHide(prepared))) {
+        for (const Job &job : prepared)
+            paintRows(job, job.box.top(), job.box.bottom(), &canvas, nullptr, QPoint());
+    } else {
+        // Strokes that may hide one another go by blocks even on one
+        // thread (see paintLayered).
+        paintInShares(prepared, canvas, std::max(1, threads));
+    }
+    return served;
 }
 
 } // namespace
@@ -2444,63 +2548,16 @@ int drawPolylines(QPainter *painter, const Polyline *lines, int count)
     Mapping map;
     if (!servable(painter, 1, &map) || !directCanvas(painter, &canvas))
         return 0;
-    // The painter is read here, up to the first stroke it cannot serve.
-    std::vector<Setting> settings;
-    settings.reserve(size_t(std::max(0, count)));
-    qint64 points = 0;
-    for (int i = 0; i < count; ++i) {
-        Setting setting;
-        if (!settingFor(painter, lines[i].width, &setting))
+    BulkScratch &bulk = bulkScratch();
+    int served = 0;
+    while (served < count) {
+        const int wanted = std::min(count - served, kBatchStrokes);
+        const int batch = paintBatch(painter, lines + served, wanted, canvas, bulk);
+        served += batch;
+        if (batch < wanted)
             break;
-        settings.push_back(setting);
-        points += std::max(0, lines[i].count);
     }
-    int served = int(settings.size());
-    StrokeStore *stores = bulkStores(served);
-    // Each stroke is prepared (its points without repeats, its box, its
-    // bevels and its blocks' lists) on whichever thread takes it: a long
-    // scribble's bands take as long to prepare as to paint on one core.
-    std::vector<Job> prepared(static_cast<size_t>(served));
-    std::vector<char> ready(size_t(served), 0);
-    std::atomic<int> next{0};
-    auto prepareShare = [&](int) {
-        for (int i = next++; i < served; i = next++) {
-            Job &job = prepared[size_t(i)];
-            if (!prepareStroke(settings[size_t(i)], lines[i], &stores[i], &job))
-                continue;
-            ready[size_t(i)] = 1;
-            if (!job.box.isEmpty() && spansWanted() && job.count >= kIndexedPoints
-                && job.box.height() > kBlockRows) {
-                segmentIndex(job, &stores[i].index);
-                job.index = &stores[i].index;
-            }
-        }
-    };
-    runInShares(std::min(served, threadsFor(points)), prepareShare);
-    std::vector<Job> jobs;
-    jobs.reserve(size_t(served));
-    points = 0;
-    for (int i = 0; i < served; ++i) {
-        if (!ready[size_t(i)]) {
-            served = i;
-            break;
-        }
-        const Job &job = prepared[size_t(i)];
-        if (job.box.isEmpty())
-            continue;
-        jobs.push_back(job);
-        points += job.count;
-    }
-    const int threads = threadsFor(points);
-    if (threads <= 1 && !(spansWanted() && anyMayHide(jobs))) {
-        for (const Job &job : jobs)
-            paintRows(job, job.box.top(), job.box.bottom(), &canvas, nullptr, QPoint());
-    } else {
-        // Strokes that may hide one another go by blocks even on one
-        // thread (see paintLayered).
-        paintInShares(jobs, canvas, std::max(1, threads));
-    }
-    trimBulkStores();
+    trimBulkScratch(bulk);
     return served;
 }
 

@@ -478,14 +478,8 @@ namespace {
 bool plainStroke(const FigureContainer *fc, const QPainter *painter, bool withSelection,
                  StrokeRaster::Polyline *line)
 {
-    if (!fc->getBackground()
-        && ((withSelection && fc->getSelected()) || fc->getLinkStyle() != 0))
-        return false;
-    const QList<BaseFigure *> figures = fc->getABFList();
-    if (figures.size() != 1 || figures.at(0)->getFigureType() != FigureType::Pencil)
-        return false;
-    const auto *pencil = dynamic_cast<const Pencil *>(figures.at(0));
-    return pencil && pencil->plainPolyline(painter, line);
+    return PageFigures::plainStroke(fc, painter->testRenderHint(QPainter::Antialiasing),
+                                    withSelection, line);
 }
 
 } // namespace
@@ -533,6 +527,8 @@ void PageFigures::draw(QPainter *painter, const QList<FigureContainer *> &list, 
         if (plainStroke(fc, painter, withSelection, &line)) {
             run.push_back(line);
             owners.push_back(fc);
+            if (run.size() >= size_t(kPaintedTogether))
+                flush();
             continue;
         }
         flush();

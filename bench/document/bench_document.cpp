@@ -3,6 +3,9 @@
 // and the points per second of each direction, the file size and the peak
 // resident memory of each phase; the export's peak counts above the opened
 // lesson.
+//
+//   bench_document [pages] [strokes] [points]
+//   bench_document --write <file> [pages] [strokes] [points]
 
 #include "document/CFileOpen.h"
 #include "document/CFileSave.h"
@@ -94,6 +97,21 @@ int main(int argc, char **argv)
         return openPhase(args.at(2), args.at(3).toDouble());
     if (args.size() > 3 && args.at(1) == QLatin1String("--export"))
         return exportPhase(args.at(2), args.at(3).toDouble());
+    // --write <file> [pages] [strokes] [points] only writes the lesson, for
+    // opening it in the board.
+    if (args.size() > 2 && args.at(1) == QLatin1String("--write")) {
+        TPageAttrList doc;
+        buildLesson(doc, args.size() > 3 ? args.at(3).toInt() : 200,
+                    args.size() > 4 ? args.at(4).toInt() : 500,
+                    args.size() > 5 ? args.at(5).toInt() : 100);
+        CFileSave saver;
+        saver.toSetPageList(&doc);
+        if (!saver.toSaveCDF(args.at(2))) {
+            QTextStream(stderr) << "cannot write " << args.at(2) << '\n';
+            return 1;
+        }
+        return 0;
+    }
     const int pages = args.size() > 1 ? args.at(1).toInt() : 200;
     const int strokes = args.size() > 2 ? args.at(2).toInt() : 500;
     const int points = args.size() > 3 ? args.at(3).toInt() : 100;

@@ -10,6 +10,11 @@
 //
 // spans 0 measures every pixel of each segment's box (the rasteriser's way
 // before it measured only near the edges of the capsule), for comparison.
+//
+// Each kind of page also prints the peak resident memory while it was built
+// and painted (VmHWM, started afresh for each kind where the system allows),
+// the resident memory after its last paint, once the page was built (before
+// any paint) and before it was built.
 
 #include "document/StrokeRaster.h"
 #include "document/TPageAttr.h"
@@ -22,6 +27,7 @@
 
 #include <QApplication>
 #include <QElapsedTimer>
+#include <QFile>
 #include <QScreen>
 #include <QTextStream>
 #include <cstdio>
@@ -34,6 +40,27 @@ double cpuMs()
     timespec t{};
     clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
     return t.tv_sec * 1e3 + t.tv_nsec / 1e6;
+}
+
+// A field of /proc/self/status ("VmHWM", "VmRSS") in MiB; -1 where there is none.
+double statusMiB(const char *field)
+{
+    QFile status(QStringLiteral("/proc/self/status"));
+    if (!status.open(QIODevice::ReadOnly))
+        return -1;
+    const QByteArray key = QByteArray(field) + ':';
+    for (const QByteArray &line : status.readAll().split('\n'))
+        if (line.startsWith(key))
+            return line.mid(key.size()).trimmed().split(' ').first().toDouble() / 1024.0;
+    return -1;
+}
+
+// Starts a new peak (VmHWM) from the memory resident now.
+void resetPeak()
+{
+    QFile clear(QStringLiteral("/proc/self/clear_refs"));
+    if (clear.open(QIODevice::WriteOnly))
+        clear.write("5");
 }
 
 struct Best
@@ -81,9 +108,12 @@ int main(int argc, char **argv)
     } kinds[] = {{"handwriting", DensePage::Kind::Handwriting},
                  {"scribble", DensePage::Kind::Scribble}};
     for (const auto &k : kinds) {
+        resetPeak();
+        const double before = statusMiB("VmRSS");
         TkbNowSystemConfig config;
         TPageAttr page(Qt::white);
         DensePage::fill(&page, strokes, points, k.kind);
+        const double built = statusMiB("VmRSS");
         QPaintbox canvas(nullptr, 0);
         canvas.resize(1920, 1080);
         canvas.setPageAttri(&page);
@@ -116,6 +146,9 @@ int main(int argc, char **argv)
                     expose.wall);
         std::printf("%-12s resize:       %8.1f ms CPU, %8.1f ms wall\n", k.name, resize.cpu,
                     resize.wall);
+        std::printf("%-12s memory:       %8.1f MiB peak, %8.1f MiB resident after, %8.1f MiB "
+                    "with the page built, %6.1f MiB before\n",
+                    k.name, statusMiB("VmHWM"), statusMiB("VmRSS"), built, before);
     }
     return 0;
 }

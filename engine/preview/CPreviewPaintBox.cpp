@@ -42,8 +42,9 @@ struct AsideJob
 {
     QImage picture;
     QTransform transform;
+    // The whole page's figures, or the object just added.
+    std::unique_ptr<PageFigures::PaintingCopies> page;
     QList<FigureContainer *> figures;
-    bool wholePage = true;
     ~AsideJob() { qDeleteAll(figures); }
 };
 
@@ -52,8 +53,8 @@ QImage paintAside(AsideJob &job)
     QPainter painter(&job.picture);
     painter.setRenderHint(QPainter::Antialiasing, true);
     painter.setTransform(job.transform);
-    if (job.wholePage)
-        PageFigures::draw(&painter, job.figures, nullptr, true);
+    if (job.page)
+        job.page->draw(&painter, nullptr);
     else
         for (FigureContainer *fc : std::as_const(job.figures))
             fc->toDraw(&painter, true, nullptr);
@@ -263,7 +264,6 @@ bool CPreviewPaintBox::renderAside()
         return false;
 
     auto job = std::make_shared<AsideJob>();
-    job->wholePage = wholePage;
     if (wholePage) {
         // The background as renderAll paints it, on a pixmap of the same kind.
         QPixmap back(picture->size());
@@ -282,8 +282,11 @@ bool CPreviewPaintBox::renderAside()
     }
     // Its own pixels: the worker never writes into what the GUI shows.
     job->picture.detach();
-    for (FigureContainer *fc : figures)
-        job->figures.append(PageFigures::paintingCopy(fc));
+    if (wholePage)
+        job->page = std::make_unique<PageFigures::PaintingCopies>(figures, true);
+    else
+        for (FigureContainer *fc : figures)
+            job->figures.append(PageFigures::paintingCopy(fc));
 
     if (!aside) {
         aside = new QFutureWatcher<QImage>(this);

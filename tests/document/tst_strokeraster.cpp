@@ -12,6 +12,7 @@
 
 #include "document/FigureContainer.h"
 #include "document/ParallelShares.h"
+#include "document/PageFigures.h"
 #include "document/Pencil.h"
 #include "document/RowBrush.h"
 #include "document/StrokeRaster.h"
@@ -147,6 +148,8 @@ private slots:
     void blendingStraightIntoPixelsMatchesQPainter_data();
     void blendingStraightIntoPixelsMatchesQPainter();
     void paintingInBulkKeepsPageOrder();
+    void longPagesPaintInBatchesAsOneByOne_data();
+    void longPagesPaintInBatchesAsOneByOne();
     void strokeCutByTheImageEdgeLeavesNoTrace();
     void measuringNearEdgesOnlyPaintsAlike_data();
     void measuringNearEdgesOnlyPaintsAlike();
@@ -401,6 +404,49 @@ void TestStrokeRaster::paintingInBulkKeepsPageOrder()
     QImage oneByOne = blank();
     {
         QPainter painter(&oneByOne);
+        for (FigureContainer *fc : *page.getFCList())
+            fc->toDraw(&painter, false, nullptr);
+    }
+    QVERIFY(bulk != blank());
+    QVERIFY(bulk == oneByOne);
+}
+
+// A page of more strokes than are painted together at once (they go in
+// batches, so that their working memory stays that of a batch) looks as
+// painted one by one, at the board's scale and a thumbnail's: wide opaque
+// strokes across a batch's end hide what the ones before laid, and a
+// stroke the rasteriser cannot take lies past the first batch's end.
+void TestStrokeRaster::longPagesPaintInBatchesAsOneByOne_data()
+{
+    QTest::addColumn<qreal>("scale");
+    QTest::newRow("board") << 1.0;
+    QTest::newRow("thumbnail") << 0.125;
+}
+
+void TestStrokeRaster::longPagesPaintInBatchesAsOneByOne()
+{
+    QFETCH(qreal, scale);
+    TPageAttr page(Qt::white);
+    DensePage::fill(&page, 8180, 6, DensePage::Kind::Scribble, 9, 21);
+    for (int i = 0; i < 24; ++i)
+        addStroke(page, {QPointF(40 + 70 * i, 30), QPointF(1900 - 60 * i, 1050)}, 8 + 2 * (i % 8),
+                  QColor::fromHsv(15 * i, 200, 200, i % 5 ? 255 : 160));
+    addStroke(page, {QPointF(150, 200), QPointF(std::nan(""), 300), QPointF(1700, 900)}, 9,
+              QColor(220, 120, 0, 200));
+    DensePage::fill(&page, 9000, 6, DensePage::Kind::Handwriting, 4, 22);
+    DensePage::fill(&page, 300, 6, DensePage::Kind::Scribble, 24, 23);
+    QVERIFY(page.getFCList()->size() > 2 * PageFigures::kPaintedTogether);
+
+    QImage bulk = blank();
+    {
+        QPainter painter(&bulk);
+        painter.scale(scale, scale);
+        page.toDrawElement(&painter, 0, nullptr, false);
+    }
+    QImage oneByOne = blank();
+    {
+        QPainter painter(&oneByOne);
+        painter.scale(scale, scale);
         for (FigureContainer *fc : *page.getFCList())
             fc->toDraw(&painter, false, nullptr);
     }
