@@ -32,6 +32,10 @@ std::function<QWidget *()> CTextEditForm::windowModeCanvas;
 CTextEditForm::CTextEditForm(QWidget *parent) : QWidget(parent), ui(new Ui::CTextEditForm)
 {
     ui->setupUi(this);
+    // Lesson text names no file, device or address the editor may open.
+    auto *document = new LessonTextDocument(ui->textEdit);
+    document->setDefaultFont(ui->textEdit->font());
+    ui->textEdit->setDocument(document);
     m_fontBar = new CFontToolBar(nullptr);
     m_fontBar->setTextEditForm(this);
     if (CFontToolBar::liveConfig)
@@ -57,10 +61,6 @@ CTextEditForm::CTextEditForm(QWidget *parent) : QWidget(parent), ui(new Ui::CTex
     ui->frmControl->installEventFilter(this);
     setTabOrder(ui->textEdit, ui->frmControl);
     setTabOrder(ui->frmControl, this);
-    // Lesson text names no file, device or address the editor may open.
-    auto *document = new LessonTextDocument(ui->textEdit);
-    document->setDefaultFont(ui->textEdit->font());
-    ui->textEdit->setDocument(document);
     ui->textEdit->setText(QString());
 }
 
