@@ -2,6 +2,9 @@
 
 #include "document/DocStream.h"
 #include "document/FigureAlpha.h"
+#include "document/PictureCheck.h"
+#include "document/TextRecording.h"
+#include "services/LessonHtml.h"
 
 #include <QPainter>
 #include <QPicture>
@@ -81,6 +84,10 @@ void StringText::SaveToStream(QDataStream *stream)
 bool StringText::LoadFromStream(QDataStream *stream, float)
 {
     *stream >> FHtml;
+    // Text nested or sized far beyond what the editor writes would hold the
+    // board when opened for editing: damage.
+    if (!DocStream::require(stream, LessonHtml::withinBounds(FHtml)))
+        return false;
     // The picture is read by hand so that its stored length is checked against
     // the bytes that are really there before anything is allocated.
     quint32 length = 0;
@@ -90,11 +97,31 @@ bool StringText::LoadFromStream(QDataStream *stream, float)
     QByteArray data(int(length), Qt::Uninitialized);
     if (length > 0 && stream->readRawData(data.data(), int(length)) != int(length))
         return false;
-    delete FPicture;
-    FPicture = new QPicture();
-    if (length > 0)
-        FPicture->setData(data.constData(), uint(length));
     readFrame(stream);
     *stream >> FEditFrame;
-    return DocStream::ok(stream);
+    if (!DocStream::ok(stream))
+        return false;
+#ifdef LUMENTA_FUZZING
+    // The fuzzer's changes to a recording would all stop at its checksum;
+    // here it is made to match, so that the check below sees them.
+    if (data.size() >= 10 && data.startsWith("QPIC")) {
+        const quint16 sum = PictureCheck::checksum(data);
+        data[4] = char(sum >> 8);
+        data[5] = char(sum & 0xff);
+    }
+#endif
+    delete FPicture;
+    FPicture = nullptr;
+    // The painting library replays a recording without bounds; one this
+    // build's writer could not have made is not replayed, and the text is
+    // drawn again from its HTML instead.
+    if (PictureCheck::isSound(data)) {
+        FPicture = new QPicture();
+        if (length > 0)
+            FPicture->setData(data.constData(), uint(length));
+    } else {
+        const int width = FEditFrame.width() > 0 ? TextRecording::textWidthInFrame(FEditFrame.width()) : -1;
+        FPicture = TextRecording::recordHtml(FHtml, width);
+    }
+    return FPicture != nullptr;
 }

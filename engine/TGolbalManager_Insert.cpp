@@ -6,11 +6,13 @@
 #include "document/FigureContainer.h"
 #include "document/Photograph.h"
 #include "document/StringText.h"
+#include "document/TextRecording.h"
 #include "engine/CUnDoReDo.h"
 #include "engine/QPaintbox.h"
 #include "engine/TAcionCategory.h"
 #include "instruments/CTextEditForm.h"
 #include "services/FileUtility.h"
+#include "services/LessonHtml.h"
 #include "ui/CUIManageBase.h"
 
 #include <QFile>
@@ -46,11 +48,17 @@ void TGolbalManager::toInsertOneStrObj(const QString &text, const QPoint &at)
         return;
     // A rich-text editor lays the text out as the user would see it typed.
     QTextEdit editor;
-    editor.setText(text);
-    QTextDocument *document = editor.document();
+    // Dropped rich text may name files or addresses; none is opened.
+    auto *document = new LessonTextDocument(&editor);
+    document->setDefaultFont(editor.font());
+    editor.setDocument(document);
+    if (LessonHtml::withinBounds(text))
+        editor.setText(text);
+    else
+        editor.setPlainText(text.left(LessonHtml::kMaxText / 2));
+    const QString html = TextRecording::boundedHtml(document);
     QPicture *picture = CTextEditForm::recordPicture(document);
     const QRect bounds = picture->boundingRect();
-    const QString html = document->toHtml();
     auto *figure = new StringText(html, picture, float(at.x()), float(at.y()),
                                   QSize(bounds.width(), bounds.height()));
     insertCreated(new FigureContainer(figure));

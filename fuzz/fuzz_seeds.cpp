@@ -7,6 +7,9 @@
 #include "document/TPageAttrList.h"
 #include "tests/document/DocTestPages.h"
 #include "document/GifWriter.h"
+#include "document/StringText.h"
+#include "document/TextRecording.h"
+#include "services/LessonHtml.h"
 #include "instruments/AngleLabel.h"
 #include "instruments/Animation.h"
 #include "instruments/MediaPlay.h"
@@ -21,6 +24,8 @@
 #include <QDir>
 #include <QApplication>
 #include <QFile>
+#include <QPicture>
+#include <QTextDocument>
 #include <cstdio>
 
 namespace {
@@ -235,6 +240,33 @@ int main(int argc, char **argv)
         doc.AddPage(page);
         ok = saveLesson(cdf + QStringLiteral("media.cdf"), doc) && ok;
         QFile::remove(gif);
+        ++written;
+    }
+    // Text objects as the editor records them: the recording is what the
+    // painting library replays, so the fuzzer needs real ones to change.
+    {
+        const QStringList texts = {
+            QStringLiteral("<p>Plain text</p>"),
+            QStringLiteral("<p style=\"font-family:'DejaVu Sans'; font-size:24pt\"><b>Bold</b> <i>italic</i> "
+                           "<u>under</u> <s>struck</s> <span style=\"color:#c03020\">red</span></p>"
+                           "<ul><li>one</li><li>two</li></ul><p align=\"right\">\u4e2d\u6587 \u7e41\u9ad4</p>"),
+            QStringLiteral("<table border=\"1\"><tr><td>a</td><td style=\"background:#ffe080\">b</td></tr></table>"
+                           "<hr><p>x<sup>2</sup><img src=\"missing.png\" width=\"20\" height=\"12\"></p>")};
+        TPageAttrList doc;
+        auto *page = new TPageAttr(Qt::white);
+        for (int i = 0; i < texts.size(); ++i) {
+            LessonTextDocument text;
+            text.setTextWidth(300);
+            text.setHtml(texts.at(i));
+            auto *fc = placed(new StringText(text.toHtml(), TextRecording::record(&text), 40.0f + 20 * i,
+                                             60.0f + 120 * i, QSize(324, 120)));
+            CFileSave saver;
+            ok = saver.SaveToEDF(edf + QStringLiteral("text%1.edf").arg(i), fc) && ok;
+            page->getFCList()->append(fc);
+            ++written;
+        }
+        doc.AddPage(page);
+        ok = saveLesson(cdf + QStringLiteral("text.cdf"), doc) && ok;
         ++written;
     }
     printf("%d seeds in %s\n", written, argv[1]);

@@ -2,7 +2,9 @@
 
 #include "instruments/CFontToolBar.h"
 #include "services/CFileSaveOpenDialog.h"
+#include "document/TextRecording.h"
 #include "services/FileUtility.h"
+#include "services/LessonHtml.h"
 #include "services/OSInfo.h"
 #include "services/TkbNowSystemConfig.h"
 #include "ui_CTextEditForm.h"
@@ -30,6 +32,10 @@ std::function<QWidget *()> CTextEditForm::windowModeCanvas;
 CTextEditForm::CTextEditForm(QWidget *parent) : QWidget(parent), ui(new Ui::CTextEditForm)
 {
     ui->setupUi(this);
+    // Lesson text names no file, device or address the editor may open.
+    auto *document = new LessonTextDocument(ui->textEdit);
+    document->setDefaultFont(ui->textEdit->font());
+    ui->textEdit->setDocument(document);
     m_fontBar = new CFontToolBar(nullptr);
     m_fontBar->setTextEditForm(this);
     if (CFontToolBar::liveConfig)
@@ -204,6 +210,9 @@ bool CTextEditForm::loadTextFile(const QString &path)
     const std::optional<QStringConverter::Encoding> found = QStringConverter::encodingForHtml(bytes);
     QStringDecoder decoder(found.value_or(QStringConverter::Utf8));
     const QString text = decoder.decode(bytes);
+    // A file far longer or deeper than any text the board writes is not taken.
+    if (!LessonHtml::withinBounds(text))
+        return false;
     if (Qt::mightBeRichText(text)) {
         ui->textEdit->setHtml(text);
     } else if (found) {
@@ -218,7 +227,9 @@ bool CTextEditForm::loadTextFile(const QString &path)
 void CTextEditForm::setHtmlStr(const QString &html)
 {
     QTextDocument *document = ui->textEdit->document();
-    document->setHtml(html);
+    // The reader refuses text beyond these bounds; whatever else asks for it
+    // gets an empty editor rather than a frozen one.
+    document->setHtml(LessonHtml::withinBounds(html) ? html : QString());
     const QString plain = document->toPlainText();
     if (plain.size() >= 2 && plain.at(0) == QLatin1Char('\n') && plain.at(1) == QLatin1Char('\n')) {
         QTextCursor cursor = ui->textEdit->textCursor();
@@ -237,7 +248,7 @@ void CTextEditForm::setHtmlStr(const QString &html)
 QString CTextEditForm::getHtmlStr(bool reload)
 {
     QTextDocument *document = ui->textEdit->document();
-    const QString html = document->toHtml();
+    const QString html = TextRecording::boundedHtml(document);
     if (reload)
         document->setHtml(html);
     return html;
@@ -250,47 +261,12 @@ QString CTextEditForm::getTextStr() const
 
 QSize CTextEditForm::tightSize(QTextDocument *document)
 {
-    const QSizeF size = document->size();
-    const int w = int(std::floor(size.width() + 0.5));
-    const int h = int(std::floor(size.height() + 0.5));
-    int maxX = 1;
-    int maxY = 1;
-    if (w > 0 && h > 0) {
-        QImage image(w, h, QImage::Format_ARGB32);
-        image.fill(QColor(128, 128, 128));
-        {
-            QPainter painter(&image);
-            document->drawContents(&painter, QRectF(0, 0, w, h));
-        }
-        const QRgb reference = image.pixel(std::min(1, w - 1), std::min(1, h - 1));
-        for (int x = 0; x < w; ++x) {
-            for (int y = 0; y < h; ++y) {
-                const QRgb p = image.pixel(x, y);
-                if (qRed(p) != qRed(reference) || qGreen(p) != qGreen(reference)
-                    || qBlue(p) != qBlue(reference)) {
-                    maxX = std::max(maxX, x);
-                    maxY = std::max(maxY, y);
-                }
-            }
-        }
-    }
-    return QSize(maxX + 10, maxY + 10);
+    return TextRecording::tightSize(document);
 }
 
 QPicture *CTextEditForm::recordPicture(QTextDocument *document)
 {
-    auto *picture = new QPicture;
-    const QSize size = tightSize(document);
-    const QRect bounds(0, 0, size.width(), size.height());
-    picture->setBoundingRect(bounds);
-    QPainter painter(picture);
-    painter.setRenderHint(QPainter::Antialiasing);
-    painter.setRenderHint(QPainter::TextAntialiasing);
-    document->drawContents(&painter, QRectF(bounds));
-    painter.end();
-    // Ending the painter recomputes the bounds from what was drawn.
-    picture->setBoundingRect(bounds);
-    return picture;
+    return TextRecording::record(document);
 }
 
 QSize CTextEditForm::getSize() const

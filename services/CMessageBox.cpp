@@ -72,7 +72,12 @@ bool CMessageBox::warningMessageBox(const QString &title, const QString &text)
 
 bool CMessageBox::promptLinkMessageBox(const QString &title, const QString &text)
 {
-    return oneButtonBox(title, text, Ok, QStringLiteral("passWordAccept"));
+    // A link's message is the line the teacher typed and is shown as typed:
+    // markup in it (an image naming a device or a pipe, tables nested
+    // thousands deep) is never interpreted. Nothing longer than the message
+    // field takes can have been typed.
+    setTextFormat(Qt::PlainText);
+    return oneButtonBox(title, text.left(kMaxLinkMessage), Ok, QStringLiteral("passWordAccept"));
 }
 
 bool CMessageBox::deleteMessageBox(const QString &text)

@@ -19,6 +19,8 @@ public:
     bool promptMessageBox(const QString &title, const QString &text);
     bool warningMessageBox(const QString &title, const QString &text);
     bool promptLinkMessageBox(const QString &title, const QString &text);
+    // The most a link's message field takes (a line edit's own limit).
+    static constexpr int kMaxLinkMessage = 32767;
     bool deleteMessageBox(const QString &text);
     bool saveLabelFiguresMessageBox(QWidget *parent = nullptr);
     int saveMessageBox();

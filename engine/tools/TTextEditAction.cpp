@@ -103,8 +103,11 @@ void TTextEditAction::toEndTextEdit()
         StringText *text = textOf(container);
         if (text) {
             const float angle = container->getAngle();
+            // The HTML first: taking it may cut an oversized paste, and the
+            // picture must show what is kept.
+            const QString html = editor->getHtmlStr(true);
             QPicture *picture = editor->getPic();
-            text->setPicAndHtmlStr(picture, editor->getHtmlStr(true));
+            text->setPicAndHtmlStr(picture, html);
             text->setSizeEditFrm(editor->size());
             container->toRotate(-angle);
             container->setRect();

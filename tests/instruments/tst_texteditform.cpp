@@ -1,6 +1,13 @@
 #include "instruments/CFontToolBar.h"
 #include "instruments/CTextEditForm.h"
+#include "services/LessonHtml.h"
 #include "services/TkbNowSystemConfig.h"
+
+#include <QElapsedTimer>
+#include <QImage>
+#include <QPainter>
+#include <QProcess>
+#include <QUrl>
 
 #include <QFile>
 #include <QPicture>
@@ -10,6 +17,18 @@
 #include <QTextDocument>
 #include <QTextEdit>
 #include <QTextList>
+
+// The image the editor shows for an address: laid out and drawn first, so
+// that whatever the text library would load, it has loaded.
+static QImage shownImage(CTextEditForm &editor, const QString &src)
+{
+    QTextDocument *document = editor.textEdit()->document();
+    QImage canvas(200, 100, QImage::Format_ARGB32);
+    QPainter painter(&canvas);
+    document->drawContents(&painter);
+    painter.end();
+    return qvariant_cast<QImage>(document->resource(QTextDocument::ImageResource, QUrl(src)));
+}
 
 class TestTextEditForm : public QObject
 {
@@ -254,6 +273,67 @@ private slots:
         CTextEditForm::importFilePicker = [] { return QString(); };
         editor.setLoadText();
         QCOMPARE(editor.getTextStr(), QStringLiteral("old"));
+    }
+
+    // Lesson text and imported files name no file the editor opens: a
+    // picture beside the lesson, a device or a pipe stay missing images.
+    void editorLoadsNoResource()
+    {
+        QTemporaryDir dir;
+        QVERIFY(dir.isValid());
+        const QString png = dir.filePath(QStringLiteral("red.png"));
+        QImage red(30, 30, QImage::Format_RGB32);
+        red.fill(Qt::red);
+        QVERIFY(red.save(png));
+        const QString fifo = dir.filePath(QStringLiteral("pipe"));
+        QVERIFY(QProcess::execute(QStringLiteral("mkfifo"), {fifo}) == 0);
+        for (const QString &src : {png, QStringLiteral("/dev/zero"), fifo}) {
+            CTextEditForm editor;
+            const QString html = QStringLiteral("<p>a<img src=\"%1\">b</p>").arg(src);
+            editor.setHtmlStr(html);
+            QCOMPARE(editor.getTextStr().size(), 3);
+            QCOMPARE(shownImage(editor, src).size(), QSize(1, 1));
+            QScopedPointer<QPicture> picture(editor.getPic());
+            QVERIFY(picture);
+            // The same through an imported HTML file.
+            const QString file = dir.filePath(QStringLiteral("import.html"));
+            QFile out(file);
+            QVERIFY(out.open(QIODevice::WriteOnly | QIODevice::Truncate));
+            out.write(("<html><body>" + html + "</body></html>").toUtf8());
+            out.close();
+            QVERIFY(editor.loadTextFile(file));
+            QCOMPARE(shownImage(editor, src).size(), QSize(1, 1));
+        }
+    }
+
+    // HTML nested or sized far beyond the editor's own is neither laid out
+    // on opening nor taken from a file; a paste beyond the bounds is cut so
+    // that what is written opens again.
+    void textBeyondTheBounds()
+    {
+        QTemporaryDir dir;
+        QVERIFY(dir.isValid());
+        const QStringList hostile = {QStringLiteral("<table><tr><td>").repeated(5000),
+                                     QStringLiteral("<div>").repeated(100000), QString(2000000, QChar(0x0378))};
+        for (const QString &html : hostile) {
+            QElapsedTimer clock;
+            clock.start();
+            CTextEditForm editor;
+            editor.setHtmlStr(html);
+            QVERIFY(editor.getTextStr().isEmpty());
+            const QString file = dir.filePath(QStringLiteral("big.html"));
+            QFile out(file);
+            QVERIFY(out.open(QIODevice::WriteOnly | QIODevice::Truncate));
+            out.write(html.toUtf8());
+            out.close();
+            QVERIFY(!editor.loadTextFile(file));
+            QVERIFY2(clock.elapsed() < 2000, qPrintable(QString::number(clock.elapsed())));
+        }
+        CTextEditForm editor;
+        editor.textEdit()->setPlainText(QString(100000, QLatin1Char('x')));
+        const QString written = editor.getHtmlStr(true);
+        QVERIFY(LessonHtml::withinBounds(written));
+        QVERIFY(editor.getTextStr().size() > 1000);
     }
 };
 

@@ -6,6 +6,7 @@
 #include <QAbstractButton>
 #include <QPushButton>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QSettings>
 #include <QtTest>
@@ -79,6 +80,7 @@ private slots:
     void missingKeys();
     void shippedTexts_data();
     void shippedTexts();
+    void linkMessageShownAsTyped();
 
 private:
     TestAppDir *m_dir = nullptr;
@@ -272,6 +274,35 @@ void TestMessageBox::shippedTexts()
     // A list here means an unquoted comma split the text.
     QCOMPARE(value.metaType().id(), int(QMetaType::QString));
     QVERIFY(!value.toString().trimmed().isEmpty());
+}
+
+void TestMessageBox::linkMessageShownAsTyped()
+{
+    // A message link's text is shown as typed: markup naming a device, or
+    // nested thousands deep, is never interpreted, and a text longer than
+    // the message field takes is cut to that length.
+    const QStringList messages = {QStringLiteral("<img src=\"/dev/zero\"><b>Well done</b>"),
+                                  QStringLiteral("<table><tr><td>").repeated(5000),
+                                  QString(100000, QChar(0x0378))};
+    for (const QString &message : messages) {
+        Qt::TextFormat format = Qt::AutoText;
+        QString shown;
+        ModalScript script;
+        script.on<QMessageBox>([&](QMessageBox *box) {
+            format = box->textFormat();
+            shown = box->text();
+            box->button(QMessageBox::Ok)->click();
+        });
+        script.start();
+        QElapsedTimer clock;
+        clock.start();
+        CMessageBox box;
+        QVERIFY(box.promptLinkMessageBox(QStringLiteral("Title"), message));
+        QVERIFY2(script.isDone(), qPrintable(script.failure()));
+        QCOMPARE(format, Qt::PlainText);
+        QCOMPARE(shown, message.left(CMessageBox::kMaxLinkMessage));
+        QVERIFY2(clock.elapsed() < 5000, qPrintable(QString::number(clock.elapsed())));
+    }
 }
 
 QTEST_MAIN(TestMessageBox)

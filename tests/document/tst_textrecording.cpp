@@ -1,0 +1,621 @@
+#include "document/CFileOpen.h"
+#include "document/CFileSave.h"
+#include "document/FigureContainer.h"
+#include "document/PictureCheck.h"
+#include "document/StringText.h"
+#include "document/TPageAttr.h"
+#include "document/TPageAttrList.h"
+#include "document/TextRecording.h"
+#include "services/LessonHtml.h"
+
+#include <QBuffer>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFontDatabase>
+#include <QImage>
+#include <QLinearGradient>
+#include <QPainter>
+#include <QPicture>
+#include <QRandomGenerator>
+#include <QTemporaryDir>
+#include <QTextCursor>
+#include <QTextDocument>
+#include <QTextList>
+#include <QTextTable>
+#include <QtTest>
+
+#include <memory>
+#include <sys/stat.h>
+
+namespace {
+
+QByteArray pictureBytes(const QPicture &picture)
+{
+    return QByteArray(picture.data(), int(picture.size()));
+}
+
+// A text figure written the way a lesson holds it and read back.
+std::unique_ptr<StringText> reread(StringText &text, bool *read = nullptr)
+{
+    QByteArray bytes;
+    {
+        QDataStream out(&bytes, QIODevice::WriteOnly);
+        out.setVersion(QDataStream::Qt_4_6);
+        text.SaveToStream(&out);
+    }
+    QDataStream in(bytes);
+    in.setVersion(QDataStream::Qt_4_6);
+    qint16 id = 0, zero = 0;
+    in >> id >> zero;
+    auto loaded = std::make_unique<StringText>();
+    const bool ok = loaded->LoadFromStream(&in, 4.62f);
+    if (read)
+        *read = ok;
+    return ok ? std::move(loaded) : nullptr;
+}
+
+QImage drawn(StringText &text, int w, int h, float angle)
+{
+    QImage image(w, h, QImage::Format_ARGB32_Premultiplied);
+    image.fill(Qt::white);
+    if (angle != 0)
+        text.toRotate(angle, QPointF(w / 2.0, h / 2.0));
+    QPainter painter(&image);
+    text.toDraw(&painter, nullptr);
+    painter.end();
+    if (angle != 0)
+        text.toRotate(-angle, QPointF(w / 2.0, h / 2.0));
+    return image;
+}
+
+int inkPixels(const QImage &image)
+{
+    int ink = 0;
+    for (int y = 0; y < image.height(); ++y) {
+        const QRgb *row = reinterpret_cast<const QRgb *>(image.constScanLine(y));
+        for (int x = 0; x < image.width(); ++x)
+            ink += qGray(row[x]) < 200;
+    }
+    return ink;
+}
+
+// A recording made by hand: the writer's head, the given records and the
+// end, with the count and checksum the library expects.
+QByteArray craft(const QList<QPair<quint8, QByteArray>> &records, int extraClaimed = 0)
+{
+    QByteArray out;
+    QDataStream s(&out, QIODevice::WriteOnly);
+    s.setVersion(PictureCheck::writerVersion());
+    s.writeRawData("QPIC", 4);
+    s << quint16(0) << quint16(PictureCheck::writerVersion()) << quint16(0);
+    s << quint8(30) << quint8(4) << qint32(0) << qint32(0) << qint32(200) << qint32(60);
+    s << quint32(records.size() + 1 + extraClaimed);
+    for (const auto &r : records) {
+        s << r.first;
+        if (r.second.size() < 255)
+            s << quint8(r.second.size());
+        else
+            s << quint8(255) << qint32(r.second.size());
+        s.writeRawData(r.second.constData(), int(r.second.size()));
+    }
+    s << quint8(31) << quint8(0);
+    const quint16 sum = PictureCheck::checksum(out);
+    out[4] = char(sum >> 8);
+    out[5] = char(sum & 0xff);
+    return out;
+}
+
+template <typename Write>
+QByteArray payload(Write write)
+{
+    QByteArray out;
+    QDataStream s(&out, QIODevice::WriteOnly);
+    s.setVersion(PictureCheck::writerVersion());
+    write(s);
+    return out;
+}
+
+QByteArray pathPayload(const QList<QPair<qint32, QPointF>> &elements, qint32 claimed = -1)
+{
+    return payload([&](QDataStream &s) {
+        s << (claimed < 0 ? qint32(elements.size()) : claimed);
+        for (const auto &e : elements)
+            s << e.first << e.second.x() << e.second.y();
+        s << qint32(0) << qint32(Qt::OddEvenFill);
+    });
+}
+
+QByteArray pngHead(quint32 w, quint32 h)
+{
+    return payload([&](QDataStream &s) {
+        s << QRectF(0, 0, 10, 10) << qint32(1);
+        s.writeRawData("\x89PNG\r\n\x1a\n", 8);
+        s << quint32(13);
+        s.writeRawData("IHDR", 4);
+        s << w << h << quint8(8) << quint8(6) << quint8(0) << quint8(0) << quint8(0) << quint32(0);
+        s << quint32(0);
+        s.writeRawData("IEND", 4);
+        s << quint32(0);
+        s << QRectF(0, 0, 10, 10);
+    });
+}
+
+QByteArray realRecording()
+{
+    QTextDocument doc;
+    doc.setHtml(QStringLiteral("<p>Hello <b>there</b></p>"));
+    std::unique_ptr<QPicture> picture(TextRecording::record(&doc));
+    return pictureBytes(*picture);
+}
+
+const QString kHtml = QStringLiteral("<p style=\"font-size:20pt\">Fallback text</p>");
+
+} // namespace
+
+class TestTextRecording : public QObject
+{
+    Q_OBJECT
+private slots:
+    void htmlBounds_data();
+    void htmlBounds();
+    void editorOutputWithinHtmlBounds();
+    void lessonDocumentLoadsNoResource();
+    void writerRecordingsPassAndDrawTheSame();
+    void hostileRecordings_data();
+    void hostileRecordings();
+    void textBeyondBoundsIsDamage();
+    void hostileLessonsOpenAndDraw();
+};
+
+void TestTextRecording::htmlBounds_data()
+{
+    QTest::addColumn<QString>("html");
+    QTest::addColumn<bool>("accepted");
+    auto repeat = [](const QString &s, int n) { return s.repeated(n); };
+    const QChar noFont(0x0378);
+    QTest::newRow("plain") << QStringLiteral("hello") << true;
+    QTest::newRow("empty") << QString() << true;
+    QTest::newRow("paragraphs left open") << repeat(QStringLiteral("<p>a"), 5000) << true;
+    QTest::newRow("list items left open")
+        << QStringLiteral("<ul>") + repeat(QStringLiteral("<li><b>x</b>"), 3000) + QStringLiteral("</ul>") << true;
+    QTest::newRow("table cells and rows left open")
+        << QStringLiteral("<table>") + repeat(QStringLiteral("<tr><td>a<td>b"), 2000) + QStringLiteral("</table>")
+        << true;
+    QTest::newRow("tables nested 10 deep")
+        << repeat(QStringLiteral("<table><tr><td>"), 10) + QStringLiteral("x")
+               + repeat(QStringLiteral("</td></tr></table>"), 10)
+        << true;
+    QTest::newRow("a style sheet is no text")
+        << QStringLiteral("<style>") + QString(100000, QLatin1Char('p')) + QStringLiteral("</style>x") << true;
+    QTest::newRow("text at the bound") << QString(LessonHtml::kMaxText, QLatin1Char('a')) << true;
+    QTest::newRow("tables nested 5000 deep") << repeat(QStringLiteral("<table><tr><td>"), 5000) << false;
+    QTest::newRow("divs nested 100000 deep") << repeat(QStringLiteral("<div>"), 100000) << false;
+    QTest::newRow("spans nested 65 deep") << repeat(QStringLiteral("<span>"), 65) << false;
+    QTest::newRow("2 million characters no font has") << QString(2000000, noFont) << false;
+    QTest::newRow("text over the bound") << QString(LessonHtml::kMaxText + 1, QLatin1Char('a')) << false;
+    QTest::newRow("entities over the bound") << repeat(QStringLiteral("&amp;"), LessonHtml::kMaxText + 1) << false;
+    QTest::newRow("too many cells") << QStringLiteral("<table><tr>") + repeat(QStringLiteral("<td></td>"), 8193)
+                                    << false;
+    QTest::newRow("too many elements") << repeat(QStringLiteral("<br>"), LessonHtml::kMaxElements + 1) << false;
+    QTest::newRow("source over the bound") << QStringLiteral("<p ") + QString(LessonHtml::kMaxLength, QLatin1Char(' ')) + QStringLiteral(">")
+                                           << false;
+}
+
+void TestTextRecording::htmlBounds()
+{
+    QFETCH(QString, html);
+    QFETCH(bool, accepted);
+    QElapsedTimer clock;
+    clock.start();
+    QCOMPARE(LessonHtml::withinBounds(html), accepted);
+    QVERIFY2(clock.elapsed() < 1000, qPrintable(QString::number(clock.elapsed())));
+    if (accepted) {
+        // What passes lays out in good time.
+        clock.restart();
+        std::unique_ptr<QPicture> picture(TextRecording::recordHtml(html, 600));
+        QVERIFY(picture);
+        QVERIFY2(clock.elapsed() < 5000, qPrintable(QString::number(clock.elapsed())));
+    } else {
+        QVERIFY(!TextRecording::recordHtml(html, 600));
+    }
+}
+
+void TestTextRecording::editorOutputWithinHtmlBounds()
+{
+    // The editor's own HTML for what a teacher can make, including a paste
+    // of a long text and one beyond the bounds, which is cut to fit.
+    QTextDocument doc;
+    QTextCursor c(&doc);
+    QTextCharFormat f;
+    for (int i = 0; i < 3000; ++i) {
+        f.setForeground(QColor::fromHsv(i % 360, 255, 200));
+        f.setFontPointSize(6 + i % 90);
+        f.setFontWeight(i % 2 ? QFont::Bold : QFont::Normal);
+        c.insertText(QStringLiteral("w"), f);
+        if (i % 100 == 99)
+            c.insertBlock();
+    }
+    c.insertTable(20, 20);
+    QVERIFY(LessonHtml::withinBounds(doc.toHtml()));
+    QCOMPARE(TextRecording::boundedHtml(&doc), doc.toHtml());
+
+    QTextDocument huge;
+    huge.setPlainText(QString(200000, QLatin1Char('x')));
+    const QString html = TextRecording::boundedHtml(&huge);
+    QVERIFY(LessonHtml::withinBounds(html));
+    QVERIFY(huge.toPlainText().size() > 1000);
+}
+
+void TestTextRecording::lessonDocumentLoadsNoResource()
+{
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    const QString png = dir.filePath(QStringLiteral("red.png"));
+    QImage red(40, 40, QImage::Format_RGB32);
+    red.fill(Qt::red);
+    QVERIFY(red.save(png));
+    const QString fifo = dir.filePath(QStringLiteral("pipe"));
+    QCOMPARE(mkfifo(QFile::encodeName(fifo).constData(), 0600), 0);
+    // A plain document reads the local picture: the case this guards.
+    QTextDocument plain;
+    plain.setHtml(QStringLiteral("<img src=\"%1\">").arg(png));
+    QVERIFY(!plain.resource(QTextDocument::ImageResource, QUrl::fromLocalFile(png)).isNull());
+
+    QElapsedTimer clock;
+    clock.start();
+    const QStringList sources = {png, QUrl::fromLocalFile(png).toString(), QStringLiteral("/dev/zero"), fifo,
+                                 QStringLiteral("data:image/png;base64,iVBORw0KGgo="),
+                                 QStringLiteral("http://127.0.0.1:9/x.png")};
+    for (const QString &src : sources) {
+        LessonTextDocument doc;
+        doc.setHtml(QStringLiteral("<body background=\"%1\"><img src=\"%1\"><table background=\"%1\"><tr><td>x</td></tr></table>"
+                                   "<link rel=\"stylesheet\" href=\"%1\"></body>")
+                        .arg(src));
+        std::unique_ptr<QPicture> picture(TextRecording::record(&doc));
+        QVERIFY(picture);
+        // The image it names is nothing: the file was not read.
+        QCOMPARE(qvariant_cast<QImage>(doc.resource(QTextDocument::ImageResource, QUrl(src))).size(), QSize(1, 1));
+        // No red from the local picture reaches the drawing.
+        QImage image(300, 200, QImage::Format_RGB32);
+        image.fill(Qt::white);
+        QPainter p(&image);
+        picture->play(&p);
+        p.end();
+        bool anyRed = false;
+        for (int y = 0; y < image.height() && !anyRed; ++y)
+            for (int x = 0; x < image.width() && !anyRed; ++x)
+                anyRed = image.pixel(x, y) == qRgb(255, 0, 0);
+        QVERIFY2(!anyRed, qPrintable(src));
+    }
+    QVERIFY(clock.elapsed() < 10000);
+}
+
+void TestTextRecording::writerRecordingsPassAndDrawTheSame()
+{
+    QRandomGenerator rng(4711);
+    const QStringList installed = QFontDatabase::families();
+    QStringList families = {QStringLiteral("DejaVu Sans"), QStringLiteral("Liberation Serif"),
+                            QStringLiteral("Noto Sans CJK SC"), QStringLiteral("Ubuntu"), QStringLiteral("NoSuchFont")};
+    for (int i = 0; i < 6 && !installed.isEmpty(); ++i)
+        families << installed.at(rng.bounded(int(installed.size())));
+    const QStringList pieces = {QStringLiteral("Hello"), QStringLiteral(" "), QStringLiteral("中文繁體字"),
+                                QStringLiteral("\t"), QStringLiteral("ا لعربية"), QStringLiteral("😀"),
+                                QString(QChar(0x0378)), QStringLiteral("x²+y"), QStringLiteral("Wg"),
+                                QStringLiteral("\u00e9\u0301")};
+    const QTextCharFormat::UnderlineStyle underlines[] = {
+        QTextCharFormat::NoUnderline, QTextCharFormat::SingleUnderline, QTextCharFormat::DashUnderline,
+        QTextCharFormat::DotLine, QTextCharFormat::DashDotLine, QTextCharFormat::WaveUnderline};
+    const int cases = 160;
+    for (int n = 0; n < cases; ++n) {
+        QTextDocument doc;
+        if (rng.bounded(3))
+            doc.setTextWidth(50 + rng.bounded(1200));
+        QTextCursor c(&doc);
+        const int kind = n % 8;
+        if (kind == 0 && n < 8) {
+            // empty
+        } else if (kind == 1 && n < 16) {
+            // A long text of one format, as a paste.
+            c.insertText(QStringLiteral("Long text of a lesson, 中文. ").repeated(600));
+        } else {
+            const int runs = 1 + rng.bounded(40);
+            for (int r = 0; r < runs; ++r) {
+                QTextCharFormat f;
+                f.setFontFamilies({families.at(rng.bounded(int(families.size())))});
+                f.setFontPointSize(std::array<double, 8>{6, 8, 12, 18, 36, 72, 99, 150}[rng.bounded(8)]);
+                f.setFontWeight(rng.bounded(2) ? QFont::Bold : QFont::Normal);
+                f.setFontItalic(rng.bounded(2));
+                f.setUnderlineStyle(underlines[rng.bounded(6)]);
+                f.setFontStrikeOut(rng.bounded(4) == 0);
+                f.setFontOverline(rng.bounded(6) == 0);
+                f.setForeground(QColor(rng.bounded(256), rng.bounded(256), rng.bounded(256), 80 + rng.bounded(176)));
+                if (rng.bounded(5) == 0)
+                    f.setBackground(QColor(rng.bounded(256), rng.bounded(256), rng.bounded(256)));
+                if (rng.bounded(8) == 0)
+                    f.setVerticalAlignment(QTextCharFormat::AlignSuperScript);
+                QString text;
+                for (int k = rng.bounded(6); k >= 0; --k)
+                    text += pieces.at(rng.bounded(int(pieces.size())));
+                c.insertText(text, f);
+                switch (rng.bounded(12)) {
+                case 0: {
+                    QTextBlockFormat b;
+                    b.setAlignment(std::array<Qt::Alignment, 4>{Qt::AlignLeft, Qt::AlignHCenter, Qt::AlignRight,
+                                                                Qt::AlignJustify}[rng.bounded(4)]);
+                    c.insertBlock(b);
+                    break;
+                }
+                case 1: {
+                    QTextListFormat l;
+                    l.setStyle(rng.bounded(2) ? QTextListFormat::ListDisc : QTextListFormat::ListDecimal);
+                    l.setIndent(1 + rng.bounded(3));
+                    c.insertList(l);
+                    break;
+                }
+                case 2:
+                    if (rng.bounded(3) == 0) {
+                        QTextTableFormat t;
+                        t.setBorder(rng.bounded(4));
+                        c.insertTable(1 + rng.bounded(4), 1 + rng.bounded(4), t);
+                    }
+                    break;
+                case 3:
+                    c.insertHtml(QStringLiteral("<img src=\"missing.png\" width=\"%1\" height=\"20\">")
+                                     .arg(10 + rng.bounded(200)));
+                    break;
+                case 4:
+                    c.insertHtml(QStringLiteral("<hr>"));
+                    break;
+                default:
+                    break;
+                }
+            }
+        }
+        // The editor keeps its text as HTML and records what it lays out again.
+        const QString html = TextRecording::boundedHtml(&doc);
+        QVERIFY2(LessonHtml::withinBounds(html), qPrintable(QString::number(n)));
+        LessonTextDocument edited;
+        if (doc.textWidth() > 0)
+            edited.setTextWidth(doc.textWidth());
+        edited.setHtml(html);
+        for (QTextDocument *source : {static_cast<QTextDocument *>(&doc), static_cast<QTextDocument *>(&edited)}) {
+            QPicture *picture = TextRecording::record(source);
+            const QByteArray bytes = pictureBytes(*picture);
+            QVERIFY2(PictureCheck::isSound(bytes), qPrintable(QStringLiteral("case %1: %2").arg(n).arg(html.left(400))));
+            StringText text(html, picture, 20, 30, QSize(source->textWidth() > 0 ? int(source->textWidth()) + 24 : 300, 200));
+            auto loaded = reread(text);
+            QVERIFY(loaded);
+            QVERIFY(loaded->getPicture());
+            QCOMPARE(pictureBytes(*loaded->getPicture()), bytes);
+            const float angle = float(rng.bounded(628)) / 100.0f;
+            // The first use of a font face may still be settling its glyph
+            // cache; both are drawn once before they are compared.
+            drawn(text, 500, 400, angle);
+            drawn(*loaded, 500, 400, angle);
+            QCOMPARE(drawn(*loaded, 500, 400, angle), drawn(text, 500, 400, angle));
+        }
+    }
+}
+
+void TestTextRecording::hostileRecordings_data()
+{
+    QTest::addColumn<QByteArray>("recording");
+    using Records = QList<QPair<quint8, QByteArray>>;
+    const QByteArray line = payload([](QDataStream &s) { s << QPointF(0, 0) << QPointF(100, 40); });
+    QTest::newRow("polygon claiming 300 million points")
+        << craft({{13, payload([](QDataStream &s) { s << quint32(300000000) << 1.0 << 2.0 << qint8(0); })}});
+    QTest::newRow("polyline claiming 4 billion points")
+        << craft({{12, payload([](QDataStream &s) { s << quint32(0xfffffff0) << 1.0 << 2.0; })}});
+    QTest::newRow("path claiming 400 million elements")
+        << craft({{25, pathPayload({{0, QPointF(0, 0)}, {1, QPointF(5, 5)}}, 400000000)}});
+    QTest::newRow("path element of a bad type")
+        << craft({{25, pathPayload({{0, QPointF(0, 0)}, {7, QPointF(5, 5)}})}});
+    QTest::newRow("curve without its data")
+        << craft({{25, pathPayload({{0, QPointF(0, 0)}, {2, QPointF(5, 5)}, {1, QPointF(9, 9)}})}});
+    QTest::newRow("path starting with curve data")
+        << craft({{25, pathPayload({{3, QPointF(0, 0)}, {1, QPointF(5, 5)}})}});
+    {
+        QList<QPair<qint32, QPointF>> curves = {{0, QPointF(0, 0)}};
+        for (int i = 0; i < PictureCheck::kMaxCurves + 1; ++i)
+            curves << qMakePair(2, QPointF(i, 1e5)) << qMakePair(3, QPointF(-1e5, i)) << qMakePair(3, QPointF(i, i));
+        QTest::newRow("too many curves") << craft({{25, pathPayload(curves)}});
+    }
+    QTest::newRow("path claiming half a million curves")
+        << craft({{62, pathPayload({{0, QPointF(0, 0)}, {2, QPointF(1e6, 0)}, {3, QPointF(0, 1e6)}, {3, QPointF(9, 9)}}, 1500001)
+                           + QByteArray(1, 2)}});
+    {
+        Records saves;
+        const QByteArray clip = payload([](QDataStream &s) {
+            s << quint32(8 + 16) << qint32(10) << quint32(1) << QRect(0, 0, 100, 100) << qint8(2);
+        });
+        for (int i = 0; i < 100000; ++i)
+            saves << qMakePair(quint8(32), QByteArray()) << qMakePair(quint8(61), clip);
+        QTest::newRow("100000 nested saves and clips") << craft(saves);
+    }
+    QTest::newRow("restore without a save") << craft({{33, QByteArray()}});
+    QTest::newRow("nested begin") << craft({{30, payload([](QDataStream &s) { s << quint32(1000000); })}});
+    QTest::newRow("cubic bezier of one point")
+        << craft({{14, payload([](QDataStream &s) { s << QPolygon({QPoint(1, 1)}); })}});
+    QTest::newRow("points record the player does not skip")
+        << craft({{22, payload([](QDataStream &s) { s << QPolygonF({QPointF(1, 1)}) << qint32(0) << qint32(1); })}});
+    QTest::newRow("unknown record") << craft({{199, QByteArray(4, 0)}});
+    QTest::newRow("record longer than its fields") << craft({{4, line + QByteArray(1, 0)}});
+    QTest::newRow("record shorter than its fields") << craft({{4, line.left(20)}});
+    QTest::newRow("more records claimed than held") << craft({{4, line}}, 5);
+    QTest::newRow("coordinate far off")
+        << craft({{4, payload([](QDataStream &s) { s << QPointF(0, 0) << QPointF(1e12, 40); })}});
+    QTest::newRow("not a number")
+        << craft({{5, payload([](QDataStream &s) { s << QRectF(0, 0, qQNaN(), 40); })}});
+    QTest::newRow("pen 100000 wide")
+        << craft({{46, payload([](QDataStream &s) { s << QPen(Qt::black, 100000); })}, {4, line}});
+    QTest::newRow("custom dash pattern of nothing")
+        << craft({{46, payload([](QDataStream &s) {
+                       QPen pen(Qt::black, 1);
+                       pen.setDashPattern({0.0, 0.0});
+                       s << pen;
+                   })},
+                  {4, line}});
+    QTest::newRow("gradient brush")
+        << craft({{47, payload([](QDataStream &s) { s << QBrush(QLinearGradient(0, 0, 1, 1)); })}});
+    QTest::newRow("font of 50000 points")
+        << craft({{45, payload([](QDataStream &s) {
+                       QFont font(QStringLiteral("DejaVu Sans"));
+                       font.setPointSizeF(50000);
+                       s << font;
+                   })}});
+    QTest::newRow("text item in a font of 50000 pixels")
+        << craft({{21, payload([](QDataStream &s) {
+                       QFont font(QStringLiteral("DejaVu Sans"));
+                       font.setPixelSize(50000);
+                       s << QPointF(0, 20) << QStringLiteral("W") << font << quint32(0) << 1.0 << -1.0;
+                   })}});
+    QTest::newRow("text item at a scale of a million")
+        << craft({{21, payload([](QDataStream &s) {
+                       s << QPointF(0, 20) << QStringLiteral("W") << QFont(QStringLiteral("DejaVu Sans"), 12)
+                         << quint32(0) << 1.0e6 << -1.0;
+                   })}});
+    {
+        const QString noFont(70000, QChar(0x0378));
+        QTest::newRow("70000 characters no font has")
+            << craft({{21, payload([&](QDataStream &s) {
+                           s << QPointF(0, 20) << noFont << QFont(QStringLiteral("DejaVu Sans"), 12) << quint32(0)
+                             << 1.0 << -1.0;
+                       })}});
+    }
+    QTest::newRow("world transform scaling a billion times")
+        << craft({{55, payload([](QDataStream &s) { s << QTransform::fromScale(1e9, 1e9) << qint8(0); })}});
+    QTest::newRow("perspective transform")
+        << craft({{55, payload([](QDataStream &s) { s << QTransform(1, 0, 0.5, 0, 1, 0, 0, 0, 1) << qint8(0); })}});
+    QTest::newRow("picture claiming 60000 x 60000 pixels") << craft({{17, pngHead(60000, 60000)}});
+    QTest::newRow("region claiming a million rectangles")
+        << craft({{61, payload([](QDataStream &s) { s << quint32(8 + 16) << qint32(10) << quint32(1000000) << QRect(0, 0, 9, 9) << qint8(1); })}});
+    QTest::newRow("region of another kind")
+        << craft({{61, payload([](QDataStream &s) { s << quint32(8) << qint32(6) << quint32(0) << qint8(1); })}});
+    QTest::newRow("opacity of 5") << craft({{66, payload([](QDataStream &s) { s << 5.0; })}});
+    QByteArray sum = realRecording();
+    sum[sum.size() / 2] = char(sum[sum.size() / 2] ^ 0x5a);
+    QTest::newRow("wrong checksum") << sum;
+    QByteArray version = craft({{4, line}});
+    version[7] = char(PictureCheck::writerVersion() + 1);
+    QTest::newRow("other stream version") << version;
+    QTest::newRow("not a picture") << QByteArray("QPIX and then some bytes of anything at all");
+    QTest::newRow("cut short") << realRecording().left(40);
+}
+
+void TestTextRecording::hostileRecordings()
+{
+    QFETCH(QByteArray, recording);
+    QElapsedTimer clock;
+    clock.start();
+    QVERIFY(!PictureCheck::isSound(recording));
+    QVERIFY2(clock.elapsed() < 1000, qPrintable(QString::number(clock.elapsed())));
+
+    // In a text object the recording is not replayed; its text is drawn
+    // from the stored HTML instead, and in good time.
+    auto *picture = new QPicture;
+    picture->setData(recording.constData(), uint(recording.size()));
+    StringText text(kHtml, picture, 10, 10, QSize(400, 100));
+    clock.restart();
+    bool read = false;
+    auto loaded = reread(text, &read);
+    QVERIFY(read);
+    QVERIFY(loaded->getPicture());
+    QVERIFY(PictureCheck::isSound(pictureBytes(*loaded->getPicture())));
+    QCOMPARE(loaded->getHtmlStr(), kHtml);
+    const QImage board = drawn(*loaded, 1920, 1080, 0);
+    QVERIFY2(clock.elapsed() < 1000, qPrintable(QString::number(clock.elapsed())));
+    QVERIFY(inkPixels(board) > 50);
+    // What the board writes of it opens again the same.
+    auto again = reread(*loaded);
+    QVERIFY(again);
+    QCOMPARE(pictureBytes(*again->getPicture()), pictureBytes(*loaded->getPicture()));
+}
+
+void TestTextRecording::textBeyondBoundsIsDamage()
+{
+    // Such text is refused with the rest of the record, whatever its recording.
+    for (const QString &html : {QStringLiteral("<table><tr><td>").repeated(5000),
+                                QStringLiteral("<div>").repeated(100000), QString(2000000, QChar(0x0378))}) {
+        StringText text(html, new QPicture(*std::unique_ptr<QPicture>([] {
+                            auto *p = new QPicture;
+                            QPainter painter(p);
+                            painter.drawLine(0, 0, 10, 10);
+                            return p;
+                        }())),
+                        0, 0, QSize(300, 100));
+        QElapsedTimer clock;
+        clock.start();
+        bool read = true;
+        QVERIFY(!reread(text, &read));
+        QVERIFY(!read);
+        QVERIFY(clock.elapsed() < 1000);
+    }
+}
+
+void TestTextRecording::hostileLessonsOpenAndDraw()
+{
+    // Whole lessons, each with one text object whose recording claims far
+    // more than it holds: most are under a kilobyte. Each opens and its page
+    // draws at board size within a second. LUMENTA_TEXT_LESSONS names a
+    // folder to keep them in, for trying them on the board.
+    const QString keep = qEnvironmentVariable("LUMENTA_TEXT_LESSONS");
+    const QList<QPair<QString, QByteArray>> cases = [] {
+        QList<QPair<QString, QByteArray>> out;
+        out << qMakePair(QStringLiteral("polygon-points"),
+                         craft({{13, payload([](QDataStream &s) { s << quint32(300000000) << 1.0 << 2.0 << qint8(0); })}}))
+            << qMakePair(QStringLiteral("path-points"),
+                         craft({{25, pathPayload({{0, QPointF(0, 0)}, {1, QPointF(5, 5)}}, 400000000)}}))
+            << qMakePair(QStringLiteral("path-type"), craft({{25, pathPayload({{0, QPointF(0, 0)}, {7, QPointF(5, 5)}})}}))
+            << qMakePair(QStringLiteral("curves"),
+                         craft({{62, pathPayload({{0, QPointF(0, 0)}, {2, QPointF(1e6, 0)}, {3, QPointF(0, 1e6)}, {3, QPointF(9, 9)}}, 1500001)
+                                         + QByteArray(1, 2)}}))
+            << qMakePair(QStringLiteral("nested-begin"), craft({{30, payload([](QDataStream &s) { s << quint32(1000000); })}}));
+        QList<QPair<quint8, QByteArray>> saves;
+        for (int i = 0; i < 100000; ++i)
+            saves << qMakePair(quint8(32), QByteArray())
+                  << qMakePair(quint8(61), payload([](QDataStream &s) {
+                         s << quint32(8 + 16) << qint32(10) << quint32(1) << QRect(0, 0, 100, 100) << qint8(2);
+                     }));
+        out << qMakePair(QStringLiteral("saves-and-clips"), craft(saves));
+        return out;
+    }();
+    for (const auto &c : cases) {
+        auto *picture = new QPicture;
+        picture->setData(c.second.constData(), uint(c.second.size()));
+        TPageAttrList doc;
+        auto *page = new TPageAttr(Qt::white);
+        auto *fc = new FigureContainer(new StringText(kHtml, picture, 300, 200, QSize(424, 100)));
+        fc->setRect();
+        page->getFCList()->append(fc);
+        doc.AddPage(page);
+        QBuffer file;
+        file.open(QIODevice::WriteOnly);
+        CFileSave saver;
+        saver.toSetPageList(&doc);
+        QVERIFY(saver.writeDocument(&file));
+        file.close();
+        if (!keep.isEmpty()) {
+            QFile out(QDir(keep).filePath(QStringLiteral("text-%1.cdf").arg(c.first)));
+            QVERIFY(out.open(QIODevice::WriteOnly));
+            out.write(file.data());
+        }
+        QElapsedTimer clock;
+        clock.start();
+        file.open(QIODevice::ReadOnly);
+        TPageAttrList read;
+        QString password;
+        QVERIFY2(CFileOpen::readDocument(&file, &read, &password), qPrintable(c.first));
+        QCOMPARE(read.getCount(), 1);
+        QImage board(1920, 1080, QImage::Format_ARGB32_Premultiplied);
+        board.fill(Qt::white);
+        QPainter painter(&board);
+        read.getPageAttr(0)->toDrawElement(&painter, 0, nullptr, true);
+        read.getPageAttr(0)->toDrawElement(&painter, 1, nullptr, true);
+        painter.end();
+        QVERIFY2(clock.elapsed() < 1000, qPrintable(c.first + QStringLiteral(": %1 ms").arg(clock.elapsed())));
+        QVERIFY2(inkPixels(board) > 50, qPrintable(c.first));
+    }
+}
+
+QTEST_MAIN(TestTextRecording)
+#include "tst_textrecording.moc"
