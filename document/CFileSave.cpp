@@ -98,7 +98,11 @@ bool CFileSave::writeCdf(const QString &path, int onlyIndex)
         return false;
     if (onlyIndex >= 0 && onlyIndex >= pageList->getCount())
         return false;
-    return SafeSaveFile::save(path, [&](QIODevice &file) { return writeDocument(&file, onlyIndex); });
+    // When the lesson's name is a symbolic link, the saved lesson takes the
+    // link's place; the file the link leads to is left as it is.
+    return SafeSaveFile::save(
+        path, [&](QIODevice &file) { return writeDocument(&file, onlyIndex); },
+        SafeSaveFile::Links::ReplaceLink);
 }
 
 bool CFileSave::toSaveCDF(QString path)

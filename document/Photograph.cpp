@@ -58,7 +58,9 @@ void Photograph::setHeight(float h)
 BaseFigure *Photograph::Clone()
 {
     Photograph *p = new Photograph();
-    p->FImage = FImage.copy();
+    // Shared until one of the two changes its picture: undo copies the page
+    // at every change, and a photo is tens of megabytes.
+    p->FImage = FImage;
     p->copyFrame(this);
     return p;
 }

@@ -75,7 +75,7 @@ bool TPageAttrList::CloseFile()
 {
     ClearItem();
     needsSave = false;
-    filePath.clear();
+    setSaveFilePath(QString());
     return true;
 }
 

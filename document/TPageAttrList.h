@@ -1,5 +1,7 @@
 #pragma once
 
+#include "services/FileStamp.h"
+
 #include <QList>
 #include <QString>
 
@@ -38,7 +40,20 @@ public:
     bool getSaveed() const { return needsSave; }
     void setSaveed(bool on) { needsSave = on; }
     QString getSaveFilePath() const { return filePath; }
-    void setSaveFilePath(QString path) { filePath = path; }
+    // Called when the document was read from or written to `path`: what the
+    // file is now is remembered, to notice later that it changed on disk.
+    void setSaveFilePath(QString path)
+    {
+        filePath = path;
+        fileStamp = FileStamp::of(path);
+    }
+    // Whether the document's file was rewritten, replaced or removed since it
+    // was opened or last saved (by another program, or another lesson saved
+    // over it). False when the document has no file yet.
+    bool savedFileChangedOnDisk() const
+    {
+        return !filePath.isEmpty() && FileStamp::of(filePath) != fileStamp;
+    }
 
     // The stored password field: empty or a "$pbkdf2-sha256$..." digest.
     QString getPassWord() const { return password; }
@@ -74,6 +89,7 @@ private:
     int current = 0;
     bool needsSave = false;
     QString filePath;
+    FileStamp fileStamp;
     QString password;
     TPageNumAttr *pageNumAttr = nullptr;
     QString manufacturerName;

@@ -93,7 +93,8 @@ void Animation::buildPlayer()
         label->hide();
     }
     m_label = label;
-    movie->start();
+    if (!m_playWhenDrawn)
+        movie->start();
 }
 
 QMovie *Animation::getMovie() const
@@ -233,6 +234,10 @@ void Animation::toDraw(QPainter *painter, bool withSelection, QBrush *)
     painter->setRenderHint(QPainter::Antialiasing, true);
     const QRectF &r = FMySizeRect1;
     if (QMovie *movie = getMovie()) {
+        if (m_playWhenDrawn) {
+            m_playWhenDrawn = false;
+            movie->start();
+        }
         const QImage frame = movie->currentImage();
         if (!frame.isNull() && int(r.width()) > 0 && int(r.height()) > 0)
             painter->drawImage(QPoint(int(r.x()), int(r.y())),
@@ -293,13 +298,15 @@ FigureContainer *Animation::Clone()
     auto *copy = new Animation();
     copy->Copy(this);
     copy->m_bytes = m_bytes; // shared, not copied
+    copy->m_playWhenDrawn = true;
     copy->buildPlayer();
     const QRect r = labelRect();
     copy->placeLabel(r.x(), r.y(), r.width(), r.height());
-    if (QMovie *movie = copy->getMovie()) {
+    // A copy plays from the first time it is drawn: the copies undo keeps
+    // are never drawn, and thirty hidden movies decoding frames would hold
+    // the board busy.
+    if (QMovie *movie = copy->getMovie())
         movie->setScaledSize(r.size());
-        movie->start();
-    }
     copy->m_visible = m_visible;
     return copy;
 }

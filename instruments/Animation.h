@@ -55,6 +55,8 @@ private:
     QPointer<QLabel> m_label;
     QByteArray m_bytes;
     bool m_visible = true;
+    // Set on copies: the movie starts when the copy is first drawn.
+    bool m_playWhenDrawn = false;
     // Where the label stands while there is none (no canvas, or it is gone).
     QRect m_labelRect;
 };

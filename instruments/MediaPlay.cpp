@@ -406,7 +406,8 @@ void MediaPlay::copyMediaState(const MediaPlay *source)
     for (int i = 0; i < 4; ++i)
         m_corner[i] = source->m_corner[i];
     m_path = source->m_path;
-    paintPlaceholder(30);
+    // The same picture, shared: undo copies every object at each change.
+    m_placeholder = source->m_placeholder;
 }
 
 // --- Flash

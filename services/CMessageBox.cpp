@@ -133,3 +133,20 @@ int CMessageBox::saveMessageBox()
         return SaveAnswerDiscard;
     return SaveAnswerCancel;
 }
+
+bool CMessageBox::questionMessageBox(const QString &title, const QString &text, const QString &yesText,
+                                     const QString &noText)
+{
+    setOnTopFlags();
+    setWindowTitle(title);
+    setText(text);
+    QPushButton *yes = addButton(Yes);
+    yes->setText(yesText);
+    QPushButton *no = addButton(No);
+    no->setText(noText);
+    setDefaultButton(no);
+    setEscapeButton(no);
+    useInterfaceFont();
+    exec();
+    return clickedButton() == yes;
+}

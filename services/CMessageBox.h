@@ -24,6 +24,10 @@ public:
     bool deleteMessageBox(const QString &text);
     bool saveLabelFiguresMessageBox(QWidget *parent = nullptr);
     int saveMessageBox();
+    // A question answered with Yes or No, the buttons labelled by the
+    // caller; No is the default and Escape answers it. True only for Yes.
+    bool questionMessageBox(const QString &title, const QString &text, const QString &yesText,
+                            const QString &noText);
 
     // A text of the "MessageBox" section; "???" when the language file lacks
     // it or no language is loaded yet.

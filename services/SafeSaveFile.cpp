@@ -3,8 +3,14 @@
 #include "services/ServicesLog.h"
 
 #include <QFile>
+#include <QFileInfo>
+#include <QRandomGenerator>
 #include <QSettings>
 #include <QTemporaryDir>
+
+#include <cerrno>
+#include <cstdio>
+#include <sys/stat.h>
 
 qint64 SafeSaveFile::writeData(const char *data, qint64 len)
 {
@@ -37,8 +43,47 @@ bool SafeSaveFile::commitChecked()
     return true;
 }
 
-bool SafeSaveFile::save(const QString &path, const Writer &writer)
+namespace {
+
+bool isSymLink(const QString &path)
 {
+    struct stat st;
+    return ::lstat(QFile::encodeName(path).constData(), &st) == 0 && S_ISLNK(st.st_mode);
+}
+
+// A name beside `path` that nothing holds yet.
+QString stagingName(const QString &path)
+{
+    const QFileInfo info(path);
+    for (int attempt = 0; attempt < 100; ++attempt) {
+        const QString name = info.absolutePath() + QStringLiteral("/.") + info.fileName()
+            + QStringLiteral(".") + QString::number(QRandomGenerator::global()->generate(), 36)
+            + QStringLiteral(".new");
+        struct stat st;
+        if (::lstat(QFile::encodeName(name).constData(), &st) != 0 && errno == ENOENT)
+            return name;
+    }
+    return QString();
+}
+
+} // namespace
+
+bool SafeSaveFile::save(const QString &path, const Writer &writer, Links links)
+{
+    if (links == Links::ReplaceLink && isSymLink(path)) {
+        // The whole file is written under a new name in the link's folder
+        // (QSaveFile's own rules: complete or nothing), and only then renamed
+        // over the link: rename() replaces the link, never what it leads to.
+        const QString staging = stagingName(path);
+        if (staging.isEmpty() || !save(staging, writer, Links::WriteTarget))
+            return false;
+        if (::rename(QFile::encodeName(staging).constData(), QFile::encodeName(path).constData()) != 0) {
+            qCWarning(lcServices) << "cannot replace the link" << path << qt_error_string(errno);
+            QFile::remove(staging);
+            return false;
+        }
+        return true;
+    }
     SafeSaveFile file(path);
     if (!file.open(QIODevice::WriteOnly)) {
         qCWarning(lcServices) << "cannot write" << path << file.errorString();

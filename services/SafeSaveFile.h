@@ -29,10 +29,15 @@ public:
     // otherwise drops the temporary file. False means the old file is intact.
     bool commitChecked();
 
+    // What a save does when `path` is a symbolic link. QSaveFile writes
+    // through it to the file it leads to; a document the user saves must
+    // instead replace the link itself and leave that other file alone.
+    enum class Links { WriteTarget, ReplaceLink };
+
     // Writes through `writer` (false from it means the content is
     // incomplete) and replaces `path` only on full success.
     using Writer = std::function<bool(QIODevice &)>;
-    static bool save(const QString &path, const Writer &writer);
+    static bool save(const QString &path, const Writer &writer, Links links = Links::WriteTarget);
     static bool saveBytes(const QString &path, const QByteArray &bytes);
 
     // Settings files: QSettings writes through a QSaveFile of its own, with

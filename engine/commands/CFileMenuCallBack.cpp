@@ -51,6 +51,10 @@ int CFileMenuCallBack::closeFileToSave()
         path = dialog.getSaveFileName(QString(), 5);
         if (path.isEmpty())
             return 3;
+    } else if (!mayReplaceOwnFile()) {
+        // The file on disk is kept; the document is still unsaved, so the
+        // command that asked must not go on and lose it.
+        return 3;
     }
     // Only the document file itself keeps the work: an export or a failed
     // write leaves the document unsaved, so the command must not go on.

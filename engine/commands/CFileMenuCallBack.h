@@ -55,6 +55,10 @@ private:
     // a message when the file could not be written.
     bool writeDocument(const QString &path);
     static void showSaveFailed(const QString &path);
+    // Before the document is saved to its own file: when that file changed
+    // on disk since it was opened or last saved, asks whether to replace it.
+    // False when the user keeps the file on disk (nothing is written).
+    bool mayReplaceOwnFile();
     // The main window's title shows the name of a lesson file just written.
     void showDocumentName(const QString &path);
     static QString s_templateRootPath;

@@ -106,6 +106,21 @@ bool CFileMenuCallBack::writeDocument(const QString &path)
     return false;
 }
 
+bool CFileMenuCallBack::mayReplaceOwnFile()
+{
+    if (!m_pageList || !m_pageList->savedFileChangedOnDisk())
+        return true;
+    // Another lesson copied over it, a link put in its place, an edit by
+    // another program: writing now would destroy that without a word.
+    CMessageBox box(nullptr);
+    return box.questionMessageBox(
+        commandText(QStringLiteral("changedOnDiskTitle"), QStringLiteral("???")),
+        commandText(QStringLiteral("changedOnDisk"), QStringLiteral("???"))
+            .arg(QDir::toNativeSeparators(m_pageList->getSaveFilePath())),
+        commandText(QStringLiteral("changedOnDiskReplace"), QStringLiteral("???")),
+        commandText(QStringLiteral("changedOnDiskKeep"), QStringLiteral("???")));
+}
+
 void CFileMenuCallBack::Save_CallBack()
 {
     toEndTextEdit();
@@ -117,6 +132,8 @@ void CFileMenuCallBack::Save_CallBack()
         path = dialog.getSaveFileName(QString(), 5);
         if (path.isEmpty())
             return;
+    } else if (!mayReplaceOwnFile()) {
+        return;
     }
     if (writeDocument(path))
         showDocumentName(path);

@@ -15,6 +15,8 @@
 
 #include <csignal>
 #include <sys/resource.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 // Every way of saving (documents, exports, settings), on a disk that fills up part-way. Without root the
 // disk is made "full" in a child process (this program, started again) whose
@@ -126,6 +128,9 @@ void TestFullDisk::failedSaveKeepsOldFile_data()
     QTest::addColumn<QString>("kind");
     QTest::addColumn<QString>("name");
     QTest::addColumn<bool>("lastBytes"); // the disk fills in the last bytes, else half-way
+    // The target is a symbolic link to the old file: a lesson replaces the
+    // link itself, and only when the whole new file was written.
+    QTest::addColumn<bool>("link");
 
     const QList<QPair<QString, QString>> kinds = {
         {"cdf", "lesson.cdf"},     {"cdf page", "page.cdf"}, {"template", "mine.cdf"},
@@ -135,8 +140,15 @@ void TestFullDisk::failedSaveKeepsOldFile_data()
         {"autostart", "autostart/Lumenta_Start.desktop"},
     };
     for (const auto &k : kinds) {
-        QTest::newRow(qPrintable(k.first + " full at the end")) << k.first << k.second << true;
-        QTest::newRow(qPrintable(k.first + " full half-way")) << k.first << k.second << false;
+        QTest::newRow(qPrintable(k.first + " full at the end")) << k.first << k.second << true << false;
+        QTest::newRow(qPrintable(k.first + " full half-way")) << k.first << k.second << false << false;
+    }
+    for (const char *kind : {"cdf", "cdf page", "template"}) {
+        const QString name = QStringLiteral("linked.cdf");
+        QTest::newRow(qPrintable(QString::fromLatin1(kind) + " over a link, full at the end"))
+            << QString::fromLatin1(kind) << name << true << true;
+        QTest::newRow(qPrintable(QString::fromLatin1(kind) + " over a link, full half-way"))
+            << QString::fromLatin1(kind) << name << false << true;
     }
 }
 
@@ -145,6 +157,7 @@ void TestFullDisk::failedSaveKeepsOldFile()
     QFETCH(QString, kind);
     QFETCH(QString, name);
     QFETCH(bool, lastBytes);
+    QFETCH(bool, link);
 
     // How big the file is when the disk has room.
     QTemporaryDir roomy;
@@ -163,12 +176,19 @@ void TestFullDisk::failedSaveKeepsOldFile()
     const QString target = dir.filePath(name);
     QVERIFY(QDir().mkpath(QFileInfo(target).absolutePath()));
     const QByteArray old("[Other]\nkept=the file as it was saved before\n");
+    const QString linkedTo = dir.filePath(QStringLiteral("elsewhere.cdf"));
     {
-        QFile f(target);
+        QFile f(link ? linkedTo : target);
         QVERIFY(f.open(QIODevice::WriteOnly));
         f.write(old);
     }
+    if (link)
+        QVERIFY(::symlink(QFile::encodeName(linkedTo).constData(), QFile::encodeName(target).constData()) == 0);
     const QStringList before = filesBelow(dir.path());
+    auto isLink = [&target]() {
+        struct stat st;
+        return ::lstat(QFile::encodeName(target).constData(), &st) == 0 && S_ISLNK(st.st_mode);
+    };
 
     // A settings file cut only by its final line break still reads whole,
     // and may be kept: its last full line is the last one that matters.
@@ -176,8 +196,19 @@ void TestFullDisk::failedSaveKeepsOldFile()
     const qint64 limit = lastBytes ? last : size / 2;
     QCOMPARE(saveInChild(kind, target, limit), 1);
     QCOMPARE(fileBytes(target), old);
+    QCOMPARE(isLink(), link);
     // No temporary file is left behind.
     QCOMPARE(filesBelow(dir.path()), before);
+
+    if (link) {
+        // With room on the disk the lesson takes the link's place; the file
+        // the link led to is untouched.
+        QCOMPARE(saveInChild(kind, target, -1), 0);
+        QVERIFY(!isLink());
+        QCOMPARE(QFileInfo(target).size(), QFileInfo(full).size());
+        QCOMPARE(fileBytes(linkedTo), old);
+        QCOMPARE(filesBelow(dir.path()), before);
+    }
 }
 
 int main(int argc, char **argv)

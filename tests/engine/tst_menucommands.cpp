@@ -29,7 +29,9 @@
 #include <QTest>
 #include <functional>
 
+#include <fcntl.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 namespace {
 
@@ -163,6 +165,8 @@ private slots:
     void unreadableLessonIsReported_data();
     void unreadableLessonIsReported();
     void saveCurrentPageAndTemplates();
+    void saveOverAReplacedFile_data();
+    void saveOverAReplacedFile();
     void protectSetsPasswordOnly_data();
     void protectSetsPasswordOnly();
 
@@ -998,6 +1002,169 @@ void TestMenuCommands::saveCurrentPageAndTemplates()
     // Saving as a template makes it the document's file.
     QCOMPARE(b.pages()->getSaveFilePath(), templ);
     QVERIFY(!b.pages()->getSaveed());
+}
+
+namespace {
+
+// Another lesson, with `strokes` strokes on its one page.
+bool writeOtherLesson(const QString &path, int strokes)
+{
+    TPageAttrList other;
+    other.AddPage(DocTest::makeLessonPage(strokes));
+    CFileSave saver;
+    saver.toSetPageList(&other);
+    return saver.toSaveCDF(path);
+}
+
+QByteArray bytesOf(const QString &path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+bool isLink(const QString &path)
+{
+    struct stat st;
+    return ::lstat(QFile::encodeName(path).constData(), &st) == 0 && S_ISLNK(st.st_mode);
+}
+
+// Objects on the first page of the lesson in `path`, or -1 when unreadable.
+int objectsIn(const QString &path)
+{
+    TPageAttrList read;
+    if (!CFileOpen::readDocument(path, &read, nullptr) || read.getCount() == 0)
+        return -1;
+    return int(read.getPageAttr(0)->getFCList()->size());
+}
+
+} // namespace
+
+void TestMenuCommands::saveOverAReplacedFile_data()
+{
+    QTest::addColumn<QString>("change");
+    QTest::addColumn<int>("language");
+    // Yes or No in the question; 0 where no question may come.
+    QTest::addColumn<int>("answer");
+    // Saved by the save question of a closing command, not by Save.
+    QTest::addColumn<bool>("onClose");
+    const int yes = QMessageBox::Yes, no = QMessageBox::No;
+    QTest::newRow("link, replace") << "link" << 1033 << yes << false;
+    QTest::newRow("link, keep") << "link" << 2052 << no << false;
+    QTest::newRow("other lesson moved over, replace") << "moved" << 1028 << yes << false;
+    QTest::newRow("other lesson moved over, keep") << "moved" << 1033 << no << false;
+    QTest::newRow("rewritten in place, keep") << "rewritten" << 2052 << no << false;
+    QTest::newRow("only touched, replace") << "touched" << 1028 << yes << false;
+    QTest::newRow("removed, replace") << "removed" << 1033 << yes << false;
+    QTest::newRow("rewritten, keep, on close") << "rewritten" << 1028 << no << true;
+    QTest::newRow("rewritten, replace, on close") << "rewritten" << 2052 << yes << true;
+    QTest::newRow("unchanged") << "none" << 1033 << 0 << false;
+    QTest::newRow("opened through a link") << "opened via link" << 1033 << 0 << false;
+}
+
+// The lesson's file was replaced or changed behind the board's back: saving
+// asks before it writes, never writes through a symbolic link into the file
+// it leads to, and a No leaves the file on disk as it is.
+void TestMenuCommands::saveOverAReplacedFile()
+{
+    QFETCH(QString, change);
+    QFETCH(int, language);
+    QFETCH(int, answer);
+    QFETCH(bool, onClose);
+    Board b;
+    gLanguage->setLangID(language);
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("lesson.cdf"));
+    const QString other = dir.filePath(QStringLiteral("other.cdf"));
+    QVERIFY(writeOtherLesson(other, 7));
+    const QByteArray otherBytes = bytesOf(other);
+
+    if (change == QLatin1String("opened via link")) {
+        QVERIFY(::symlink(QFile::encodeName(other).constData(), QFile::encodeName(path).constData()) == 0);
+        QVERIFY(b.manager->toOpenCdfFile(path));
+        QCOMPARE(int(b.figures()->size()), objectsIn(other));
+    } else {
+        // The lesson as saved by the board a moment ago.
+        b.fill(2);
+        b.pages()->setSaveFilePath(path);
+        b.pages()->setSaveed(true);
+        b.manager->Save_CallBack();
+        QCOMPARE(objectsIn(path), 2);
+        QVERIFY(!b.pages()->getSaveed());
+        QVERIFY(!b.pages()->savedFileChangedOnDisk());
+    }
+    const int onBoard = int(b.figures()->size()) + 1;
+    b.fill(1);
+    b.pages()->setSaveed(true);
+
+    if (change == QLatin1String("link")) {
+        QVERIFY(QFile::remove(path));
+        QVERIFY(::symlink(QFile::encodeName(other).constData(), QFile::encodeName(path).constData()) == 0);
+    } else if (change == QLatin1String("moved")) {
+        const QString moved = dir.filePath(QStringLiteral("moved.cdf"));
+        QVERIFY(QFile::copy(other, moved));
+        QVERIFY(::rename(QFile::encodeName(moved).constData(), QFile::encodeName(path).constData()) == 0);
+    } else if (change == QLatin1String("rewritten")) {
+        QFile file(path);
+        QVERIFY(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        QCOMPARE(file.write(otherBytes), otherBytes.size());
+    } else if (change == QLatin1String("touched")) {
+        const struct timespec times[2] = {{0, UTIME_OMIT}, {1000000000, 0}};
+        QVERIFY(::utimensat(AT_FDCWD, QFile::encodeName(path).constData(), times, 0) == 0);
+    } else if (change == QLatin1String("removed")) {
+        QVERIFY(QFile::remove(path));
+    }
+    QCOMPARE(b.pages()->savedFileChangedOnDisk(), answer != 0);
+    const QByteArray before = bytesOf(path);
+
+    QString title, text;
+    QStringList labels;
+    ModalScript script;
+    if (onClose)
+        script.on<QMessageBox>(click(QMessageBox::Save));
+    if (answer)
+        script.on<QMessageBox>([&](QMessageBox *box) {
+            title = box->windowTitle();
+            text = box->text();
+            for (QAbstractButton *button : box->buttons())
+                labels << button->text();
+            box->button(QMessageBox::StandardButton(answer))->click();
+        });
+    script.start();
+    if (onClose)
+        QCOMPARE(b.manager->toCloseMessageDiglog(), answer == QMessageBox::Yes ? 0 : 3);
+    else
+        b.manager->Save_CallBack();
+    QVERIFY2(script.isDone(), qPrintable(script.failure()));
+
+    if (answer) {
+        auto say = [](const char *key) {
+            return gLanguage->getLangStr(QStringLiteral("MenuCommands"), QString::fromLatin1(key),
+                                         QStringLiteral("???"));
+        };
+        QCOMPARE(title, say("changedOnDiskTitle"));
+        QCOMPARE(text, say("changedOnDisk").arg(QDir::toNativeSeparators(path)));
+        QCOMPARE(labels.size(), 2);
+        QVERIFY(labels.contains(say("changedOnDiskReplace")));
+        QVERIFY(labels.contains(say("changedOnDiskKeep")));
+        for (const QString &shown : QStringList{title, text} + labels)
+            QVERIFY2(!shown.contains(QStringLiteral("???")) && !shown.isEmpty(), qPrintable(shown));
+    }
+
+    // What a link leads to is never written.
+    QCOMPARE(bytesOf(other), otherBytes);
+    if (answer == QMessageBox::No) {
+        QCOMPARE(bytesOf(path), before);
+        QCOMPARE(isLink(path), change == QLatin1String("link"));
+        QVERIFY(b.pages()->getSaveed());
+    } else {
+        // Our lesson now stands at the path as a file of its own.
+        QVERIFY(!isLink(path));
+        QVERIFY(QFileInfo(path).isFile());
+        QCOMPARE(objectsIn(path), onBoard);
+        QVERIFY(!b.pages()->getSaveed());
+        QVERIFY(!b.pages()->savedFileChangedOnDisk());
+    }
+    gLanguage->setLangID(1033);
 }
 
 void TestMenuCommands::protectSetsPasswordOnly_data()

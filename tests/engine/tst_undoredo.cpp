@@ -1,8 +1,66 @@
-#include "document/FigureContainer.h"
-#include "document/Pencil.h"
-#include "engine/CUnDoReDo.h"
+#include "WiredBoard.h"
 
+#include "document/CFillAttributeClass.h"
+#include "document/FigureContainer.h"
+#include "document/FillFigure.h"
+#include "document/GifWriter.h"
+#include "document/Pencil.h"
+#include "document/Photograph.h"
+#include "document/StringText.h"
+#include "engine/CUnDoReDo.h"
+#include "instruments/Animation.h"
+#include "instruments/MediaPlay.h"
+
+#include <QFile>
+#include <QMovie>
+#include <QPainter>
+#include <QPicture>
+#include <QTemporaryDir>
 #include <QTest>
+
+#include <functional>
+
+namespace {
+
+// Resident memory of this process, in MiB.
+double residentMiB()
+{
+    QFile statm(QStringLiteral("/proc/self/statm"));
+    if (!statm.open(QIODevice::ReadOnly))
+        return -1;
+    const QList<QByteArray> fields = statm.readAll().split(' ');
+    return fields.size() > 1 ? fields.at(1).toDouble() * 4096.0 / (1024.0 * 1024.0) : -1;
+}
+
+// A picture whose rows differ, so that a copy cannot pass for another.
+QImage pattern(int w, int h, QColor colour)
+{
+    QImage image(w, h, QImage::Format_ARGB32);
+    image.fill(colour);
+    QPainter p(&image);
+    p.setPen(Qt::black);
+    for (int y = 0; y < h; y += 7)
+        p.drawLine(0, y, w, y);
+    return image;
+}
+
+FigureContainer *pictureFilled(const QImage &image)
+{
+    CFillAttributeClass fill;
+    fill.setFillStyle(3);
+    fill.setPicFillImage(image);
+    QPainterPath region;
+    region.addRect(10, 10, 200, 100);
+    return new FigureContainer(new FillFigure(region, &fill));
+}
+
+const QImage *fillPicture(FigureContainer *c)
+{
+    auto *f = dynamic_cast<FillFigure *>(c->getBaseFigure(false));
+    return f && f->getFillAttriObj() ? f->getFillAttriObj()->getPicFillImage() : nullptr;
+}
+
+} // namespace
 
 // Undo works on whole snapshots of a page's object list. Each "state" here is
 // a list whose objects carry the state's number as their pen width, so a
@@ -34,7 +92,217 @@ class TestUnDoReDo : public QObject
         return t;
     }
 
+    // Objects that carry heavy data (pictures, file bytes, recordings), each
+    // with the address of that data, which copies must share.
+    static FigureContainer *heavyObject(const QString &kind, const QString &folder)
+    {
+        if (kind == QLatin1String("photograph"))
+            return new FigureContainer(
+                new Photograph(QPixmap::fromImage(pattern(800, 600, Qt::red)), 10, 10));
+        if (kind == QLatin1String("fill picture"))
+            return pictureFilled(pattern(640, 480, Qt::yellow));
+        if (kind == QLatin1String("animation")) {
+            const QString path = folder + QStringLiteral("/moving.gif");
+            QFile file(path);
+            if (!file.open(QIODevice::WriteOnly) || !GifWriter::write(pattern(320, 240, Qt::green), &file))
+                return nullptr;
+            file.close();
+            return new Animation(path, 20, 20);
+        }
+        if (kind == QLatin1String("video"))
+            return new AudioVideoPlay(folder + QStringLiteral("/lesson.mp4"), 30, 30);
+        if (kind == QLatin1String("text recording")) {
+            auto *picture = new QPicture;
+            QPainter p(picture);
+            p.drawText(QPointF(5, 20), QStringLiteral("recorded"));
+            p.drawImage(QPointF(0, 30), pattern(200, 100, Qt::cyan));
+            p.end();
+            return new FigureContainer(new StringText(QStringLiteral("<p>recorded</p>"), picture, 40,
+                                                      40, QSize(300, 200)));
+        }
+        return nullptr;
+    }
+    static const void *heavyData(const QString &kind, FigureContainer *c)
+    {
+        if (!c)
+            return nullptr;
+        if (kind == QLatin1String("photograph")) {
+            auto *p = dynamic_cast<Photograph *>(c->getBaseFigure(false));
+            return p ? static_cast<const void *>(p->getImage().constBits()) : nullptr;
+        }
+        if (kind == QLatin1String("fill picture")) {
+            const QImage *picture = fillPicture(c);
+            return picture ? static_cast<const void *>(picture->constBits()) : nullptr;
+        }
+        if (kind == QLatin1String("animation")) {
+            auto *a = dynamic_cast<Animation *>(c);
+            return a && !a->getPictureBytes().isEmpty() ? a->getPictureBytes().constData() : nullptr;
+        }
+        if (kind == QLatin1String("video")) {
+            auto *m = dynamic_cast<AudioVideoPlay *>(c);
+            return m ? static_cast<const void *>(m->getPlaceholder().constBits()) : nullptr;
+        }
+        if (kind == QLatin1String("text recording")) {
+            auto *t = dynamic_cast<StringText *>(c->getBaseFigure(false));
+            return t && t->getPicture() ? t->getPicture()->data() : nullptr;
+        }
+        return nullptr;
+    }
+
 private slots:
+    // Undo copies the page at every change: what did not change (a photo, a
+    // fill picture, an animation's file, a video's placeholder, a text's
+    // recording) must be shared by all copies, not copied again each time.
+    void heavyDataIsSharedByUndoCopies_data()
+    {
+        QTest::addColumn<QString>("kind");
+        for (const char *kind : {"photograph", "fill picture", "animation", "video", "text recording"})
+            QTest::newRow(kind) << QString::fromLatin1(kind);
+    }
+    void heavyDataIsSharedByUndoCopies()
+    {
+        QFETCH(QString, kind);
+        QTemporaryDir folder;
+        FigureContainer *heavy = heavyObject(kind, folder.path());
+        const void *data = heavyData(kind, heavy);
+        QVERIFY(data);
+
+        CUnDoReDo undo;
+        QList<FigureContainer *> page{heavy};
+        undo.toAddOneUnDoReDo(&page);
+        change(page, undo);
+        change(page, undo);
+        QCOMPARE(undo.getCount(), 3);
+        for (int i = 0; i < undo.getCount(); ++i)
+            QCOMPARE(heavyData(kind, undo.getSnapshot(i)->first()), data);
+
+        // Undo and redo rebuild the page from the store: still the same data.
+        undo.toGetFront(&page);
+        undo.toGetFront(&page);
+        QCOMPARE(page.size(), 1);
+        QCOMPARE(heavyData(kind, page.first()), data);
+        undo.toGetNext(&page);
+        QCOMPARE(page.size(), 2);
+        QCOMPARE(heavyData(kind, page.first()), data);
+        qDeleteAll(page);
+    }
+
+    // A shared picture that is then changed on the page (replaced, or painted
+    // over in place) changes only there: each state comes back as it was.
+    void changedPictureComesBackAsItWas()
+    {
+        const QImage first = pattern(300, 200, Qt::red);
+        const QImage second = pattern(300, 200, Qt::blue);
+        CUnDoReDo undo;
+        QList<FigureContainer *> page{pictureFilled(first)};
+        undo.toAddOneUnDoReDo(&page);
+        auto fillOf = [&page]() {
+            return static_cast<FillFigure *>(page.first()->getBaseFigure(false))->getFillAttriObj();
+        };
+        fillOf()->setPicFillImage(second);
+        undo.toAddOneUnDoReDo(&page);
+        QImage *inPlace = fillOf()->getPicFillImage();
+        inPlace->fill(Qt::green);
+        QImage third = inPlace->copy();
+        undo.toAddOneUnDoReDo(&page);
+
+        QCOMPARE(*fillPicture(undo.getSnapshot(0)->first()), first);
+        QCOMPARE(*fillPicture(undo.getSnapshot(1)->first()), second);
+        QCOMPARE(*fillPicture(undo.getSnapshot(2)->first()), third);
+        undo.toGetFront(&page);
+        QCOMPARE(*fillPicture(page.first()), second);
+        undo.toGetFront(&page);
+        QCOMPARE(*fillPicture(page.first()), first);
+        // Painting over the restored picture does not reach the store.
+        fillOf()->getPicFillImage()->fill(Qt::black);
+        QCOMPARE(*fillPicture(undo.getSnapshot(0)->first()), first);
+        undo.toGetNext(&page);
+        QCOMPARE(*fillPicture(page.first()), second);
+        undo.toGetNext(&page);
+        QCOMPARE(*fillPicture(page.first()), third);
+        qDeleteAll(page);
+    }
+
+    // The copies undo keeps are never shown: their animations must not play
+    // (thirty hidden movies decoding frames keep the board busy). A copy
+    // put back on the page plays once it is drawn.
+    void animationCopiesPlayOnlyOnceDrawn()
+    {
+        QTemporaryDir folder;
+        auto *original = static_cast<Animation *>(heavyObject(QStringLiteral("animation"), folder.path()));
+        QVERIFY(original && original->getMovie());
+        CUnDoReDo undo;
+        QList<FigureContainer *> page{original};
+        undo.toAddOneUnDoReDo(&page);
+        change(page, undo);
+        for (int i = 0; i < undo.getCount(); ++i) {
+            auto *copy = static_cast<Animation *>(undo.getSnapshot(i)->first());
+            QCOMPARE(copy->getMovie()->state(), QMovie::NotRunning);
+        }
+        undo.toGetFront(&page);
+        auto *shown = static_cast<Animation *>(page.first());
+        QCOMPARE(shown->getMovie()->state(), QMovie::NotRunning);
+        QImage canvas(400, 300, QImage::Format_ARGB32);
+        canvas.fill(Qt::white);
+        QPainter painter(&canvas);
+        shown->toDraw(&painter, false, nullptr);
+        painter.end();
+        QCOMPARE(shown->getMovie()->state(), QMovie::Running);
+        QVERIFY(!shown->getMovie()->currentImage().isNull());
+        qDeleteAll(page);
+    }
+
+    // Photos and strokes through the board, as a teacher works: the memory
+    // of thirty undo states holds the photos once, and undo and redo bring
+    // back the page with the very same pictures.
+    void photosAndStrokesThroughTheBoard()
+    {
+        WiredBoard b;
+        b.main.resize(1280, 800);
+        QList<QImage> photos;
+        for (QColor colour : {QColor(Qt::red), QColor(Qt::green), QColor(Qt::blue)})
+            photos << pattern(2000, 1500, colour); // 11.4 MiB each
+        for (int i = 0; i < photos.size(); ++i)
+            b.manager->toInsertOnePicObj(QPixmap::fromImage(photos.at(i)), QPoint(40 + 300 * i, 60));
+        QCOMPARE(b.figures()->size(), 3);
+        QList<const uchar *> bits;
+        for (FigureContainer *c : *b.figures())
+            bits << static_cast<Photograph *>(c->getBaseFigure(false))->getImage().constBits();
+        b.manager->Pencil_CallBack(true);
+        b.stroke(QPointF(100, 100));
+        const double before = residentMiB();
+        QVERIFY(before > 0);
+
+        const int strokes = 40;
+        for (int i = 1; i < strokes; ++i)
+            b.stroke(QPointF(100 + 20 * (i % 30), 100 + 15 * (i % 20)));
+        QCOMPARE(b.figures()->size(), 3 + strokes);
+        QCOMPARE(b.undoCount(), CUnDoReDo::MaxCount);
+        int undos = 0;
+        while (b.manager->getUnDoReDo()->getIndex() > 0) {
+            b.manager->UnDo_CallBack();
+            ++undos;
+        }
+        QCOMPARE(undos, CUnDoReDo::MaxCount - 1);
+        QCOMPARE(b.figures()->size(), 3 + strokes - undos);
+        for (int i = 0; i < 3; ++i)
+            QCOMPARE(static_cast<Photograph *>(b.figures()->at(i)->getBaseFigure(false))->getImage().constBits(),
+                     bits.at(i));
+        while (b.manager->getUnDoReDo()->getCanReDo())
+            b.manager->ReDo_CallBack();
+        QCOMPARE(b.figures()->size(), 3 + strokes);
+        for (int i = 0; i < 3; ++i)
+            QCOMPARE(static_cast<Photograph *>(b.figures()->at(i)->getBaseFigure(false))
+                         ->getImage()
+                         .convertToFormat(QImage::Format_ARGB32),
+                     photos.at(i));
+
+        // Copied in full, thirty states of three such photos would take
+        // about a gigabyte.
+        const double grown = residentMiB() - before;
+        QVERIFY2(grown < 100, qPrintable(QStringLiteral("grew by %1 MiB").arg(grown)));
+    }
+
     void emptyStore()
     {
         CUnDoReDo undo;
