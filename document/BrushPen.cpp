@@ -1,5 +1,6 @@
 #include "document/BrushPen.h"
 
+#include "document/DocStream.h"
 #include "document/FigureAlpha.h"
 #include "document/VisibleClip.h"
 
@@ -7,6 +8,7 @@
 #include <QPainterPath>
 #include <QPolygonF>
 #include <QtMath>
+#include <algorithm>
 
 namespace {
 const float kNib = 0.70710677f;
@@ -154,7 +156,14 @@ void BrushPen::SaveToStream(QDataStream *stream)
 
 bool BrushPen::LoadFromStream(QDataStream *stream, float version)
 {
-    return loadWidthStroke(stream, version, FPenColor, FPenWidth, FWidthList);
+    if (!loadWidthStroke(stream, version, FPenColor, FPenWidth, FWidthList))
+        return false;
+    // A piece grows to 20 pixels at the most (or starts at the pen's width),
+    // and changing a stroke's width rescales its pieces with it: a stroke of
+    // width 1 rescaled to the widest tool width holds the widest.
+    return DocStream::require(stream, FPenWidth <= MaxToolWidth
+                                          && std::all_of(FWidthList.cbegin(), FWidthList.cend(),
+                                                         [](float w) { return w <= MaxPieceWidth; }));
 }
 
 void BrushPen::toDraw_MouseDown(QPainter *, QPointF p)

@@ -13,6 +13,9 @@
 class BrushPen : public FreehandPen
 {
 public:
+    // The widest piece a stroke holds: 20 pixels (the most a piece grows to)
+    // on a pen of width 1, rescaled to the widest tool width.
+    static constexpr float MaxPieceWidth = 20.0f * MaxToolWidth;
     BrushPen();
     BrushPen(QColor colour, int width);
     ~BrushPen() override;

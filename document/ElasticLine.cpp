@@ -3,6 +3,7 @@
 #include "document/DocStream.h"
 #include "document/FigureAlpha.h"
 #include "document/TCustomMath.h"
+#include "document/FreehandPen.h"
 #include "document/VisibleClip.h"
 
 #include <QPainter>
@@ -98,17 +99,17 @@ void ElasticLine::toDraw(QPainter *painter, QBrush *)
     const QRectF visible = painter->brush().style() == Qt::NoBrush
         ? VisibleClip::area(painter, FPenWidth)
         : QRectF();
-    QPainterPath line = VisibleClip::polyline(vertices.constData(), int(vertices.size()), visible);
     QPainterPath handles;
     handles.setFillRule(Qt::WindingFill);
     for (int i = 0; i < getCount(); ++i)
         handles.addRect(handleRect(getPoint(i)));
-    line.setFillRule(Qt::WindingFill);
 
     if (!getWindowMode())
         painter->setRenderHint(QPainter::Antialiasing, true);
     const QColor colour = onPageColor(FPenColor);
     painter->setPen(QPen(QBrush(colour), FPenWidth, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
+    QPainterPath line = VisibleClip::polyline(vertices.constData(), int(vertices.size()), visible);
+    line.setFillRule(Qt::WindingFill);
     painter->drawPath(line);
     if (FSelected) {
         const QColor handle(255 - FPenColor.red(), 255 - FPenColor.green(), 255 - FPenColor.blue(),
@@ -176,6 +177,10 @@ bool ElasticLine::LoadFromStream(QDataStream *stream, float version)
         return false;
     qint32 width = 0, style = 0;
     DocIn(stream) >> FPenColor >> DocStream::penWidth(width) >> style >> FIsClose;
+    // The line tool and shape recognition give at most the widest tool
+    // width; wider, a line through points far apart strokes for seconds.
+    if (!DocStream::require(stream, width <= FreehandPen::MaxToolWidth))
+        return false;
     FPenWidth = width;
     FStyle = style;
     FGrabbed = -1;

@@ -3,6 +3,8 @@
 
 #include "document/CAnmtAttri.h"
 #include "document/CCommonUse.h"
+#include "document/Pencil.h"
+#include "document/StrokeRaster.h"
 #include "document/TCustomMath.h"
 #include "services/OSInfo.h"
 
@@ -10,11 +12,52 @@
 #include <QPainter>
 #include <QPainterPath>
 #include <cmath>
+#include <vector>
+
+// A group's plain pencil strokes are painted together, as a page paints its
+// own, where each stroke by itself paid for sharing its rows out over the
+// cores: a group of 2,000 strokes crossing the board took seconds. The
+// pixels are the same; every other figure paints itself in between, in order.
+static void drawGroup(QPainter *painter, const QList<BaseFigure *> &figures, QBrush *brush)
+{
+    std::vector<StrokeRaster::Polyline> run;
+    std::vector<BaseFigure *> owners;
+    const bool antialiased = painter->testRenderHint(QPainter::Antialiasing);
+    auto flush = [&] {
+        int done = 0;
+        while (done < int(run.size())) {
+            // As each pencil would: antialiased (see plainPolyline).
+            painter->setRenderHint(QPainter::Antialiasing, true);
+            done += StrokeRaster::drawPolylines(painter, run.data() + done, int(run.size()) - done);
+            painter->setRenderHint(QPainter::Antialiasing, antialiased);
+            if (done < int(run.size()))
+                owners[size_t(done++)]->toDraw(painter, brush);
+        }
+        run.clear();
+        owners.clear();
+    };
+    for (BaseFigure *f : figures) {
+        StrokeRaster::Polyline line;
+        const auto *pencil = f->getFigureType() == FigureType::Pencil ? dynamic_cast<const Pencil *>(f) : nullptr;
+        if (pencil && pencil->plainPolyline(painter, &line)) {
+            run.push_back(line);
+            owners.push_back(f);
+            continue;
+        }
+        flush();
+        f->toDraw(painter, brush);
+    }
+    flush();
+}
 
 void FigureContainer::toDraw(QPainter *painter, bool withSelection, QBrush *brush)
 {
-    for (BaseFigure *f : std::as_const(FABFList))
-        f->toDraw(painter, brush);
+    if (FABFList.size() > 1 && painter && StrokeRaster::paintsInBulk(painter)) {
+        drawGroup(painter, FABFList, brush);
+    } else {
+        for (BaseFigure *f : std::as_const(FABFList))
+            f->toDraw(painter, brush);
+    }
     if (FbBackground)
         return;
     if (FbSelected && withSelection) {

@@ -7,6 +7,8 @@
 
 #include <QPainter>
 
+#include <cmath>
+
 FillFigure::FillFigure() = default;
 
 FillFigure::FillFigure(QPainterPath region, CFillAttributeClass *fill)
@@ -58,6 +60,14 @@ QPainterPath FillFigure::regionPath() const
     return path;
 }
 
+namespace {
+// Edges longer than this (in the region's own units, across plus down) count
+// as long; a region with more long edges than kMostLongEdges is filled
+// without antialiasing.
+constexpr double kLongEdge = 400;
+constexpr int kMostLongEdges = 256;
+} // namespace
+
 BaseFigure *FillFigure::Clone()
 {
     FillFigure *f = new FillFigure();
@@ -71,9 +81,22 @@ void FillFigure::toDraw(QPainter *painter, QBrush *)
 {
     if (!painter || !FFill)
         return;
-    painter->setRenderHint(QPainter::Antialiasing, true);
-    const QRectF visible = VisibleClip::area(painter, 0);
     const int n = usedCount();
+    // A region traced on the board has short edges. One of thousands of
+    // edges crossing the board (points jumping back and forth) took the
+    // antialiasing rasteriser some ten seconds; it is filled without
+    // antialiasing, which costs by its rows.
+    int longEdges = 0;
+    for (int k = 0; k < FStarts.size() && longEdges <= kMostLongEdges; ++k) {
+        const int start = qMax(0, FStarts.at(k));
+        const int end = qMin(n, k + 1 < FStarts.size() ? FStarts.at(k + 1) : n);
+        for (int i = start + 1; i < end && longEdges <= kMostLongEdges; ++i) {
+            const QPointF d = FiPointList.at(i) - FiPointList.at(i - 1);
+            longEdges += std::abs(d.x()) + std::abs(d.y()) > kLongEdge;
+        }
+    }
+    painter->setRenderHint(QPainter::Antialiasing, longEdges <= kMostLongEdges);
+    const QRectF visible = VisibleClip::area(painter, 0);
     if (VisibleClip::contains(FiPointList.constData(), n, visible)) {
         FFill->toFill(painter, regionPath());
         return;

@@ -10,6 +10,11 @@
 class FreehandPen : public TrackLine
 {
 public:
+    // The widest stroke a tool makes: twice the widest pen width the width
+    // bar, the properties dialog and the dual-pen width box offer (10), as
+    // freehand strokes are given. The readers of the fountain pen, writing
+    // brush, row pen and elastic line take no wider one.
+    static constexpr int MaxToolWidth = 20;
     FreehandPen() = default;
     ~FreehandPen() override = default;
 

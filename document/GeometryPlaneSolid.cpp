@@ -4,6 +4,7 @@
 #include "document/DocStream.h"
 #include "document/FigureAlpha.h"
 #include "document/TCustomMath.h"
+#include "document/VisibleClip.h"
 
 #include <QPainter>
 #include <QtMath>
@@ -327,6 +328,10 @@ void GeometryPlaneSolid::toDraw(QPainter *painter, QBrush *)
     t.scale(FXScale, FYScale);
     const QTransform saved = painter->transform();
     painter->setTransform(t, true);
+    if (drawCut(painter)) {
+        painter->setTransform(saved);
+        return;
+    }
     switch (FShapeStyle) {
     case 31: P_DrawEllipse(painter); break;
     case 32: P_DrawRadiusCircle(painter); break;
@@ -346,6 +351,69 @@ void GeometryPlaneSolid::toDraw(QPainter *painter, QBrush *)
     default: break;
     }
     painter->setTransform(saved);
+}
+
+// A shape reaching far off the board (dragged or scaled out, or a stored
+// corner far away) is cut to what the painter can still change before it is
+// filled and stroked: the painting library's stroker and rasteriser work on
+// the whole outline, shown or not, and took the better part of a second or
+// more a draw. Its curves are flattened on the device, finely enough to draw
+// as the whole; its fill keeps spanning the whole shape. A shape within a few
+// views' reach of the board is drawn whole, as always.
+bool GeometryPlaneSolid::drawCut(QPainter *painter)
+{
+    if (FShapeStyle < 31 || FShapeStyle > 45)
+        return false;
+    const QRectF visible = VisibleClip::area(painter, FPenWidth);
+    if (!visible.isValid())
+        return false;
+    QPainterPath outline;
+    if (FShapeStyle == 31) {
+        outline.addEllipse(ellipseRect());
+    } else if (FShapeStyle == 43) {
+        QRect rect;
+        int start = 0;
+        int span = 0;
+        if (!arcGeometry(&rect, &start, &span))
+            return false;
+        outline.arcMoveTo(QRectF(rect), start / 16.0);
+        outline.arcTo(QRectF(rect), start / 16.0, span / 16.0);
+    } else {
+        outline = outlinePath(FShapeStyle);
+    }
+    const qreal room = 4 * qMax(visible.width(), visible.height()) + 4000;
+    if (visible.adjusted(-room, -room, room, room).contains(outline.controlPointRect()))
+        return false;
+    bool invertible = false;
+    const QTransform toDevice = painter->deviceTransform();
+    const QTransform fromDevice = toDevice.inverted(&invertible);
+    if (!invertible)
+        return false;
+    QPainterPath fill;
+    fill.setFillRule(outline.fillRule());
+    QPainterPath stroke;
+    for (const QPolygonF &onDevice : outline.toSubpathPolygons(toDevice)) {
+        const QPolygonF part = fromDevice.map(onDevice);
+        if (FShapeStyle != 43) {
+            const QPolygonF inside = VisibleClip::polygon(part, visible);
+            if (inside.size() >= 3) {
+                fill.addPolygon(inside);
+                fill.closeSubpath();
+            }
+        }
+        stroke.addPath(VisibleClip::polyline(part.constData(), int(part.size()), visible));
+    }
+    if (FShapeStyle != 43 && getFillAttri())
+        getFillAttri()->toFill(painter, fill, outline.boundingRect());
+    painter->drawPath(stroke);
+    if (FShapeStyle == 32) {
+        // The centre dot keeps the stored colour even under the anti-colour rule.
+        const QPointF z = ellipseRect().center();
+        QPainterPath dot;
+        dot.addEllipse(QRectF(z.x() - FPenWidth, z.y() - FPenWidth, 2.0 * FPenWidth, 2.0 * FPenWidth));
+        painter->fillPath(dot, QBrush(FPenColor));
+    }
+    return true;
 }
 
 void GeometryPlaneSolid::toSlowDraw(QPainter *, int)

@@ -93,6 +93,7 @@ public:
 
 private:
     void fillAndStroke(QPainter *painter, const QPainterPath &path);
+    bool drawCut(QPainter *painter);
     QRectF ellipseRect() const;
     QPainterPath polygonPath(const QList<QPointF> &vertices) const;
 

@@ -1,11 +1,13 @@
 #include "document/Pen.h"
 
+#include "document/DocStream.h"
 #include "document/FigureAlpha.h"
 #include "document/TCustomMath.h"
 #include "document/VisibleClip.h"
 
 #include <QPainter>
 #include <QtMath>
+#include <algorithm>
 
 namespace {
 // The nib is squeezed to half its height: lines are drawn in a frame scaled by
@@ -172,7 +174,14 @@ void Pen::SaveToStream(QDataStream *stream)
 
 bool Pen::LoadFromStream(QDataStream *stream, float version)
 {
-    return loadWidthStroke(stream, version, FPenColor, FPenWidth, FWidthList);
+    if (!loadWidthStroke(stream, version, FPenColor, FPenWidth, FWidthList))
+        return false;
+    // A segment is at most as wide as the pen (3 pixels at the least), and
+    // changing a stroke's width rescales its segments with it: a stroke of
+    // width 1 rescaled to the widest tool width holds the widest.
+    return DocStream::require(stream, FPenWidth <= MaxToolWidth
+                                          && std::all_of(FWidthList.cbegin(), FWidthList.cend(),
+                                                         [](float w) { return w <= MaxSegmentWidth; }));
 }
 
 void Pen::toDraw_MouseDown(QPainter *, QPointF p)

@@ -12,6 +12,9 @@
 class Pen : public FreehandPen
 {
 public:
+    // The widest segment a stroke holds: 3 pixels (the least a segment is
+    // given) on a pen of width 1, rescaled to the widest tool width.
+    static constexpr float MaxSegmentWidth = 3.0f * MaxToolWidth;
     Pen();
     Pen(QColor colour, int width);
     ~Pen() override;

@@ -121,6 +121,10 @@ bool RowPen::LoadFromStream(QDataStream *stream, float version)
         return false;
     qint32 width = 0;
     DocIn(stream) >> FPenColor >> DocStream::penWidth(width);
+    // No tool draws the row pen wider than its widest width: wider, a
+    // stroke through points far apart strokes for seconds.
+    if (!DocStream::require(stream, width <= FreehandPen::MaxToolWidth))
+        return false;
     FPenWidth = width;
     return DocStream::ok(stream);
 }

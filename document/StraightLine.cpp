@@ -5,6 +5,7 @@
 #include "document/FigureAlpha.h"
 #include "document/StrokeRaster.h"
 #include "document/TCustomMath.h"
+#include "document/VisibleClip.h"
 
 #include <QPainter>
 
@@ -107,8 +108,26 @@ void StraightLine::toDraw(QPainter *painter, QBrush *brush)
         const QList<qreal> pattern = dashPattern(FLineDash);
         if (!pattern.isEmpty())
             pen.setDashPattern(pattern);
+        // A line reaching far off the board is cut to what the painter can
+        // still change before it is stroked: the stroker and rasteriser
+        // spent seconds on the whole line. A cut start moves the dashes'
+        // phase by as much, so that each dash stays where it was. A cosmetic
+        // line (width 0) is drawn by the painter's own cut, and dashed on
+        // the device.
+        QPointF a = getPoint(0), b = getPoint(1);
+        bool shows = true;
+        const QRectF visible = FPenWidth > 0 ? VisibleClip::area(painter, FPenWidth) : QRectF();
+        if (visible.isValid() && !(visible.contains(a) && visible.contains(b))) {
+            bool cutA = false;
+            shows = VisibleClip::segment(a, b, visible, &cutA);
+            if (shows && cutA && !pattern.isEmpty()) {
+                const QPointF moved = a - getPoint(0);
+                pen.setDashOffset(std::hypot(moved.x(), moved.y()) / FPenWidth);
+            }
+        }
         painter->setPen(pen);
-        painter->drawLine(getPoint(0), getPoint(1));
+        if (shows)
+            painter->drawLine(a, b);
     }
     if (FArrowCap) {
         FArrowCap->setPenColor(colour);

@@ -406,9 +406,17 @@ inline bool fillsCore(const Segment &seg)
 // be worth finding.
 constexpr float kSpanSaving = 16;
 
+// A thin pen's segment whose box is at least this many rows high, and
+// whose rows' spans leave most of its columns out, finds its spans too: a
+// thin line across the board measured a box of a million pixels for the few
+// it covers in each row (a group of 2,000 such strokes took seconds).
+constexpr int kThinSpanRows = 64;
+
 inline bool useSpans(const Segment &seg)
 {
-    if (!spansWanted() || seg.reach < kSpanReach || seg.x1 - seg.x0 < kSpanColumns)
+    if (!spansWanted() || seg.x1 - seg.x0 < kSpanColumns)
+        return false;
+    if (seg.reach < kSpanReach && seg.y1 - seg.y0 < kThinSpanRows)
         return false;
     // Wide pens fill their rows' cores, which only spans find.
     if (fillsCore(seg))

@@ -7,6 +7,7 @@
 #include <QDataStream>
 #include <QFont>
 #include <QPainter>
+#include <QPaintDevice>
 #include <QPainterPath>
 #include <QTransform>
 #include <cmath>
@@ -127,21 +128,48 @@ void AxesPieBar::toDraw(QPainter *painter)
     // A stored chart may hold up to 100,000 ticks; only those whose line or
     // label can reach what the painter shows are drawn. A label stands within
     // a line height (and its own extent, for its last digits) of its tick.
-    const QRectF visible = VisibleClip::area(painter, 0);
+    // The test is made on the device, where every tick's band is the first
+    // one's moved by whole steps: a chart squashed to no height or width
+    // (a transform without inverse) is served too.
     const double reach = qAbs(sp) + chartTextSize(QStringLiteral("0"), 12).height() * 3 + 4;
+    const QTransform toDevice = painter->deviceTransform();
+    // A picture being recorded (or another such device) is not cut.
+    QRectF device;
+    if (const QPaintDevice *d = painter->device()) {
+        const int type = d->devType();
+        if ((type == QInternal::Image || type == QInternal::Pixmap || type == QInternal::Widget
+             || type == QInternal::Printer)
+            && d->width() > 0 && d->height() > 0)
+            device = QRectF(0, 0, d->width(), d->height());
+    }
+    if (device.isValid() && painter->hasClipping() && toDevice.isInvertible())
+        device &= toDevice.mapRect(painter->clipBoundingRect());
+    double labelWidth = 0;
+    for (int i : {1, qMax(1, m)})
+        labelWidth = qMax(labelWidth, chartTextSize(QString::asprintf("%.0f", double(valueStep) * i), 12).width());
+    const QRectF firstBand = toDevice.mapRect(QRectF(QPointF(ox - 25 - 12 - 1.25 * labelWidth, oy - reach),
+                                                     QPointF(ox + qMax(0.0, xl) + 16, oy + reach)))
+                                 .adjusted(-2, -2, 2, 2);
+    const QPointF step = toDevice.map(QPointF(ox, oy - sp)) - toDevice.map(QPointF(ox, oy));
     auto shows = [&](int i) {
-        const double y = oy - i * sp;
-        return !visible.isValid() || (y >= visible.top() - reach && y <= visible.bottom() + reach);
+        return !device.isValid() || firstBand.translated(step * i).intersects(device.adjusted(-2, -2, 2, 2));
     };
+    // Ticks piled up closer than a quarter of a pixel on the device fall on
+    // the same pixels: only every so many of them, and the last, are drawn.
+    const double stepLength = std::hypot(step.x(), step.y());
+    const int stride = stepLength >= 0.25 ? 1
+        : stepLength > 0 ? int(qMin<double>(qMax(m, 1), std::ceil(0.25 / stepLength)))
+                         : qMax(m, 1);
+    auto drawn = [&](int i, int last) { return (i % stride == 0 || i == last) && shows(i); };
     if (!view3D) {
         painter->setPen(axesPen(colour, 0.5));
         for (int k = 1; k <= m; ++k)
-            if (shows(k))
+            if (drawn(k, m))
                 painter->drawLine(QPointF(ox - 25, oy - k * sp), QPointF(ox + xl, oy - k * sp));
     } else {
         painter->setPen(axesPen(colour, 1));
         for (int i = 0; i < m; ++i) {
-            if (!shows(i) && !shows(i + 1))
+            if (!(i % stride == 0 || i == m - 1) || (!shows(i) && !shows(i + 1)))
                 continue;
             if (i > 0)
                 painter->drawLine(QPointF(ox - 25, oy - i * sp), QPointF(ox, oy - i * sp));
@@ -157,7 +185,7 @@ void AxesPieBar::toDraw(QPainter *painter)
     }
     const int last = view3D ? m - 1 : m;
     for (int i = 1; i <= last; ++i) {
-        if (!shows(i))
+        if (!drawn(i, last))
             continue;
         const QString text = QString::asprintf("%.0f", double(valueStep) * i);
         const QSizeF size = chartTextSize(text, 12);

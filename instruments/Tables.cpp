@@ -9,14 +9,22 @@
 #include "instruments/CFrameInstrument.h"
 #include "services/TkbNowSystemConfig.h"
 
+#include <QCoreApplication>
 #include <QDataStream>
+#include <QFontMetricsF>
+#include <QHash>
 #include <QPainter>
 #include <QPainterPath>
 #include <QPolygonF>
+#include <QTextLayout>
 #include <QTextOption>
+#include <QThread>
+#include <QtMath>
 #include <QTransform>
 #include <algorithm>
+#include <atomic>
 #include <cmath>
+#include <memory>
 
 namespace {
 
@@ -32,7 +40,123 @@ QFont cellFont()
     return QFont(QStringLiteral("Serif"), 12);
 }
 
+std::atomic<bool> gKeepCellLayouts{true};
+
+// A cell's text laid out once and kept for the draws after it. A text of
+// letters no installed font has sends the painting library through every
+// font's character map for each letter on each layout: 400 cells of 2,000
+// such letters took seconds a draw when each draw laid them out afresh.
+struct KeptCellText
+{
+    std::unique_ptr<QTextLayout> layout; // null: the text has length variants
+    qreal width = 0; // the lines' bounds, which tell whether the painter clips them
+    qreal height = 0;
+    qsizetype chars = 0;
+};
+
+// Texts shorter than this cost little to lay out afresh.
+constexpr qsizetype kKeptShortest = 256;
+// Characters kept in all, some 60 to 75 bytes each once laid out.
+constexpr qsizetype kKeptMost = 1 << 20;
+
+// Lays out `text` as the painter lays out a text drawn into `r` with a
+// default text option (words wrapped at the rectangle's width, aligned left),
+// and keeps it: carriage returns and tabs as spaces, line feeds as line
+// separators, each line placed on a whole pixel below the one before, as many
+// as it takes to fill the rectangle's height. Cells holding the same text in
+// the same font and size share one layout.
+const KeptCellText *keptCellText(QPainter *painter, const QRectF &r, const QString &text)
+{
+    static QHash<QString, std::shared_ptr<KeptCellText>> kept;
+    static QList<QString> keptOrder; // oldest first
+    static qsizetype keptChars = 0;
+    // The font's key leaves out its kerning and hinting, which move glyphs,
+    // and its line over the text.
+    const QFont &font = painter->font();
+    const QString key = QStringLiteral("%1|%2|%3|%4|%5|%6|%7|%8|%9")
+                            .arg(font.key(), QString::number(painter->device()->logicalDpiX()),
+                                 QString::number(painter->device()->logicalDpiY()),
+                                 QString::number(int(font.kerning())), QString::number(int(font.hintingPreference())),
+                                 QString::number(int(font.overline())), QString::number(r.width(), 'g', 17),
+                                 QString::number(r.height(), 'g', 17), text);
+    const auto found = kept.constFind(key);
+    if (found != kept.cend())
+        return found.value().get();
+    auto entry = std::make_shared<KeptCellText>();
+    entry->chars = text.size();
+    if (!text.contains(QChar(0x9c))) {
+        QString run = text;
+        run.replace(QLatin1Char('\t'), QLatin1Char(' '))
+            .replace(QLatin1Char('\r'), QLatin1Char(' '))
+            .replace(QLatin1Char('\n'), QChar::LineSeparator);
+        auto layout = std::make_unique<QTextLayout>(run, font);
+        QTextOption option;
+        option.setTextDirection(painter->layoutDirection());
+        option.setAlignment(Qt::AlignLeft);
+        layout->setTextOption(option);
+        layout->setCacheEnabled(true);
+        const qreal leading = QFontMetricsF(font).leading();
+        const qreal lineWidth = qMax<qreal>(0, r.width());
+        qreal height = -leading;
+        qreal width = 0;
+        layout->beginLayout();
+        for (;;) {
+            QTextLine line = layout->createLine();
+            if (!line.isValid())
+                break;
+            line.setLineWidth(lineWidth);
+            height = qCeil(height + leading);
+            line.setPosition(QPointF(0, height));
+            height += line.ascent() + line.descent();
+            width = qMax(width, line.naturalTextWidth());
+            if (height >= r.height())
+                break;
+        }
+        layout->endLayout();
+        entry->width = width;
+        entry->height = height;
+        entry->layout = std::move(layout);
+    }
+    // The texts kept longest make way first.
+    while (!keptOrder.isEmpty() && keptChars + entry->chars > kKeptMost)
+        keptChars -= kept.take(keptOrder.takeFirst())->chars;
+    keptChars += entry->chars;
+    keptOrder.append(key);
+    return kept.insert(key, entry).value().get();
+}
+
+// Draws the text from its kept layout, as the painter draws it; false when it
+// is not kept (the caller has the painter draw it).
+bool drawKept(QPainter *painter, const QRectF &r, const QString &text)
+{
+    // Thumbnails painted on other threads lay their texts out afresh: a
+    // layout is not to be drawn from two threads at once. Lines laid out
+    // right to left are aligned right: the painter alone does those.
+    if (!gKeepCellLayouts.load() || text.size() < kKeptShortest || text.size() > kKeptMost
+        || !QCoreApplication::instance() || QThread::currentThread() != QCoreApplication::instance()->thread()
+        || painter->layoutDirection() == Qt::RightToLeft || !painter->device())
+        return false;
+    const KeptCellText *cell = keptCellText(painter, r, text);
+    if (!cell->layout)
+        return false;
+    const bool clip = !r.contains(QRectF(r.x(), r.y(), cell->width, cell->height));
+    if (clip) {
+        painter->save();
+        painter->setClipRect(r, Qt::IntersectClip);
+    }
+    for (int i = 0; i < cell->layout->lineCount(); ++i)
+        cell->layout->lineAt(i).draw(painter, r.topLeft());
+    if (clip)
+        painter->restore();
+    return true;
+}
+
 } // namespace
+
+bool Tables::keepCellLayouts(bool keep)
+{
+    return gKeepCellLayouts.exchange(keep);
+}
 
 // ---------------------------------------------------------------- cell
 
@@ -62,13 +186,23 @@ QRectF TableItem::textRect(float sx, float sy, float insetX, float insetY) const
     return QRectF(rx, ry, rw, rh);
 }
 
-void TableItem::DrawStringInRect(QPainter *painter, float sx, float sy, float insetX, float insetY)
+void TableItem::DrawStringInRect(QPainter *painter, float sx, float sy, float insetX, float insetY,
+                                 const QRectF &shown)
 {
     if (text.isEmpty())
         return;
+    const QRectF r = textRect(sx, sy, insetX, insetY);
     painter->setPen(QPen(QBrush(Qt::black), 1, Qt::SolidLine, Qt::SquareCap, Qt::BevelJoin));
     ResolvedFont::setOn(painter, font);
-    painter->drawText(textRect(sx, sy, insetX, insetY), text, QTextOption());
+    // The text is cut to its rectangle once it overflows it, and lies
+    // within it otherwise (its glyphs reaching out by less than a line).
+    if (shown.isValid()) {
+        const qreal reach = 2 * QFontMetricsF(painter->font()).height() + 2;
+        if (!shown.intersects(r.normalized().adjusted(-reach, -reach, reach, reach)))
+            return;
+    }
+    if (!drawKept(painter, r, text))
+        painter->drawText(r, text, QTextOption());
 }
 
 bool TableItem::getbInRect(float px, float py) const
@@ -273,8 +407,9 @@ void Tables::toDraw(QPainter *painter, QBrush *)
     t.translate(m_x, m_y);
     t.rotate(m_angle * 180.0 / kPi);
     painter->setTransform(t, true);
+    const QRectF shown = VisibleClip::area(painter, 0);
     for (TableItem &c : m_cells)
-        c.DrawStringInRect(painter, m_sx, m_sy, float(m_lineWidth), float(m_lineWidth));
+        c.DrawStringInRect(painter, m_sx, m_sy, float(m_lineWidth), float(m_lineWidth), shown);
     painter->setTransform(t.inverted(), true);
     const QColor colour = FbAntiColor ? CCommonUse::getReverseColor(m_lineColour, FPageBackColor)
                                       : m_lineColour;

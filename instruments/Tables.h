@@ -17,7 +17,11 @@ public:
     TableItem(float x, float y, float w, float h);
     explicit TableItem(const TableItem *other);
 
-    void DrawStringInRect(QPainter *painter, float sx, float sy, float insetX, float insetY);
+    // Draws the text as painter->drawText(textRect, text, QTextOption())
+    // does. A cell whose text cannot reach `shown` (the painter's visible
+    // area in its current frame; invalid: everything shows) draws nothing.
+    void DrawStringInRect(QPainter *painter, float sx, float sy, float insetX, float insetY,
+                          const QRectF &shown = QRectF());
     // Where the cell's text goes, in the table's translated and turned frame.
     QRectF textRect(float sx, float sy, float insetX, float insetY) const;
     bool getbInRect(float x, float y) const;
@@ -35,6 +39,12 @@ public:
 class Tables : public TrackLine
 {
 public:
+    // Whether long cell texts are drawn from layouts kept from one draw to
+    // the next (the default) or laid out afresh by the painter on each
+    // draw; returns the setting before. Both draw the same pixels; the
+    // switch lets tests compare them.
+    static bool keepCellLayouts(bool keep);
+
     // Cells are never narrower or lower than this in the table's frame;
     // smaller tables are drawn scaled down.
     static constexpr float MinCellSize = 20.0f;

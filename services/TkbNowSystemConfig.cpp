@@ -9,6 +9,10 @@
 
 namespace {
 
+// The widest pen width the width bar, the properties dialog and the dual-pen
+// width box offer.
+constexpr int kMaxPenWidth = 10;
+
 // Item readers: a missing item (a string shorter than its layout) leaves the
 // field as it was, so a damaged setting never wipes a good value.
 class Items
@@ -351,6 +355,9 @@ void TkbNowSystemConfig::parseItems(const QStringList &list)
     default:
         break;
     }
+    // A settings file written by hand may claim any width; the tools offer
+    // 1 to 10, and the readers take no stroke wider than a tool makes.
+    penWidth = std::clamp(penWidth, 0, kMaxPenWidth);
 }
 
 QString TkbNowSystemConfig::AttributeToString(int kind, bool store)

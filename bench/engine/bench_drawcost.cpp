@@ -121,6 +121,8 @@ struct Case
     std::function<void()> beforeEachRun = {};
     // A lesson file's own bytes, in place of a made figure.
     QByteArray file = {};
+    // A lesson of several figures, made when the case runs.
+    std::function<QByteArray()> lesson = {};
 };
 
 // The lesson of a case as the program writes it: a white page holding its
@@ -129,6 +131,8 @@ QByteArray lessonOf(const Case &c)
 {
     if (!c.file.isEmpty())
         return c.file;
+    if (c.lesson)
+        return c.lesson();
     FigureContainer *figure = c.make();
     return figure ? DrawCost::lessonWith(figure) : DrawCost::lessonBytes(new TPageAttr(Qt::white));
 }
@@ -194,7 +198,38 @@ int main(int argc, char **argv)
         {"compass, its reading ending in a character no font has", compassWithUncoveredReading, 0,
          trimFontCache},
         {"bar chart, all its texts in a script no font has", chartWithUncoveredTexts, 0, trimFontCache},
+        {"40 straight lines to a far point, width 20", [] { return nullptr; }, 80, {}, {},
+         [] { return lessonWithAll(farStraightLines(40, 20)); }},
+        {"40 straight lines to a far point, width 1000", [] { return nullptr; }, 80, {}, {},
+         [] { return lessonWithAll(farStraightLines(40, 1000)); }},
+        {"bar chart of 100,000 ticks squashed flat", chartSquashedFlat, 0},
+        {"table, 20 x 20 cells of 2,000 letters no font has", [] { return tableOfUncoveredText(2000); }, 0},
+        {"table, 20 x 20 cells of 20,000 letters no font has", [] { return tableOfUncoveredText(20000); }, 0},
+        {"table, 20 x 20 cells of 2,000 letters no font has, all differing",
+         [] { return tableOfUncoveredText(2000, true); }, 0},
+        {"group of 2,000 thin strokes crossing the board", [] { return groupOfCrossingStrokes(2000); }, 5999},
+        {"the same 2,000 strokes ungrouped", [] { return nullptr; }, 5999, {}, {},
+         [] { return lessonWithAll(crossingStrokes(2000)); }},
     };
+    for (int style = 31; style <= 45; ++style) {
+        static std::vector<std::string> names;
+        names.reserve(64);
+        names.push_back("plane shape " + std::to_string(style) + " to a far point, width 20");
+        cases.push_back({names.back().c_str(), [style] { return farPlaneShape(style, 20); }, 4});
+    }
+    for (const char *kind : {"row pen", "elastic line", "fill figure", "fountain pen", "writing brush"}) {
+        static std::vector<std::string> names;
+        names.reserve(64);
+        for (const auto &[points, width] : {std::pair<int, int>{2000, 20}, {20000, 20}, {2000, 1000}}) {
+            names.push_back(std::string(kind) + ", " + std::to_string(points) + " points jumping, width "
+                            + std::to_string(width));
+            const QString k = QString::fromLatin1(kind);
+            cases.push_back({names.back().c_str(), [k, points = points, width = width] {
+                                 return jumpingStroke(k, points, width);
+                             },
+                             points});
+        }
+    }
 
     if (fromFile) {
         // A lesson of one page from elsewhere (a fuzzer's finding, say),
@@ -241,8 +276,8 @@ int main(int argc, char **argv)
 
     std::printf("page 1920x1080, best of %d runs; the last column leaves out what the empty page costs\n",
                 runs);
-    std::printf("%-58s %9s %10s %10s %12s %12s\n", "lesson", "bytes", "CPU ms", "wall ms",
-                "CPU ms/M points", "beyond page");
+    std::printf("%-58s %9s %10s %10s %12s %12s %10s\n", "lesson", "bytes", "CPU ms", "wall ms",
+                "CPU ms/M points", "beyond page", "first CPU");
     // The empty page always runs first: the cost of a page with nothing on
     // it (its background, the copy onto the widget) is not the points'.
     double emptyPageCpu = 0;
@@ -270,7 +305,7 @@ int main(int argc, char **argv)
         canvas.show();
         QCoreApplication::processEvents();
 
-        double bestCpu = 1e30, bestWall = 1e30;
+        double bestCpu = 1e30, bestWall = 1e30, firstCpu = -1;
         for (int run = 0; run < runs; ++run) {
             if (c.beforeEachRun)
                 c.beforeEachRun();
@@ -279,18 +314,22 @@ int main(int argc, char **argv)
             const double cpu0 = cpuMs();
             canvas.PaintRegion1(0, 0, 1920, 1080);
             canvas.repaint();
-            bestCpu = qMin(bestCpu, cpuMs() - cpu0);
+            const double spent = cpuMs() - cpu0;
+            if (firstCpu < 0)
+                firstCpu = spent;
+            bestCpu = qMin(bestCpu, spent);
             bestWall = qMin(bestWall, wall.nsecsElapsed() / 1e6);
         }
         if (&c == &cases[0])
             emptyPageCpu = bestCpu;
         bestOf[c.name] = {bestCpu, c.points};
         if (c.points > 0)
-            std::printf("%-58s %9lld %10.1f %10.1f %12.1f %12.1f\n", c.name, qint64(bytes.size()),
+            std::printf("%-58s %9lld %10.1f %10.1f %12.1f %12.1f %10.1f\n", c.name, qint64(bytes.size()),
                         bestCpu, bestWall, bestCpu / (double(c.points) / 1e6),
-                        (bestCpu - emptyPageCpu) / (double(c.points) / 1e6));
+                        (bestCpu - emptyPageCpu) / (double(c.points) / 1e6), firstCpu);
         else
-            std::printf("%-58s %9lld %10.1f %10.1f\n", c.name, qint64(bytes.size()), bestCpu, bestWall);
+            std::printf("%-58s %9lld %10.1f %10.1f %12s %12s %10.1f\n", c.name, qint64(bytes.size()), bestCpu,
+                        bestWall, "", "", firstCpu);
         std::fflush(stdout);
         canvas.setPageAttri(nullptr);
         canvas.getAcionCategory()->SetPageAttri(nullptr);

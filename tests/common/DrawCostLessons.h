@@ -10,13 +10,19 @@
 #include "document/ElasticLine.h"
 #include "document/FigureContainer.h"
 #include "document/FillFigure.h"
+#include "document/GeometryPlaneSolid.h"
 #include "document/OrnamentationFigure.h"
 #include "document/Pen.h"
 #include "document/Pencil.h"
 #include "document/RowBrush.h"
 #include "document/RowPen.h"
+#include "document/BrushPen.h"
+#include "document/StraightLine.h"
 #include "document/TPageAttr.h"
 #include "document/TPageAttrList.h"
+#include "instruments/PieBar.h"
+#include "instruments/Tables.h"
+#include "services/TkbNowSystemConfig.h"
 
 #include <QBuffer>
 #include <QByteArray>
@@ -197,6 +203,154 @@ inline FigureContainer *boardScribbledPencil(int points, int width)
     return placed(drawn(new Pencil(width, Qt::darkBlue, 0, 0), boardScribble(points)));
 }
 
+// A white page holding the figures, in order.
+inline TPageAttr *pageWithAll(const QList<FigureContainer *> &figures)
+{
+    auto *page = new TPageAttr(Qt::white);
+    for (FigureContainer *fc : figures)
+        page->getFCList()->append(fc);
+    return page;
+}
+
+// `count` straight lines `width` pixels wide, each from a point on the board
+// to the far point (as a line dragged and then its end moved far off).
+inline QList<FigureContainer *> farStraightLines(int count, int width)
+{
+    QList<FigureContainer *> lines;
+    for (int i = 0; i < count; ++i) {
+        auto *line = new StraightLine(QColor(30, 60 + 4 * i, 160), width, 0, 0, QStringLiteral("cm"), 1, false,
+                                      i % 7);
+        const QPointF from(100 + (i * 41) % 1700, 100 + (i * 67) % 900);
+        line->toDraw_MouseDown(nullptr, from);
+        line->toDraw_MouseMove(nullptr, farPoint(), nullptr);
+        line->toDraw_MouseUp(nullptr, farPoint());
+        lines << placed(line);
+    }
+    return lines;
+}
+
+// A plane shape of `style` (31 to 45) dragged from the board out to `far`,
+// filled with a colour: most of its outline lies far off the board.
+inline FigureContainer *farPlaneShape(int style, int width, QPointF far = farPoint())
+{
+    auto *shape = new GeometryPlaneSolid(QColor(20, 90, 160), width, style, false, 7, QStringLiteral("cm"), 1,
+                                         false);
+    CFillAttributeClass fill(false);
+    fill.setFillStyle(1);
+    fill.setColorFillColor(QColor(250, 200, 0, 160));
+    shape->set2DFillAttri(&fill);
+    shape->toDraw_MouseDown(nullptr, QPointF(300, 200));
+    shape->toDraw_MouseMove(nullptr, far, nullptr);
+    shape->toDraw_MouseUp(nullptr, far);
+    return placed(shape);
+}
+
+// `count` points jumping back and forth across the whole board, as a pen
+// moved faster than the pointer is sampled leaves them.
+inline QList<QPointF> jumpingPoints(int count)
+{
+    QList<QPointF> points;
+    points.reserve(count);
+    quint32 seed = 12345;
+    auto next = [&seed] {
+        seed = seed * 1664525u + 1013904223u;
+        return double(seed >> 8) / double(1u << 24);
+    };
+    for (int i = 0; i < count; ++i)
+        points << QPointF(20 + 1880 * next(), 20 + 1040 * next());
+    return points;
+}
+
+// One stroke of `kind` ("row pen", "elastic line", "fill figure", "fountain
+// pen", "writing brush") through `count` jumping points at `width`.
+inline FigureContainer *jumpingStroke(const QString &kind, int count, int width)
+{
+    const QList<QPointF> points = jumpingPoints(count);
+    const QColor colour(40, 110, 60, 220);
+    if (kind == QLatin1String("row pen"))
+        return placed(drawn(new RowPen(colour, width), points));
+    if (kind == QLatin1String("fountain pen"))
+        return placed(drawn(new Pen(colour, width), points));
+    if (kind == QLatin1String("writing brush"))
+        return placed(drawn(new BrushPen(colour, width), points));
+    if (kind == QLatin1String("elastic line")) {
+        auto *line = new ElasticLine(colour, width, 1);
+        for (const QPointF &p : points)
+            line->AddPoint(p);
+        return placed(line);
+    }
+    QPainterPath region;
+    region.moveTo(points.first());
+    for (const QPointF &p : points)
+        region.lineTo(p);
+    region.closeSubpath();
+    CFillAttributeClass fill(false);
+    fill.setFillStyle(1);
+    fill.setColorFillColor(colour);
+    return placed(new FillFigure(region, &fill));
+}
+
+// A group (one container) of `count` thin pencil strokes, each crossing the
+// board from its left edge to its right.
+inline FigureContainer *groupOfCrossingStrokes(int count, int width = 2)
+{
+    auto *first = drawn(new Pencil(width, Qt::darkBlue, 0, 0), {QPointF(0, 10), QPointF(1920, 1070)});
+    auto *fc = new FigureContainer(first);
+    for (int i = 1; i < count; ++i) {
+        const double y = 10 + (i * 1060.0) / count;
+        fc->addFigure(drawn(new Pencil(width, QColor(i % 200, 40, 120), 0, 0),
+                            {QPointF(0, y), QPointF(960, 1070 - y), QPointF(1920, y)}));
+    }
+    fc->setRect();
+    return fc;
+}
+
+// The same strokes, each in a container of its own (not grouped).
+inline QList<FigureContainer *> crossingStrokes(int count, int width = 2)
+{
+    QList<FigureContainer *> strokes;
+    strokes << placed(drawn(new Pencil(width, Qt::darkBlue, 0, 0), {QPointF(0, 10), QPointF(1920, 1070)}));
+    for (int i = 1; i < count; ++i) {
+        const double y = 10 + (i * 1060.0) / count;
+        strokes << placed(drawn(new Pencil(width, QColor(i % 200, 40, 120), 0, 0),
+                                {QPointF(0, y), QPointF(960, 1070 - y), QPointF(1920, y)}));
+    }
+    return strokes;
+}
+
+// A bar chart of 100,000 ticks a pixel apart (the most and the closest the
+// reader takes), squashed to no height: every tick falls on one line.
+inline FigureContainer *chartSquashedFlat()
+{
+    auto *chart = new PieBar(QStringLiteral("Chart"), 1, 400, 200, 900, 650, Qt::white, false, 1);
+    for (int i = 0; i < 4; ++i)
+        chart->AddPieItemOrBarItem(1, float(2 + 3 * i), QColor(60 * i, 120, 200), QString::number(i));
+    auto &axes = const_cast<AxesPieBar &>(chart->axes());
+    axes.tickCount = 100000;
+    axes.tickSpacing = 1;
+    chart->toExtend(1, 0, QPointF(0, 500));
+    return placed(chart);
+}
+
+// A table of 20 x 20 cells, each holding `chars` letters of a script no
+// installed font has (Malayalam), in one word.
+inline FigureContainer *tableOfUncoveredText(int chars, bool eachDifferent = false)
+{
+    auto *grid = new Tables(Qt::black, 2, TkbNowSystemConfig::MaxTableSide, TkbNowSystemConfig::MaxTableSide);
+    grid->toDraw_MouseDown(nullptr, QPointF(100, 100));
+    grid->toDraw_MouseMove(nullptr, QPointF(1800, 1000), nullptr);
+    grid->toDraw_MouseUp(nullptr, QPointF(1800, 1000));
+    const QString letters = QStringLiteral("\u0d2e\u0d3e\u0d7c\u0d15\u0d4d");
+    QString text;
+    while (text.size() < chars)
+        text += letters;
+    text.truncate(chars);
+    for (int r = 0; r < TkbNowSystemConfig::MaxTableSide; ++r)
+        for (int c = 0; c < TkbNowSystemConfig::MaxTableSide; ++c)
+            grid->setItemString(r, c, eachDifferent ? QString::number(r * 100 + c) + text : text);
+    return placed(grid);
+}
+
 // The lesson of this one page, as the program writes it (the lesson takes
 // the page).
 inline QByteArray lessonBytes(TPageAttr *page)
@@ -225,6 +379,12 @@ inline TPageAttr *pageWith(FigureContainer *fc)
 inline QByteArray lessonWith(FigureContainer *fc)
 {
     return lessonBytes(pageWith(fc));
+}
+
+// The lesson of one page holding the figures, as the program writes it.
+inline QByteArray lessonWithAll(const QList<FigureContainer *> &figures)
+{
+    return lessonBytes(pageWithAll(figures));
 }
 
 } // namespace DrawCost

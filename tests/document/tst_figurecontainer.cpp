@@ -2,11 +2,14 @@
 #include "SampleFigures.h"
 
 #include "document/BaseFigure.h"
+#include "document/Pencil.h"
 #include "document/DocStream.h"
 #include "document/StraightLine.h"
 #include "document/TCustomMath.h"
 #include "instruments/PieBar.h"
 
+#include <QImage>
+#include <QPainter>
 #include <QtTest>
 #include <cmath>
 #include <memory>
@@ -38,6 +41,8 @@ private slots:
     void flatGroupScalesWhateverItsRatio();
     void selection();
     void repaintRectangle();
+    void groupPaintsAsItsFiguresOneByOne_data();
+    void groupPaintsAsItsFiguresOneByOne();
 };
 
 static std::unique_ptr<FigureContainer> strokeContainer()
@@ -467,6 +472,69 @@ void TestFigureContainer::repaintRectangle()
     QCOMPARE(r.right(), 220.0 + 15 + 11);
     QCOMPARE(r.bottom(), 170.0 + 15 + 11);
     QCOMPARE(r.left(), 85.0);
+}
+
+void TestFigureContainer::groupPaintsAsItsFiguresOneByOne_data()
+{
+    QTest::addColumn<int>("strokes");
+    QTest::addColumn<bool>("lineBetween");
+    QTest::addColumn<bool>("arrows");
+    QTest::addColumn<qreal>("scale");
+    QTest::newRow("two") << 2 << false << false << 1.0;
+    QTest::newRow("many, a line among them") << 300 << true << false << 1.0;
+    QTest::newRow("arrow-capped strokes among them") << 40 << false << true << 1.0;
+    QTest::newRow("a scaled painter") << 120 << true << false << 0.37;
+}
+
+// A group's plain pencil strokes are painted together, as a page paints its
+// strokes: the picture is the one its figures paint one by one, in order.
+void TestFigureContainer::groupPaintsAsItsFiguresOneByOne()
+{
+    QFETCH(int, strokes);
+    QFETCH(bool, lineBetween);
+    QFETCH(bool, arrows);
+    QFETCH(qreal, scale);
+    QList<BaseFigure *> figures;
+    for (int i = 0; i < strokes; ++i) {
+        const bool arrow = arrows && i % 3 == 0;
+        auto *p = new Pencil(1 + (i * 7) % 23, QColor((i * 37) % 256, (i * 91) % 256, 120, i % 4 ? 255 : 140),
+                             arrow ? 1 : 0, arrow ? 2 : 0);
+        const double y = 5 + (i * 590.0) / strokes;
+        p->toDraw_MouseDown(nullptr, QPointF(-40, y));
+        for (int k = 1; k <= 6; ++k)
+            p->toDraw_MouseMove(nullptr, QPointF(-40 + k * 150, y + ((k + i) % 3 - 1) * 40.0), nullptr);
+        p->toDraw_MouseUp(nullptr, QPointF(860, y));
+        figures << p;
+        if (lineBetween && i == strokes / 2) {
+            auto *line = new StraightLine(Qt::red, 9, 0, 0, QStringLiteral("cm"), 1, false, 2);
+            line->toDraw_MouseDown(nullptr, QPointF(10, 590));
+            line->toDraw_MouseMove(nullptr, QPointF(790, 10), nullptr);
+            line->toDraw_MouseUp(nullptr, QPointF(790, 10));
+            figures << line;
+        }
+    }
+    FigureContainer group(figures.first());
+    for (int i = 1; i < figures.size(); ++i)
+        group.addFigure(figures.at(i));
+    group.setRect();
+    auto paint = [&](bool together) {
+        QImage image(800, 600, QImage::Format_ARGB32_Premultiplied);
+        image.fill(Qt::white);
+        QPainter painter(&image);
+        painter.scale(scale, scale);
+        if (together) {
+            group.toDraw(&painter, false, nullptr);
+        } else {
+            for (BaseFigure *f : figures)
+                f->toDraw(&painter, nullptr);
+        }
+        return image;
+    };
+    const QImage oneByOne = paint(false);
+    QImage white(800, 600, QImage::Format_ARGB32_Premultiplied);
+    white.fill(Qt::white);
+    QVERIFY(oneByOne != white);
+    QVERIFY(paint(true) == oneByOne);
 }
 
 QTEST_MAIN(TestFigureContainer)

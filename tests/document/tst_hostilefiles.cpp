@@ -20,6 +20,7 @@
 #include <QtEndian>
 #include <QtTest>
 
+#include <algorithm>
 #include <csignal>
 #include <sys/resource.h>
 #include <sys/wait.h>
@@ -81,6 +82,13 @@ using DrawCost::lessonBytes;
 using DrawCost::lessonWith;
 using DrawCost::pageWith;
 using DrawCost::placed;
+using DrawCost::chartSquashedFlat;
+using DrawCost::farPlaneShape;
+using DrawCost::farStraightLines;
+using DrawCost::groupOfCrossingStrokes;
+using DrawCost::jumpingStroke;
+using DrawCost::lessonWithAll;
+using DrawCost::tableOfUncoveredText;
 
 Symbol *symbol(const QString &text, double points)
 {
@@ -458,6 +466,61 @@ void TestHostileFiles::openUnderBounds_data()
         row("figure fill with an oversized stop count", patched(bytes, kGradientHead, be32(6) + be32(100000)),
             true, false);
     }
+
+    // Strokes of the kinds drawn through the painting library cost by the
+    // ink they lay: the readers take none wider than a tool makes.
+    for (const char *kind : {"row pen", "elastic line", "fountain pen", "writing brush"}) {
+        const QString k = QString::fromLatin1(kind);
+        row(qPrintable(k + QStringLiteral(" as wide as a tool makes")),
+            lessonWith(jumpingStroke(k, 20, FreehandPen::MaxToolWidth)), true, true);
+        row(qPrintable(k + QStringLiteral(" a pixel wider than any tool makes")),
+            lessonWith(jumpingStroke(k, 20, FreehandPen::MaxToolWidth + 1)), true, false);
+        row(qPrintable(k + QStringLiteral(" 1000 pixels wide, points jumping across the board")),
+            lessonWith(jumpingStroke(k, 2000, 1000)), true, false);
+    }
+    row("fill figure through points jumping across the board paints in time",
+        lessonWith(jumpingStroke(QStringLiteral("fill figure"), 2000, 0)), true, true);
+    {
+        // A segment (or piece) is widest on a stroke of width 1 rescaled to
+        // the widest tool width: that opens, anything wider does not.
+        auto *pen = new Pen(Qt::blue, 1);
+        pen->toDraw_MouseDown(nullptr, QPointF(10, 10));
+        for (int i = 1; i < 6; ++i)
+            pen->toDraw_MouseMove(nullptr, QPointF(10 + i, 10), nullptr);
+        pen->toDraw_MouseUp(nullptr, QPointF(16, 10));
+        pen->setPenWidth(FreehandPen::MaxToolWidth);
+        const QByteArray penBytes = lessonWith(placed(pen));
+        row("fountain pen rescaled to the widest tool width", penBytes, true, true);
+        row("fountain pen segment wider than rescaling makes",
+            patched(penBytes, be(Pen::MaxSegmentWidth), be(Pen::MaxSegmentWidth + 0.5)), true, false);
+        auto *brush = new BrushPen(Qt::blue, 1);
+        brush->toDraw_MouseDown(nullptr, QPointF(10, 10));
+        for (int i = 1; i < 14; ++i)
+            brush->toDraw_MouseMove(nullptr, QPointF(10, 10), nullptr);
+        brush->toDraw_MouseUp(nullptr, QPointF(10, 10));
+        brush->setPenWidth(FreehandPen::MaxToolWidth);
+        const QList<float> pieces = brush->getPieceWidths();
+        const float widest = pieces.isEmpty() ? 0 : *std::max_element(pieces.cbegin(), pieces.cend());
+        const QByteArray brushBytes = lessonWith(placed(brush));
+        row("writing brush rescaled to the widest tool width", brushBytes, true, true);
+        row("writing brush piece wider than rescaling makes",
+            widest < BrushPen::MaxPieceWidth * 0.9f
+                ? QByteArray()
+                : patched(brushBytes, be(widest), be(BrushPen::MaxPieceWidth + 0.5)),
+            true, false);
+    }
+    // What a tool can make, or moving and scaling can, that reaches far off
+    // the board or piles up in one place, paints in time.
+    row("40 straight lines 1000 pixels wide to a far point paint in time",
+        lessonWithAll(farStraightLines(40, 1000)), true, true);
+    for (int style = 31; style <= 45; ++style)
+        row(qPrintable(QStringLiteral("plane shape %1 to a far point paints in time").arg(style)),
+            lessonWith(farPlaneShape(style, FreehandPen::MaxToolWidth)), true, true);
+    row("chart of 100,000 ticks squashed flat paints in time", lessonWith(chartSquashedFlat()), true, true);
+    row("table of 400 cells of 2,000 letters no font has paints in time", lessonWith(tableOfUncoveredText(2000)),
+        true, true);
+    row("group of 2,000 thin strokes crossing the board paints in time", lessonWith(groupOfCrossingStrokes(2000)),
+        true, true);
 }
 
 void TestHostileFiles::openUnderBounds()

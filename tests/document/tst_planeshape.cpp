@@ -2,8 +2,12 @@
 #include "document/GeometryPlaneSolid.h"
 #include "tests/document/FigureTestUtil.h"
 
+#include <QImage>
+#include <QPainter>
 #include <QPainterPath>
+#include <QPicture>
 #include <QtTest>
+#include <memory>
 
 using namespace FigureTestUtil;
 
@@ -59,6 +63,8 @@ private slots:
     void ownFrame();
     void everyStyleDrawsInsideItsFrame_data();
     void everyStyleDrawsInsideItsFrame();
+    void farShapeDrawsAsTheWholeShape_data();
+    void farShapeDrawsAsTheWholeShape();
 };
 
 void TestPlaneShape::pressWithoutMove()
@@ -304,6 +310,67 @@ void TestPlaneShape::everyStyleDrawsInsideItsFrame()
         for (int x = 0; x < img.width(); ++x)
             if (!isWhite(img, x, y))
                 QVERIFY2(bounds.contains(x, y), qPrintable(QString("%1,%2").arg(x).arg(y)));
+}
+
+void TestPlaneShape::farShapeDrawsAsTheWholeShape_data()
+{
+    QTest::addColumn<int>("style");
+    QTest::addColumn<QPointF>("from");
+    QTest::addColumn<QPointF>("to");
+    QTest::addColumn<double>("turn");
+    for (int style = 31; style <= 45; ++style) {
+        QTest::addRow("style %d, a corner far off", style) << style << QPointF(150, 120) << QPointF(26000, 19000)
+                                                          << 0.0;
+        QTest::addRow("style %d, turned, both corners far off", style)
+            << style << QPointF(-21000, -15000) << QPointF(23000, 17000) << 0.3;
+    }
+}
+
+// A shape reaching far off the board is cut to what shows before it is
+// filled and stroked: it looks as the whole shape does (here drawn into a
+// picture, which cuts nothing, and played back). Straight outlines come out
+// the same; curves are flattened on the device, within a level or so.
+void TestPlaneShape::farShapeDrawsAsTheWholeShape()
+{
+    QFETCH(int, style);
+    QFETCH(QPointF, from);
+    QFETCH(QPointF, to);
+    QFETCH(double, turn);
+    std::unique_ptr<GeometryPlaneSolid> g(framed(style, from, to, 7, 9));
+    g->setPenColor(QColor(30, 90, 20, 200));
+    std::unique_ptr<CFillAttributeClass> fill(solidFill(QColor(250, 200, 0, 160)));
+    g->set2DFillAttri(fill.get());
+    if (turn != 0)
+        g->toRotate(float(turn), QPointF(400, 300));
+    QPicture whole;
+    {
+        QPainter p(&whole);
+        g->toDraw(&p, nullptr);
+    }
+    const QSize size(800, 600);
+    auto paint = [&](bool throughPicture) {
+        QImage image(size, QImage::Format_ARGB32_Premultiplied);
+        image.fill(Qt::white);
+        QPainter p(&image);
+        if (throughPicture)
+            p.drawPicture(0, 0, whole);
+        else
+            g->toDraw(&p, nullptr);
+        return image;
+    };
+    const QImage reference = paint(true);
+    const QImage cut = paint(false);
+    int worst = 0, differing = 0;
+    for (int y = 0; y < size.height(); ++y)
+        for (int x = 0; x < size.width(); ++x) {
+            const QRgb a = reference.pixel(x, y), b = cut.pixel(x, y);
+            const int d = qMax(qMax(qAbs(qRed(a) - qRed(b)), qAbs(qGreen(a) - qGreen(b))), qAbs(qBlue(a) - qBlue(b)));
+            worst = qMax(worst, d);
+            differing += d > 2;
+        }
+    QVERIFY2(differing <= 60, qPrintable(QStringLiteral("%1 pixels differ by more than 2 levels, by up to %2")
+                                             .arg(differing)
+                                             .arg(worst)));
 }
 
 QTEST_MAIN(TestPlaneShape)

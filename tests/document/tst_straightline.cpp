@@ -3,6 +3,8 @@
 #include "document/StraightLine.h"
 #include "tests/document/FigureTestUtil.h"
 
+#include <QImage>
+#include <QPainter>
 #include <QPainterPath>
 #include <QPicture>
 #include <QToolButton>
@@ -28,6 +30,8 @@ private slots:
     void sampleIcon();
     void lineOfNoLengthIsADot_data();
     void lineOfNoLengthIsADot();
+    void farLineDrawsAsTheWholeLine_data();
+    void farLineDrawsAsTheWholeLine();
 };
 
 static StraightLine *dragged(int startArrow, int endArrow, QPointF a, QPointF b, int width = 4, int dash = 0)
@@ -191,6 +195,65 @@ void TestStraightLine::sampleIcon()
         ink += qAlpha(icon.pixel(x, 12)) > 0 ? 1 : 0;
     QVERIFY(ink > 0);
     QVERIFY(qAlpha(icon.pixel(38, 12)) > 0);  // the end head beyond 3w/4
+}
+
+void TestStraightLine::farLineDrawsAsTheWholeLine_data()
+{
+    QTest::addColumn<QPointF>("from");
+    QTest::addColumn<QPointF>("to");
+    QTest::addColumn<int>("width");
+    QTest::addColumn<int>("dash");
+    QTest::newRow("solid, one end far") << QPointF(200, 300) << QPointF(40000, 21000) << 20 << 0;
+    QTest::newRow("dashed, one end far") << QPointF(200, 300) << QPointF(40000, 21000) << 6 << 4;
+    QTest::newRow("dashed, both ends far") << QPointF(-30000, -9000) << QPointF(31000, 12000) << 8 << 6;
+    QTest::newRow("dotted and thin, both ends far") << QPointF(-25000, 500) << QPointF(26000, 120) << 1 << 1;
+    QTest::newRow("cosmetic and dashed") << QPointF(-25000, -25000) << QPointF(26000, 26000) << 0 << 2;
+    QTest::newRow("wide, passing by the board") << QPointF(-30000, -700) << QPointF(30000, -650) << 1000 << 5;
+    QTest::newRow("far off the board") << QPointF(-30000, -5000) << QPointF(30000, -4000) << 20 << 0;
+}
+
+// A line reaching far off the board is cut to what shows before it is
+// stroked; its dashes keep their places.
+void TestStraightLine::farLineDrawsAsTheWholeLine()
+{
+    QFETCH(QPointF, from);
+    QFETCH(QPointF, to);
+    QFETCH(int, width);
+    QFETCH(int, dash);
+    StraightLine line(QColor(20, 60, 160), width, 0, 0, QStringLiteral("cm"), 1, false, dash);
+    line.toDraw_MouseDown(nullptr, from);
+    line.toDraw_MouseMove(nullptr, to, nullptr);
+    line.toDraw_MouseUp(nullptr, to);
+    const QSize size(800, 600);
+    QImage cut(size, QImage::Format_ARGB32_Premultiplied);
+    cut.fill(Qt::white);
+    {
+        QPainter p(&cut);
+        line.toDraw(&p, nullptr);
+    }
+    QImage whole(size, QImage::Format_ARGB32_Premultiplied);
+    whole.fill(Qt::white);
+    {
+        QPainter p(&whole);
+        p.setRenderHint(QPainter::Antialiasing, true);
+        QPen pen(QBrush(QColor(20, 60, 160)), width, Qt::SolidLine, Qt::RoundCap, Qt::BevelJoin);
+        if (!StraightLine::dashPattern(dash).isEmpty())
+            pen.setDashPattern(StraightLine::dashPattern(dash));
+        p.setPen(pen);
+        p.drawLine(from, to);
+    }
+    // Dashes placed by a sum along a shorter line may end a hair apart, and
+    // an edge pixel's antialiasing may come out a level or two apart.
+    int worst = 0, differing = 0;
+    for (int y = 0; y < size.height(); ++y)
+        for (int x = 0; x < size.width(); ++x) {
+            const QRgb a = cut.pixel(x, y), b = whole.pixel(x, y);
+            const int d = qMax(qMax(qAbs(qRed(a) - qRed(b)), qAbs(qGreen(a) - qGreen(b))), qAbs(qBlue(a) - qBlue(b)));
+            worst = qMax(worst, d);
+            differing += d > 2;
+        }
+    QVERIFY2(differing <= 40,
+             qPrintable(QStringLiteral("%1 pixels differ by more than 2 levels, by up to %2").arg(differing).arg(worst)));
 }
 
 QTEST_MAIN(TestStraightLine)

@@ -387,6 +387,64 @@ private slots:
             }
         QVERIFY2(worst <= 1, qPrintable(QStringLiteral("worst difference %1 levels").arg(worst)));
     }
+
+    void longCellTextsDrawAsThePainterDraws_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<bool>("underlined");
+        QTest::addColumn<double>("turn");
+        QTest::addColumn<QPointF>("to");
+        const QString malayalam = QStringLiteral("\u0d2e\u0d3e\u0d7c\u0d15\u0d4d");
+        QTest::newRow("one word of letters no font has") << malayalam.repeated(400) << false << 0.0
+                                                         << QPointF(1200, 900);
+        QTest::newRow("words wrapped past the cell's foot")
+            << QStringLiteral("Lorem ipsum dolor sit amet, ").repeated(40) << false << 0.0 << QPointF(900, 700);
+        QTest::newRow("tabs, returns and line feeds")
+            << QStringLiteral("a\tb\rc\nd e f\n\ng ").repeated(30) << true << 0.0 << QPointF(1200, 900);
+        QTest::newRow("Chinese, turned and mirrored")
+            << QStringLiteral("\u5468\u4e00\u661f\u671f ").repeated(80) << false << 0.4 << QPointF(-500, -300);
+        QTest::newRow("mixed directions") << QStringLiteral("abc \u05d0\u05d1\u05d2 123 ").repeated(30) << false
+                                          << 0.0 << QPointF(1200, 900);
+    }
+
+    // Long cell texts are laid out once and kept; drawn from the kept
+    // layout (and cells out of sight left out) they look as the painter
+    // draws them afresh, to the pixel, on the first draw and after it.
+    void longCellTextsDrawAsThePainterDraws()
+    {
+        QFETCH(QString, text);
+        QFETCH(bool, underlined);
+        QFETCH(double, turn);
+        QFETCH(QPointF, to);
+        auto t = dragged(6, 5, QPointF(300, 200), to);
+        if (turn != 0)
+            t->toRotate(float(turn), QPointF(400, 300));
+        QFont font(QStringLiteral("DejaVu Serif"), 13);
+        font.setUnderline(underlined);
+        t->setFont(font);
+        for (int r = 0; r < 6; ++r)
+            for (int c = 0; c < 5; ++c)
+                t->setItemString(r, c, (r + c) % 3 ? text : text.left(300) + QString::number(r));
+        const QSize size(900, 600);
+        auto paint = [&](bool keep) {
+            const bool before = Tables::keepCellLayouts(keep);
+            QImage image(size, QImage::Format_ARGB32_Premultiplied);
+            image.fill(Qt::white);
+            QPainter p(&image);
+            t->toDraw(&p, nullptr);
+            p.end();
+            Tables::keepCellLayouts(before);
+            return image;
+        };
+        const QImage afresh = paint(false);
+        const QImage first = paint(true);
+        const QImage again = paint(true);
+        QImage white(size, QImage::Format_ARGB32_Premultiplied);
+        white.fill(Qt::white);
+        QVERIFY(afresh != white);
+        QVERIFY(first == afresh);
+        QVERIFY(again == afresh);
+    }
 };
 
 QTEST_MAIN(TestTables)

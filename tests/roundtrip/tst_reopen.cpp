@@ -220,17 +220,23 @@ public:
             return placed(p);
         }
         case KPen: {
-            auto *p = new Pen(colour(), integer(1, 60));
+            // Freehand strokes are no wider than a tool makes them; changing
+            // a stroke's width afterwards rescales its segments.
+            auto *p = new Pen(colour(), integer(0, FreehandPen::MaxToolWidth));
             draw(p, path(g, n));
+            if (chance(0.5))
+                p->setPenWidth(integer(1, FreehandPen::MaxToolWidth));
             return placed(p);
         }
         case KBrush: {
-            auto *p = new BrushPen(colour(), integer(1, 60));
+            auto *p = new BrushPen(colour(), integer(0, FreehandPen::MaxToolWidth));
             draw(p, path(g, n));
+            if (chance(0.5))
+                p->setPenWidth(integer(1, FreehandPen::MaxToolWidth));
             return placed(p);
         }
         case KRowPen: {
-            auto *p = new RowPen(colour(), integer(1, 60));
+            auto *p = new RowPen(colour(), integer(0, FreehandPen::MaxToolWidth));
             draw(p, path(g, n));
             return placed(p);
         }
@@ -270,7 +276,7 @@ public:
             return placed(s);
         }
         case KElastic: {
-            auto *e = new ElasticLine(colour(), integer(1, 60), integer(0, 3));
+            auto *e = new ElasticLine(colour(), integer(0, FreehandPen::MaxToolWidth), integer(0, 3));
             for (const QPointF &p : path(g, n))
                 e->AddPoint(p);
             e->setIsClose(chance(0.5));

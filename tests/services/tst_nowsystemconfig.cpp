@@ -29,6 +29,8 @@ private slots:
     void shortStringKeepsMissingFields();
     void tableSizeHeldToTheBar_data();
     void tableSizeHeldToTheBar();
+    void penWidthHeldToTheTools_data();
+    void penWidthHeldToTheTools();
     void kindsWithoutLayoutWriteNothing();
     void settersWriteBackInMemoryOnly();
 
@@ -555,6 +557,36 @@ void TestNowSystemConfig::backgroundGettersAndFills()
     QCOMPARE(c.pageFillAttri.getFillStyle(), 1);
     QCOMPARE(c.pageFillAttri.getColorFillColor(), QColor(Qt::white));
     QCOMPARE(c.pageFillAttri.isPageFill(), true);
+}
+
+// A settings file written by hand cannot make a tool draw a stroke wider
+// than the readers take: the pen width read from any kind's string is held
+// to the widest the width bar and the dialogs offer.
+void TestNowSystemConfig::penWidthHeldToTheTools_data()
+{
+    QTest::addColumn<int>("kind");
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<int>("held");
+    QTest::newRow("pencil on the bound") << 1 << "#000000,10,00,0,0,0" << 10;
+    QTest::newRow("pencil 500 wide") << 1 << "#000000,500,00,0,0,0" << 10;
+    QTest::newRow("fountain pen 11 wide") << 2 << "#0000ff,11,0" << 10;
+    QTest::newRow("writing brush 1000 wide") << 3 << "#FF0000,1000,00" << 10;
+    QTest::newRow("row pen 999 wide") << 4 << "#FF0000,999,00" << 10;
+    QTest::newRow("row brush 300 wide") << 5 << "300,20,2,#FF0000,#00FF00" << 10;
+    QTest::newRow("line negative") << 7 << "#000000,-5,00,0,0,0" << 0;
+    QTest::newRow("table 40 wide") << 15 << "#008000,40,00,3,3" << 10;
+}
+
+void TestNowSystemConfig::penWidthHeldToTheTools()
+{
+    QFETCH(int, kind);
+    QFETCH(QString, text);
+    QFETCH(int, held);
+    TkbNowSystemConfig c;
+    c.LoadKindActionIndex(kind);
+    c.toFormatString(text);
+    QCOMPARE(c.penWidth, held);
+    QVERIFY(c.drawWidth <= 20);
 }
 
 QTEST_MAIN(TestNowSystemConfig)
