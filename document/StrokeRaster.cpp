@@ -2465,8 +2465,11 @@ int paintBatch(QPainter *painter, const StrokeRaster::Polyline *lines, int count
         settings.push_back(setting);
         points += std::max(0, lines[i].count);
         bulk.localAt.push_back(localFloats);
-        // Leaving out repeated points never makes a stroke longer.
-        localFloats += size_t(std::max(0, lines[i].count)) * 2 + kRunReadSlack;
+        // Only round-joined strokes map their points first (see
+        // prepareStroke); leaving out repeated points never makes a stroke
+        // longer.
+        if (!lines[i].bevel)
+            localFloats += size_t(std::max(0, lines[i].count)) * 2 + kRunReadSlack;
     }
     int served = int(settings.size());
     if (bulk.local.size() < localFloats)
