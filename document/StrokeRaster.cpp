@@ -2303,6 +2303,14 @@ void trimSingleStore()
 // batch paints its strokes in order over the ones before, as one call
 // would; large enough to keep the cores busy.
 constexpr int kBatchStrokes = 8192;
+// A batch of more than kBatchFew strokes also ends at this many points: a
+// page of long strokes maps two floats per point. A few long strokes (a
+// row brush's bands, which hide one another) stay in one batch.
+constexpr qint64 kBatchPoints = qint64(1) << 18;
+constexpr int kBatchFew = 64;
+// What the lists of a batch may keep between draws: a row brush's, not a
+// page's (allocated afresh for each draw of a page, as the page's run is).
+constexpr size_t kKeptBatchBytes = size_t(256) << 10;
 
 // The calling thread's memory for painting in bulk, kept from batch to
 // batch and draw to draw: one store per stroke of a batch (their
@@ -2318,6 +2326,9 @@ struct BulkScratch
     std::vector<size_t> localAt;
     std::vector<float> local;
     std::vector<StrokeStore> stores;
+    // Whether the last batch ended at its points rather than at a stroke
+    // it could not serve.
+    bool full = false;
 };
 
 BulkScratch &bulkScratch()
@@ -2333,8 +2344,16 @@ void trimBulkScratch(BulkScratch &bulk)
     size_t bytes = bulk.local.capacity() * sizeof(float);
     for (const StrokeStore &store : bulk.stores)
         bytes += storeBytes(store);
-    if (bytes > kKeptStoreBytes) {
+    if (bytes > kKeptStoreBytes || bulk.stores.size() > size_t(kBatchFew))
         std::vector<StrokeStore>().swap(bulk.stores);
+    const size_t lists = bulk.settings.capacity() * sizeof(Setting)
+        + bulk.jobs.capacity() * sizeof(Job) + bulk.ready.capacity()
+        + bulk.localAt.capacity() * sizeof(size_t) + bulk.local.capacity() * sizeof(float);
+    if (bytes > kKeptStoreBytes || lists > kKeptBatchBytes) {
+        std::vector<Setting>().swap(bulk.settings);
+        std::vector<Job>().swap(bulk.jobs);
+        std::vector<char>().swap(bulk.ready);
+        std::vector<size_t>().swap(bulk.localAt);
         std::vector<float>().swap(bulk.local);
     }
 }
@@ -2430,26 +2449,35 @@ bool drawPolyline(QPainter *painter, const QPointF *points, int count, qreal wid
 }
 
 // Paints up to `count` strokes in order (see drawPolylines) and returns
-// how many it painted: it stops before the first stroke it cannot serve.
+// how many it painted: it stops before the first stroke it cannot serve,
+// and once it holds a batch's points.
 int paintBatch(QPainter *painter, const StrokeRaster::Polyline *lines, int count,
                const Canvas &canvas, BulkScratch &bulk)
 {
     // The painter is read here, up to the first stroke it cannot serve.
     std::vector<Setting> &settings = bulk.settings;
     settings.clear();
+    bulk.full = false;
     settings.reserve(size_t(std::max(0, count)));
     qint64 points = 0;
     size_t localFloats = 0;
     bulk.localAt.clear();
     for (int i = 0; i < count; ++i) {
+        if (i >= kBatchFew && points >= kBatchPoints) {
+            bulk.full = true;
+            break;
+        }
         Setting setting;
         if (!settingFor(painter, lines[i].width, &setting))
             break;
         settings.push_back(setting);
         points += std::max(0, lines[i].count);
         bulk.localAt.push_back(localFloats);
-        // Leaving out repeated points never makes a stroke longer.
-        localFloats += size_t(std::max(0, lines[i].count)) * 2 + kRunReadSlack;
+        // Only round-joined strokes map their points first (see
+        // prepareStroke); leaving out repeated points never makes a stroke
+        // longer.
+        if (!lines[i].bevel)
+            localFloats += size_t(std::max(0, lines[i].count)) * 2 + kRunReadSlack;
     }
     int served = int(settings.size());
     if (bulk.local.size() < localFloats)
@@ -2562,7 +2590,9 @@ int drawPolylines(QPainter *painter, const Polyline *lines, int count)
         const int wanted = std::min(count - served, kBatchStrokes);
         const int batch = paintBatch(painter, lines + served, wanted, canvas, bulk);
         served += batch;
-        if (batch < wanted)
+        // A batch ended early at a stroke this way cannot serve, which the
+        // caller strokes itself, or at its points (and goes on).
+        if (batch == 0 || (batch < wanted && !bulk.full))
             break;
     }
     trimBulkScratch(bulk);
