@@ -3,7 +3,7 @@
 # Tests default to the offscreen platform; the few that need a real X screen
 # use the Xvfb started here, and audio tests a private PulseAudio null sink.
 # A run passes only when every test ran and passed: a missing X screen or
-# sound server, or a test that skipped part of itself, fails it.
+# sound server, or a test that skipped a case, fails it.
 set -euo pipefail
 root="$(cd "$(dirname "$0")" && pwd)"
 # LUMENTA_SKIP_BUILD=1 runs what an earlier step built (scripts/sanitize-tests.sh
@@ -78,7 +78,7 @@ log="$(mktemp)"
 rc=0
 ctest --output-on-failure --no-tests=error --parallel "${LUMENTA_JOBS:-$(nproc)}" --timeout 600 "$@" \
   | tee "$log" || rc=$?
-# Every QtTest program reports a test that skipped part of itself as skipped
+# ctest reports a QtTest program that skipped a case as skipped
 # (tests/CMakeLists.txt), and ctest lists it under "did not run".
 skipped="$(sed -n 's/^[[:space:]]*[0-9]* - \(.*\) (Skipped)$/\1/p' "$log")"
 rm -f "$log"
