@@ -101,6 +101,9 @@ int main(int argc, char **argv)
     for (int i = 0; i < strokes; ++i)
         stroke.ms << timed([&] { b.stroke(QPointF(100 + 30 * (i % 50), 120 + 17 * (i % 40))); });
     report("after the strokes");
+    for (int i = 0; i < stroke.ms.size(); ++i)
+        if (stroke.ms.at(i) > 50)
+            std::printf("stroke %d took %.2f ms\n", i + 1, stroke.ms.at(i));
     while (b.manager->getUnDoReDo()->getCanUnDo() && b.manager->getUnDoReDo()->getIndex() > 0)
         undo.ms << timed([&] { b.manager->UnDo_CallBack(); });
     report("after undoing");
