@@ -124,6 +124,38 @@ private slots:
         QCOMPARE(media->getPlayer()->geometry(), frame.toRect());
     }
 
+    // The pop-up icon of an ordinary selected object still opens the
+    // object menu, also beside a media object whose badge opens its player.
+    void popUpIconStillOpensTheObjectMenu()
+    {
+        QTemporaryDir dir;
+        const QString avi = dir.filePath(QStringLiteral("clip.avi"));
+        QFile(avi).open(QIODevice::WriteOnly);
+        WiredBoard b;
+        b.main.show();
+        b.manager->Select_CallBack();
+        auto *video = new AudioVideoPlay(avi, 0, 0);
+        video->setRect();
+        video->toMove(300, 100);
+        b.figures()->append(video);
+        auto *symbol = new FigureContainer(new Symbol(QStringLiteral("A"), Qt::red, Qt::red,
+                                                      QFont(QStringLiteral("DejaVu Sans"), 40), 1, 1));
+        symbol->setRect();
+        symbol->toMove(60, 60);
+        b.figures()->append(symbol);
+        int menus = 0;
+        ModalRun::setMenuRunner([&menus](QMenu *, const QPoint &) -> QAction * {
+            ++menus;
+            return nullptr;
+        });
+        auto restore = qScopeGuard([] { ModalRun::setMenuRunner({}); });
+        b.click(symbol->getMySizeRect1().center());
+        QVERIFY(symbol->getSelected());
+        b.click(symbol->getCirclePoint(3));
+        QCOMPARE(menus, 1);
+        QVERIFY(!video->getPlayer());
+    }
+
     // A library drag ending on the board: the point arrives in screen
     // coordinates; kind 18 places the resource file, any other kind a symbol.
     void paintResource_data()
