@@ -15,6 +15,8 @@ PACKAGES=(
   libgif-dev
   fonts-liberation fonts-dejavu fonts-noto-cjk fonts-symbola
   xvfb xauth x11-utils xdotool
+  # The desktop opener: documents and folders on the custom-programs bar open through it.
+  xdg-utils
   imagemagick poppler-utils
   librsvg2-bin
   pulseaudio pulseaudio-utils

@@ -5,6 +5,7 @@
 #include "services/TkbNowSystemConfig.h"
 
 #include <QMouseEvent>
+#include <functional>
 
 TPageOperate::TPageOperate()
 {
@@ -28,11 +29,19 @@ void TPageOperate::mousePressEvent(QMouseEvent *event)
     m_pressX = m_lastX = p.x();
     m_pressY = m_lastY = p.y();
     const bool log = getCanAddPlayWorkList() && m_playWorkList;
+    // The page may refuse a step it can otherwise take (one that would carry
+    // objects past what a lesson can hold): only a step that changed the
+    // scale is recorded and repainted.
+    auto zoomed = [this](const std::function<void()> &step) {
+        const float before = m_pageAttri->getZoomScaleValue();
+        step();
+        return m_pageAttri->getZoomScaleValue() != before;
+    };
     switch (mode()) {
     case 8:
         CleanSelect();
-        if (m_pageAttri && m_pageAttri->getCanZoomOut()) {
-            m_pageAttri->ZoomOutForPoint(p);
+        if (m_pageAttri && m_pageAttri->getCanZoomOut()
+            && zoomed([&] { m_pageAttri->ZoomOutForPoint(p); })) {
             if (log)
                 m_playWorkList->append(new CWorkPageZoomInOut(1, p));
             RePaintRegion1(0, 0, getPaintBoxWidth(), getPaintBoxHeight());
@@ -41,8 +50,8 @@ void TPageOperate::mousePressEvent(QMouseEvent *event)
         break;
     case 7:
         CleanSelect();
-        if (m_pageAttri && m_pageAttri->getCanZoomIn()) {
-            m_pageAttri->ZoomInForPoint(p);
+        if (m_pageAttri && m_pageAttri->getCanZoomIn()
+            && zoomed([&] { m_pageAttri->ZoomInForPoint(p); })) {
             RePaintRegion1(0, 0, getPaintBoxWidth(), getPaintBoxHeight());
             if (log)
                 m_playWorkList->append(new CWorkPageZoomInOut(0, p));

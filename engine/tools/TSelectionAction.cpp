@@ -468,8 +468,20 @@ void TSelectionAction::finalSteps()
     sendUI(7, 7);
 }
 
-void TSelectionAction::mouseDoubleClickEvent(QMouseEvent *)
+void TSelectionAction::mouseDoubleClickEvent(QMouseEvent *event)
 {
+    // Qt hands the second press of two quick clicks over only as a double
+    // click. On a media object's badge that press is the click that opens
+    // its player: selecting the object with a click on its badge and
+    // clicking the badge again at once must open it too.
+    if (event && event->button() == Qt::LeftButton) {
+        const QPointF p = event->position();
+        hitTest(p.x(), p.y());
+        if (m_hitCode == 22 || m_hitCode == 23) {
+            mousePressEvent(event);
+            return;
+        }
+    }
     // The hit container must still be the selected object: commands may
     // have replaced the page's objects since it was hit.
     if (m_selFigures && m_selFigures->size() == 1 && m_selFigures->first() == m_hitContainer

@@ -1,6 +1,7 @@
 #include "ToolBoard.h"
 
 #include "document/CFileOpen.h"
+#include "document/DocStream.h"
 #include "document/CFileSave.h"
 #include "document/CWorkEraser.h"
 #include "document/CWorkObject.h"
@@ -158,6 +159,8 @@ private slots:
     void lineAndShapeFromAClick();
     void elasticLineOpenOrClosed();
     void zoomLimitsAndDrag();
+    void refusedZoomRecordsNothing_data();
+    void refusedZoomRecordsNothing();
     void seedFillAClosedLoop();
     void fillRegionRemovedWithNoFill();
 };
@@ -622,6 +625,54 @@ void TestEditTools::zoomLimitsAndDrag()
     for (CBasicWork *w : *d.page.getPlayWorkList())
         QCOMPARE(static_cast<CWorkPageDrag *>(w)->getDx(), 10.0f);
     QCOMPARE(s->getMySizeRect1(), frame.translated(30, 0));
+}
+
+void TestEditTools::refusedZoomRecordsNothing_data()
+{
+    QTest::addColumn<int>("kind");
+    QTest::addColumn<float>("scale");
+    QTest::addColumn<bool>("farObject");
+    QTest::addColumn<bool>("zooms");
+    // kind 77 enlarges, 78 shrinks; the far object is one a further
+    // enlargement would carry past what a lesson can store.
+    QTest::newRow("enlarge accepted") << 77 << 1.0f << false << true;
+    QTest::newRow("shrink accepted") << 78 << 1.0f << false << true;
+    QTest::newRow("enlarge at the limit") << 77 << 8.0f << false << false;
+    QTest::newRow("shrink at the limit") << 78 << 0.125f << false << false;
+    QTest::newRow("enlarge refused by a far object") << 77 << 1.0f << true << false;
+    QTest::newRow("shrink beside a far object") << 78 << 1.0f << true << true;
+}
+
+void TestEditTools::refusedZoomRecordsNothing()
+{
+    QFETCH(int, kind);
+    QFETCH(float, scale);
+    QFETCH(bool, farObject);
+    QFETCH(bool, zooms);
+    Board b(0);
+    b.page.getFCList()->append(denseStroke(QPointF(100, 100), QPointF(200, 200)));
+    if (farObject) {
+        const double far = DocStream::MaxStoredReal * 0.4;
+        b.page.getFCList()->append(denseStroke(QPointF(far, far), QPointF(far + 50, far + 50)));
+    }
+    // Bring the page to its starting scale by the page's own steps.
+    b.page.ZoomScaleMultiple(scale);
+    QCOMPARE(b.page.getZoomScaleValue(), scale);
+    qDeleteAll(*b.page.getPlayWorkList());
+    b.page.getPlayWorkList()->clear();
+    const QRectF frame = b.page.getFCList()->first()->getMySizeRect1();
+    b.config.LoadKindActionIndex(kind);
+    b.ui.log.clear();
+
+    click(b, QPointF(400, 300));
+
+    const float expected = zooms ? (kind == 77 ? scale * 2 : scale / 2) : scale;
+    QCOMPARE(b.page.getZoomScaleValue(), expected);
+    QCOMPARE(b.page.getPlayWorkList()->size(), zooms ? 1 : 0);
+    QCOMPARE(countOf(b.ui.log, QStringLiteral("repaint")), zooms ? 1 : 0);
+    QCOMPARE(b.page.getFCList()->first()->getMySizeRect1() == frame, !zooms);
+    // Every press refreshes the zoom display, taken or not.
+    QVERIFY(b.ui.has(1, 49));
 }
 
 void TestEditTools::seedFillAClosedLoop()

@@ -5,6 +5,7 @@
 #include "document/TPageAttr.h"
 #include "engine/CUnDoReDo.h"
 #include "engine/TAcionCategory.h"
+#include "engine/menus/ModalRun.h"
 #include "engine/tools/TSelectionAction.h"
 #include "engine/tools/TSourceLibAction.h"
 #include "instruments/Animation.h"
@@ -13,6 +14,9 @@
 
 #include <QImage>
 #include <QLabel>
+#include <QMenu>
+#include <QPixmap>
+#include <QScopeGuard>
 #include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QTest>
@@ -51,6 +55,105 @@ private slots:
             auto *restored = static_cast<Animation *>(b.figures()->first());
             QVERIFY(restored->getFoLabel()->isVisibleTo(&b.main));
         }
+    }
+
+    // Once the object is selected, a click anywhere on its badge opens its
+    // player, and never the object menu.
+    void badgeOpensThePlayerFromEveryPart_data()
+    {
+        QTest::addColumn<bool>("flash");
+        QTest::addColumn<QPointF>("where"); // within the drawn badge, 0..1 each way
+        // Selected by a click on the badge itself and clicked again at once:
+        // the second press then arrives only as a double click.
+        QTest::addColumn<bool>("quick");
+        const QList<QPair<const char *, QPointF>> spots = {
+            {"top left", QPointF(0, 0)}, {"top right", QPointF(1, 0)}, {"bottom left", QPointF(0, 1)},
+            {"bottom right", QPointF(1, 1)}, {"centre", QPointF(0.5, 0.5)}};
+        for (bool quick : {false, true})
+            for (bool flash : {false, true})
+                for (const auto &spot : spots)
+                    QTest::addRow("%s %s%s", flash ? "flash" : "video", spot.first, quick ? " quick" : "")
+                        << flash << spot.second << quick;
+    }
+    void badgeOpensThePlayerFromEveryPart()
+    {
+        QFETCH(bool, flash);
+        QFETCH(QPointF, where);
+        QFETCH(bool, quick);
+        QTemporaryDir dir;
+        const QString file = dir.filePath(flash ? QStringLiteral("a.swf") : QStringLiteral("clip.avi"));
+        QFile(file).open(QIODevice::WriteOnly);
+        WiredBoard b;
+        b.main.show();
+        b.manager->Select_CallBack();
+        MediaPlay *media = flash ? static_cast<MediaPlay *>(new FlashPlay(file, 0, 0))
+                                 : new AudioVideoPlay(file, 0, 0);
+        media->setRect();
+        media->toMove(150, 120);
+        b.figures()->append(media);
+        int menus = 0;
+        ModalRun::setMenuRunner([&menus](QMenu *, const QPoint &) -> QAction * {
+            ++menus;
+            return nullptr;
+        });
+        auto restore = qScopeGuard([] { ModalRun::setMenuRunner({}); });
+
+        // The badge as it is drawn: its picture's size in the frame's
+        // bottom-left corner; the points lie half a pixel inside it.
+        const QRectF frame = media->getMySizeRect1();
+        const QSize badge = QPixmap(flash ? QStringLiteral(":/Other/LinkFlash.png")
+                                          : QStringLiteral(":/Other/LinkVideo.png"))
+                                .size();
+        QVERIFY(!badge.isEmpty());
+        const QRectF drawn(frame.left(), frame.bottom() - badge.height(), badge.width(), badge.height());
+        const QPointF at(drawn.left() + 0.5 + where.x() * (drawn.width() - 1),
+                         drawn.top() + 0.5 + where.y() * (drawn.height() - 1));
+
+        b.click(quick ? at : frame.center());
+        QVERIFY(media->getSelected());
+        QVERIFY(!media->getPlayer());
+        if (quick) {
+            b.send(QEvent::MouseButtonDblClick, at);
+            b.send(QEvent::MouseButtonRelease, at);
+        } else {
+            b.click(at);
+        }
+        QCOMPARE(menus, 0);
+        QVERIFY(media->getPlayer());
+        QVERIFY(media->getPlayer()->isVisible());
+        QCOMPARE(media->getPlayer()->geometry(), frame.toRect());
+    }
+
+    // The pop-up icon of an ordinary selected object still opens the
+    // object menu, also beside a media object whose badge opens its player.
+    void popUpIconStillOpensTheObjectMenu()
+    {
+        QTemporaryDir dir;
+        const QString avi = dir.filePath(QStringLiteral("clip.avi"));
+        QFile(avi).open(QIODevice::WriteOnly);
+        WiredBoard b;
+        b.main.show();
+        b.manager->Select_CallBack();
+        auto *video = new AudioVideoPlay(avi, 0, 0);
+        video->setRect();
+        video->toMove(300, 100);
+        b.figures()->append(video);
+        auto *symbol = new FigureContainer(new Symbol(QStringLiteral("A"), Qt::red, Qt::red,
+                                                      QFont(QStringLiteral("DejaVu Sans"), 40), 1, 1));
+        symbol->setRect();
+        symbol->toMove(60, 60);
+        b.figures()->append(symbol);
+        int menus = 0;
+        ModalRun::setMenuRunner([&menus](QMenu *, const QPoint &) -> QAction * {
+            ++menus;
+            return nullptr;
+        });
+        auto restore = qScopeGuard([] { ModalRun::setMenuRunner({}); });
+        b.click(symbol->getMySizeRect1().center());
+        QVERIFY(symbol->getSelected());
+        b.click(symbol->getCirclePoint(3));
+        QCOMPARE(menus, 1);
+        QVERIFY(!video->getPlayer());
     }
 
     // A library drag ending on the board: the point arrives in screen
