@@ -15,6 +15,8 @@ PACKAGES=(
   libgif-dev
   fonts-liberation fonts-dejavu fonts-noto-cjk fonts-symbola
   xvfb xauth x11-utils xdotool
+  # The window-mode test runs its windows under this window manager.
+  openbox
   imagemagick poppler-utils
   librsvg2-bin
   pulseaudio pulseaudio-utils
