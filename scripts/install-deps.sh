@@ -17,6 +17,8 @@ PACKAGES=(
   xvfb xauth x11-utils xdotool
   # The desktop opener: documents and folders on the custom-programs bar open through it.
   xdg-utils
+  # The window-mode test runs its windows under this window manager.
+  openbox
   imagemagick poppler-utils
   librsvg2-bin
   pulseaudio pulseaudio-utils

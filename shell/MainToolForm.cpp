@@ -5,6 +5,7 @@
 #include "services/CMultiLanguage.h"
 #include "services/OSInfo.h"
 #include "services/TkbNowSystemConfig.h"
+#include "services/TopWindow.h"
 #include "ui/CToolButtonSettings.h"
 #include "ui/CUIParameter.h"
 #include "shell/MainWindow.h"
@@ -12,7 +13,6 @@
 #include "ui_MainWindow.h"
 
 #include <QCursor>
-#include <QWindow>
 #include <QEnterEvent>
 #include <QMenu>
 #include <QMouseEvent>
@@ -25,6 +25,8 @@ namespace {
 enum class Click { Tool, Plain, MarkOnly, FullScreen, ExitFullScreen };
 
 const int kToolSize = 33;
+// The bar as a window of its own: frameless, above the other windows.
+const Qt::WindowFlags kBarFlags = Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint | Qt::WindowMinimizeButtonHint;
 const int kSmallSize = 18;
 
 QString styleSheetText()
@@ -125,7 +127,7 @@ MainToolForm::MainToolForm(QWidget *parent)
     setObjectName(QStringLiteral("MainToolForm"));
     group.setExclusive(true);
     buildButtons();
-    setWindowFlags(Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint | Qt::WindowMinimizeButtonHint);
+    setWindowFlags(kBarFlags);
 
     const QString columns = QStringLiteral("mainToolColumnFlag");
     const bool twoColumns = CToolButtonSettings::readFlag(columns, QStringLiteral("doubleFlag"));
@@ -645,7 +647,6 @@ void MainToolForm::boardWindowChange()
         main->toChangeFullScreen(1);
         main->showMaximized();
         toSetBoardWindowICO(true);
-        frameBackOnTop();
     } else if (main) {
         if (mgr()) {
             mgr()->toOpenOrCloseWindowMode(false, false);
@@ -656,7 +657,9 @@ void MainToolForm::boardWindowChange()
         if (mgr())
             mgr()->toSetPlayerObjVisibled(false);
     }
-    setWindowFlags(Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint | Qt::WindowMinimizeButtonHint);
+    // Flags set again would hide and show the bar: the window manager may
+    // then drop its stay-on-top state (TopWindow).
+    TopWindow::setFlags(this, kBarFlags);
     show();
     setFocus();
 }
@@ -672,26 +675,6 @@ void MainToolForm::toChangeToBoardMode()
     main->toChangeFullScreen(1);
     main->showMaximized();
     toSetBoardWindowICO(true);
-    frameBackOnTop();
-}
-
-void MainToolForm::frameBackOnTop()
-{
-    // The attribute frame that followed the bar out of window mode stays
-    // open beside it. Its quick hide and show on the way out can leave the
-    // window manager without its stay-on-top state, and the main window,
-    // shown after it, then covers it: open where nobody can reach it. The
-    // state is asked for again on the window as it is (hiding it once more
-    // would race the window manager the same way), and it is raised.
-    QWidget *frame = toolFrame ? toolFrame->frameWidget() : nullptr;
-    if (!frame || !uiParam || !uiParam->followMainTool || frame->parentWidget() || !frame->isVisible())
-        return;
-    if (QWindow *window = frame->windowHandle()) {
-        const Qt::WindowFlags flags = window->flags() | Qt::WindowStaysOnTopHint;
-        window->setFlags(flags & ~Qt::WindowStaysOnTopHint);
-        window->setFlags(flags);
-    }
-    frame->raise();
 }
 
 void MainToolForm::toSetParent(QWidget *parent, int offset, bool useOffset)
@@ -719,8 +702,7 @@ void MainToolForm::reparent(QWidget *parent, int off)
     parentOffset = off;
     const QPoint at = pos();
     // Back on the desktop the bar is a frameless window on top again.
-    setParent(parent, parent ? Qt::WindowFlags(Qt::Widget)
-                             : Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint | Qt::WindowMinimizeButtonHint);
+    setParent(parent, parent ? Qt::WindowFlags(Qt::Widget) : kBarFlags);
     move(at);
     show();
     watchHost(parent);
@@ -728,7 +710,7 @@ void MainToolForm::reparent(QWidget *parent, int off)
         QWidget *frame = toolFrame->frameWidget();
         const bool wasVisible = frame->isVisible();
         frame->setParent(parent);
-        frame->setWindowFlags(Qt::SplashScreen | Qt::WindowStaysOnTopHint);
+        TopWindow::setFlags(frame, Qt::SplashScreen | Qt::WindowStaysOnTopHint);
         if (wasVisible)
             frame->show();
     }
@@ -887,7 +869,7 @@ int MainToolForm::ReceiveMessage(int code, int a, int b)
         break;
     case 69:
         if (isVisible()) {
-            setWindowFlags(windowFlags() | Qt::WindowStaysOnTopHint);
+            TopWindow::setFlags(this, windowFlags() | Qt::WindowStaysOnTopHint);
             show();
         }
         break;

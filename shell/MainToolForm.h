@@ -96,7 +96,6 @@ private:
     void reparent(QWidget *parent, int offset);
     void watchHost(QWidget *parent);
     void leaveDyingHost();
-    void frameBackOnTop();
 
     TGolbalManager *manager = nullptr;
     int lastMode = 1;

@@ -5,6 +5,7 @@
 #include "services/CMultiLanguage.h"
 #include "services/OSInfo.h"
 #include "services/TkbNowSystemConfig.h"
+#include "services/TopWindow.h"
 #include "ui/CUIParameter.h"
 #include "toolbars/CAttributeToolBar.h"
 #include "toolbars/CEraserToolBar.h"
@@ -318,10 +319,12 @@ void CToolBarFrm::setShow(int kind, int flag)
     orientation = uiParam->orientation;
     setParent(uiParam->parentWidget);
     if (uiParam->followMainTool) {
+        // Not setWindowFlags: a quick hide and show may cost the frame its
+        // stay-on-top state (TopWindow).
         if (config && config->windowMode && !OSInfo::isCompositeRun())
-            setWindowFlags(Qt::WindowStaysOnTopHint | Qt::WindowMinimizeButtonHint | Qt::FramelessWindowHint);
+            TopWindow::setFlags(this, Qt::WindowStaysOnTopHint | Qt::WindowMinimizeButtonHint | Qt::FramelessWindowHint);
         else
-            setWindowFlags(Qt::SplashScreen | Qt::WindowStaysOnTopHint);
+            TopWindow::setFlags(this, Qt::SplashScreen | Qt::WindowStaysOnTopHint);
     }
     setAutoFillBackground(true);
     showKind = kind;

@@ -1,4 +1,5 @@
 #include "classroom/AnnotationShared.h"
+#include "classroom/CScreenRecordToolBar.h"
 #include "classroom/CWindowModeTwo.h"
 #include "classroom/ClassroomInstall.h"
 #include "classroom/DesktopGrab.h"
@@ -6,6 +7,7 @@
 #include "engine/Globals.h"
 #include "engine/TGolbalManager.h"
 #include "services/CMultiLanguage.h"
+#include "services/TopWindow.h"
 #include "shell/CWinUIStyleManage.h"
 #include "shell/MainToolForm.h"
 #include "shell/MainWindow.h"
@@ -14,60 +16,198 @@
 #include "toolbars/CToolBarFrm.h"
 #include "toolbars/ToolBarsInstall.h"
 
+#include <QAction>
 #include <QApplication>
+#include <QElapsedTimer>
 #include <QPointer>
+#include <QProcess>
 #include <QToolButton>
 #include <QtTest>
 
+#include <X11/Xatom.h>
 #include <X11/Xlib.h>
+#include <X11/extensions/XTest.h>
+
+#include <cstdio>
+
+// What covers what is the window manager's business: these tests run on a
+// screen of their own under openbox, the window manager without compositor
+// on which teachers saw the floating bar sink behind the board. main() below
+// starts that screen and runs the tests again on it.
 
 namespace {
 
-// Where a top-level window lies among the screen's windows, counted from
-// the bottom; -1 when it is not there.
-int stackingIndex(WId window)
+// A window manager names itself on the root window.
+bool windowManagerRuns(Display *dpy)
+{
+    const Atom check = XInternAtom(dpy, "_NET_SUPPORTING_WM_CHECK", False);
+    Atom type = 0;
+    int format = 0;
+    unsigned long count = 0, after = 0;
+    unsigned char *data = nullptr;
+    const bool named = XGetWindowProperty(dpy, DefaultRootWindow(dpy), check, 0, 1, False, XA_WINDOW, &type, &format,
+                                          &count, &after, &data) == Success
+        && count == 1;
+    if (data)
+        XFree(data);
+    return named;
+}
+
+Display *display()
 {
     auto *x11 = qApp->nativeInterface<QNativeInterface::QX11Application>();
-    if (!x11)
-        return -1;
-    Display *dpy = x11->display();
+    return x11 ? x11->display() : nullptr;
+}
+
+// The managed windows from the bottom up, as the window manager keeps them.
+QList<quint32> stackingOrder()
+{
+    QList<quint32> order;
+    Display *dpy = display();
+    if (!dpy)
+        return order;
     XSync(dpy, False);
-    Window root = 0, parent = 0, *children = nullptr;
-    unsigned int count = 0;
-    if (!XQueryTree(dpy, DefaultRootWindow(dpy), &root, &parent, &children, &count))
+    Atom type = 0;
+    int format = 0;
+    unsigned long count = 0, after = 0;
+    unsigned char *data = nullptr;
+    const Atom list = XInternAtom(dpy, "_NET_CLIENT_LIST_STACKING", False);
+    if (XGetWindowProperty(dpy, DefaultRootWindow(dpy), list, 0, 4096, False, XA_WINDOW, &type, &format, &count,
+                           &after, &data) == Success && data && format == 32) {
+        const auto *ids = reinterpret_cast<const unsigned long *>(data);
+        for (unsigned long i = 0; i < count; ++i)
+            order << quint32(ids[i]);
+    }
+    if (data)
+        XFree(data);
+    return order;
+}
+
+// Where a top-level widget's window lies in that order; -1 when it is not
+// there. Never makes a native window of a widget that has none.
+int stackingIndex(const QWidget *w)
+{
+    if (!w || !w->isWindow() || !w->internalWinId())
         return -1;
-    int found = -1;
-    for (unsigned int i = 0; i < count; ++i)
-        if (children[i] == Window(window))
-            found = int(i);
-    if (children)
-        XFree(children);
+    return int(stackingOrder().indexOf(quint32(w->internalWinId())));
+}
+
+// Whether the window manager keeps the widget's window above the others.
+bool keptAbove(const QWidget *w)
+{
+    Display *dpy = display();
+    if (!dpy || !w || !w->isWindow() || !w->internalWinId())
+        return false;
+    XSync(dpy, False);
+    Atom type = 0;
+    int format = 0;
+    unsigned long count = 0, after = 0;
+    unsigned char *data = nullptr;
+    const Atom state = XInternAtom(dpy, "_NET_WM_STATE", False);
+    const Atom above = XInternAtom(dpy, "_NET_WM_STATE_ABOVE", False);
+    bool found = false;
+    if (XGetWindowProperty(dpy, Window(w->internalWinId()), state, 0, 64, False, XA_ATOM, &type, &format, &count,
+                           &after, &data) == Success && data && format == 32) {
+        const auto *atoms = reinterpret_cast<const unsigned long *>(data);
+        for (unsigned long i = 0; i < count; ++i)
+            found = found || atoms[i] == above;
+    }
+    if (data)
+        XFree(data);
     return found;
 }
 
-// What a window manager does with a window that comes back: it raises it
-// over the others. Without one on the test screen this stands in for it.
-class RaiseWhenShown : public QObject
+// A press and release of the real pointer, through the X server and the
+// window manager, as a teacher's click arrives.
+void realClick(const QPoint &global)
 {
-public:
-    explicit RaiseWhenShown(QWidget *window) : QObject(window), window(window) { window->installEventFilter(this); }
+    Display *dpy = display();
+    XTestFakeMotionEvent(dpy, -1, global.x(), global.y(), CurrentTime);
+    XTestFakeButtonEvent(dpy, 1, True, CurrentTime);
+    XTestFakeButtonEvent(dpy, 1, False, CurrentTime);
+    XFlush(dpy);
+    QTest::qWait(400);
+}
 
-protected:
-    bool eventFilter(QObject *watched, QEvent *event) override
-    {
-        if (watched == window && (event->type() == QEvent::Show || event->type() == QEvent::WindowStateChange)
-            && window->isVisible() && !window->isMinimized()) {
-            if (auto *x11 = qApp->nativeInterface<QNativeInterface::QX11Application>()) {
-                XRaiseWindow(x11->display(), Window(window->winId()));
-                XFlush(x11->display());
-            }
-        }
-        return false;
+void realStroke(const QList<QPoint> &points)
+{
+    Display *dpy = display();
+    XTestFakeMotionEvent(dpy, -1, points.first().x(), points.first().y(), CurrentTime);
+    XTestFakeButtonEvent(dpy, 1, True, CurrentTime);
+    XFlush(dpy);
+    for (const QPoint &p : points) {
+        QTest::qWait(15);
+        XTestFakeMotionEvent(dpy, -1, p.x(), p.y(), CurrentTime);
+        XFlush(dpy);
     }
+    XTestFakeButtonEvent(dpy, 1, False, CurrentTime);
+    XFlush(dpy);
+    QTest::qWait(200);
+}
 
-private:
-    QWidget *window;
-};
+CWindowModeTwo *stillWindow()
+{
+    for (QWidget *w : QApplication::topLevelWidgets())
+        if (auto *t = qobject_cast<CWindowModeTwo *>(w); t && t->isVisible())
+            return t;
+    return nullptr;
+}
+
+// The window manager has shown the board again (not minimised, drawn).
+bool boardBack(MainWindow *main)
+{
+    return main->isVisible() && !main->isMinimized() && main->windowHandle() && main->windowHandle()->isExposed();
+}
+
+// Board mode to window mode, the pencil, a stroke over the desktop still,
+// the annotation panel's Close, and back to board mode: what a teacher does
+// to mark up the desktop once.
+bool windowModeRoundTrip(MainWindow *main, MainToolForm *bar)
+{
+    bar->button(QStringLiteral("TBtnBoardWindowChange"))->click();
+    if (!QTest::qWaitFor([&] { return main->isMinimized(); }, 5000))
+        return false;
+    bar->button(QStringLiteral("TBtnPencil"))->click();
+    if (!QTest::qWaitFor([&] { return stillWindow() && stillWindow()->windowHandle()->isExposed(); }, 5000))
+        return false;
+    QList<QPoint> stroke;
+    for (int i = 0; i < 20; ++i)
+        stroke << QPoint(600 + 15 * i, 420 + (i % 5) * 8);
+    realStroke(stroke);
+    auto *close = stillWindow()->controls()->findChild<QToolButton *>(QStringLiteral("btn_Close"));
+    if (!close)
+        return false;
+    close->click();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    if (gServiceManager->getIsWindowMode())
+        return false;
+    bar->button(QStringLiteral("TBtnBoardWindowChange"))->click();
+    return QTest::qWaitFor([&] { return boardBack(main); }, 5000);
+}
+
+// A point of the page, clear of the floating bar and of whatever opened
+// beside it.
+QPoint pointOnThePage(MainWindow *main)
+{
+    QWidget *canvas = main->getMainCanvas();
+    return canvas->mapToGlobal(QPoint(canvas->width() / 5, canvas->height() / 2));
+}
+
+// The main window's own action (menu entry or tool-bar button) by name.
+void trigger(MainWindow *main, const char *action)
+{
+    if (auto *a = main->findChild<QAction *>(QLatin1String(action)))
+        a->trigger();
+}
+
+QString barPlace(const QWidget *bar, const QWidget *main)
+{
+    return QStringLiteral("kept above: %1, window at %2 and board at %3 of %4")
+        .arg(keptAbove(bar))
+        .arg(stackingIndex(bar))
+        .arg(stackingIndex(main))
+        .arg(stackingOrder().size());
+}
 
 } // namespace
 
@@ -76,6 +216,47 @@ class TestWindowModeX11 : public QObject
 {
     Q_OBJECT
 private slots:
+    void initTestCase()
+    {
+        QVERIFY2(display(), "the tests need the X screen");
+        QVERIFY2(windowManagerRuns(display()), "no window manager on the test screen");
+    }
+
+    // Flags already in force leave the window alone; other flags give it
+    // a new native window, shown where it was and kept above.
+    void topWindowFlags()
+    {
+        const Qt::WindowFlags barFlags =
+            Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint | Qt::WindowMinimizeButtonHint;
+        QWidget w(nullptr, barFlags);
+        w.setGeometry(1500, 200, 60, 300);
+        w.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&w));
+        QTRY_VERIFY(keptAbove(&w));
+        const WId first = w.internalWinId();
+        QVERIFY(TopWindow::inForce(&w, barFlags));
+        TopWindow::setFlags(&w, barFlags);
+        QVERIFY(w.isVisible());
+        QCOMPARE(w.internalWinId(), first);
+
+        const Qt::WindowFlags frameFlags = Qt::SplashScreen | Qt::WindowStaysOnTopHint;
+        QVERIFY(!TopWindow::inForce(&w, frameFlags));
+        TopWindow::setFlags(&w, frameFlags);
+        w.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&w));
+        QVERIFY(w.internalWinId() != first);
+        QCOMPARE(w.pos(), QPoint(1500, 200));
+        QVERIFY(TopWindow::inForce(&w, frameFlags));
+        QTest::qWait(300);
+        QVERIFY(keptAbove(&w));
+
+        // A child is never "in force" as a window.
+        QWidget parent;
+        QWidget child(&parent);
+        QVERIFY(!TopWindow::inForce(&child, barFlags));
+        QVERIFY(!TopWindow::inForce(&child, Qt::WindowFlags(Qt::Widget)));
+    }
+
     // The attribute frame opened from the floating bar in window mode
     // stays open beside the bar when the board comes back, and the board
     // does not cover it: the teacher can still reach it.
@@ -98,36 +279,32 @@ private slots:
         QVERIFY(main);
         QVERIFY(bar);
         QVERIFY(frame);
+        QVERIFY(QTest::qWaitForWindowExposed(main));
 
         bar->button(QStringLiteral("TBtnBoardWindowChange"))->click();
-        QVERIFY(main->isMinimized());
+        QTRY_VERIFY(main->isMinimized());
         bar->button(QStringLiteral("TBtnPencil"))->click();
         QVERIFY(gServiceManager->getIsWindowMode());
         QTRY_VERIFY(frame->isVisible());
 
         if (closeFirst) {
-            CWindowModeTwo *still = nullptr;
-            for (QWidget *w : QApplication::topLevelWidgets())
-                if (auto *t = qobject_cast<CWindowModeTwo *>(w))
-                    still = t;
+            CWindowModeTwo *still = stillWindow();
             QVERIFY(still);
             still->controls()->findChild<QToolButton *>(QStringLiteral("btn_Close"))->click();
             QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
             QVERIFY(!gServiceManager->getIsWindowMode());
         }
-        new RaiseWhenShown(main);
         bar->button(QStringLiteral("TBtnBoardWindowChange"))->click();
-        QVERIFY(main->isVisible());
-        QVERIFY(!main->isMinimized());
-        QTest::qWait(200);
+        QTRY_VERIFY(boardBack(main));
+        // The window manager raises the board that comes back.
+        QTest::qWait(400);
 
         QVERIFY(frame);
         QVERIFY(frame->isVisible());
         QVERIFY(!frame->parentWidget());
-        const int boardAt = stackingIndex(main->winId());
-        const int frameAt = stackingIndex(frame->winId());
-        QVERIFY(boardAt >= 0);
-        QVERIFY2(frameAt > boardAt, qPrintable(QStringLiteral("frame %1, board %2").arg(frameAt).arg(boardAt)));
+        QTRY_VERIFY2(keptAbove(frame), qPrintable(barPlace(frame, main)));
+        QVERIFY2(stackingIndex(frame) > stackingIndex(main), qPrintable(barPlace(frame, main)));
+        QVERIFY(stackingIndex(main) >= 0);
 
         // The board closes.
         gServiceManager->toSetPageListNeedSave(false);
@@ -137,7 +314,183 @@ private slots:
         CToolFrameLink::factory = nullptr;
         unstageWindowMode();
     }
+
+    // Five times over, in each language: window mode and back, then a click
+    // on the page. The floating bar stays above the board, in the normal
+    // view and in full screen, where it is the only tool bar; and the
+    // recording bar that the tool bar's Screen Recording shows on the page
+    // is the one that records: a real click on its Record button asks for
+    // the file name.
+    void barAboveTheBoardAndRecordingAfterRoundTrips_data()
+    {
+        QTest::addColumn<int>("language");
+        QTest::newRow("English") << 1033;
+        QTest::newRow("Simplified Chinese") << 2052;
+        QTest::newRow("Traditional Chinese") << 1028;
+    }
+    void barAboveTheBoardAndRecordingAfterRoundTrips()
+    {
+        QFETCH(int, language);
+        TestAppDir appDir;
+        QVERIFY(appDir.isValid());
+        stageWindowMode();
+        gLanguage->setLangID(language);
+        installToolBarFrame();
+        QPointer<MainToolForm> bar;
+        QPointer<CToolBarFrm> frame;
+        QPointer<MainWindow> main = startShell(&bar, &frame);
+        QVERIFY(main);
+        QVERIFY(bar);
+        QVERIFY(frame);
+        QVERIFY(QTest::qWaitForWindowExposed(main));
+        QVERIFY(QTest::qWaitForWindowExposed(bar));
+        auto *recorder = qobject_cast<CScreenRecordToolBar *>(frame->pageObject(79));
+        QVERIFY(recorder);
+        int asked = 0;
+        // The file name prompt: cancelled, so nothing records.
+        recorder->hooks().saveAvi = [&asked] {
+            ++asked;
+            return QString();
+        };
+
+        for (int round = 1; round <= 5; ++round) {
+            const QString where = QStringLiteral("round %1: ").arg(round);
+            QVERIFY2(windowModeRoundTrip(main, bar), qPrintable(where + QStringLiteral("the round trip")));
+            QVERIFY(bar->isVisible());
+            QVERIFY(!bar->parentWidget());
+
+            realClick(pointOnThePage(main));
+            QTRY_VERIFY2(keptAbove(bar), qPrintable(where + barPlace(bar, main)));
+            QVERIFY2(stackingIndex(bar) > stackingIndex(main), qPrintable(where + barPlace(bar, main)));
+
+            trigger(main, "action_FullScreenShowMenu");
+            QTRY_VERIFY(boardBack(main));
+            QTRY_VERIFY(main->findChild<QWidget *>(QStringLiteral("BTN_ExitFull"))->isVisible());
+            realClick(pointOnThePage(main));
+            QTRY_VERIFY2(keptAbove(bar), qPrintable(where + QStringLiteral("full screen, ") + barPlace(bar, main)));
+            QVERIFY2(stackingIndex(bar) > stackingIndex(main),
+                     qPrintable(where + QStringLiteral("full screen, ") + barPlace(bar, main)));
+            main->on_BTN_ExitFull_clicked();
+            QTRY_VERIFY(boardBack(main));
+
+            // The tool bar's Screen Recording, then Record where the bar shows.
+            trigger(main, "action_Record");
+            QToolButton *record = recorder->button(0);
+            QTRY_VERIFY2(record->isVisible(), qPrintable(where + QStringLiteral("the recording bar shows")));
+            QCOMPARE(recorder->window(), static_cast<QWidget *>(main.data()));
+            QTest::qWait(300);
+            realClick(record->mapToGlobal(record->rect().center()));
+            QTRY_VERIFY2(asked == round, qPrintable(where + QStringLiteral("Record asked for a file %1 times").arg(asked)));
+            QCOMPARE(recorder->state(), 0);
+        }
+
+        gServiceManager->toSetPageListNeedSave(false);
+        QPointer<QWidget> mainGone(main.data());
+        gUIManage->ReceiveMessage(1, 29, 1, 0);
+        QTRY_VERIFY(mainGone.isNull());
+        CToolFrameLink::factory = nullptr;
+        unstageWindowMode();
+    }
 };
 
-QTEST_MAIN(TestWindowModeX11)
+namespace {
+
+// Runs these tests again on a screen of their own (Xvfb) under openbox and
+// returns their result; a screen or window manager that does not come up
+// fails the run.
+int runOnPrivateScreen(int argc, char **argv)
+{
+    QCoreApplication app(argc, argv);
+    QProcess xvfb;
+    xvfb.setProgram(QStringLiteral("Xvfb"));
+    xvfb.setArguments({QStringLiteral("-displayfd"), QStringLiteral("1"), QStringLiteral("-screen"),
+                       QStringLiteral("0"), QStringLiteral("1920x1080x24"), QStringLiteral("-nolisten"),
+                       QStringLiteral("tcp")});
+    xvfb.setStandardErrorFile(QProcess::nullDevice());
+    xvfb.start();
+    QByteArray number;
+    if (xvfb.waitForStarted(10000)) {
+        QElapsedTimer waited;
+        waited.start();
+        while (!number.contains('\n') && waited.elapsed() < 15000 && xvfb.state() == QProcess::Running) {
+            xvfb.waitForReadyRead(500);
+            number += xvfb.readAllStandardOutput();
+        }
+    }
+    bool ok = false;
+    const int screen = number.trimmed().toInt(&ok);
+    if (!ok) {
+        std::fprintf(stderr, "FAIL: no X screen of its own (Xvfb)\n");
+        xvfb.kill();
+        xvfb.waitForFinished();
+        return 1;
+    }
+    const QString name = QStringLiteral(":%1").arg(screen);
+
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QStringLiteral("DISPLAY"), name);
+    QProcess wm;
+    wm.setProgram(QStringLiteral("openbox"));
+    wm.setArguments({QStringLiteral("--sm-disable")});
+    wm.setProcessEnvironment(env);
+    wm.setStandardOutputFile(QProcess::nullDevice());
+    wm.setStandardErrorFile(QProcess::nullDevice());
+    wm.start();
+    bool managed = false;
+    if (wm.waitForStarted(10000)) {
+        // The window manager is there once it names itself on the root window.
+        if (Display *dpy = XOpenDisplay(name.toLatin1().constData())) {
+            QElapsedTimer waited;
+            waited.start();
+            while (!managed && waited.elapsed() < 15000 && wm.state() == QProcess::Running) {
+                managed = windowManagerRuns(dpy);
+                if (!managed)
+                    wm.waitForFinished(100);
+            }
+            XCloseDisplay(dpy);
+        }
+    }
+    int result = 1;
+    if (!managed) {
+        std::fprintf(stderr, "FAIL: the window manager openbox did not start (scripts/install-deps.sh installs it)\n");
+    } else {
+        env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
+        env.insert(QStringLiteral("LUMENTA_TEST_WM_SCREEN"), name);
+        QProcess tests;
+        tests.setProgram(QCoreApplication::applicationFilePath());
+        tests.setArguments(QCoreApplication::arguments().mid(1));
+        tests.setProcessEnvironment(env);
+        tests.setProcessChannelMode(QProcess::ForwardedChannels);
+        tests.start();
+        if (tests.waitForStarted(10000) && tests.waitForFinished(280000) && tests.exitStatus() == QProcess::NormalExit)
+            result = tests.exitCode();
+        else
+            std::fprintf(stderr, "FAIL: the tests on the private screen did not finish\n");
+        if (tests.state() != QProcess::NotRunning) {
+            tests.kill();
+            tests.waitForFinished();
+        }
+    }
+    for (QProcess *p : {&wm, &xvfb}) {
+        p->terminate();
+        if (!p->waitForFinished(5000)) {
+            p->kill();
+            p->waitForFinished();
+        }
+    }
+    return result;
+}
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    if (qEnvironmentVariableIsEmpty("LUMENTA_TEST_WM_SCREEN"))
+        return runOnPrivateScreen(argc, argv);
+    QApplication app(argc, argv);
+    TestWindowModeX11 tests;
+    QTEST_SET_MAIN_SOURCE_PATH
+    return QTest::qExec(&tests, argc, argv);
+}
+
 #include "tst_windowmode_x11.moc"
