@@ -8,6 +8,7 @@
 
 #include <QPainter>
 #include <QPicture>
+#include <cmath>
 
 StringText::StringText() = default;
 
@@ -52,6 +53,10 @@ BaseFigure *StringText::Clone()
 void StringText::toDraw(QPainter *painter, QBrush *)
 {
     if (!painter || !FPicture)
+        return;
+    // A frame squeezed flat shows nothing, and glyphs painted through such a
+    // transform took seconds.
+    if (std::fabs(FXScale) < 1e-4f || std::fabs(FYScale) < 1e-4f)
         return;
     inLocalFrame(painter, [&]() {
         painter->setRenderHint(QPainter::Antialiasing, true);
@@ -123,5 +128,6 @@ bool StringText::LoadFromStream(QDataStream *stream, float)
         const int width = FEditFrame.width() > 0 ? TextRecording::textWidthInFrame(FEditFrame.width()) : -1;
         FPicture = TextRecording::recordHtml(FHtml, width);
     }
-    return FPicture != nullptr;
+    // Text that records beyond the bounds is damage as well.
+    return DocStream::require(stream, FPicture != nullptr);
 }

@@ -1,5 +1,6 @@
 #include "document/TextRecording.h"
 
+#include "document/PictureCheck.h"
 #include "services/LessonHtml.h"
 
 #include <QImage>
@@ -7,6 +8,7 @@
 #include <QPicture>
 #include <QTextDocument>
 #include <algorithm>
+#include <memory>
 #include <cmath>
 
 namespace TextRecording {
@@ -59,8 +61,12 @@ QPicture *record(QTextDocument *document)
 QString boundedHtml(QTextDocument *document)
 {
     QString html = document->toHtml();
-    if (LessonHtml::withinBounds(html))
-        return html;
+    if (LessonHtml::withinBounds(html)) {
+        // Its recording must pass the reader's check as well.
+        std::unique_ptr<QPicture> picture(record(document));
+        if (PictureCheck::isSound(QByteArray::fromRawData(picture->data(), int(picture->size()))))
+            return html;
+    }
     QString plain = document->toPlainText();
     // Room for the markup of the plain paragraphs.
     plain.truncate(LessonHtml::kMaxText / 2);
@@ -89,6 +95,12 @@ QPicture *recordHtml(const QString &html, int textWidth)
     document.drawContents(&painter, QRectF(bounds));
     painter.end();
     picture->setBoundingRect(bounds);
+    // HTML may ask for what no text the editor keeps records (a font of
+    // thousands of points); such text is not drawn from it either.
+    if (!PictureCheck::isSound(QByteArray::fromRawData(picture->data(), int(picture->size())))) {
+        delete picture;
+        return nullptr;
+    }
     return picture;
 }
 

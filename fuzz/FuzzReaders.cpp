@@ -139,8 +139,10 @@ void traceRecordings(const QByteArray &input, const QList<FigureContainer *> &ob
                 continue;
             const QByteArray bytes(text->getPicture()->data(), int(text->getPicture()->size()));
             const bool stored = bytes.size() > 6 && input.contains(bytes.mid(6));
-            fprintf(stderr, "==lumenta== text recording of %d bytes: %s\n", int(bytes.size()),
-                    stored ? "replayed as stored" : "refused, drawn from its text");
+            fprintf(stderr, "==lumenta== text recording of %d bytes: %s (frame %g x %g, scales %g, %g)\n",
+                    int(bytes.size()), stored ? "replayed as stored" : "refused, drawn from its text",
+                    double(text->getFrameWidth()), double(text->getFrameHeight()), double(text->getXScale()),
+                    double(text->getYScale()));
         }
     }
 }
