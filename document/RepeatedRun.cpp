@@ -1,5 +1,7 @@
 #include "document/RepeatedRun.h"
 
+#include "document/KeptLayout.h"
+
 #include <QCoreApplication>
 #include <QFontMetricsF>
 #include <QHash>
@@ -425,19 +427,9 @@ qreal cursorX(QPainter *painter, const QString &text, int position)
     return line.cursorToX(position);
 }
 
-// A whole run laid out once and kept for the draws after it, for the runs
-// whose copies do not lay out alike (see RunShape::Whole) and the others
-// the part drawing cannot serve: laid out on each draw, a long run of
-// letters no font has sent the painting library looking through every
-// installed face for each copy, every time the page was painted.
-struct KeptRun
-{
-    std::unique_ptr<QTextLayout> layout; // null: the run has length variants
-    // The lines' bounds, which tell whether the painter clips them.
-    qreal width = 0;
-    qreal height = 0;
-    qsizetype chars = 0;
-};
+// Whole runs laid out once and kept (KeptLayout), for the runs whose copies
+// do not lay out alike (see RunShape::Whole) and the others the part drawing
+// cannot serve.
 
 // Runs shorter than this cost little to lay out afresh.
 constexpr qsizetype kKeptShortest = 4096;
@@ -452,58 +444,16 @@ constexpr qsizetype kKeptMost = 1 << 19;
 // it takes to fill the rectangle's height (a run too wide for one line goes
 // on to the next, which the rectangle cuts off). Null for a run with length
 // variants, which the painter picks among.
-const KeptRun *keptRun(QPainter *painter, const QRect &rect, const QString &text, int copies)
+const KeptLayout *keptRun(QPainter *painter, const QRect &rect, const QString &text, int copies)
 {
-    static QHash<QString, std::shared_ptr<KeptRun>> kept;
-    static QList<QString> keptOrder; // oldest first
-    static qsizetype keptChars = 0;
+    // At most sixteen runs, however short.
+    static KeptLayouts kept(kKeptMost, 16);
     // How many lines are laid out depends on the rectangle's height.
     const QString key = measureKey(painter, text, copies) + QLatin1Char('|') + QString::number(rect.height());
-    const auto found = kept.constFind(key);
-    if (found != kept.cend())
-        return found.value().get();
-    auto entry = std::make_shared<KeptRun>();
-    QString run = text.repeated(copies);
-    run.replace(QLatin1Char('\t'), QLatin1Char(' '))
-        .replace(QLatin1Char('\r'), QLatin1Char(' '))
-        .replace(QLatin1Char('\n'), QChar::LineSeparator);
-    if (!run.contains(QChar(0x9c))) {
-        const QFont font = painter->font();
-        auto layout = std::make_unique<QTextLayout>(run, font);
-        QTextOption option;
-        option.setTextDirection(painter->layoutDirection());
-        option.setAlignment(Qt::AlignLeft);
-        layout->setTextOption(option);
-        layout->setCacheEnabled(true);
-        const qreal leading = QFontMetricsF(font).leading();
-        qreal height = -leading;
-        qreal width = 0;
-        layout->beginLayout();
-        for (;;) {
-            QTextLine next = layout->createLine();
-            if (!next.isValid())
-                break;
-            next.setLineWidth(kLineWidth);
-            height = qCeil(height + leading);
-            next.setPosition(QPointF(0, height));
-            height += next.ascent() + next.descent();
-            width = qMax(width, next.naturalTextWidth());
-            if (height >= rect.height())
-                break;
-        }
-        layout->endLayout();
-        entry->width = width;
-        entry->height = height;
-        entry->layout = std::move(layout);
-        entry->chars = run.size();
-    }
-    // The runs kept longest make way first.
-    while (!keptOrder.isEmpty() && (keptChars + entry->chars > kKeptMost || kept.size() >= 16)) {
-        keptChars -= kept.take(keptOrder.takeFirst())->chars;
-    }
-    keptChars += entry->chars;
-    keptOrder.append(key);
-    return kept.insert(key, entry).value().get();
+    if (const KeptLayout *found = kept.find(key))
+        return found;
+    return kept.keep(key, KeptLayout::layOut(text.repeated(copies), painter->font(), painter->layoutDirection(),
+                                             kLineWidth, rect.height()));
 }
 
 // Draws the run from its kept layout, as the painter draws it whole; false
@@ -519,7 +469,7 @@ bool drawKept(QPainter *painter, const QRect &rect, const QString &text, int cop
         || QThread::currentThread() != QCoreApplication::instance()->thread()
         || painter->layoutDirection() == Qt::RightToLeft)
         return false;
-    const KeptRun *run = keptRun(painter, rect, text, copies);
+    const KeptLayout *run = keptRun(painter, rect, text, copies);
     if (!run->layout)
         return false;
     // A run with no pen draws nothing.
@@ -529,8 +479,7 @@ bool drawKept(QPainter *painter, const QRect &rect, const QString &text, int cop
     painter->save();
     if (!r.contains(QRectF(r.x(), r.y(), run->width, run->height)))
         clipTo(painter, rect, area);
-    for (int i = 0; i < run->layout->lineCount(); ++i)
-        run->layout->lineAt(i).draw(painter, r.topLeft());
+    run->draw(painter, r.topLeft());
     painter->restore();
     return true;
 }

@@ -3,6 +3,7 @@
 #include "document/CCommonUse.h"
 #include "document/CFillAttributeClass.h"
 #include "document/DocStream.h"
+#include "document/KeptLayout.h"
 #include "document/ResolvedFont.h"
 #include "document/TCustomMath.h"
 #include "document/VisibleClip.h"
@@ -42,18 +43,6 @@ QFont cellFont()
 
 std::atomic<bool> gKeepCellLayouts{true};
 
-// A cell's text laid out once and kept for the draws after it. A text of
-// letters no installed font has sends the painting library through every
-// font's character map for each letter on each layout: 400 cells of 2,000
-// such letters took seconds a draw when each draw laid them out afresh.
-struct KeptCellText
-{
-    std::unique_ptr<QTextLayout> layout; // null: the text has length variants
-    qreal width = 0; // the lines' bounds, which tell whether the painter clips them
-    qreal height = 0;
-    qsizetype chars = 0;
-};
-
 // Texts shorter than this cost little to lay out afresh.
 constexpr qsizetype kKeptShortest = 256;
 // Characters kept in all, some 60 to 75 bytes each once laid out.
@@ -65,11 +54,9 @@ constexpr qsizetype kKeptMost = 1 << 20;
 // separators, each line placed on a whole pixel below the one before, as many
 // as it takes to fill the rectangle's height. Cells holding the same text in
 // the same font and size share one layout.
-const KeptCellText *keptCellText(QPainter *painter, const QRectF &r, const QString &text)
+const KeptLayout *keptCellText(QPainter *painter, const QRectF &r, const QString &text)
 {
-    static QHash<QString, std::shared_ptr<KeptCellText>> kept;
-    static QList<QString> keptOrder; // oldest first
-    static qsizetype keptChars = 0;
+    static KeptLayouts kept(kKeptMost);
     // The font's key leaves out its kerning and hinting, which move glyphs,
     // and its line over the text.
     const QFont &font = painter->font();
@@ -79,50 +66,10 @@ const KeptCellText *keptCellText(QPainter *painter, const QRectF &r, const QStri
                                  QString::number(int(font.kerning())), QString::number(int(font.hintingPreference())),
                                  QString::number(int(font.overline())), QString::number(r.width(), 'g', 17),
                                  QString::number(r.height(), 'g', 17), text);
-    const auto found = kept.constFind(key);
-    if (found != kept.cend())
-        return found.value().get();
-    auto entry = std::make_shared<KeptCellText>();
-    entry->chars = text.size();
-    if (!text.contains(QChar(0x9c))) {
-        QString run = text;
-        run.replace(QLatin1Char('\t'), QLatin1Char(' '))
-            .replace(QLatin1Char('\r'), QLatin1Char(' '))
-            .replace(QLatin1Char('\n'), QChar::LineSeparator);
-        auto layout = std::make_unique<QTextLayout>(run, font);
-        QTextOption option;
-        option.setTextDirection(painter->layoutDirection());
-        option.setAlignment(Qt::AlignLeft);
-        layout->setTextOption(option);
-        layout->setCacheEnabled(true);
-        const qreal leading = QFontMetricsF(font).leading();
-        const qreal lineWidth = qMax<qreal>(0, r.width());
-        qreal height = -leading;
-        qreal width = 0;
-        layout->beginLayout();
-        for (;;) {
-            QTextLine line = layout->createLine();
-            if (!line.isValid())
-                break;
-            line.setLineWidth(lineWidth);
-            height = qCeil(height + leading);
-            line.setPosition(QPointF(0, height));
-            height += line.ascent() + line.descent();
-            width = qMax(width, line.naturalTextWidth());
-            if (height >= r.height())
-                break;
-        }
-        layout->endLayout();
-        entry->width = width;
-        entry->height = height;
-        entry->layout = std::move(layout);
-    }
-    // The texts kept longest make way first.
-    while (!keptOrder.isEmpty() && keptChars + entry->chars > kKeptMost)
-        keptChars -= kept.take(keptOrder.takeFirst())->chars;
-    keptChars += entry->chars;
-    keptOrder.append(key);
-    return kept.insert(key, entry).value().get();
+    if (const KeptLayout *found = kept.find(key))
+        return found;
+    return kept.keep(key, KeptLayout::layOut(text, font, painter->layoutDirection(), qMax<qreal>(0, r.width()),
+                                             r.height()));
 }
 
 // Draws the text from its kept layout, as the painter draws it; false when it
@@ -136,7 +83,7 @@ bool drawKept(QPainter *painter, const QRectF &r, const QString &text)
         || !QCoreApplication::instance() || QThread::currentThread() != QCoreApplication::instance()->thread()
         || painter->layoutDirection() == Qt::RightToLeft || !painter->device())
         return false;
-    const KeptCellText *cell = keptCellText(painter, r, text);
+    const KeptLayout *cell = keptCellText(painter, r, text);
     if (!cell->layout)
         return false;
     const bool clip = !r.contains(QRectF(r.x(), r.y(), cell->width, cell->height));
@@ -144,8 +91,7 @@ bool drawKept(QPainter *painter, const QRectF &r, const QString &text)
         painter->save();
         painter->setClipRect(r, Qt::IntersectClip);
     }
-    for (int i = 0; i < cell->layout->lineCount(); ++i)
-        cell->layout->lineAt(i).draw(painter, r.topLeft());
+    cell->draw(painter, r.topLeft());
     if (clip)
         painter->restore();
     return true;
