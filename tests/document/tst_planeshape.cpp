@@ -1,5 +1,6 @@
 #include "document/CFillAttributeClass.h"
 #include "document/GeometryPlaneSolid.h"
+#include "tests/common/RecordedPaint.h"
 #include "tests/document/FigureTestUtil.h"
 
 #include <QImage>
@@ -342,24 +343,10 @@ void TestPlaneShape::farShapeDrawsAsTheWholeShape()
     g->set2DFillAttri(fill.get());
     if (turn != 0)
         g->toRotate(float(turn), QPointF(400, 300));
-    QPicture whole;
-    {
-        QPainter p(&whole);
-        g->toDraw(&p, nullptr);
-    }
     const QSize size(800, 600);
-    auto paint = [&](bool throughPicture) {
-        QImage image(size, QImage::Format_ARGB32_Premultiplied);
-        image.fill(Qt::white);
-        QPainter p(&image);
-        if (throughPicture)
-            p.drawPicture(0, 0, whole);
-        else
-            g->toDraw(&p, nullptr);
-        return image;
-    };
-    const QImage reference = paint(true);
-    const QImage cut = paint(false);
+    const RecordedPaint painted = paintDirectAndRecorded(g.get(), size);
+    const QImage &reference = painted.recorded;
+    const QImage &cut = painted.direct;
     int worst = 0, differing = 0;
     for (int y = 0; y < size.height(); ++y)
         for (int x = 0; x < size.width(); ++x) {

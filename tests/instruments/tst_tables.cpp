@@ -1,6 +1,7 @@
 #include "document/CFillAttributeClass.h"
 #include "document/DocStream.h"
 #include "document/FigureFactory.h"
+#include "tests/common/RecordedPaint.h"
 #include "instruments/InstrumentKinds.h"
 #include "InstrumentTestUtil.h"
 #include "instruments/Tables.h"
@@ -357,24 +358,10 @@ private slots:
         fill.setFillStyle(1);
         fill.setColorFillColor(QColor(250, 220, 0, 120));
         t->setFillAttribute(&fill);
-        QPicture whole;
-        {
-            QPainter p(&whole);
-            t->toDraw(&p, nullptr);
-        }
         const QSize size(640, 400);
-        auto paint = [&](bool throughPicture) {
-            QImage image(size, QImage::Format_ARGB32_Premultiplied);
-            image.fill(Qt::white);
-            QPainter p(&image);
-            if (throughPicture)
-                p.drawPicture(0, 0, whole);
-            else
-                t->toDraw(&p, nullptr);
-            return image;
-        };
-        const QImage reference = paint(true);
-        const QImage picture = paint(false);
+        const RecordedPaint painted = paintDirectAndRecorded(t.get(), size);
+        const QImage &reference = painted.recorded;
+        const QImage &picture = painted.direct;
         QImage white(size, QImage::Format_ARGB32_Premultiplied);
         white.fill(Qt::white);
         QVERIFY(picture != white);
