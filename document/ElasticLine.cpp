@@ -104,7 +104,9 @@ void ElasticLine::toDraw(QPainter *painter, QBrush *)
     for (int i = 0; i < getCount(); ++i)
         handles.addRect(handleRect(getPoint(i)));
 
-    if (!getWindowMode())
+    if (manyLongSegments(getCount()))
+        painter->setRenderHint(QPainter::Antialiasing, false);
+    else if (!getWindowMode())
         painter->setRenderHint(QPainter::Antialiasing, true);
     const QColor colour = onPageColor(FPenColor);
     painter->setPen(QPen(QBrush(colour), FPenWidth, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));

@@ -43,7 +43,9 @@ void RowPen::DrawGraphics(QPainter *painter, int n)
     nib.reserve(n);
     for (int i = 0; i < n; ++i)
         nib.append(BrushPen::toNibFrame(getPoint(i)));
-    if (!getWindowMode())
+    if (manyLongSegments(n))
+        painter->setRenderHint(QPainter::Antialiasing, false);
+    else if (!getWindowMode())
         painter->setRenderHint(QPainter::Antialiasing, true);
     const QTransform saved = painter->transform();
     painter->setTransform(BrushPen::nibFrame(), true);

@@ -28,6 +28,19 @@ void TrackLine::toDraw_MouseDown(QPainter *, QPointF) {}
 void TrackLine::toDraw_MouseMove(QPainter *, QPointF, QBrush *) {}
 void TrackLine::toDraw_MouseUp(QPainter *, QPointF) {}
 
+bool TrackLine::manyLongSegments(int count) const
+{
+    constexpr double kLongSegment = 400;
+    constexpr int kMostLongSegments = 256;
+    count = qMin(count, int(FiPointList.size()));
+    int longSegments = 0;
+    for (int i = 1; i < count && longSegments <= kMostLongSegments; ++i) {
+        const QPointF d = FiPointList.at(i) - FiPointList.at(i - 1);
+        longSegments += std::abs(d.x()) + std::abs(d.y()) > kLongSegment;
+    }
+    return longSegments > kMostLongSegments;
+}
+
 int TrackLine::usedCount() const
 {
     return qBound(0, FiCount, static_cast<int>(FiPointList.size()));

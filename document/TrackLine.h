@@ -57,6 +57,12 @@ public:
 protected:
     // Points actually walked: the first min(count, list size).
     int usedCount() const;
+    // Whether the first `count` points make more than 256 segments longer
+    // than 400 pixels (across plus down). A hand leaves short segments; a
+    // stroke of thousands crossing the board cost the painting library's
+    // antialiasing stroker and rasteriser seconds a draw, so the wide
+    // strokes paint such a one without antialiasing, which costs by rows.
+    bool manyLongSegments(int count) const;
     // The colour a line is painted in: reversed against the page's
     // background while anti-colour is on.
     QColor onPageColor(const QColor &colour) const;
