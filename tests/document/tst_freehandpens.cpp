@@ -926,7 +926,7 @@ void TestFreehandPens::strokesOfManyLongSegmentsDropAntialiasing()
     // edges (a hand never leaves more); with more, as a lesson of points
     // jumping across the board, it is painted without, which costs by rows.
     QFETCH(QString, kind);
-    int under = -1, over = -1;
+    int under = -1, over = -1, inkUnder = 0;
     for (int jumps = 240; jumps <= 280 && over < 0; ++jumps) {
         std::unique_ptr<TrackLine> stroke(jumpingStroke(kind, jumps));
         const int count = longSegments(*stroke);
@@ -938,10 +938,14 @@ void TestFreehandPens::strokesOfManyLongSegmentsDropAntialiasing()
         QVERIFY2(inkCount(img) > 1000, qPrintable(kind));
         if (count <= 256) {
             under = count;
+            inkUnder = inkCount(img);
             QVERIFY2(greyPixels(img) > 100, qPrintable(QStringLiteral("%1 of %2 long segments").arg(kind).arg(count)));
         } else {
             over = count;
             QCOMPARE(greyPixels(img), 0);
+            // The zigzag covers nearly all of its band, as the antialiased
+            // stroke under the threshold does.
+            QVERIFY2(inkCount(img) > inkUnder * 9 / 10, qPrintable(kind));
         }
     }
     QVERIFY(under >= 250);
