@@ -72,7 +72,9 @@ void BrushPen::toDraw(QPainter *painter, QBrush *)
     const int n = getCount();
     if (!painter || n < 4)
         return;
-    if (!getWindowMode())
+    if (manyLongSegments(n))
+        painter->setRenderHint(QPainter::Antialiasing, false);
+    else if (!getWindowMode())
         painter->setRenderHint(QPainter::Antialiasing, true);
     const QColor colour = onPageColor(FPenColor);
     const QTransform saved = painter->transform();

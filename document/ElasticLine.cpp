@@ -104,13 +104,20 @@ void ElasticLine::toDraw(QPainter *painter, QBrush *)
     for (int i = 0; i < getCount(); ++i)
         handles.addRect(handleRect(getPoint(i)));
 
-    if (!getWindowMode())
+    const bool manyLong = manyLongSegments(getCount());
+    if (manyLong)
+        painter->setRenderHint(QPainter::Antialiasing, false);
+    else if (!getWindowMode())
         painter->setRenderHint(QPainter::Antialiasing, true);
     const QColor colour = onPageColor(FPenColor);
     painter->setPen(QPen(QBrush(colour), FPenWidth, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
-    QPainterPath line = VisibleClip::polyline(vertices.constData(), int(vertices.size()), visible);
-    line.setFillRule(Qt::WindingFill);
-    painter->drawPath(line);
+    if (manyLong && painter->brush().style() == Qt::NoBrush) {
+        strokeSegmentsOnce(painter, QTransform(), vertices.constData(), int(vertices.size()), painter->pen());
+    } else {
+        QPainterPath line = VisibleClip::polyline(vertices.constData(), int(vertices.size()), visible);
+        line.setFillRule(Qt::WindingFill);
+        painter->drawPath(line);
+    }
     if (FSelected) {
         const QColor handle(255 - FPenColor.red(), 255 - FPenColor.green(), 255 - FPenColor.blue(),
                             FPenColor.alpha());

@@ -86,7 +86,9 @@ void Pen::DrawGraphics(QPainter *painter, int n)
 {
     if (!painter)
         return;
-    if (!getWindowMode())
+    if (manyLongSegments(n))
+        painter->setRenderHint(QPainter::Antialiasing, false);
+    else if (!getWindowMode())
         painter->setRenderHint(QPainter::Antialiasing, true);
     const QTransform saved = painter->transform();
     painter->setTransform(kNibFrame, true);

@@ -43,6 +43,12 @@ void RowPen::DrawGraphics(QPainter *painter, int n)
     nib.reserve(n);
     for (int i = 0; i < n; ++i)
         nib.append(BrushPen::toNibFrame(getPoint(i)));
+    if (manyLongSegments(n)) {
+        painter->setRenderHint(QPainter::Antialiasing, false);
+        strokeSegmentsOnce(painter, BrushPen::nibFrame(), nib.constData(), n,
+                           QPen(QBrush(onPageColor(FPenColor)), FPenWidth));
+        return;
+    }
     if (!getWindowMode())
         painter->setRenderHint(QPainter::Antialiasing, true);
     const QTransform saved = painter->transform();

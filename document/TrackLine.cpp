@@ -2,8 +2,11 @@
 
 #include "document/CCommonUse.h"
 #include "document/DocStream.h"
+#include "document/VisibleClip.h"
 
 #include <QDataStream>
+#include <QImage>
+#include <QPainter>
 #include <QPainterPath>
 #include <QPolygonF>
 #include <QtEndian>
@@ -27,6 +30,68 @@ void TrackLine::toSlowDraw(QPainter *, int) {}
 void TrackLine::toDraw_MouseDown(QPainter *, QPointF) {}
 void TrackLine::toDraw_MouseMove(QPainter *, QPointF, QBrush *) {}
 void TrackLine::toDraw_MouseUp(QPainter *, QPointF) {}
+
+bool TrackLine::manyLongSegments(int count) const
+{
+    constexpr double kLongSegment = 400;
+    constexpr int kMostLongSegments = 256;
+    count = qMin(count, int(FiPointList.size()));
+    int longSegments = 0;
+    for (int i = 1; i < count && longSegments <= kMostLongSegments; ++i) {
+        const QPointF d = FiPointList.at(i) - FiPointList.at(i - 1);
+        longSegments += std::abs(d.x()) + std::abs(d.y()) > kLongSegment;
+    }
+    return longSegments > kMostLongSegments;
+}
+
+void TrackLine::strokeSegmentsOnce(QPainter *painter, const QTransform &frame, const QPointF *points,
+                                   int count, const QPen &pen)
+{
+    QPaintDevice *device = painter ? painter->device() : nullptr;
+    if (!device || count <= 0 || device->width() <= 0 || device->height() <= 0)
+        return;
+    QImage layer;
+    if (device->devicePixelRatioF() == 1.0)
+        layer = QImage(device->width(), device->height(), QImage::Format_ARGB32_Premultiplied);
+    if (layer.isNull()) {
+        // A scaled device (or no memory for the layer): the whole line, slowly.
+        QPen round(pen);
+        round.setCapStyle(Qt::RoundCap);
+        round.setJoinStyle(Qt::RoundJoin);
+        painter->save();
+        painter->setTransform(frame, true);
+        painter->setPen(round);
+        painter->setBrush(Qt::NoBrush);
+        painter->drawPolyline(points, count);
+        painter->restore();
+        return;
+    }
+    layer.fill(Qt::transparent);
+    {
+        QPainter lp(&layer);
+        lp.setRenderHint(QPainter::Antialiasing, false);
+        lp.setTransform(frame * painter->combinedTransform());
+        lp.setCompositionMode(QPainter::CompositionMode_Source);
+        QPen round(pen);
+        round.setCapStyle(Qt::RoundCap);
+        round.setJoinStyle(Qt::RoundJoin);
+        lp.setPen(round);
+        const QRectF visible = VisibleClip::area(&lp, round.widthF());
+        if (count == 1)
+            lp.drawPoint(points[0]);
+        for (int i = 0; i + 1 < count; ++i) {
+            QPointF a = points[i], b = points[i + 1];
+            if (visible.isValid() && !VisibleClip::segment(a, b, visible))
+                continue;
+            lp.drawLine(a, b);
+        }
+    }
+    painter->save();
+    painter->resetTransform();
+    painter->setViewTransformEnabled(false);
+    painter->drawImage(0, 0, layer);
+    painter->restore();
+}
 
 int TrackLine::usedCount() const
 {

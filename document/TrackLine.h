@@ -6,6 +6,10 @@
 #include <QList>
 #include <QPointF>
 
+class QPainter;
+class QPen;
+class QTransform;
+
 // A figure made of a list of points: the base of the strokes, lines, shapes,
 // fills and tables. Operations walk the first getCount() points; the record
 // writes the whole list.
@@ -57,6 +61,20 @@ public:
 protected:
     // Points actually walked: the first min(count, list size).
     int usedCount() const;
+    // Whether the first `count` points make more than 256 segments longer
+    // than 400 pixels (across plus down). A hand leaves short segments; a
+    // stroke of thousands crossing the board cost the painting library's
+    // antialiasing stroker and rasteriser seconds a draw, so the wide
+    // strokes paint such a one without antialiasing, which costs by rows.
+    bool manyLongSegments(int count) const;
+    // Strokes the polyline through `points` segment by segment, without
+    // antialiasing, with round caps (the round joins of the whole line) onto
+    // a layer of the painter's device, then lays the layer down once, so a
+    // see-through colour covers each pixel once, as one stroked path does.
+    // `frame` is the painter's transform the points are in. Costs by each
+    // segment's rows where one path of thousands of long edges costs far more.
+    static void strokeSegmentsOnce(QPainter *painter, const QTransform &frame, const QPointF *points,
+                                   int count, const QPen &pen);
     // The colour a line is painted in: reversed against the page's
     // background while anti-colour is on.
     QColor onPageColor(const QColor &colour) const;

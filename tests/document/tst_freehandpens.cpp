@@ -1,5 +1,6 @@
 #include "document/BrushPen.h"
 #include "document/CurveBounds.h"
+#include "document/ElasticLine.h"
 #include "document/Pen.h"
 #include "document/RowBrush.h"
 #include "document/RowPen.h"
@@ -11,6 +12,7 @@
 #include <QtTest>
 
 #include <cmath>
+#include <memory>
 
 using namespace FigureTestUtil;
 
@@ -52,6 +54,8 @@ private slots:
     void rowBrushBandDependsOnItsPathAlone();
     void rowBrushBoundsAreThoseOfItsBandCurves();
     void curveBoundsAreThePathsBounds();
+    void strokesOfManyLongSegmentsDropAntialiasing_data();
+    void strokesOfManyLongSegmentsDropAntialiasing();
 };
 
 void TestFreehandPens::penRawWidth_data()
@@ -859,4 +863,93 @@ void TestFreehandPens::curveBoundsAreThePathsBounds()
 }
 
 QTEST_MAIN(TestFreehandPens)
+namespace {
+// A stroke of `kind` jumping `jumps` times between the left and right of a
+// 1500 px canvas, in opaque black (the writing brush keeps midpoints, a third
+// of the way across apart).
+TrackLine *jumpingStroke(const QString &kind, int jumps)
+{
+    QList<QPointF> points;
+    for (int i = 0; i <= jumps; ++i)
+        points << QPointF(i % 2 ? 1480 : 20, 30 + (140.0 * i) / jumps);
+    if (kind == QLatin1String("elastic line")) {
+        auto *line = new ElasticLine(Qt::black, 6, 1);
+        for (const QPointF &p : points)
+            line->AddPoint(p);
+        return line;
+    }
+    FreehandPen *pen = kind == QLatin1String("row pen") ? static_cast<FreehandPen *>(new RowPen(Qt::black, 6))
+        : kind == QLatin1String("fountain pen")        ? static_cast<FreehandPen *>(new Pen(Qt::black, 6))
+                                                       : static_cast<FreehandPen *>(new BrushPen(Qt::black, 6));
+    pen->toDraw_MouseDown(nullptr, points.first());
+    for (int i = 1; i < points.size(); ++i)
+        pen->toDraw_MouseMove(nullptr, points.at(i), nullptr);
+    pen->toDraw_MouseUp(nullptr, points.last());
+    return pen;
+}
+
+// Segments of the stroke as stored longer than 400 px (across plus down).
+int longSegments(const TrackLine &stroke)
+{
+    const int n = qMin(stroke.getCount(), int(stroke.getPointList().size()));
+    int count = 0;
+    for (int i = 1; i < n; ++i) {
+        const QPointF d = stroke.getPoint(i) - stroke.getPoint(i - 1);
+        count += std::abs(d.x()) + std::abs(d.y()) > 400;
+    }
+    return count;
+}
+
+// Pixels neither black nor white: antialiased edges of black ink.
+int greyPixels(const QImage &img)
+{
+    int grey = 0;
+    for (int y = 0; y < img.height(); ++y)
+        for (int x = 0; x < img.width(); ++x) {
+            const int r = qRed(img.pixel(x, y));
+            grey += r != 0 && r != 255;
+        }
+    return grey;
+}
+} // namespace
+
+void TestFreehandPens::strokesOfManyLongSegmentsDropAntialiasing_data()
+{
+    QTest::addColumn<QString>("kind");
+    for (const char *kind : {"row pen", "elastic line", "fountain pen", "writing brush"})
+        QTest::newRow(kind) << QString::fromLatin1(kind);
+}
+
+void TestFreehandPens::strokesOfManyLongSegmentsDropAntialiasing()
+{
+    // Up to 256 segments longer than 400 px a stroke keeps its antialiased
+    // edges (a hand never leaves more); with more, as a lesson of points
+    // jumping across the board, it is painted without, which costs by rows.
+    QFETCH(QString, kind);
+    int under = -1, over = -1, inkUnder = 0;
+    for (int jumps = 240; jumps <= 280 && over < 0; ++jumps) {
+        std::unique_ptr<TrackLine> stroke(jumpingStroke(kind, jumps));
+        const int count = longSegments(*stroke);
+        QImage img = whiteCanvas(1500, 200);
+        {
+            QPainter p(&img);
+            stroke->toDraw(&p, nullptr);
+        }
+        QVERIFY2(inkCount(img) > 1000, qPrintable(kind));
+        if (count <= 256) {
+            under = count;
+            inkUnder = inkCount(img);
+            QVERIFY2(greyPixels(img) > 100, qPrintable(QStringLiteral("%1 of %2 long segments").arg(kind).arg(count)));
+        } else {
+            over = count;
+            QCOMPARE(greyPixels(img), 0);
+            // The zigzag covers nearly all of its band, as the antialiased
+            // stroke under the threshold does.
+            QVERIFY2(inkCount(img) > inkUnder * 9 / 10, qPrintable(kind));
+        }
+    }
+    QVERIFY(under >= 250);
+    QVERIFY(over > 256);
+}
+
 #include "tst_freehandpens.moc"

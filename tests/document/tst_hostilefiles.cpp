@@ -468,11 +468,13 @@ void TestHostileFiles::openUnderBounds_data()
     }
 
     // Strokes of the kinds drawn through the painting library cost by the
-    // ink they lay: the readers take none wider than a tool makes.
+    // ink they lay: the readers take none wider than a tool makes, and one
+    // as wide through thousands of points jumping across the board paints
+    // without antialiasing, in time.
     for (const char *kind : {"row pen", "elastic line", "fountain pen", "writing brush"}) {
         const QString k = QString::fromLatin1(kind);
-        row(qPrintable(k + QStringLiteral(" as wide as a tool makes")),
-            lessonWith(jumpingStroke(k, 20, FreehandPen::MaxToolWidth)), true, true);
+        row(qPrintable(k + QStringLiteral(" as wide as a tool makes, 2,000 points jumping across the board")),
+            lessonWith(jumpingStroke(k, 2000, FreehandPen::MaxToolWidth)), true, true);
         row(qPrintable(k + QStringLiteral(" a pixel wider than any tool makes")),
             lessonWith(jumpingStroke(k, 20, FreehandPen::MaxToolWidth + 1)), true, false);
         row(qPrintable(k + QStringLiteral(" 1000 pixels wide, points jumping across the board")),
