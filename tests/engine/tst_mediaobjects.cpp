@@ -21,6 +21,17 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+// Counts the menus the board would open, opening none, until the answer is
+// dropped.
+auto countMenus(int *menus)
+{
+    ModalRun::setMenuRunner([menus](QMenu *, const QPoint &) -> QAction * {
+        ++*menus;
+        return nullptr;
+    });
+    return qScopeGuard([] { ModalRun::setMenuRunner({}); });
+}
+
 class TestMediaObjects : public QObject
 {
     Q_OBJECT
@@ -92,11 +103,7 @@ private slots:
         media->toMove(150, 120);
         b.figures()->append(media);
         int menus = 0;
-        ModalRun::setMenuRunner([&menus](QMenu *, const QPoint &) -> QAction * {
-            ++menus;
-            return nullptr;
-        });
-        auto restore = qScopeGuard([] { ModalRun::setMenuRunner({}); });
+        auto restore = countMenus(&menus);
 
         // The badge as it is drawn: its picture's size in the frame's
         // bottom-left corner; the points lie half a pixel inside it.
@@ -144,11 +151,7 @@ private slots:
         symbol->toMove(60, 60);
         b.figures()->append(symbol);
         int menus = 0;
-        ModalRun::setMenuRunner([&menus](QMenu *, const QPoint &) -> QAction * {
-            ++menus;
-            return nullptr;
-        });
-        auto restore = qScopeGuard([] { ModalRun::setMenuRunner({}); });
+        auto restore = countMenus(&menus);
         b.click(symbol->getMySizeRect1().center());
         QVERIFY(symbol->getSelected());
         b.click(symbol->getCirclePoint(3));
