@@ -979,12 +979,17 @@ __attribute__((target("avx2"))) void coverTwoRows(const Band &band, const Segmen
 touchRowsWide(const Band &band, int from, int to, int first, int last)
 {
     const int n = to - from + 1;
+    const __m256i vfirst = _mm256_set1_epi32(first), vlast = _mm256_set1_epi32(last);
     if (n < 8) {
-        for (int y = from; y <= to; ++y)
-            touchRow(band, y, first, last);
+        // Most segments' boxes: one masked load of each, no row past `to`.
+        const __m256i mask =
+            _mm256_cmpgt_epi32(_mm256_set1_epi32(n), _mm256_setr_epi32(0, 1, 2, 3, 4, 5, 6, 7));
+        int *f = band.rowFirst + from;
+        int *l = band.rowLast + from;
+        _mm256_maskstore_epi32(f, mask, _mm256_min_epi32(_mm256_maskload_epi32(f, mask), vfirst));
+        _mm256_maskstore_epi32(l, mask, _mm256_max_epi32(_mm256_maskload_epi32(l, mask), vlast));
         return;
     }
-    const __m256i vfirst = _mm256_set1_epi32(first), vlast = _mm256_set1_epi32(last);
     for (int y = from;; y += 8) {
         // The last eight end at `to`, overlapping those before.
         y = std::min(y, to - 7);
@@ -1031,10 +1036,45 @@ __attribute__((target("avx2"))) void coverNarrowRows(const Band &band, const Seg
         touchRowsWide(band, touchedFirst, touchedLast, x0, seg.x1);
 }
 
+// coverTwoRows for a segment that measures its whole box and looks at no
+// coverage first (a thin pen's): nothing is decided per row or step, and its
+// rows are touched at once. Most of a page of handwriting is painted here.
+template <bool Bevel>
+__attribute__((target("avx2"))) void coverWholeBox(const Band &band, const Segment &seg)
+{
+    const EightLanes k = eightLanes(seg);
+    const size_t stride = size_t(band.stride);
+    int y = seg.y0;
+    for (; y < seg.y1; y += 2) {
+        uchar *row = band.coverage + size_t(y) * stride;
+        uchar *below = row + stride;
+        const RowPair r = rowPair(k, float(y + band.firstRow) - seg.ay);
+        for (int x = seg.x0; x <= seg.x1; x += 4) {
+            int old, oldBelow;
+            std::memcpy(&old, row + x, 4);
+            std::memcpy(&oldBelow, below + x, 4);
+            storeEight(row, below, x, measureEight<Bevel>(k, x, r), old, oldBelow, true);
+        }
+    }
+    if (y == seg.y1) {
+        // An odd box's last row alone: the row below may be the next band's.
+        uchar *row = band.coverage + size_t(y) * stride;
+        const RowPair r = rowPair(k, float(y + band.firstRow) - seg.ay);
+        for (int x = seg.x0; x <= seg.x1; x += 4) {
+            int old;
+            std::memcpy(&old, row + x, 4);
+            storeEight(row, row, x, measureEight<Bevel>(k, x, r), old, old, false);
+        }
+    }
+    touchRowsWide(band, seg.y0, seg.y1, seg.x0, seg.x1);
+}
+
 template <bool Bevel>
 __attribute__((target("avx2"))) void coverTwoRowsWith(const Band &band, const Segment &seg)
 {
-    if (seg.x1 - seg.x0 < 32 && skipCovered(seg) && !useSpans(seg))
+    if (!skipCovered(seg) && !useSpans(seg))
+        coverWholeBox<Bevel>(band, seg);
+    else if (seg.x1 - seg.x0 < 32 && skipCovered(seg) && !useSpans(seg))
         coverNarrowRows<Bevel>(band, seg);
     else if (useSpans(seg) && fillsCore(seg))
         coverTwoRows<Bevel, true>(band, seg);

@@ -304,8 +304,12 @@ void TestStrokeRaster::clipAndShiftAreHonoured()
 // paint the very same page, round joins and the row brush's bevel joins.
 void TestStrokeRaster::bothMeasuresPaintAlike()
 {
-    if (!StrokeRaster::allowWideKernel(true))
-        QSKIP("this processor has no eight-lane arithmetic");
+    // Where the processor has no eight-lane arithmetic, asking for it must
+    // leave the four-pixel measure in use (not an illegal instruction): the
+    // same picture again.
+    const bool wideInUse = StrokeRaster::allowWideKernel(true);
+    if (!wideInUse)
+        qInfo("no eight-lane arithmetic here: the four-pixel measure paints both pictures");
     TPageAttr page(Qt::white);
     DensePage::fill(&page, 1500, 100, DensePage::Kind::Handwriting);
     DensePage::fill(&page, 300, 100, DensePage::Kind::Scribble, 9);
