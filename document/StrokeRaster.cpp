@@ -1192,7 +1192,26 @@ void shadeRow(const uchar *in, quint32 *out, int n, quint32 colour)
 // span was cut at the box's right edge.
 inline void clearCoverage(uchar *row, int from, int to)
 {
-    std::memset(row + from, 0, size_t(to - from + kRowSlack));
+    // Most rows of a thin pen's strokes are a few steps: two stores that may
+    // overlap, where a call to memset would cost more than the clearing.
+    static_assert(kRowSlack >= 4, "a row's clear is at least four bytes");
+    uchar *p = row + from;
+    const size_t n = size_t(to - from + kRowSlack);
+    const quint64 zero = 0;
+    if (n <= 8) {
+        std::memcpy(p, &zero, 4);
+        std::memcpy(p + n - 4, &zero, 4);
+    } else if (n <= 16) {
+        std::memcpy(p, &zero, 8);
+        std::memcpy(p + n - 8, &zero, 8);
+    } else if (n <= 32) {
+        std::memcpy(p, &zero, 8);
+        std::memcpy(p + 8, &zero, 8);
+        std::memcpy(p + n - 16, &zero, 8);
+        std::memcpy(p + n - 8, &zero, 8);
+    } else {
+        std::memset(p, 0, n);
+    }
 }
 
 // Turns the coverage of rows [top, bottom) within columns [low, high] into
@@ -1347,14 +1366,16 @@ __attribute__((target("avx2"))) int blendEight(const uchar *in, quint32 *out, in
 void blendRow(const uchar *in, quint32 *out, int n, quint32 colour, bool wide)
 {
     int x = 0;
+    // Each width sets up its colour's lanes first: only where a step fits.
 #ifdef STROKE_RASTER_WIDE
-    if (wide)
+    if (wide && n >= 8)
         x = blendEight(in, out, n, colour);
 #else
     Q_UNUSED(wide);
 #endif
 #if defined(__GNUC__)
-    x += blendFour(in + x, out + x, n - x, colour);
+    if (n - x >= 4)
+        x += blendFour(in + x, out + x, n - x, colour);
 #endif
     for (; x < n; ++x) {
         if (!in[x])
