@@ -14,11 +14,17 @@
 #include <algorithm>
 #include <atomic>
 #include <climits>
+#include <cstdlib>
 #include <cmath>
 #include <cstring>
 #include <type_traits>
 #include <utility>
+#include <new>
 #include <vector>
+
+#ifdef Q_OS_UNIX
+#include <sys/mman.h>
+#endif
 #if defined(__SSE2__)
 #include <emmintrin.h>
 #endif
@@ -1397,6 +1403,64 @@ inline bool far(double x, double y)
 struct Joins;
 struct SegmentIndex;
 
+// Allocates blocks of 64 KiB and more straight from the system, so that
+// freeing them gives their pages back. A page's batch lists, freed in the
+// middle of the heap after each draw, otherwise stayed resident with the
+// allocator for as long as the board ran.
+constexpr size_t kSystemBlockBytes = size_t(64) << 10;
+
+template <typename T>
+struct SystemBlocks
+{
+    using value_type = T;
+    SystemBlocks() = default;
+    template <typename U>
+    SystemBlocks(const SystemBlocks<U> &)
+    {
+    }
+    T *allocate(size_t n)
+    {
+        const size_t bytes = n * sizeof(T);
+#ifdef Q_OS_UNIX
+        if (bytes >= kSystemBlockBytes) {
+            void *block = mmap(nullptr, bytes, PROT_READ | PROT_WRITE,
+                               MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+            if (block == MAP_FAILED)
+                throw std::bad_alloc();
+            return static_cast<T *>(block);
+        }
+#endif
+        return static_cast<T *>(::operator new(bytes));
+    }
+    void deallocate(T *block, size_t n)
+    {
+#ifdef Q_OS_UNIX
+        if (n * sizeof(T) >= kSystemBlockBytes) {
+            munmap(block, n * sizeof(T));
+            return;
+        }
+#endif
+        ::operator delete(block);
+    }
+};
+
+template <typename T, typename U>
+bool operator==(const SystemBlocks<T> &, const SystemBlocks<U> &)
+{
+    return true;
+}
+
+template <typename T, typename U>
+bool operator!=(const SystemBlocks<T> &, const SystemBlocks<U> &)
+{
+    return false;
+}
+
+// A list a batch of strokes fills afresh for each draw.
+template <typename T>
+using BatchList = std::vector<T, SystemBlocks<T>>;
+
+
 // A stroke made ready for painting: how its points map onto the device and
 // the device pixels it can touch.
 struct Job
@@ -2128,7 +2192,7 @@ bool anyHidden(const Job *const *jobs, int count)
 
 // Whether any stroke of `jobs` can skip and is followed by one that can
 // hide, wherever they lie.
-bool anyMayHide(const std::vector<Job> &jobs)
+bool anyMayHide(const BatchList<Job> &jobs)
 {
     bool hiding = false;
     for (auto job = jobs.rbegin(); job != jobs.rend(); ++job) {
@@ -2232,7 +2296,7 @@ void paintLayered(const Job *const *jobs, int count, int top, int bottom, const 
 
 // Paints the device rows [top, bottom] (one block) of every job reaching
 // them, in order.
-void paintBlock(const std::vector<Job> &jobs, int top, int bottom, const Canvas &canvas)
+void paintBlock(const BatchList<Job> &jobs, int top, int bottom, const Canvas &canvas)
 {
     const Job *group[kLayers];
     int grouped = 0;
@@ -2267,7 +2331,7 @@ constexpr int kMostThreads = 8;
 // pixel sees the strokes in the order one thread alone would paint them,
 // and a thread the system holds up leaves its blocks to be taken by the
 // others instead of keeping the draw waiting for its share.
-void paintInShares(const std::vector<Job> &jobs, const Canvas &canvas, int threads)
+void paintInShares(const BatchList<Job> &jobs, const Canvas &canvas, int threads)
 {
     int first = INT_MAX, last = INT_MIN;
     for (const Job &job : jobs) {
@@ -2367,7 +2431,7 @@ constexpr int kBatchStrokes = 8192;
 // A batch of more than kBatchFew strokes also ends at this many points: a
 // page of long strokes maps two floats per point. A few long strokes (a
 // row brush's bands, which hide one another) stay in one batch.
-constexpr qint64 kBatchPoints = qint64(1) << 18;
+constexpr qint64 kBatchPoints = qint64(1) << 15;
 constexpr int kBatchFew = 64;
 // What the lists of a batch may keep between draws: a row brush's, not a
 // page's (allocated afresh for each draw of a page, as the page's run is).
@@ -2381,12 +2445,12 @@ constexpr size_t kKeptBatchBytes = size_t(256) << 10;
 // with the allocator.
 struct BulkScratch
 {
-    std::vector<Setting> settings;
-    std::vector<Job> jobs;
-    std::vector<char> ready;
-    std::vector<size_t> localAt;
-    std::vector<float> local;
-    std::vector<StrokeStore> stores;
+    BatchList<Setting> settings;
+    BatchList<Job> jobs;
+    BatchList<char> ready;
+    BatchList<size_t> localAt;
+    BatchList<float> local;
+    BatchList<StrokeStore> stores;
     // Whether the last batch ended at its points rather than at a stroke
     // it could not serve.
     bool full = false;
@@ -2406,16 +2470,16 @@ void trimBulkScratch(BulkScratch &bulk)
     for (const StrokeStore &store : bulk.stores)
         bytes += storeBytes(store);
     if (bytes > kKeptStoreBytes || bulk.stores.size() > size_t(kBatchFew))
-        std::vector<StrokeStore>().swap(bulk.stores);
+        BatchList<StrokeStore>().swap(bulk.stores);
     const size_t lists = bulk.settings.capacity() * sizeof(Setting)
         + bulk.jobs.capacity() * sizeof(Job) + bulk.ready.capacity()
         + bulk.localAt.capacity() * sizeof(size_t) + bulk.local.capacity() * sizeof(float);
     if (bytes > kKeptStoreBytes || lists > kKeptBatchBytes) {
-        std::vector<Setting>().swap(bulk.settings);
-        std::vector<Job>().swap(bulk.jobs);
-        std::vector<char>().swap(bulk.ready);
-        std::vector<size_t>().swap(bulk.localAt);
-        std::vector<float>().swap(bulk.local);
+        BatchList<Setting>().swap(bulk.settings);
+        BatchList<Job>().swap(bulk.jobs);
+        BatchList<char>().swap(bulk.ready);
+        BatchList<size_t>().swap(bulk.localAt);
+        BatchList<float>().swap(bulk.local);
     }
 }
 
@@ -2513,10 +2577,10 @@ bool drawPolyline(QPainter *painter, const QPointF *points, int count, qreal wid
 // how many it painted: it stops before the first stroke it cannot serve,
 // and once it holds a batch's points.
 int paintBatch(QPainter *painter, const StrokeRaster::Polyline *lines, int count,
-               const Canvas &canvas, BulkScratch &bulk)
+               const Canvas &canvas, BulkScratch &bulk, int runThreads)
 {
     // The painter is read here, up to the first stroke it cannot serve.
-    std::vector<Setting> &settings = bulk.settings;
+    BatchList<Setting> &settings = bulk.settings;
     settings.clear();
     bulk.full = false;
     settings.reserve(size_t(std::max(0, count)));
@@ -2550,7 +2614,7 @@ int paintBatch(QPainter *painter, const StrokeRaster::Polyline *lines, int count
     // Each stroke is prepared (its points without repeats, its box, its
     // bevels and its blocks' lists) on whichever thread takes it: a long
     // scribble's bands take as long to prepare as to paint on one core.
-    std::vector<Job> &prepared = bulk.jobs;
+    BatchList<Job> &prepared = bulk.jobs;
     prepared.assign(size_t(served), Job());
     bulk.ready.assign(size_t(served), 0);
     char *ready = bulk.ready.data();
@@ -2569,7 +2633,9 @@ int paintBatch(QPainter *painter, const StrokeRaster::Polyline *lines, int count
             }
         }
     };
-    runInShares(std::min(served, threadsFor(points)), prepareShare);
+    // A batch is kept small for its memory; the threads are those the whole
+    // run of strokes is worth.
+    runInShares(std::min(served, std::max(runThreads, threadsFor(points))), prepareShare);
     // The strokes with something to paint, in order, moved to the front.
     size_t jobs = 0;
     points = 0;
@@ -2587,7 +2653,7 @@ int paintBatch(QPainter *painter, const StrokeRaster::Polyline *lines, int count
         ++jobs;
     }
     prepared.resize(jobs);
-    const int threads = threadsFor(points);
+    const int threads = std::max(runThreads, threadsFor(points));
     if (threads <= 1 && !(spansWanted() && anyMayHide(prepared))) {
         for (const Job &job : prepared)
             paintRows(job, job.box.top(), job.box.bottom(), &canvas, nullptr, QPoint());
@@ -2646,10 +2712,15 @@ int drawPolylines(QPainter *painter, const Polyline *lines, int count)
     if (!servable(painter, 1, &map) || !directCanvas(painter, &canvas))
         return 0;
     BulkScratch &bulk = bulkScratch();
+    // The threads the run's points are worth, counted up to the most.
+    qint64 runPoints = 0;
+    for (int i = 0; i < count && runPoints < kPointsPerThread * kMostThreads; ++i)
+        runPoints += std::max(0, lines[i].count);
+    const int runThreads = threadsFor(runPoints);
     int served = 0;
     while (served < count) {
         const int wanted = std::min(count - served, kBatchStrokes);
-        const int batch = paintBatch(painter, lines + served, wanted, canvas, bulk);
+        const int batch = paintBatch(painter, lines + served, wanted, canvas, bulk, runThreads);
         served += batch;
         // A batch ended early at a stroke this way cannot serve, which the
         // caller strokes itself, or at its points (and goes on).
