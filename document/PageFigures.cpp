@@ -116,8 +116,8 @@ void PageFigures::PaintingCopies::draw(QPainter *painter, QBrush *brush) const
     // As draw(): runs of plain strokes painted together where the painter
     // allows it, each in its turn otherwise.
     const bool bulk = StrokeRaster::paintsInBulk(painter);
-    std::vector<StrokeRaster::Polyline> run;
-    std::vector<const Item *> owners;
+    SystemBlockList<StrokeRaster::Polyline> run;
+    SystemBlockList<const Item *> owners;
     auto paintOne = [&](const Item &item) {
         Pencil::paintPolyline(painter, item.points.constData(), item.count, item.width,
                               item.colour, true);

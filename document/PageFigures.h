@@ -1,5 +1,7 @@
 #pragma once
 
+#include "document/SystemBlocks.h"
+
 #include <QColor>
 #include <QList>
 #include <QPointF>
@@ -68,7 +70,7 @@ private:
         int width = 0;
         QColor colour;
     };
-    std::vector<Item> items;
+    SystemBlockList<Item> items;
     bool withSelection;
 };
 

@@ -1,6 +1,7 @@
 #include "document/StrokeRaster.h"
 
 #include "document/ParallelShares.h"
+#include "document/SystemBlocks.h"
 #include "document/VisibleClip.h"
 
 #include <QColor>
@@ -19,12 +20,8 @@
 #include <cstring>
 #include <type_traits>
 #include <utility>
-#include <new>
 #include <vector>
 
-#ifdef Q_OS_UNIX
-#include <sys/mman.h>
-#endif
 #if defined(__SSE2__)
 #include <emmintrin.h>
 #endif
@@ -1403,62 +1400,9 @@ inline bool far(double x, double y)
 struct Joins;
 struct SegmentIndex;
 
-// Allocates blocks of 64 KiB and more straight from the system, so that
-// freeing them gives their pages back. A page's batch lists, freed in the
-// middle of the heap after each draw, otherwise stayed resident with the
-// allocator for as long as the board ran.
-constexpr size_t kSystemBlockBytes = size_t(64) << 10;
-
-template <typename T>
-struct SystemBlocks
-{
-    using value_type = T;
-    SystemBlocks() = default;
-    template <typename U>
-    SystemBlocks(const SystemBlocks<U> &)
-    {
-    }
-    T *allocate(size_t n)
-    {
-        const size_t bytes = n * sizeof(T);
-#ifdef Q_OS_UNIX
-        if (bytes >= kSystemBlockBytes) {
-            void *block = mmap(nullptr, bytes, PROT_READ | PROT_WRITE,
-                               MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
-            if (block == MAP_FAILED)
-                throw std::bad_alloc();
-            return static_cast<T *>(block);
-        }
-#endif
-        return static_cast<T *>(::operator new(bytes));
-    }
-    void deallocate(T *block, size_t n)
-    {
-#ifdef Q_OS_UNIX
-        if (n * sizeof(T) >= kSystemBlockBytes) {
-            munmap(block, n * sizeof(T));
-            return;
-        }
-#endif
-        ::operator delete(block);
-    }
-};
-
-template <typename T, typename U>
-bool operator==(const SystemBlocks<T> &, const SystemBlocks<U> &)
-{
-    return true;
-}
-
-template <typename T, typename U>
-bool operator!=(const SystemBlocks<T> &, const SystemBlocks<U> &)
-{
-    return false;
-}
-
 // A list a batch of strokes fills afresh for each draw.
 template <typename T>
-using BatchList = std::vector<T, SystemBlocks<T>>;
+using BatchList = SystemBlockList<T>;
 
 
 // A stroke made ready for painting: how its points map onto the device and
@@ -2619,23 +2563,30 @@ int paintBatch(QPainter *painter, const StrokeRaster::Polyline *lines, int count
     bulk.ready.assign(size_t(served), 0);
     char *ready = bulk.ready.data();
     std::atomic<int> next{0};
+    // A batch is kept small for its memory; the threads are those the whole
+    // run of strokes is worth.
+    const int prepareThreads = std::min(served, std::max(runThreads, threadsFor(points)));
+    // Threads take strokes a few at a time: one at a time, a page's short
+    // strokes left them contending for the counter more than preparing.
+    const int claim = std::max(1, served / (std::max(1, prepareThreads) * 16));
     auto prepareShare = [&](int) {
-        for (int i = next++; i < served; i = next++) {
-            Job &job = prepared[size_t(i)];
-            if (!prepareStroke(settings[size_t(i)], lines[i], &stores[i], &job,
-                               local + bulk.localAt[size_t(i)]))
-                continue;
-            ready[i] = 1;
-            if (!job.box.isEmpty() && spansWanted() && job.count >= kIndexedPoints
-                && job.box.height() > kBlockRows) {
-                segmentIndex(job, &stores[i].index);
-                job.index = &stores[i].index;
+        for (int from = next.fetch_add(claim); from < served; from = next.fetch_add(claim)) {
+            const int to = std::min(served, from + claim);
+            for (int i = from; i < to; ++i) {
+                Job &job = prepared[size_t(i)];
+                if (!prepareStroke(settings[size_t(i)], lines[i], &stores[i], &job,
+                                   local + bulk.localAt[size_t(i)]))
+                    continue;
+                ready[i] = 1;
+                if (!job.box.isEmpty() && spansWanted() && job.count >= kIndexedPoints
+                    && job.box.height() > kBlockRows) {
+                    segmentIndex(job, &stores[i].index);
+                    job.index = &stores[i].index;
+                }
             }
         }
     };
-    // A batch is kept small for its memory; the threads are those the whole
-    // run of strokes is worth.
-    runInShares(std::min(served, std::max(runThreads, threadsFor(points))), prepareShare);
+    runInShares(prepareThreads, prepareShare);
     // The strokes with something to paint, in order, moved to the front.
     size_t jobs = 0;
     points = 0;

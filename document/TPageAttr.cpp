@@ -503,8 +503,8 @@ void PageFigures::draw(QPainter *painter, const QList<FigureContainer *> &list, 
     // Runs of plain pencil strokes, the bulk of a written page, are painted
     // together, spread over the processor's cores; everything else paints
     // itself in between, in page order.
-    std::vector<StrokeRaster::Polyline> run;
-    std::vector<FigureContainer *> owners;
+    SystemBlockList<StrokeRaster::Polyline> run;
+    SystemBlockList<FigureContainer *> owners;
     const bool antialiased = painter->testRenderHint(QPainter::Antialiasing);
     auto flush = [&] {
         if (run.empty())
