@@ -150,7 +150,34 @@ void QPaintbox::toDrawInDrawImage()
 
 void QPaintbox::toSetDrawBrush()
 {
-    m_drawBrush->setTexture(*m_image);
+    // The brush keeps its own copy of the page, painted over in place each
+    // time. Sharing the page's pixels instead made the next paint on the page
+    // copy them into a newly allocated page-sized block at every stroke; when
+    // the allocator had to take that block from the system, the pen stalled
+    // while thousands of fresh memory pages were faulted in.
+    if (!m_brushPicture.isNull() && m_brushPictureKey == m_image->cacheKey())
+        return; // the page has not been painted since the brush took it
+    // Let go of the brush's hold first, so that the copy below is painted in
+    // place instead of detaching into yet another block.
+    m_drawBrush->setTexture(QPixmap());
+    if (m_brushPicture.size() != m_image->size()
+        || m_brushPicture.devicePixelRatio() != m_image->devicePixelRatio()) {
+        m_brushPicture = QPixmap(m_image->size());
+        m_brushPicture.setDevicePixelRatio(m_image->devicePixelRatio());
+        // Of the page's own format, so that the copy is a plain blit and
+        // keeps a transparent page transparent.
+        if (m_image->hasAlphaChannel())
+            m_brushPicture.fill(Qt::transparent);
+    }
+    {
+        QPainter painter(&m_brushPicture);
+        painter.setCompositionMode(QPainter::CompositionMode_Source);
+        painter.drawPixmap(0, 0, *m_image);
+    }
+    m_drawBrush->setTexture(m_brushPicture);
+    // A painter still open on the page may go on drawing without the page's
+    // key changing: then the next call must copy again.
+    m_brushPictureKey = m_image->paintingActive() ? 0 : m_image->cacheKey();
 }
 
 void QPaintbox::paintEvent(QPaintEvent *event)

@@ -105,6 +105,10 @@ private:
     TAcionCategory *m_actions = nullptr;
     QPixmap *m_image = nullptr;
     QBrush *m_drawBrush = nullptr;
+    // The picture m_drawBrush paints with, and the page's cacheKey() when it
+    // was copied.
+    QPixmap m_brushPicture;
+    qint64 m_brushPictureKey = 0;
     TPageAttr *m_pageAttri = nullptr;
     int m_style = 0;
     TGolbalManager *m_manager = nullptr;

@@ -185,6 +185,60 @@ private slots:
         // Away from the stroke the page is untouched.
         QCOMPARE(after.pixelColor(600, 500), before.pixelColor(600, 500));
     }
+
+    // The page picture and the brush's copy of it are painted over in place
+    // stroke after stroke. A page-sized block allocated and freed at every
+    // stroke stalled the pen whenever the allocator had to take fresh memory
+    // from the system for it.
+    void strokesReuseThePagePictures()
+    {
+        Board board(0);
+        board.canvas.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&board.canvas));
+        QPixmap *page = board.canvas.getPaintImage();
+        auto brushPicture = [&] { return board.canvas.getDrawBrush()->texture().toImage(); };
+        auto draw = [&](int i) {
+            const QPointF from(80 + 40 * i, 90 + 25 * i);
+            board.mouse(QEvent::MouseButtonPress, from);
+            for (int k = 1; k <= 6; ++k)
+                board.mouse(QEvent::MouseMove, from + QPointF(9 * k, 4 * k));
+            board.mouse(QEvent::MouseButtonRelease, from + QPointF(60, 30));
+            board.canvas.repaint();
+        };
+        auto firstChange = [](const QImage &a, const QImage &b) {
+            for (int y = 0; y < a.height(); ++y)
+                for (int x = 0; x < a.width(); ++x)
+                    if (a.pixel(x, y) != b.pixel(x, y))
+                        return QPoint(x, y);
+            return QPoint(-1, -1);
+        };
+        draw(0);
+        const uchar *pageBits = page->toImage().constBits();
+        const uchar *brushBits = brushPicture().constBits();
+        QVERIFY(pageBits != brushBits);
+        for (int i = 1; i <= 4; ++i) {
+            const QImage before = page->toImage().copy();
+            draw(i);
+            const QImage after = page->toImage().copy();
+            const QPoint inked = firstChange(before, after);
+            QVERIFY2(inked.x() >= 0, qPrintable(QStringLiteral("stroke %1 drew nothing").arg(i)));
+            QCOMPARE(page->toImage().constBits(), pageBits);
+            QCOMPARE(brushPicture().constBits(), brushBits);
+            // The brush holds the finished page, for the next stroke to start from.
+            QCOMPARE(brushPicture(), after);
+            if (i == 2) {
+                // The page rebuilt from its objects: the brush takes the
+                // background again, though the page's objects look the same.
+                board.canvas.PaintRegion1(0, 0, 800, 600);
+                board.canvas.repaint();
+                QCOMPARE(board.canvas.getPaintMode(), 0);
+                QCOMPARE(page->toImage().pixel(inked), after.pixel(inked));
+                QCOMPARE(brushPicture().pixelColor(inked), QColor(Qt::white));
+                QCOMPARE(page->toImage().constBits(), pageBits);
+                QCOMPARE(brushPicture().constBits(), brushBits);
+            }
+        }
+    }
 };
 
 QTEST_MAIN(TestFreehand)
