@@ -6,6 +6,7 @@
 
 #include <QPainter>
 #include <QPainterPath>
+#include <QPainterPathStroker>
 #include <QPolygonF>
 #include <QtMath>
 #include <algorithm>
@@ -91,13 +92,20 @@ void BrushPen::toDraw(QPainter *painter, QBrush *)
         const QRectF box = QPolygonF({p0, p1, p2, p3}).boundingRect().adjusted(-width, -width, width, width);
         if (visible.isValid() && !box.intersects(visible))
             continue;
-        painter->setPen(QPen(QBrush(colour), width, Qt::SolidLine, Qt::RoundCap, Qt::BevelJoin));
+        const QPen pen(QBrush(colour), width, Qt::SolidLine, Qt::RoundCap, Qt::BevelJoin);
+        painter->setPen(pen);
         QPainterPath path(p0);
         path.cubicTo(p1, p2, p3);
-        if (manyLong)
-            drawInRowBands(painter, box, [painter, &path] { painter->drawPath(path); });
-        else
+        if (manyLong && bandsServe(painter, width)) {
+            // The outline the painter would stroke, worked out once rather
+            // than again for every band.
+            const QPainterPath outline = QPainterPathStroker(pen).createStroke(path);
+            // A curve's outline may cross a row twice or more: half bands.
+            drawInRowBands(
+                painter, box, [painter, &outline, &colour] { painter->fillPath(outline, colour); }, 45);
+        } else {
             painter->drawPath(path);
+        }
     }
     painter->setTransform(saved);
 }

@@ -106,7 +106,7 @@ void Pen::DrawGraphics(QPainter *painter, int n)
             continue;
         QPen pen(QBrush(colour), width, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin);
         painter->setPen(pen);
-        if (manyLong)
+        if (manyLong && bandsServe(painter, width))
             drawInRowBands(painter, QRectF(a, b).normalized().adjusted(-width, -width, width, width),
                            [painter, a, b] { painter->drawLine(a, b); });
         else

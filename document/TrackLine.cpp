@@ -13,6 +13,7 @@
 #include <atomic>
 #include <cmath>
 #include <cstring>
+#include <algorithm>
 
 namespace {
 
@@ -104,14 +105,28 @@ bool TrackLine::paintsInRowBands(bool allowed)
     return allowed;
 }
 
-void TrackLine::drawInRowBands(QPainter *painter, const QRectF &box, const std::function<void()> &draw)
+bool TrackLine::bandsServe(const QPainter *painter, qreal width)
+{
+    if (!rowBands || !painter)
+        return false;
+    // How far the painter scales a pen, as the painting library measures it.
+    const QTransform t = painter->combinedTransform();
+    const qreal scale = std::sqrt(std::max({t.m11() * t.m11() + t.m21() * t.m21(),
+                                            t.m12() * t.m12() + t.m22() * t.m22(),
+                                            t.m11() * t.m11() + t.m12() * t.m12(),
+                                            t.m21() * t.m21() + t.m22() * t.m22()}));
+    return width * scale > 2;
+}
+
+void TrackLine::drawInRowBands(QPainter *painter, const QRectF &box, const std::function<void()> &draw,
+                               int bandRows)
 {
     // Fewer rows than the 96 spans from which the painting library shares
     // a call's spans out over its threads.
-    constexpr int kBandRows = 90;
+    const int kBandRows = qBound(1, bandRows, 95);
     QPaintDevice *device = painter ? painter->device() : nullptr;
     const QRectF onDevice = painter ? painter->combinedTransform().mapRect(box) : QRectF();
-    if (!device || !rowBands || !(onDevice.height() >= kBandRows) || !std::isfinite(onDevice.top())
+    if (!device || !(onDevice.height() >= kBandRows) || !std::isfinite(onDevice.top())
         || !std::isfinite(onDevice.bottom())) {
         if (painter)
             draw();

@@ -83,15 +83,24 @@ protected:
     // call to its thread pool, whose hand-off costs far more than the thin
     // spans of a segment without antialiasing; a band's stay on this thread.
     // The clip only picks rows: the pixels are those of one call.
-    static void drawInRowBands(QPainter *painter, const QRectF &box, const std::function<void()> &draw);
+    // `bandRows` (under 96) is smaller for shapes that cross a row more than
+    // once.
+    static void drawInRowBands(QPainter *painter, const QRectF &box, const std::function<void()> &draw,
+                               int bandRows = 90);
 
 public:
-    // Whether drawInRowBands paints band by band (the default) or in one
-    // call; returns the setting. Both paint the same pixels; switching lets
-    // the two be compared.
+    // Whether strokes of many long segments paint each segment through
+    // bands of rows (the default) or in one call; returns the setting. Both
+    // paint the same pixels; switching lets the two be compared.
     static bool paintsInRowBands(bool allowed);
 
 protected:
+    // Whether a pen `width` wide in the painter's coordinates paints through
+    // bands and outlines as it does in one call: not where it is drawn as a
+    // thin line (a pixel wide or less after the painter's transform, which
+    // the painting library lays out from its clipped ends), nor when
+    // paintsInRowBands turned bands off.
+    static bool bandsServe(const QPainter *painter, qreal width);
     // The colour a line is painted in: reversed against the page's
     // background while anti-colour is on.
     QColor onPageColor(const QColor &colour) const;

@@ -24,7 +24,7 @@
 namespace {
 
 // How a page's painter is set up before a figure is drawn.
-enum class Setup { Plain, Clipped, Scaled, Window };
+enum class Setup { Plain, Clipped, Scaled, Window, Small, Large };
 
 void prepare(QPainter &p, Setup setup)
 {
@@ -41,6 +41,15 @@ void prepare(QPainter &p, Setup setup)
     case Setup::Window:
         p.setWindow(0, 0, 1600, 900);
         p.setClipRect(QRect(100, 100, 1000, 500));
+        break;
+    case Setup::Small:
+        // Thin pens become lines of a pixel, painted another way.
+        p.scale(0.3, 0.3);
+        break;
+    case Setup::Large:
+        p.translate(600, 320);
+        p.scale(2.5, 2.5);
+        p.translate(-600, -320);
         break;
     }
 }
@@ -156,7 +165,7 @@ void TestLongSegments::strokesPaintAsBefore_data()
     QTest::addColumn<int>("setup");
     QTest::addColumn<int>("seeds");
     for (const char *kind : {"fountain pen", "writing brush"})
-        for (int setup = 0; setup < 4; ++setup) {
+        for (int setup = 0; setup < 6; ++setup) {
             QTest::addRow("%s, jumping, setup %d", kind, setup) << QString::fromLatin1(kind) << true << setup << 6;
             QTest::addRow("%s, by hand, setup %d", kind, setup) << QString::fromLatin1(kind) << false << setup << 3;
         }
@@ -183,7 +192,7 @@ void TestLongSegments::strokesPaintAsBefore()
         DrawCost::drawn(stroke.get(), points);
         if (!jumping && seed == seeds) {
             // A hand's stroke scaled up until its steps are long.
-            stroke->toExtend(40, 30, QPointF(600, 320));
+            stroke->toExtend(40, 30, stroke->getPoint(0));
         }
         const QImage banded = painted(stroke.get(), Setup(setup));
         QImage whole;
