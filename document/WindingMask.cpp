@@ -19,7 +19,7 @@ struct Edge
 
 QImage WindingMask::cover(const QList<QPolygonF> &polygons, const QRect &box)
 {
-    if (box.isEmpty() || qint64(box.width()) * box.height() > (qint64(1) << 28))
+    if (box.isEmpty() || qint64(box.width()) * box.height() > (qint64(1) << 25))
         return QImage();
     QImage mask(box.size(), QImage::Format_ARGB32_Premultiplied);
     if (mask.isNull())

@@ -13,7 +13,7 @@
 // converter sorted thousands of crossings a row.
 namespace WindingMask {
 
-// A picture of `box` (device pixels; at most 2^28 of them, else a null
+// A picture of `box` (device pixels; at most 2^25 of them, else a null
 // image): opaque white where the centre of a pixel lies inside the closed
 // polygons (device coordinates, each closed back to its first point),
 // transparent elsewhere.

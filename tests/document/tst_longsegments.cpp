@@ -154,6 +154,7 @@ private slots:
     void strokesPaintAsBefore();
     void maskCoversAsTheScanConverter_data();
     void maskCoversAsTheScanConverter();
+    void maskRefusesHugeBoxes();
     void fillFiguresPaintAsBefore_data();
     void fillFiguresPaintAsBefore();
 };
@@ -270,9 +271,22 @@ void TestLongSegments::maskCoversAsTheScanConverter()
             inBox << polygon.translated(-box.left(), -box.top());
         QCOMPARE(differencesOffEdges(mask, reference, inBox, 1.0 / 32, nullptr), 0);
         // Not two empty pictures.
-        if (shape == 0 || shape == 3)
-            QVERIFY(mask != QImage(box.size(), mask.format()));
+        if (shape == 0 || shape == 3) {
+            QImage empty(box.size(), mask.format());
+            empty.fill(Qt::transparent);
+            QVERIFY(mask != empty);
+        }
     }
+}
+
+void TestLongSegments::maskRefusesHugeBoxes()
+{
+    // A box past 2^25 pixels gets no mask (the fill figure then fills as
+    // before); one just under it does.
+    const QList<QPolygonF> square{QPolygonF(QRectF(10, 10, 100, 100))};
+    QVERIFY(WindingMask::cover(square, QRect(0, 0, 8192, 4097)).isNull());
+    QVERIFY(!WindingMask::cover(square, QRect(0, 0, 8192, 4096)).isNull());
+    QVERIFY(WindingMask::cover(square, QRect(0, 0, 0, 10)).isNull());
 }
 
 void TestLongSegments::fillFiguresPaintAsBefore_data()
