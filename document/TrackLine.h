@@ -81,7 +81,8 @@ protected:
     // once, or once for each band of fewer than 96 device rows the box spans,
     // clipped to it. The painting library hands each 96 spans or more of one
     // call to its thread pool, whose hand-off costs far more than the thin
-    // spans of a segment without antialiasing; a band's stay on this thread.
+    // spans of a segment without antialiasing; a band's spans stay on this
+    // thread.
     // The clip only picks rows: the pixels are those of one call.
     // `bandRows` (under 96) is smaller for shapes that cross a row more than
     // once.
