@@ -6,6 +6,7 @@
 
 #include <QPainter>
 #include <QPainterPath>
+#include <QPainterPathStroker>
 #include <QPolygonF>
 #include <QtMath>
 #include <algorithm>
@@ -72,7 +73,8 @@ void BrushPen::toDraw(QPainter *painter, QBrush *)
     const int n = getCount();
     if (!painter || n < 4)
         return;
-    if (manyLongSegments(n))
+    const bool manyLong = manyLongSegments(n);
+    if (manyLong)
         painter->setRenderHint(QPainter::Antialiasing, false);
     else if (!getWindowMode())
         painter->setRenderHint(QPainter::Antialiasing, true);
@@ -87,15 +89,23 @@ void BrushPen::toDraw(QPainter *painter, QBrush *)
         const float width = widthAt(FWidthList, k, FPenWidth);
         const QPointF p0 = toNibFrame(getPoint(k)), p1 = toNibFrame(getPoint(k + 1));
         const QPointF p2 = toNibFrame(getPoint(k + 2)), p3 = toNibFrame(getPoint(k + 3));
-        if (visible.isValid()) {
-            const QRectF box = QPolygonF({p0, p1, p2, p3}).boundingRect().adjusted(-width, -width, width, width);
-            if (!box.intersects(visible))
-                continue;
-        }
-        painter->setPen(QPen(QBrush(colour), width, Qt::SolidLine, Qt::RoundCap, Qt::BevelJoin));
+        const QRectF box = QPolygonF({p0, p1, p2, p3}).boundingRect().adjusted(-width, -width, width, width);
+        if (visible.isValid() && !box.intersects(visible))
+            continue;
+        const QPen pen(QBrush(colour), width, Qt::SolidLine, Qt::RoundCap, Qt::BevelJoin);
+        painter->setPen(pen);
         QPainterPath path(p0);
         path.cubicTo(p1, p2, p3);
-        painter->drawPath(path);
+        if (manyLong && bandsServe(painter, width)) {
+            // The outline the painter would stroke, worked out once rather
+            // than again for every band.
+            const QPainterPath outline = QPainterPathStroker(pen).createStroke(path);
+            // A curve's outline may cross a row twice or more: half bands.
+            drawInRowBands(
+                painter, box, [painter, &outline, &colour] { painter->fillPath(outline, colour); }, 45);
+        } else {
+            painter->drawPath(path);
+        }
     }
     painter->setTransform(saved);
 }

@@ -4,9 +4,12 @@
 #include "document/DocStream.h"
 #include "document/FigureAlpha.h"
 #include "document/VisibleClip.h"
+#include "document/WindingMask.h"
 
 #include <QPainter>
+#include <QPainterPath>
 
+#include <atomic>
 #include <cmath>
 
 FillFigure::FillFigure() = default;
@@ -96,6 +99,8 @@ void FillFigure::toDraw(QPainter *painter, QBrush *)
         }
     }
     painter->setRenderHint(QPainter::Antialiasing, longEdges <= kMostLongEdges);
+    if (longEdges > kMostLongEdges && fillThroughMask(painter))
+        return;
     const QRectF visible = VisibleClip::area(painter, 0);
     if (VisibleClip::contains(FiPointList.constData(), n, visible)) {
         FFill->toFill(painter, regionPath());
@@ -121,6 +126,82 @@ void FillFigure::toDraw(QPainter *painter, QBrush *)
     }
     cut.setFillRule(Qt::WindingFill);
     FFill->toFill(painter, cut, regionPath().boundingRect());
+}
+
+namespace {
+std::atomic<bool> throughMask{true};
+}
+
+bool FillFigure::fillsThroughMask(bool allowed)
+{
+    throughMask = allowed;
+    return allowed;
+}
+
+bool FillFigure::fillThroughMask(QPainter *painter) const
+{
+    if (!throughMask)
+        return false;
+    // The page's hatch fills the whole view, not the region; other
+    // composition modes would treat the mask's empty pixels as paint.
+    QPaintDevice *device = painter->device();
+    if (!FFill || (FFill->getFillStyle() == 2 && FFill->isPageFill()) || !device
+        || device->devicePixelRatioF() != 1.0 || painter->compositionMode() != QPainter::CompositionMode_SourceOver)
+        return false;
+    // A shift and an even scale, as the board paints with: there the mask
+    // holds the painting library's own pixels (uneven scales and clips were
+    // not checked against it).
+    const QTransform toDevice = painter->combinedTransform();
+    if (toDevice.type() > QTransform::TxScale || toDevice.m11() != toDevice.m22() || !(toDevice.m11() > 0))
+        return false;
+    const int n = usedCount();
+    const QRectF visible = VisibleClip::area(painter, 0);
+    QList<QPolygonF> polygons;
+    QRectF reach;
+    for (int k = 0; k < FStarts.size(); ++k) {
+        const int start = FStarts.at(k);
+        const int end = k + 1 < FStarts.size() ? FStarts.at(k + 1) : n;
+        if (start < 0 || start >= n || end > n || end <= start)
+            continue;
+        // Cut to what shows, as the painting library is given it: its
+        // crossings of edges reaching far off are exact to less.
+        QPolygonF part(QList<QPointF>(FiPointList.constBegin() + start, FiPointList.constBegin() + end));
+        if (!VisibleClip::contains(part.constData(), int(part.size()), visible))
+            part = VisibleClip::polygon(part, visible);
+        part = toDevice.map(part);
+        reach |= part.boundingRect();
+        polygons << part;
+    }
+    QRect box = QRect(0, 0, device->width(), device->height());
+    if (painter->hasClipping())
+        box &= toDevice.mapRect(painter->clipBoundingRect()).toAlignedRect().adjusted(-1, -1, 1, 1);
+    if (!std::isfinite(reach.width()) || !std::isfinite(reach.height()))
+        return false;
+    box &= reach.toAlignedRect().adjusted(-1, -1, 1, 1);
+    if (box.isEmpty())
+        return true;
+    QImage mask = WindingMask::cover(polygons, box);
+    if (mask.isNull())
+        return false;
+    {
+        // The fill's own colours, gradient or picture, in the region's
+        // coordinates, kept where the mask is.
+        QPainter layer(&mask);
+        layer.setRenderHint(QPainter::Antialiasing, false);
+        layer.setCompositionMode(QPainter::CompositionMode_SourceIn);
+        const QTransform toLayer = toDevice * QTransform::fromTranslate(-box.left(), -box.top());
+        layer.setTransform(toLayer);
+        QPainterPath whole;
+        whole.addPolygon(toLayer.inverted().map(QPolygonF(QRectF(-2, -2, box.width() + 4, box.height() + 4))));
+        whole.closeSubpath();
+        FFill->toFill(&layer, whole, regionPath().boundingRect());
+    }
+    painter->save();
+    painter->setWorldTransform(QTransform());
+    painter->setViewTransformEnabled(false);
+    painter->drawImage(box.topLeft(), mask);
+    painter->restore();
+    return true;
 }
 
 void FillFigure::toSlowDraw(QPainter *, int)

@@ -86,7 +86,8 @@ void Pen::DrawGraphics(QPainter *painter, int n)
 {
     if (!painter)
         return;
-    if (manyLongSegments(n))
+    const bool manyLong = manyLongSegments(n);
+    if (manyLong)
         painter->setRenderHint(QPainter::Antialiasing, false);
     else if (!getWindowMode())
         painter->setRenderHint(QPainter::Antialiasing, true);
@@ -105,7 +106,11 @@ void Pen::DrawGraphics(QPainter *painter, int n)
             continue;
         QPen pen(QBrush(colour), width, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin);
         painter->setPen(pen);
-        painter->drawLine(a, b);
+        if (manyLong && bandsServe(painter, width))
+            drawInRowBands(painter, QRectF(a, b).normalized().adjusted(-width, -width, width, width),
+                           [painter, a, b] { painter->drawLine(a, b); });
+        else
+            painter->drawLine(a, b);
     }
     // Restoring the saved transform avoids the rounding of multiplying by an inverse.
     painter->setTransform(saved);

@@ -10,8 +10,10 @@
 #include <QPainterPath>
 #include <QPolygonF>
 #include <QtEndian>
+#include <atomic>
 #include <cmath>
 #include <cstring>
+#include <algorithm>
 
 namespace {
 
@@ -91,6 +93,59 @@ void TrackLine::strokeSegmentsOnce(QPainter *painter, const QTransform &frame, c
     painter->setViewTransformEnabled(false);
     painter->drawImage(0, 0, layer);
     painter->restore();
+}
+
+namespace {
+std::atomic<bool> rowBands{true};
+}
+
+bool TrackLine::paintsInRowBands(bool allowed)
+{
+    rowBands = allowed;
+    return allowed;
+}
+
+bool TrackLine::bandsServe(const QPainter *painter, qreal width)
+{
+    if (!rowBands || !painter)
+        return false;
+    // How far the painter scales a pen, as the painting library measures it.
+    const QTransform t = painter->combinedTransform();
+    const qreal scale = std::sqrt(std::max({t.m11() * t.m11() + t.m21() * t.m21(),
+                                            t.m12() * t.m12() + t.m22() * t.m22(),
+                                            t.m11() * t.m11() + t.m12() * t.m12(),
+                                            t.m21() * t.m21() + t.m22() * t.m22()}));
+    return width * scale > 2;
+}
+
+void TrackLine::drawInRowBands(QPainter *painter, const QRectF &box, const std::function<void()> &draw,
+                               int bandRows)
+{
+    // Fewer rows than the 96 spans from which the painting library shares
+    // a call's spans out over its threads.
+    const int kBandRows = qBound(1, bandRows, 95);
+    QPaintDevice *device = painter ? painter->device() : nullptr;
+    const QRectF onDevice = painter ? painter->combinedTransform().mapRect(box) : QRectF();
+    if (!device || !(onDevice.height() >= kBandRows) || !std::isfinite(onDevice.top())
+        || !std::isfinite(onDevice.bottom())) {
+        if (painter)
+            draw();
+        return;
+    }
+    const int top = int(qBound(0.0, std::floor(onDevice.top()), double(device->height())));
+    const int bottom = int(qBound(0.0, std::ceil(onDevice.bottom()) + 1, double(device->height())));
+    const QTransform world = painter->worldTransform();
+    for (int y = top; y < bottom; y += kBandRows) {
+        painter->save();
+        // The band is given in device rows, whatever the transform.
+        painter->setWorldTransform(QTransform());
+        painter->setViewTransformEnabled(false);
+        painter->setClipRect(QRect(0, y, device->width(), qMin(kBandRows, bottom - y)), Qt::IntersectClip);
+        painter->setViewTransformEnabled(true);
+        painter->setWorldTransform(world);
+        draw();
+        painter->restore();
+    }
 }
 
 int TrackLine::usedCount() const

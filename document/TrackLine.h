@@ -6,6 +6,8 @@
 #include <QList>
 #include <QPointF>
 
+#include <functional>
+
 class QPainter;
 class QPen;
 class QTransform;
@@ -75,6 +77,31 @@ protected:
     // segment's rows where one path of thousands of long edges costs far more.
     static void strokeSegmentsOnce(QPainter *painter, const QTransform &frame, const QPointF *points,
                                    int count, const QPen &pen);
+    // Calls `draw` (which paints within `box`, in the painter's coordinates)
+    // once, or once for each band of fewer than 96 device rows the box spans,
+    // clipped to it. The painting library hands each 96 spans or more of one
+    // call to its thread pool, whose hand-off costs far more than the thin
+    // spans of a segment without antialiasing; a band's spans stay on this
+    // thread.
+    // The clip only picks rows: the pixels are those of one call.
+    // `bandRows` (under 96) is smaller for shapes that cross a row more than
+    // once.
+    static void drawInRowBands(QPainter *painter, const QRectF &box, const std::function<void()> &draw,
+                               int bandRows = 90);
+
+public:
+    // Whether strokes of many long segments paint each segment through
+    // bands of rows (the default) or in one call; returns the setting. Both
+    // paint the same pixels; switching lets the two be compared.
+    static bool paintsInRowBands(bool allowed);
+
+protected:
+    // Whether a pen `width` wide in the painter's coordinates paints through
+    // bands and outlines as it does in one call: not where it is drawn as a
+    // thin line (a pixel wide or less after the painter's transform, which
+    // the painting library lays out from its clipped ends), nor when
+    // paintsInRowBands turned bands off.
+    static bool bandsServe(const QPainter *painter, qreal width);
     // The colour a line is painted in: reversed against the page's
     // background while anti-colour is on.
     QColor onPageColor(const QColor &colour) const;

@@ -1,0 +1,22 @@
+#pragma once
+
+#include <QImage>
+#include <QList>
+#include <QPolygonF>
+#include <QRect>
+
+// The pixels a region covers when filled without antialiasing (non-zero
+// winding), found by one pass over its rows: each row adds up the edges
+// crossing it at their columns and keeps the pixels whose winding is not
+// zero. A region of thousands of long edges (points jumping across the
+// board) costs by its rows and edges, where the painting library's scan
+// converter sorted thousands of crossings a row.
+namespace WindingMask {
+
+// A picture of `box` (device pixels; at most 2^25 of them, else a null
+// image): opaque white where the centre of a pixel lies inside the closed
+// polygons (device coordinates, each closed back to its first point),
+// transparent elsewhere.
+QImage cover(const QList<QPolygonF> &polygons, const QRect &box);
+
+} // namespace WindingMask

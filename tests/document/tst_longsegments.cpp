@@ -1,0 +1,347 @@
+// Strokes and fill figures through many long segments (points jumping across
+// the board, which no hand leaves) are painted in ways that cost by rows:
+// the fountain pen and the writing brush in bands of rows, the fill figure
+// through a mask of the pixels it covers. Each is held here to the painting
+// it replaced, over generated strokes and regions (degenerate ones included)
+// and under the painters the board uses (shifted, scaled, clipped); strokes
+// a hand leaves are held to the old painting as well.
+
+#include "document/BrushPen.h"
+#include "document/FillFigure.h"
+#include "document/Pen.h"
+#include "document/WindingMask.h"
+#include "tests/common/DrawCostLessons.h"
+
+#include <QImage>
+#include <QPainter>
+#include <QPainterPath>
+#include <QRandomGenerator>
+#include <QtTest>
+#include <cmath>
+#include <functional>
+#include <memory>
+
+namespace {
+
+// How a page's painter is set up before a figure is drawn.
+enum class Setup { Plain, Clipped, Scaled, Window, Small, Large };
+
+void prepare(QPainter &p, Setup setup)
+{
+    switch (setup) {
+    case Setup::Plain:
+        break;
+    case Setup::Clipped:
+        p.setClipRect(QRect(130, 70, 900, 410));
+        break;
+    case Setup::Scaled:
+        p.translate(-37.5, 12.25);
+        p.scale(0.75, 0.75);
+        break;
+    case Setup::Window:
+        p.setWindow(0, 0, 1600, 900);
+        p.setClipRect(QRect(100, 100, 1000, 500));
+        break;
+    case Setup::Small:
+        // Thin pens become lines of a pixel, painted another way.
+        p.scale(0.3, 0.3);
+        break;
+    case Setup::Large:
+        p.translate(600, 320);
+        p.scale(2.5, 2.5);
+        p.translate(-600, -320);
+        break;
+    }
+}
+
+QImage painted(BaseFigure *figure, Setup setup, QSize size = QSize(1200, 640))
+{
+    QImage image(size, QImage::Format_ARGB32_Premultiplied);
+    image.fill(QColor(250, 246, 235));
+    QPainter p(&image);
+    prepare(p, setup);
+    figure->toDraw(&p, nullptr);
+    return image;
+}
+
+// `count` points: jumping across a 1200 x 640 board and past its edges, or
+// a hand's scribble of short steps.
+QList<QPointF> generatedPoints(QRandomGenerator &random, int count, bool jumping)
+{
+    QList<QPointF> points;
+    QPointF at(600, 320);
+    for (int i = 0; i < count; ++i) {
+        if (jumping) {
+            at = QPointF(-100 + 1400 * random.generateDouble(), -80 + 800 * random.generateDouble());
+            // Now and then a point on a pixel's centre or corner, or the
+            // point before again.
+            const int pick = random.bounded(8);
+            if (pick == 0)
+                at = QPointF(std::floor(at.x()) + 0.5, std::floor(at.y()) + 0.5);
+            else if (pick == 1)
+                at = QPointF(std::floor(at.x()), std::floor(at.y()));
+            else if (pick == 2 && !points.isEmpty())
+                at = points.last();
+        } else {
+            at += QPointF(random.bounded(-12, 13), random.bounded(-9, 10));
+        }
+        points << at;
+    }
+    return points;
+}
+
+QColor generatedColour(QRandomGenerator &random)
+{
+    const int alphas[] = {255, 220, 128, 30};
+    return QColor(random.bounded(256), random.bounded(256), random.bounded(256), alphas[random.bounded(4)]);
+}
+
+struct BandsOff
+{
+    BandsOff() { TrackLine::paintsInRowBands(false); }
+    ~BandsOff() { TrackLine::paintsInRowBands(true); }
+};
+
+struct MaskOff
+{
+    MaskOff() { FillFigure::fillsThroughMask(false); }
+    ~MaskOff() { FillFigure::fillsThroughMask(true); }
+};
+
+// Pixels whose centre lies farther than `margin` from every edge of the
+// polygons and whose colours differ; the painting library places edges on a
+// grid of 1/64 pixel, so a centre on an edge may fall either way.
+int differencesOffEdges(const QImage &a, const QImage &b, const QList<QPolygonF> &polygons, double margin,
+                        int *onEdges = nullptr, int levels = 0)
+{
+    int off = 0, on = 0;
+    for (int y = 0; y < a.height(); ++y)
+        for (int x = 0; x < a.width(); ++x) {
+            const QRgb pa = a.pixel(x, y), pb = b.pixel(x, y);
+            if (std::abs(qRed(pa) - qRed(pb)) <= levels && std::abs(qGreen(pa) - qGreen(pb)) <= levels
+                && std::abs(qBlue(pa) - qBlue(pb)) <= levels && std::abs(qAlpha(pa) - qAlpha(pb)) <= levels)
+                continue;
+
+            const QPointF c(x + 0.5, y + 0.5);
+            bool near = false;
+            for (const QPolygonF &polygon : polygons) {
+                for (int i = 0; i < polygon.size() && !near; ++i) {
+                    const QPointF p = polygon.at(i), q = polygon.at((i + 1) % polygon.size());
+                    const QPointF d = q - p;
+                    const double length2 = QPointF::dotProduct(d, d);
+                    const double t = length2 > 0 ? qBound(0.0, QPointF::dotProduct(c - p, d) / length2, 1.0) : 0;
+                    const QPointF e = c - (p + t * d);
+                    near = std::hypot(e.x(), e.y()) <= margin;
+                }
+                if (near)
+                    break;
+            }
+            (near ? on : off) += 1;
+        }
+    if (onEdges)
+        *onEdges = on;
+    return off;
+}
+
+} // namespace
+
+class TestLongSegments : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void strokesPaintAsBefore_data();
+    void strokesPaintAsBefore();
+    void maskCoversAsTheScanConverter_data();
+    void maskCoversAsTheScanConverter();
+    void maskRefusesHugeBoxes();
+    void fillFiguresPaintAsBefore_data();
+    void fillFiguresPaintAsBefore();
+};
+
+void TestLongSegments::strokesPaintAsBefore_data()
+{
+    QTest::addColumn<QString>("kind");
+    QTest::addColumn<bool>("jumping");
+    QTest::addColumn<int>("setup");
+    QTest::addColumn<int>("seeds");
+    for (const char *kind : {"fountain pen", "writing brush"})
+        for (int setup = 0; setup < 6; ++setup) {
+            QTest::addRow("%s, jumping, setup %d", kind, setup) << QString::fromLatin1(kind) << true << setup << 6;
+            QTest::addRow("%s, by hand, setup %d", kind, setup) << QString::fromLatin1(kind) << false << setup << 3;
+        }
+}
+
+void TestLongSegments::strokesPaintAsBefore()
+{
+    // Bands of rows only pick the rows each call paints: jumping strokes
+    // (hundreds of long segments), the same scaled up from a hand's size,
+    // and a hand's scribbles all paint the pixels they did in one call.
+    QFETCH(QString, kind);
+    QFETCH(bool, jumping);
+    QFETCH(int, setup);
+    QFETCH(int, seeds);
+    for (int seed = 1; seed <= seeds; ++seed) {
+        QRandomGenerator random(quint32(seed * 7919 + setup));
+        const int width = QList<int>{1, 3, 8, 20}.at(random.bounded(4));
+        const QColor colour = generatedColour(random);
+        const int count = jumping ? 260 + random.bounded(500) : 200 + random.bounded(400);
+        const QList<QPointF> points = generatedPoints(random, count, jumping);
+        std::unique_ptr<FreehandPen> stroke(kind == QLatin1String("fountain pen")
+                                                ? static_cast<FreehandPen *>(new Pen(colour, width))
+                                                : static_cast<FreehandPen *>(new BrushPen(colour, width)));
+        DrawCost::drawn(stroke.get(), points);
+        if (!jumping && seed == seeds) {
+            // A hand's stroke scaled up until its steps are long.
+            stroke->toExtend(40, 30, stroke->getPoint(0));
+        }
+        const QImage banded = painted(stroke.get(), Setup(setup));
+        QImage whole;
+        {
+            BandsOff off;
+            whole = painted(stroke.get(), Setup(setup));
+        }
+        QVERIFY2(banded == whole, qPrintable(QStringLiteral("%1, seed %2, width %3").arg(kind).arg(seed).arg(width)));
+        // Something was painted: the comparison holds ink, not two blanks.
+        QImage blankPage(whole.size(), whole.format());
+        blankPage.fill(QColor(250, 246, 235));
+        QVERIFY2(whole != blankPage, qPrintable(QStringLiteral("%1, seed %2").arg(kind).arg(seed)));
+    }
+}
+
+void TestLongSegments::maskCoversAsTheScanConverter_data()
+{
+    QTest::addColumn<int>("shape");
+    QTest::newRow("jumping across and past the box") << 0;
+    QTest::newRow("on pixel centres and corners") << 1;
+    QTest::newRow("flat, upright and repeated edges") << 2;
+    QTest::newRow("several self-crossing parts") << 3;
+    QTest::newRow("tiny and collinear") << 4;
+    QTest::newRow("well off the box") << 5;
+}
+
+void TestLongSegments::maskCoversAsTheScanConverter()
+{
+    // Against the painting library's fill without antialiasing (non-zero
+    // winding): the same pixels, but for centres lying on an edge.
+    QFETCH(int, shape);
+    for (int seed = 1; seed <= 12; ++seed) {
+        QRandomGenerator random(quint32(shape * 1000 + seed));
+        QList<QPolygonF> polygons;
+        const int parts = shape == 3 ? 2 + random.bounded(4) : 1;
+        for (int k = 0; k < parts; ++k) {
+            QPolygonF polygon;
+            const int n = shape == 4 ? random.bounded(1, 5) : random.bounded(3, 400);
+            for (int i = 0; i < n; ++i) {
+                QPointF p(-60 + 520 * random.generateDouble(), -40 + 380 * random.generateDouble());
+                if (shape == 1)
+                    p = QPointF(std::floor(p.x()) + (random.bounded(2) ? 0.5 : 0),
+                                std::floor(p.y()) + (random.bounded(2) ? 0.5 : 0));
+                if (shape == 2 && i > 0) {
+                    const QPointF last = polygon.last();
+                    const int pick = random.bounded(3);
+                    p = pick == 0 ? QPointF(p.x(), last.y()) : pick == 1 ? QPointF(last.x(), p.y()) : last;
+                }
+                if (shape == 4)
+                    p = QPointF(200 + 3 * random.generateDouble(), 150 + i * 0.7);
+                if (shape == 5 && i % 3 == 0)
+                    p *= 9.0;
+                polygon << p;
+            }
+            polygons << polygon;
+        }
+        const QRect box(random.bounded(-20, 40), random.bounded(-20, 40), 420, 300);
+        const QImage mask = WindingMask::cover(polygons, box);
+        QCOMPARE(mask.size(), box.size());
+        QImage reference(box.size(), QImage::Format_ARGB32_Premultiplied);
+        reference.fill(Qt::transparent);
+        {
+            QPainter p(&reference);
+            p.translate(-box.left(), -box.top());
+            QPainterPath path;
+            for (const QPolygonF &polygon : polygons) {
+                path.addPolygon(polygon);
+                path.closeSubpath();
+            }
+            path.setFillRule(Qt::WindingFill);
+            p.fillPath(path, Qt::white);
+        }
+        QList<QPolygonF> inBox;
+        for (const QPolygonF &polygon : polygons)
+            inBox << polygon.translated(-box.left(), -box.top());
+        QCOMPARE(differencesOffEdges(mask, reference, inBox, 1.0 / 32, nullptr), 0);
+        // Not two empty pictures.
+        if (shape == 0 || shape == 3) {
+            QImage empty(box.size(), mask.format());
+            empty.fill(Qt::transparent);
+            QVERIFY(mask != empty);
+        }
+    }
+}
+
+void TestLongSegments::maskRefusesHugeBoxes()
+{
+    // A box past 2^25 pixels gets no mask (the fill figure then fills as
+    // before); one just under it does.
+    const QList<QPolygonF> square{QPolygonF(QRectF(10, 10, 100, 100))};
+    QVERIFY(WindingMask::cover(square, QRect(0, 0, 8192, 4097)).isNull());
+    QVERIFY(!WindingMask::cover(square, QRect(0, 0, 8192, 4096)).isNull());
+    QVERIFY(WindingMask::cover(square, QRect(0, 0, 0, 10)).isNull());
+}
+
+void TestLongSegments::fillFiguresPaintAsBefore_data()
+{
+    QTest::addColumn<int>("style");
+    QTest::addColumn<int>("setup");
+    for (int setup = 0; setup < 4; ++setup) {
+        QTest::addRow("colour, setup %d", setup) << 1 << setup;
+        QTest::addRow("gradient, setup %d", setup) << 4 << setup;
+        QTest::addRow("hatch, setup %d", setup) << 2 << setup;
+    }
+}
+
+void TestLongSegments::fillFiguresPaintAsBefore()
+{
+    // A fill figure of many long edges paints as the painting library's own
+    // fill did (colour, gradient or hatch), but for centres on an edge and a
+    // gradient's colours, laid down a level apart at most (its steps are
+    // rounded once more on the mask); a region traced by hand is not touched.
+    QFETCH(int, style);
+    QFETCH(int, setup);
+    for (const bool jumping : {true, false}) {
+        QRandomGenerator random(quint32(style * 100 + setup + jumping));
+        const QList<QPointF> points = generatedPoints(random, jumping ? 700 : 400, jumping);
+        QPainterPath region;
+        region.moveTo(points.first());
+        for (const QPointF &p : points)
+            region.lineTo(p);
+        region.closeSubpath();
+        CFillAttributeClass fill(false);
+        fill.setFillStyle(style);
+        fill.setColorFillColor(QColor(40, 110, 60, 220));
+        FillFigure figure(region, &fill);
+        const QImage masked = painted(&figure, Setup(setup));
+        QImage before;
+        {
+            MaskOff off;
+            before = painted(&figure, Setup(setup));
+        }
+        if (!jumping) {
+            QCOMPARE(masked, before);
+            continue;
+        }
+        // The region as the device sees it.
+        QImage probe(1, 1, QImage::Format_ARGB32_Premultiplied);
+        QPainter p(&probe);
+        prepare(p, Setup(setup));
+        const QPolygonF onDevice = p.combinedTransform().map(QPolygonF(points));
+        p.end();
+        QCOMPARE(differencesOffEdges(masked, before, {onDevice}, 1.0 / 32, nullptr, style == 4 ? 1 : 0), 0);
+        QImage blankPage(masked.size(), masked.format());
+        blankPage.fill(QColor(250, 246, 235));
+        QVERIFY(masked != blankPage);
+    }
+}
+
+QTEST_MAIN(TestLongSegments)
+#include "tst_longsegments.moc"
