@@ -118,6 +118,8 @@ void PageFigures::PaintingCopies::draw(QPainter *painter, QBrush *brush) const
     const bool bulk = StrokeRaster::paintsInBulk(painter);
     SystemBlockList<StrokeRaster::Polyline> run;
     SystemBlockList<const Item *> owners;
+    // The runs share their lists; given back when the figures are painted.
+    const StrokeRaster::BulkDraw bulkDraw;
     auto paintOne = [&](const Item &item) {
         Pencil::paintPolyline(painter, item.points.constData(), item.count, item.width,
                               item.colour, true);

@@ -2406,6 +2406,13 @@ BulkScratch &bulkScratch()
     return bulk;
 }
 
+// How many BulkDraw scopes are open on this thread.
+int &bulkDraws()
+{
+    thread_local int open = 0;
+    return open;
+}
+
 // Gives the stores' memory back once strokes have left them holding more
 // than they may keep, as the single store does.
 void trimBulkScratch(BulkScratch &bulk)
@@ -2678,8 +2685,20 @@ int drawPolylines(QPainter *painter, const Polyline *lines, int count)
         if (batch == 0 || (batch < wanted && !bulk.full))
             break;
     }
-    trimBulkScratch(bulk);
+    if (bulkDraws() == 0)
+        trimBulkScratch(bulk);
     return served;
+}
+
+BulkDraw::BulkDraw()
+{
+    ++bulkDraws();
+}
+
+BulkDraw::~BulkDraw()
+{
+    if (--bulkDraws() == 0)
+        trimBulkScratch(bulkScratch());
 }
 
 } // namespace StrokeRaster

@@ -54,6 +54,19 @@ bool paintsInBulk(QPainter *painter);
 // it returns.
 int drawPolylines(QPainter *painter, const Polyline *lines, int count);
 
+// While one is alive on a thread, the drawPolylines calls of that thread
+// keep their lists from call to call, and the last one to go gives them
+// back: a page paints its strokes in many runs, and making and giving back
+// the lists for each run cost more than painting a short one.
+class BulkDraw
+{
+public:
+    BulkDraw();
+    ~BulkDraw();
+    BulkDraw(const BulkDraw &) = delete;
+    BulkDraw &operator=(const BulkDraw &) = delete;
+};
+
 // Whether the eight-lane measure may be used where the processor has it
 // (the default); returns whether it will be. Both measures paint the same
 // coverage; switching lets the two be compared.

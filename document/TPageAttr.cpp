@@ -505,6 +505,8 @@ void PageFigures::draw(QPainter *painter, const QList<FigureContainer *> &list, 
     // itself in between, in page order.
     SystemBlockList<StrokeRaster::Polyline> run;
     SystemBlockList<FigureContainer *> owners;
+    // The runs share their lists; given back when the figures are painted.
+    const StrokeRaster::BulkDraw bulkDraw;
     const bool antialiased = painter->testRenderHint(QPainter::Antialiasing);
     auto flush = [&] {
         if (run.empty())
