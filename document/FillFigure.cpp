@@ -109,14 +109,8 @@ void FillFigure::toDraw(QPainter *painter, QBrush *)
     // A region reaching far off the device is cut to it first; the
     // gradient keeps spanning the whole region.
     QPainterPath cut;
-    for (int k = 0; k < FStarts.size(); ++k) {
-        const int start = FStarts.at(k);
-        const int end = k + 1 < FStarts.size() ? FStarts.at(k + 1) : n;
-        if (start < 0 || start >= n || end > n || end <= start)
-            continue;
-        const QPolygonF part = VisibleClip::polygon(
-            QPolygonF(QList<QPointF>(FiPointList.constBegin() + start, FiPointList.constBegin() + end)),
-            visible);
+    for (const QPolygonF &whole : parts(n)) {
+        const QPolygonF part = VisibleClip::polygon(whole, visible);
         if (part.size() < 2)
             continue;
         cut.moveTo(part.first());
@@ -126,6 +120,19 @@ void FillFigure::toDraw(QPainter *painter, QBrush *)
     }
     cut.setFillRule(Qt::WindingFill);
     FFill->toFill(painter, cut, regionPath().boundingRect());
+}
+
+QList<QPolygonF> FillFigure::parts(int n) const
+{
+    QList<QPolygonF> out;
+    for (int k = 0; k < FStarts.size(); ++k) {
+        const int start = FStarts.at(k);
+        const int end = k + 1 < FStarts.size() ? FStarts.at(k + 1) : n;
+        if (start < 0 || start >= n || end > n || end <= start)
+            continue;
+        out << QPolygonF(QList<QPointF>(FiPointList.constBegin() + start, FiPointList.constBegin() + end));
+    }
+    return out;
 }
 
 namespace {
@@ -158,14 +165,9 @@ bool FillFigure::fillThroughMask(QPainter *painter) const
     const QRectF visible = VisibleClip::area(painter, 0);
     QList<QPolygonF> polygons;
     QRectF reach;
-    for (int k = 0; k < FStarts.size(); ++k) {
-        const int start = FStarts.at(k);
-        const int end = k + 1 < FStarts.size() ? FStarts.at(k + 1) : n;
-        if (start < 0 || start >= n || end > n || end <= start)
-            continue;
+    for (QPolygonF part : parts(n)) {
         // Cut to what shows, as the painting library is given it: its
         // crossings of edges reaching far off are exact to less.
-        QPolygonF part(QList<QPointF>(FiPointList.constBegin() + start, FiPointList.constBegin() + end));
         if (!VisibleClip::contains(part.constData(), int(part.size()), visible))
             part = VisibleClip::polygon(part, visible);
         part = toDevice.map(part);

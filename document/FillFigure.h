@@ -4,6 +4,7 @@
 
 #include <QList>
 #include <QPainterPath>
+#include <QPolygonF>
 
 class CFillAttributeClass;
 
@@ -50,6 +51,9 @@ private:
     // covers (see WindingMask), as painting it straight would; false (and
     // nothing painted) where this painter is not one this way serves.
     bool fillThroughMask(QPainter *painter) const;
+    // The region's closed parts among its first n points; starts a damaged
+    // record points outside the list with are left out.
+    QList<QPolygonF> parts(int n) const;
     QList<int> FStarts;
     CFillAttributeClass *FFill = nullptr;
 };
