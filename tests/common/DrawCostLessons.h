@@ -261,6 +261,17 @@ inline QList<QPointF> jumpingPoints(int count)
     return points;
 }
 
+// The region a fill figure traced through `points` fills.
+inline QPainterPath closedRegion(const QList<QPointF> &points)
+{
+    QPainterPath region;
+    region.moveTo(points.first());
+    for (const QPointF &p : points)
+        region.lineTo(p);
+    region.closeSubpath();
+    return region;
+}
+
 // One stroke of `kind` ("row pen", "elastic line", "fill figure", "fountain
 // pen", "writing brush") through `count` jumping points at `width`.
 inline FigureContainer *jumpingStroke(const QString &kind, int count, int width)
@@ -279,15 +290,10 @@ inline FigureContainer *jumpingStroke(const QString &kind, int count, int width)
             line->AddPoint(p);
         return placed(line);
     }
-    QPainterPath region;
-    region.moveTo(points.first());
-    for (const QPointF &p : points)
-        region.lineTo(p);
-    region.closeSubpath();
     CFillAttributeClass fill(false);
     fill.setFillStyle(1);
     fill.setColorFillColor(colour);
-    return placed(new FillFigure(region, &fill));
+    return placed(new FillFigure(closedRegion(points), &fill));
 }
 
 // A group (one container) of `count` thin pencil strokes, each crossing the

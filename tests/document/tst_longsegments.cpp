@@ -311,15 +311,10 @@ void TestLongSegments::fillFiguresPaintAsBefore()
     for (const bool jumping : {true, false}) {
         QRandomGenerator random(quint32(style * 100 + setup + jumping));
         const QList<QPointF> points = generatedPoints(random, jumping ? 700 : 400, jumping);
-        QPainterPath region;
-        region.moveTo(points.first());
-        for (const QPointF &p : points)
-            region.lineTo(p);
-        region.closeSubpath();
         CFillAttributeClass fill(false);
         fill.setFillStyle(style);
         fill.setColorFillColor(QColor(40, 110, 60, 220));
-        FillFigure figure(region, &fill);
+        FillFigure figure(DrawCost::closedRegion(points), &fill);
         const QImage masked = painted(&figure, Setup(setup));
         QImage before;
         {
