@@ -471,19 +471,6 @@ QList<FigureContainer *> *TPageAttr::listBySelector(int selector)
     }
 }
 
-namespace {
-
-// Whether the figure paints as nothing but one pencil stroke: no selection
-// frame, no link icon, no arrow heads.
-bool plainStroke(const FigureContainer *fc, const QPainter *painter, bool withSelection,
-                 StrokeRaster::Polyline *line)
-{
-    return PageFigures::plainStroke(fc, painter->testRenderHint(QPainter::Antialiasing),
-                                    withSelection, line);
-}
-
-} // namespace
-
 void TPageAttr::toDrawElement(QPainter *painter, int selector, QBrush *brush, bool withSelection)
 {
     QList<FigureContainer *> *list = listBySelector(selector);
@@ -526,7 +513,7 @@ void PageFigures::draw(QPainter *painter, const QList<FigureContainer *> &list, 
     };
     for (FigureContainer *fc : list) {
         StrokeRaster::Polyline line;
-        if (plainStroke(fc, painter, withSelection, &line)) {
+        if (plainStroke(fc, antialiased, withSelection, &line)) {
             run.push_back(line);
             owners.push_back(fc);
             if (run.size() >= size_t(kPaintedTogether))

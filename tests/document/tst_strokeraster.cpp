@@ -148,6 +148,7 @@ private slots:
     void blendingStraightIntoPixelsMatchesQPainter_data();
     void blendingStraightIntoPixelsMatchesQPainter();
     void paintingInBulkKeepsPageOrder();
+    void windowModePencilsKeepTheirLookWithoutAntialiasing();
     void longPagesPaintInBatchesAsOneByOne_data();
     void longPagesPaintInBatchesAsOneByOne();
     void strokeCutByTheImageEdgeLeavesNoTrace();
@@ -386,6 +387,29 @@ void TestStrokeRaster::blendingStraightIntoPixelsMatchesQPainter()
 // are many); the strokes it cannot take that way (arrow heads, a point that
 // is no number) paint themselves in between. The page must come out as
 // painting each figure in turn gives it, overlaps included.
+void TestStrokeRaster::windowModePencilsKeepTheirLookWithoutAntialiasing()
+{
+    // A pencil drawn in window mode paints without antialiasing where the
+    // painter has none; the page must not take it into its antialiased run.
+    TPageAttr page(Qt::white);
+    for (int i = 0; i < 6; ++i)
+        addStroke(page, {QPointF(100, 100 + 60 * i), QPointF(900, 140 + 60 * i), QPointF(1500, 90 + 60 * i)},
+                  6, QColor(20, 40, 160));
+    static_cast<Pencil *>(page.getFCList()->at(2)->getABFList().at(0))->toSetWindowMode(true);
+    QImage pageImage = blank(), alone = blank();
+    {
+        QPainter painter(&pageImage);
+        page.toDrawElement(&painter, 0, nullptr, false);
+    }
+    {
+        QPainter painter(&alone);
+        for (FigureContainer *fc : *page.getFCList())
+            fc->toDraw(&painter, false, nullptr);
+    }
+    QVERIFY(pageImage != blank());
+    QCOMPARE(pageImage, alone);
+}
+
 void TestStrokeRaster::paintingInBulkKeepsPageOrder()
 {
     TPageAttr page(Qt::white);
