@@ -15,6 +15,7 @@
 #include <QApplication>
 #include <QImage>
 #include <QPointer>
+#include <QTest>
 
 // Starts the board's shell as start-up does and finds the floating bar and
 // the tool attribute frame it made (those of earlier test rows may still be
@@ -38,6 +39,16 @@ inline QPointer<MainWindow> startShell(QPointer<MainToolForm> *bar, QPointer<CTo
             *frame = f;
     }
     return main;
+}
+
+// Closes the board as its close message does, with nothing of the lesson
+// to ask about; whether it went within the usual wait.
+inline bool closeShell(const QPointer<MainWindow> &main)
+{
+    gServiceManager->toSetPageListNeedSave(false);
+    QPointer<QWidget> gone(main.data());
+    gUIManage->ReceiveMessage(1, 29, 1, 0);
+    return QTest::qWaitFor([&gone] { return gone.isNull(); });
 }
 
 // Every desktop still is plain yellow; `grabs` counts them.

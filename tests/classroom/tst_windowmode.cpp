@@ -44,11 +44,7 @@ static void barOnDesktopThenBoardCloses(const QPointer<MainToolForm> &bar, const
     bar->button(QStringLiteral("TBtnBoardWindowChange"))->click();
     QVERIFY(main->isMinimized());
 
-    // Nothing of the lesson changed that needs asking about.
-    gServiceManager->toSetPageListNeedSave(false);
-    QPointer<QWidget> mainGone(main.data());
-    gUIManage->ReceiveMessage(1, 29, 1, 0);
-    QTRY_VERIFY(mainGone.isNull());
+    QVERIFY(closeShell(main));
 }
 
 class TestWindowMode : public QObject

@@ -306,11 +306,7 @@ private slots:
         QVERIFY2(stackingIndex(frame) > stackingIndex(main), qPrintable(barPlace(frame, main)));
         QVERIFY(stackingIndex(main) >= 0);
 
-        // The board closes.
-        gServiceManager->toSetPageListNeedSave(false);
-        QPointer<QWidget> mainGone(main.data());
-        gUIManage->ReceiveMessage(1, 29, 1, 0);
-        QTRY_VERIFY(mainGone.isNull());
+        QVERIFY(closeShell(main));
         CToolFrameLink::factory = nullptr;
         unstageWindowMode();
     }
@@ -384,10 +380,7 @@ private slots:
             QCOMPARE(recorder->state(), 0);
         }
 
-        gServiceManager->toSetPageListNeedSave(false);
-        QPointer<QWidget> mainGone(main.data());
-        gUIManage->ReceiveMessage(1, 29, 1, 0);
-        QTRY_VERIFY(mainGone.isNull());
+        QVERIFY(closeShell(main));
         CToolFrameLink::factory = nullptr;
         unstageWindowMode();
     }

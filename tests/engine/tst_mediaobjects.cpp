@@ -32,6 +32,16 @@ auto countMenus(int *menus)
     return qScopeGuard([] { ModalRun::setMenuRunner({}); });
 }
 
+// Puts `figure` on the board's page, moved by (x, y) from where it was made.
+template <typename Figure>
+Figure *placed(WiredBoard &b, Figure *figure, qreal x, qreal y)
+{
+    figure->setRect();
+    figure->toMove(x, y);
+    b.figures()->append(figure);
+    return figure;
+}
+
 class TestMediaObjects : public QObject
 {
     Q_OBJECT
@@ -97,11 +107,9 @@ private slots:
         WiredBoard b;
         b.main.show();
         b.manager->Select_CallBack();
-        MediaPlay *media = flash ? static_cast<MediaPlay *>(new FlashPlay(file, 0, 0))
-                                 : new AudioVideoPlay(file, 0, 0);
-        media->setRect();
-        media->toMove(150, 120);
-        b.figures()->append(media);
+        MediaPlay *media = placed(b, flash ? static_cast<MediaPlay *>(new FlashPlay(file, 0, 0))
+                                           : new AudioVideoPlay(file, 0, 0),
+                                  150, 120);
         int menus = 0;
         auto restore = countMenus(&menus);
 
@@ -141,15 +149,11 @@ private slots:
         WiredBoard b;
         b.main.show();
         b.manager->Select_CallBack();
-        auto *video = new AudioVideoPlay(avi, 0, 0);
-        video->setRect();
-        video->toMove(300, 100);
-        b.figures()->append(video);
-        auto *symbol = new FigureContainer(new Symbol(QStringLiteral("A"), Qt::red, Qt::red,
-                                                      QFont(QStringLiteral("DejaVu Sans"), 40), 1, 1));
-        symbol->setRect();
-        symbol->toMove(60, 60);
-        b.figures()->append(symbol);
+        auto *video = placed(b, new AudioVideoPlay(avi, 0, 0), 300, 100);
+        auto *symbol = placed(b,
+                              new FigureContainer(new Symbol(QStringLiteral("A"), Qt::red, Qt::red,
+                                                             QFont(QStringLiteral("DejaVu Sans"), 40), 1, 1)),
+                              60, 60);
         int menus = 0;
         auto restore = countMenus(&menus);
         b.click(symbol->getMySizeRect1().center());
@@ -207,10 +211,7 @@ private slots:
         WiredBoard b;
         b.main.show();
         b.manager->Select_CallBack();
-        auto *video = new AudioVideoPlay(avi, 0, 0);
-        video->setRect();
-        video->toMove(300, 200);
-        b.figures()->append(video);
+        auto *video = placed(b, new AudioVideoPlay(avi, 0, 0), 300, 200);
         auto *anim = new Animation(gif, 10, 10);
         anim->setRect();
         b.figures()->append(anim);
