@@ -7,6 +7,7 @@
 #include "document/TPageAttrList.h"
 #include "document/TextRecording.h"
 #include "services/LessonHtml.h"
+#include "tests/common/UnreadableSources.h"
 
 #include <QBuffer>
 #include <QDir>
@@ -25,7 +26,6 @@
 #include <QtTest>
 
 #include <memory>
-#include <sys/stat.h>
 
 namespace {
 
@@ -250,12 +250,9 @@ void TestTextRecording::lessonDocumentLoadsNoResource()
 {
     QTemporaryDir dir;
     QVERIFY(dir.isValid());
-    const QString png = dir.filePath(QStringLiteral("red.png"));
-    QImage red(40, 40, QImage::Format_RGB32);
-    red.fill(Qt::red);
-    QVERIFY(red.save(png));
-    const QString fifo = dir.filePath(QStringLiteral("pipe"));
-    QCOMPARE(mkfifo(QFile::encodeName(fifo).constData(), 0600), 0);
+    const UnreadableSources unreadable(dir.path(), 40);
+    QVERIFY(unreadable.made());
+    const QString png = unreadable.picture, fifo = unreadable.pipe;
     // A plain document reads the local picture: the case this guards.
     QTextDocument plain;
     plain.setHtml(QStringLiteral("<img src=\"%1\">").arg(png));

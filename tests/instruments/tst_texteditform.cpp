@@ -2,11 +2,11 @@
 #include "instruments/CTextEditForm.h"
 #include "services/LessonHtml.h"
 #include "services/TkbNowSystemConfig.h"
+#include "tests/common/UnreadableSources.h"
 
 #include <QElapsedTimer>
 #include <QImage>
 #include <QPainter>
-#include <QProcess>
 #include <QUrl>
 
 #include <QFile>
@@ -281,12 +281,9 @@ private slots:
     {
         QTemporaryDir dir;
         QVERIFY(dir.isValid());
-        const QString png = dir.filePath(QStringLiteral("red.png"));
-        QImage red(30, 30, QImage::Format_RGB32);
-        red.fill(Qt::red);
-        QVERIFY(red.save(png));
-        const QString fifo = dir.filePath(QStringLiteral("pipe"));
-        QVERIFY(QProcess::execute(QStringLiteral("mkfifo"), {fifo}) == 0);
+        const UnreadableSources unreadable(dir.path(), 30);
+        QVERIFY(unreadable.made());
+        const QString png = unreadable.picture, fifo = unreadable.pipe;
         for (const QString &src : {png, QStringLiteral("/dev/zero"), fifo}) {
             CTextEditForm editor;
             const QString html = QStringLiteral("<p>a<img src=\"%1\">b</p>").arg(src);
