@@ -1,5 +1,6 @@
 #pragma once
 
+#include <chrono>
 #include <condition_variable>
 #include <mutex>
 #include <system_error>
@@ -14,7 +15,9 @@
 // the starting and in the fresh scratch memory each new thread fills. One
 // caller at a time uses them; a second caller meanwhile (a thumbnail drawn
 // on a thread of its own, or a share that itself shares out its work)
-// starts threads of its own, as before.
+// starts threads of its own, as before. Threads left without work for a
+// while end, so a board showing a page between draws holds no stacks or
+// scratch memory for them.
 class SharePool
 {
 public:
@@ -67,6 +70,20 @@ public:
         return true;
     }
 
+    // How long a kept thread waits for work before it ends.
+    void setIdleEnd(std::chrono::milliseconds idle)
+    {
+        std::lock_guard<std::mutex> lock(m_lock);
+        m_idle = idle;
+        m_wake.notify_all();
+    }
+
+    int threadsKept()
+    {
+        std::lock_guard<std::mutex> lock(m_lock);
+        return m_threads;
+    }
+
 private:
     SharePool() = default;
     ~SharePool() = delete;
@@ -78,13 +95,27 @@ private:
     }
 
     // Kept thread `index` runs share index + 1 of each call that wants it,
-    // from the one after call `seen`.
+    // from the one after call `seen`, until it has been the last thread and
+    // idle for m_idle.
     void serve(int index, unsigned seen)
     {
         inShare() = true;
         std::unique_lock<std::mutex> lock(m_lock);
         for (;;) {
-            m_wake.wait(lock, [&] { return m_generation != seen; });
+            auto until = std::chrono::steady_clock::now() + m_idle;
+            while (m_generation == seen) {
+                if (index == m_threads - 1 && std::chrono::steady_clock::now() >= until) {
+                    // run() starts a thread for this index afresh when a
+                    // call wants it; the one below may end next.
+                    --m_threads;
+                    m_wake.notify_all();
+                    return;
+                }
+                if (index == m_threads - 1)
+                    m_wake.wait_until(lock, until);
+                else
+                    m_wake.wait(lock);
+            }
             seen = m_generation;
             if (index >= m_wanted)
                 continue;
@@ -101,8 +132,10 @@ private:
     std::mutex m_use;
     std::mutex m_lock;
     std::condition_variable m_wake, m_done;
-    // Threads started so far, each serving until the process ends.
+    // Threads serving, as indices 0 to m_threads - 1: the last one ends
+    // first, so the indices stay whole for the next call to fill up.
     int m_threads = 0;
+    std::chrono::milliseconds m_idle{2000};
     void (*m_share)(void *, int) = nullptr;
     void *m_context = nullptr;
     int m_wanted = 0;

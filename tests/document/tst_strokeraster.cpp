@@ -20,10 +20,12 @@
 #include "tests/common/DensePage.h"
 #include "tests/common/DrawCostLessons.h"
 
+#include <QDir>
 #include <QImage>
 #include <QPainter>
 #include <QPicture>
 #include <QRandomGenerator>
+#include <QScopeGuard>
 #include <QtTest>
 #include <atomic>
 #include <cmath>
@@ -161,6 +163,7 @@ private slots:
     void strokesHidingOneAnotherLookAsOneByOne();
     void roundStrokesPaintAlikeWhateverTheMeasure();
     void sharesRunOnceEachWhoeverCalls();
+    void keptThreadsEndWhenIdle();
     void figuresReachingFarOffLookAsBefore_data();
     void figuresReachingFarOffLookAsBefore();
     void segmentsReachingFarOffAreCutFirst_data();
@@ -1066,6 +1069,47 @@ void TestStrokeRaster::roundStrokesPaintAlikeWhateverTheMeasure()
 // several threads at once (a thumbnail drawn beside the page) and shares
 // that share out work of their own must each still see every share run
 // exactly once before their call returns.
+static int threadsOfProcess()
+{
+    return int(QDir(QStringLiteral("/proc/self/task")).entryList(QDir::Dirs | QDir::NoDotAndDotDot).size());
+}
+
+// The threads painting keeps between draws end once left without work, so
+// an idle board holds none of their memory, and the next draw starts them
+// again and still runs every share once.
+void TestStrokeRaster::keptThreadsEndWhenIdle()
+{
+    SharePool &pool = SharePool::shared();
+    pool.setIdleEnd(std::chrono::milliseconds(100));
+    auto restore = qScopeGuard([&] { pool.setIdleEnd(std::chrono::milliseconds(2000)); });
+    // Threads kept from earlier cases wait out the idle time they began with.
+    QTRY_COMPARE_WITH_TIMEOUT(pool.threadsKept(), 0, 5000);
+
+    for (int round = 0; round < 2; ++round) {
+        std::vector<std::atomic<int>> runs(6);
+        for (std::atomic<int> &r : runs)
+            r = 0;
+        runInShares(6, [&](int share) { runs[size_t(share)]++; });
+        for (size_t share = 0; share < runs.size(); ++share)
+            QCOMPARE(runs[share].load(), 1);
+        QCOMPARE(pool.threadsKept(), 5);
+        // Qt's own pooled threads may end meanwhile, never start.
+        const int running = threadsOfProcess();
+        QTRY_COMPARE_WITH_TIMEOUT(pool.threadsKept(), 0, 5000);
+        QTRY_VERIFY_WITH_TIMEOUT(threadsOfProcess() <= running - 5, 5000);
+    }
+
+    // Calls coming faster than the idle time keep the threads.
+    pool.setIdleEnd(std::chrono::milliseconds(1000));
+    for (int call = 0; call < 10; ++call) {
+        std::atomic<int> ran{0};
+        runInShares(4, [&](int) { ran++; });
+        QCOMPARE(ran.load(), 4);
+        QCOMPARE(pool.threadsKept(), 3);
+        QTest::qSleep(20);
+    }
+}
+
 void TestStrokeRaster::sharesRunOnceEachWhoeverCalls()
 {
     std::atomic<int> wrong{0};
