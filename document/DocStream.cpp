@@ -215,12 +215,18 @@ DocIn &DocIn::operator>>(QColor &value)
         // Its components are half-precision floats.
         for (const quint16 bits : {alpha, red, green, blue}) {
             qfloat16 half;
-            std::memcpy(&half, &bits, sizeof half);
+            std::memcpy(static_cast<void *>(&half), &bits, sizeof half);
             sane = sane && qIsFinite(half);
         }
     }
     if (!DocStream::require(m_stream, sane))
         return *this;
+    // Nearly every stored colour is plain RGB: made directly, it costs a
+    // page of a million strokes no buffer and no streams per colour.
+    if (spec == QColor::Rgb && pad == 0) {
+        value = QColor::fromRgba64(red, green, blue, alpha);
+        return *this;
+    }
     QByteArray record;
     {
         QDataStream out(&record, QIODevice::WriteOnly);

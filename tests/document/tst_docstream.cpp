@@ -1,6 +1,7 @@
 #include "document/DocStream.h"
 
 #include <QBuffer>
+#include <QRandomGenerator>
 #include <QtTest>
 
 class TestDocStream : public QObject
@@ -14,6 +15,7 @@ private slots:
     void countsAreBoundedByBytesLeft();
     void everyColourModelReadsBack_data();
     void everyColourModelReadsBack();
+    void colourRecordsReadAsQtReadsThem();
     void unknownColourModelIsDamage_data();
     void unknownColourModelIsDamage();
 };
@@ -126,6 +128,43 @@ void TestDocStream::everyColourModelReadsBack()
     QCOMPARE(read.spec(), colour.spec());
     QCOMPARE(read, colour);
     QCOMPARE(after, 7);
+}
+
+// Every sane colour record, whatever its model and components, reads as
+// the painting library's own reader takes it, and writes back the same bytes.
+void TestDocStream::colourRecordsReadAsQtReadsThem()
+{
+    QRandomGenerator random(47);
+    const qint8 models[] = {QColor::Invalid, QColor::Rgb, QColor::Hsv, QColor::Cmyk, QColor::Hsl};
+    for (int i = 0; i < 20000; ++i) {
+        const qint8 spec = models[i % 5];
+        quint16 parts[5];
+        for (quint16 &part : parts) {
+            // Ends of the range and zero padding come often, as stored files have them.
+            const quint32 pick = random.bounded(4);
+            part = pick == 0 ? 0 : pick == 1 ? 0xFFFF : quint16(random.bounded(0x10000));
+        }
+        const QByteArray record = written([&](QDataStream &s) {
+            s << spec;
+            for (quint16 part : parts)
+                s << part;
+        });
+        QColor expected;
+        {
+            QDataStream in(record);
+            DocStream::prepare(in);
+            in >> expected;
+        }
+        QDataStream in(record);
+        DocStream::prepare(in);
+        QColor read(Qt::red);
+        DocIn(&in) >> read;
+        QVERIFY(DocStream::ok(&in));
+        QCOMPARE(read.spec(), expected.spec());
+        QCOMPARE(read, expected);
+        const QByteArray again = written([&](QDataStream &s) { s << read; });
+        QCOMPARE(again.toHex(), record.toHex());
+    }
 }
 
 void TestDocStream::unknownColourModelIsDamage_data()
