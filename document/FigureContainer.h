@@ -165,22 +165,25 @@ protected:
     QPainterPath framePath() const;
     bool polygonContains(QPointF p) const;
 
+    // Ordered so the small members fill one another's gaps: a page holds a
+    // container per stroke, and the eight bytes this saves put each in a
+    // smaller allocator block.
     QList<BaseFigure *> FABFList;
     QPointF FCirclePoint[4];
     QRectF FMySizeRect2;  // figure bounds (painted), axis-parallel
-    float FfScale = 0.0f; // aspect ratio at the last setRect
     QRectF FMySizeRect1;  // unrotated frame
+    float FfScale = 0.0f; // aspect ratio at the last setRect
+    float FfAngle = 0.0f;
     bool FbBackground = false;
     bool FbLocked = false;
     bool FbSelected = false;
-    float FfAngle = 0.0f;
+    bool FbShowCenterPoint = false;
+    int FiLinkStyle = 0;
+    int FiLinkPageNum = 0;
     QPointF FRoatePoint;
     QPointF FExtendPoint;
     QPointF FCenterPoint;
-    bool FbShowCenterPoint = false;
-    int FiLinkStyle = 0;
     QString FsLinkFileWebPath;
-    int FiLinkPageNum = 0;
     QString FsLinkMsgInfo;
     QString FsLinkSoundPath;
     CAnmtAttriManage *FAnmtAttriManage = nullptr;
