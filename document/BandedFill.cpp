@@ -102,6 +102,38 @@ void BandedFill::addPart(Part part)
     // flattens it into.
     part.top = top;
     part.bottom = bottom;
+    const double y0 = m_toDevice.map(part.from).y(), y3 = m_toDevice.map(part.to).y();
+    part.rise[0] = y0;
+    if (part.curve) {
+        // The curve turns up or down where its height's derivative, a
+        // quadratic in t, is zero; the lines the library flattens it into
+        // join points on it in order, so they turn no more often.
+        const double y1 = m_toDevice.map(part.c1).y(), y2 = m_toDevice.map(part.c2).y();
+        const double a = y1 - y0, b = y2 - y1, c = y3 - y2;
+        const double qa = a - 2 * b + c, qb = 2 * (b - a), qc = a;
+        double roots[2];
+        int n = 0;
+        if (std::fabs(qa) > 1e-12) {
+            const double disc = qb * qb - 4 * qa * qc;
+            if (disc > 0) {
+                const double s = std::sqrt(disc);
+                roots[n++] = (-qb - s) / (2 * qa);
+                roots[n++] = (-qb + s) / (2 * qa);
+            }
+        } else if (std::fabs(qb) > 1e-12) {
+            roots[n++] = -qc / qb;
+        }
+        if (n == 2 && roots[0] > roots[1])
+            std::swap(roots[0], roots[1]);
+        for (int i = 0; i < n; ++i) {
+            const double t = roots[i];
+            if (!(t > 0 && t < 1))
+                continue;
+            const double u = 1 - t;
+            part.rise[++part.stretches] = u * u * u * y0 + 3 * u * u * t * y1 + 3 * u * t * t * y2 + t * t * t * y3;
+        }
+    }
+    part.rise[++part.stretches] = y3;
     m_parts.push_back(part);
 }
 
@@ -135,19 +167,22 @@ bool BandedFill::fill(QPainter *painter, const QColor &colour) const
     const int end = int(std::min(double(height), std::ceil(bottom) + 2));
     if (first >= end)
         return true;
-    // How often the edges may cross each row at most: a line once, a curve
-    // (and the lines it is flattened into) three times. A stroke's outline
-    // winds round a pixel once, now and then twice: a row holds about half
-    // as many spans.
+    // How often the edges may cross each row at most: once for each
+    // stretch of a part going only down or only up whose ends (rounded by
+    // the library to 1/64 pixel) lie on either side of the row's centre.
     std::vector<int> crossings(size_t(end - first) + 1, 0);
+    constexpr double kRounding = 1.0 / 16;
     for (const Part &p : m_parts) {
-        const int from = int(std::max(double(first), std::floor(p.top) - 1));
-        const int to = int(std::min(double(end - 1), std::ceil(p.bottom) + 1));
-        if (from > to)
-            continue;
-        const int times = p.curve ? 3 : 1;
-        crossings[size_t(from - first)] += times;
-        crossings[size_t(to - first) + 1] -= times;
+        for (int i = 0; i < p.stretches; ++i) {
+            const double low = std::min(p.rise[i], p.rise[i + 1]) - kRounding;
+            const double high = std::max(p.rise[i], p.rise[i + 1]) + kRounding;
+            const int from = int(std::max(double(first), std::ceil(low - 0.5)));
+            const int to = int(std::min(double(end - 1), std::floor(high - 0.5)));
+            if (from > to)
+                continue;
+            crossings[size_t(from - first)] += 1;
+            crossings[size_t(to - first) + 1] -= 1;
+        }
     }
     for (size_t i = 1; i < crossings.size(); ++i)
         crossings[i] += crossings[i - 1];
@@ -157,12 +192,14 @@ bool BandedFill::fill(QPainter *painter, const QColor &colour) const
     const QTransform world = painter->worldTransform();
     const int width = painter->device()->width();
     for (int y = first; y < end;) {
-        int rows = 0, twiceSpans = 0;
+        // A stroke's outline winds round a pixel once, now and then twice:
+        // a row holds about one span for each two crossings.
+        int rows = 0, spans = 0;
         while (y + rows < end && rows < kMostRows) {
-            const int more = crossings[size_t(y + rows - first)];
-            if (rows > 0 && twiceSpans + more > 2 * kMostSpans)
+            const int more = (crossings[size_t(y + rows - first)] + 1) / 2;
+            if (rows > 0 && spans + more > kMostSpans)
                 break;
-            twiceSpans += more;
+            spans += more;
             ++rows;
         }
         const QPainterPath path = band(y, y + rows);

@@ -52,6 +52,10 @@ private:
         QPointF from, c1, c2, to;
         bool curve = false;
         double top = 0, bottom = 0; // device rows its points span
+        // Where on the device its stretches that go only down or only up
+        // begin and end (a line one, a curve up to three).
+        double rise[4] = {};
+        int stretches = 0;
     };
     struct Subpath
     {
