@@ -190,6 +190,8 @@ bool BandedFill::fill(QPainter *painter, const QColor &colour) const
     constexpr int kMostSpans = 90;
     constexpr int kMostRows = 95;
     const QTransform world = painter->worldTransform();
+    // The view transform as it was: a painter may have it turned off.
+    const bool view = painter->viewTransformEnabled();
     const int width = painter->device()->width();
     for (int y = first; y < end;) {
         // A stroke's outline winds round a pixel once, now and then twice:
@@ -209,7 +211,7 @@ bool BandedFill::fill(QPainter *painter, const QColor &colour) const
             painter->setWorldTransform(QTransform());
             painter->setViewTransformEnabled(false);
             painter->setClipRect(QRect(0, y, width, rows), Qt::IntersectClip);
-            painter->setViewTransformEnabled(true);
+            painter->setViewTransformEnabled(view);
             painter->setWorldTransform(world);
             painter->fillPath(path, colour);
             painter->restore();

@@ -26,7 +26,8 @@
 namespace {
 
 // How a page's painter is set up before a figure is drawn.
-enum class Setup { Plain, Clipped, Scaled, Window, Small, Large };
+enum class Setup { Plain, Clipped, Scaled, Window, Small, Large, ViewOff };
+constexpr int kSetups = 7;
 
 void prepare(QPainter &p, Setup setup)
 {
@@ -52,6 +53,13 @@ void prepare(QPainter &p, Setup setup)
         p.translate(600, 320);
         p.scale(2.5, 2.5);
         p.translate(-600, -320);
+        break;
+    case Setup::ViewOff:
+        // A window set but the view transform turned off: bands must not
+        // turn it back on.
+        p.setWindow(0, 0, 1600, 900);
+        p.setViewTransformEnabled(false);
+        p.translate(-20.25, 10.5);
         break;
     }
 }
@@ -170,7 +178,7 @@ void TestLongSegments::strokesPaintAsBefore_data()
     QTest::addColumn<int>("setup");
     QTest::addColumn<int>("seeds");
     for (const char *kind : {"fountain pen", "writing brush"})
-        for (int setup = 0; setup < 6; ++setup) {
+        for (int setup = 0; setup < kSetups; ++setup) {
             QTest::addRow("%s, jumping, setup %d", kind, setup) << QString::fromLatin1(kind) << true << setup << 6;
             QTest::addRow("%s, by hand, setup %d", kind, setup) << QString::fromLatin1(kind) << false << setup << 3;
         }
@@ -220,7 +228,7 @@ void TestLongSegments::bandedOutlinesFillAsWhole_data()
     const char *shapes[] = {"jumping",         "zero length",       "repeated points", "flat and upright",
                             "reaching far off", "tiny and collinear", "wide"};
     for (int shape = 0; shape < 7; ++shape)
-        for (int setup = 0; setup < 6; ++setup)
+        for (int setup = 0; setup < kSetups; ++setup)
             QTest::addRow("%s, setup %d", shapes[shape], setup) << shape << setup;
 }
 
