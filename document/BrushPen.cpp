@@ -1,5 +1,6 @@
 #include "document/BrushPen.h"
 
+#include "document/BandedFill.h"
 #include "document/DocStream.h"
 #include "document/FigureAlpha.h"
 #include "document/VisibleClip.h"
@@ -98,11 +99,14 @@ void BrushPen::toDraw(QPainter *painter, QBrush *)
         path.cubicTo(p1, p2, p3);
         if (manyLong && bandsServe(painter, width)) {
             // The outline the painter would stroke, worked out once rather
-            // than again for every band.
+            // than again for every band, and each band filled with only the
+            // parts of it that reach the band.
             const QPainterPath outline = QPainterPathStroker(pen).createStroke(path);
-            // A curve's outline may cross a row twice or more: half bands.
-            drawInRowBands(
-                painter, box, [painter, &outline, &colour] { painter->fillPath(outline, colour); }, 45);
+            if (!BandedFill(outline, painter).fill(painter, colour)) {
+                // A curve's outline may cross a row twice or more: half bands.
+                drawInRowBands(
+                    painter, box, [painter, &outline, &colour] { painter->fillPath(outline, colour); }, 45);
+            }
         } else {
             painter->drawPath(path);
         }

@@ -135,13 +135,15 @@ void TrackLine::drawInRowBands(QPainter *painter, const QRectF &box, const std::
     const int top = int(qBound(0.0, std::floor(onDevice.top()), double(device->height())));
     const int bottom = int(qBound(0.0, std::ceil(onDevice.bottom()) + 1, double(device->height())));
     const QTransform world = painter->worldTransform();
+    // The view transform as it was: a painter may have it turned off.
+    const bool view = painter->viewTransformEnabled();
     for (int y = top; y < bottom; y += kBandRows) {
         painter->save();
         // The band is given in device rows, whatever the transform.
         painter->setWorldTransform(QTransform());
         painter->setViewTransformEnabled(false);
         painter->setClipRect(QRect(0, y, device->width(), qMin(kBandRows, bottom - y)), Qt::IntersectClip);
-        painter->setViewTransformEnabled(true);
+        painter->setViewTransformEnabled(view);
         painter->setWorldTransform(world);
         draw();
         painter->restore();

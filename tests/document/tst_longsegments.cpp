@@ -6,6 +6,7 @@
 // and under the painters the board uses (shifted, scaled, clipped); strokes
 // a hand leaves are held to the old painting as well.
 
+#include "document/BandedFill.h"
 #include "document/BrushPen.h"
 #include "document/FillFigure.h"
 #include "document/Pen.h"
@@ -15,6 +16,7 @@
 #include <QImage>
 #include <QPainter>
 #include <QPainterPath>
+#include <QPainterPathStroker>
 #include <QRandomGenerator>
 #include <QtTest>
 #include <cmath>
@@ -24,7 +26,8 @@
 namespace {
 
 // How a page's painter is set up before a figure is drawn.
-enum class Setup { Plain, Clipped, Scaled, Window, Small, Large };
+enum class Setup { Plain, Clipped, Scaled, Window, Small, Large, ViewOff };
+constexpr int kSetups = 7;
 
 void prepare(QPainter &p, Setup setup)
 {
@@ -50,6 +53,13 @@ void prepare(QPainter &p, Setup setup)
         p.translate(600, 320);
         p.scale(2.5, 2.5);
         p.translate(-600, -320);
+        break;
+    case Setup::ViewOff:
+        // A window set but the view transform turned off: bands must not
+        // turn it back on.
+        p.setWindow(0, 0, 1600, 900);
+        p.setViewTransformEnabled(false);
+        p.translate(-20.25, 10.5);
         break;
     }
 }
@@ -152,6 +162,8 @@ class TestLongSegments : public QObject
 private slots:
     void strokesPaintAsBefore_data();
     void strokesPaintAsBefore();
+    void bandedOutlinesFillAsWhole_data();
+    void bandedOutlinesFillAsWhole();
     void maskCoversAsTheScanConverter_data();
     void maskCoversAsTheScanConverter();
     void maskRefusesHugeBoxes();
@@ -166,7 +178,7 @@ void TestLongSegments::strokesPaintAsBefore_data()
     QTest::addColumn<int>("setup");
     QTest::addColumn<int>("seeds");
     for (const char *kind : {"fountain pen", "writing brush"})
-        for (int setup = 0; setup < 6; ++setup) {
+        for (int setup = 0; setup < kSetups; ++setup) {
             QTest::addRow("%s, jumping, setup %d", kind, setup) << QString::fromLatin1(kind) << true << setup << 6;
             QTest::addRow("%s, by hand, setup %d", kind, setup) << QString::fromLatin1(kind) << false << setup << 3;
         }
@@ -207,6 +219,91 @@ void TestLongSegments::strokesPaintAsBefore()
         blankPage.fill(QColor(250, 246, 235));
         QVERIFY2(whole != blankPage, qPrintable(QStringLiteral("%1, seed %2").arg(kind).arg(seed)));
     }
+}
+
+void TestLongSegments::bandedOutlinesFillAsWhole_data()
+{
+    QTest::addColumn<int>("shape");
+    QTest::addColumn<int>("setup");
+    const char *shapes[] = {"jumping",         "zero length",       "repeated points", "flat and upright",
+                            "reaching far off", "tiny and collinear", "wide"};
+    for (int shape = 0; shape < 7; ++shape)
+        for (int setup = 0; setup < kSetups; ++setup)
+            QTest::addRow("%s, setup %d", shapes[shape], setup) << shape << setup;
+}
+
+void TestLongSegments::bandedOutlinesFillAsWhole()
+{
+    // A writing brush piece's outline filled band by band, each band given
+    // only the parts that reach it, gets the pixels of one fill of the
+    // whole outline, see-through pieces laid over each other included.
+    QFETCH(int, shape);
+    QFETCH(int, setup);
+    QRandomGenerator random(quint32(shape * 100 + setup + 1));
+    const QSize size(1200, 640);
+    QImage banded(size, QImage::Format_ARGB32_Premultiplied), whole(size, QImage::Format_ARGB32_Premultiplied);
+    banded.fill(QColor(250, 246, 235));
+    whole.fill(QColor(250, 246, 235));
+    QPainter pb(&banded), pw(&whole);
+    for (QPainter *p : {&pb, &pw}) {
+        prepare(*p, Setup(setup));
+        // The writing brush's nib frame.
+        p->setTransform(BrushPen::nibFrame(), true);
+        p->setRenderHint(QPainter::Antialiasing, false);
+    }
+    int usable = 0;
+    for (int piece = 0; piece < 40; ++piece) {
+        QPointF q[4];
+        for (QPointF &p : q)
+            p = QPointF(-100 + 1400 * random.generateDouble(), -80 + 800 * random.generateDouble());
+        switch (shape) {
+        case 1:
+            q[1] = q[2] = q[3] = q[0];
+            break;
+        case 2:
+            q[1] = q[0];
+            q[3] = q[2];
+            break;
+        case 3:
+            q[1].setY(q[0].y());
+            q[2].setX(q[1].x());
+            q[3] = random.bounded(2) ? QPointF(q[2].x(), q[0].y()) : QPointF(q[0].x(), q[2].y());
+            break;
+        case 4:
+            q[random.bounded(4)] *= random.bounded(2) ? 40.0 : 8000.0;
+            break;
+        case 5:
+            for (int i = 1; i < 4; ++i)
+                q[i] = q[0] + QPointF(i * 0.3, i * 0.2);
+            break;
+        default:
+            break;
+        }
+        const qreal width = shape == 6 ? 30 + random.bounded(370) : QList<qreal>{3, 5.5, 8, 20}.at(random.bounded(4));
+        QPen pen(QBrush(generatedColour(random)), width, Qt::SolidLine, Qt::RoundCap, Qt::BevelJoin);
+        QPainterPath path(BrushPen::toNibFrame(q[0]));
+        path.cubicTo(BrushPen::toNibFrame(q[1]), BrushPen::toNibFrame(q[2]), BrushPen::toNibFrame(q[3]));
+        const QPainterPath outline = QPainterPathStroker(pen).createStroke(path);
+        const QColor colour = pen.color();
+        pw.fillPath(outline, colour);
+        const BandedFill parts(outline, &pb);
+        if (parts.fill(&pb, colour)) {
+            ++usable;
+        } else {
+            // Only an outline reaching past what the painting library fills
+            // uncut is refused; it is filled whole.
+            QVERIFY(shape == 4);
+            pb.fillPath(outline, colour);
+        }
+    }
+    pb.end();
+    pw.end();
+    QVERIFY(usable > 0);
+    QCOMPARE(banded, whole);
+    QImage blankPage(size, whole.format());
+    blankPage.fill(QColor(250, 246, 235));
+    if (shape != 1 && shape != 5)
+        QVERIFY(whole != blankPage);
 }
 
 void TestLongSegments::maskCoversAsTheScanConverter_data()
