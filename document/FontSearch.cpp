@@ -44,23 +44,34 @@ const std::array<ShapedScript, 14> kShapedScripts = {{
     {QChar::Script_Nko, QFontDatabase::Nko, {tag("nko "), 0, 0}},
 }};
 
-// Big-endian reads within a mapped font file; nullopt past its end.
-struct Bytes
+// Big-endian reads at given places of a font file, a few bytes each (a
+// face's table directory and script list are all that is read); nullopt
+// past its end or where it cannot be read.
+class FontFile
 {
-    const uchar *data;
-    qint64 size;
-    std::optional<quint32> u32(qint64 at) const
+public:
+    explicit FontFile(const QByteArray &path) : m_file(QString::fromLocal8Bit(path)) {}
+    bool open() { return m_file.open(QIODevice::ReadOnly | QIODevice::Unbuffered); }
+    qint64 size() const { return m_file.size(); }
+    std::optional<quint32> u32(qint64 at) { return number(at, 4); }
+    std::optional<quint16> u16(qint64 at)
     {
-        if (at < 0 || at + 4 > size)
-            return std::nullopt;
-        return quint32(data[at]) << 24 | quint32(data[at + 1]) << 16 | quint32(data[at + 2]) << 8 | data[at + 3];
+        const auto n = number(at, 2);
+        return n ? std::optional<quint16>(quint16(*n)) : std::nullopt;
     }
-    std::optional<quint16> u16(qint64 at) const
+
+private:
+    std::optional<quint32> number(qint64 at, int bytes)
     {
-        if (at < 0 || at + 2 > size)
+        uchar data[4];
+        if (at < 0 || !m_file.seek(at) || m_file.read(reinterpret_cast<char *>(data), bytes) != bytes)
             return std::nullopt;
-        return quint16(data[at] << 8 | data[at + 1]);
+        quint32 n = 0;
+        for (int i = 0; i < bytes; ++i)
+            n = n << 8 | data[i];
+        return n;
     }
+    QFile m_file;
 };
 
 // The OpenType script tags of a face's substitution table, and whether it
@@ -76,19 +87,16 @@ struct FaceTables
 // anything). Files that are not OpenType (Type 1, bitmap fonts) have none.
 std::optional<FaceTables> faceTables(const QByteArray &path, int index)
 {
-    QFile file(QString::fromLocal8Bit(path));
-    if (!file.open(QIODevice::ReadOnly))
+    FontFile b(path);
+    if (!b.open())
         return std::nullopt;
-    const qint64 size = file.size();
-    if (size < 12)
+    if (b.size() < 12)
         return FaceTables{};
-    const uchar *mapped = file.map(0, size);
-    if (!mapped)
+    const auto kind = b.u32(0);
+    if (!kind)
         return std::nullopt;
-    const Bytes b{mapped, size};
-    const quint32 kind = *b.u32(0);
     qint64 start = 0;
-    if (kind == tag("ttcf")) {
+    if (*kind == tag("ttcf")) {
         const auto count = b.u32(8);
         if (!count || quint32(index) >= *count)
             return std::nullopt;
@@ -96,9 +104,9 @@ std::optional<FaceTables> faceTables(const QByteArray &path, int index)
         if (!at)
             return std::nullopt;
         start = *at;
-    } else if (kind == tag("wOFF") || kind == tag("wOF2")) {
+    } else if (*kind == tag("wOFF") || *kind == tag("wOF2")) {
         return std::nullopt; // compressed tables, read only by the font library
-    } else if (kind != 0x00010000 && kind != tag("OTTO") && kind != tag("true") && kind != tag("typ1")) {
+    } else if (*kind != 0x00010000 && *kind != tag("OTTO") && *kind != tag("true") && *kind != tag("typ1")) {
         return FaceTables{};
     }
     const auto tables = b.u16(start + 4);
@@ -107,13 +115,16 @@ std::optional<FaceTables> faceTables(const QByteArray &path, int index)
     FaceTables found;
     for (int i = 0; i < *tables; ++i) {
         const qint64 record = start + 12 + 16 * qint64(i);
-        const auto name = b.u32(record), offset = b.u32(record + 8);
-        if (!name || !offset)
+        const auto name = b.u32(record);
+        if (!name)
             return std::nullopt;
         if (*name == tag("mort") || *name == tag("morx"))
             found.morphs = true;
         if (*name != tag("GSUB"))
             continue;
+        const auto offset = b.u32(record + 8);
+        if (!offset)
+            return std::nullopt;
         const auto scriptList = b.u16(qint64(*offset) + 4);
         if (!scriptList)
             return std::nullopt;
@@ -177,10 +188,13 @@ namespace FontSearch {
 
 bool noFaceShapes(QChar::Script script)
 {
-    static const std::array<bool, kShapedScripts.size()> unshaped = findUnshapedScripts();
-    for (size_t i = 0; i < kShapedScripts.size(); ++i)
-        if (kShapedScripts[i].script == script)
+    for (size_t i = 0; i < kShapedScripts.size(); ++i) {
+        if (kShapedScripts[i].script == script) {
+            // Read the first time a text of such a script is laid out.
+            static const std::array<bool, kShapedScripts.size()> unshaped = findUnshapedScripts();
             return unshaped[i];
+        }
+    }
     return false;
 }
 
