@@ -1,5 +1,7 @@
 #include "document/KeptLayout.h"
 
+#include "document/FontSearch.h"
+
 #include <QFontMetricsF>
 #include <QPainter>
 #include <QTextOption>
@@ -17,7 +19,9 @@ std::shared_ptr<KeptLayout> KeptLayout::layOut(const QString &text, const QFont 
     run.replace(QLatin1Char('\t'), QLatin1Char(' '))
         .replace(QLatin1Char('\r'), QLatin1Char(' '))
         .replace(QLatin1Char('\n'), QChar::LineSeparator);
-    auto layout = std::make_unique<QTextLayout>(run, font);
+    // A text of a script no installed face can shape is laid out without
+    // the font library's search through every face, which finds none.
+    auto layout = std::make_unique<QTextLayout>(run, FontSearch::layoutFont(font, run));
     QTextOption option;
     option.setTextDirection(direction);
     option.setAlignment(Qt::AlignLeft);

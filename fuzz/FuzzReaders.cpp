@@ -13,6 +13,7 @@
 
 #include <QBuffer>
 #include <QFontDatabase>
+#include <QFontMetricsF>
 #include <QSet>
 #include <QPainterPath>
 #include <QCoreApplication>
@@ -190,6 +191,22 @@ void startApplication(int *argc, char ***argv)
     for (const QString &family : families) {
         QPainterPath path;
         path.addText(QPointF(), QFont(family, 12), QStringLiteral("Wg\u4e2d\u0915"));
+    }
+    // A text of a script that must be shaped, in a font that cannot shape
+    // it, makes the font library open every installed face in search of one
+    // that can, once per font and script, and close them again: under the
+    // sanitizers and a loaded machine some seconds for an input whose text
+    // scatters such letters over its fonts, every time the cache has
+    // trimmed itself. The search is still made and timed; each face of every
+    // family is held open, so that it does not open the files again.
+    static QList<QFont> heldFaces;
+    for (const QString &family : families) {
+        for (const QString &style : QFontDatabase::styles(family)) {
+            QFont face = QFontDatabase::font(family, style, 12);
+            face.setStyleStrategy(QFont::NoFontMerging);
+            QFontMetricsF(face).height();
+            heldFaces << face;
+        }
     }
     // Text of a script not seen before makes the font library look for a
     // fallback face (and read it) the first time; a lesson's names and texts

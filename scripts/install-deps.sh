@@ -12,7 +12,7 @@ PACKAGES=(
   qml6-module-qtquick
   libavformat-dev libavcodec-dev libswscale-dev libswresample-dev libavutil-dev
   libxfixes-dev libxtst-dev libx11-dev libxi-dev
-  libgif-dev
+  libgif-dev libfontconfig-dev
   fonts-liberation fonts-dejavu fonts-noto-cjk fonts-symbola
   xvfb xauth x11-utils xdotool
   # The desktop opener: documents and folders on the custom-programs bar open through it.
