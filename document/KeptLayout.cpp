@@ -8,7 +8,8 @@
 #include <QtMath>
 
 std::shared_ptr<KeptLayout> KeptLayout::layOut(const QString &text, const QFont &font,
-                                               Qt::LayoutDirection direction, qreal lineWidth, qreal height)
+                                               Qt::LayoutDirection direction, qreal lineWidth, qreal height,
+                                               bool asGiven)
 {
     auto entry = std::make_shared<KeptLayout>();
     entry->chars = text.size();
@@ -21,7 +22,7 @@ std::shared_ptr<KeptLayout> KeptLayout::layOut(const QString &text, const QFont 
         .replace(QLatin1Char('\n'), QChar::LineSeparator);
     // A text of a script no installed face can shape is laid out without
     // the font library's search through every face, which finds none.
-    auto layout = std::make_unique<QTextLayout>(run, FontSearch::layoutFont(font, run));
+    auto layout = std::make_unique<QTextLayout>(run, asGiven ? font : FontSearch::layoutFont(font, run));
     QTextOption option;
     option.setTextDirection(direction);
     option.setAlignment(Qt::AlignLeft);

@@ -27,8 +27,11 @@ struct KeptLayout
     // with no flags: tabs and carriage returns as spaces, line feeds as line
     // separators, aligned left, on lines `lineWidth` wide, each placed on a
     // whole pixel below the one before, as many as it takes to fill `height`.
+    // A text of one script no installed face can shape is laid out, unless
+    // `asGiven`, in a font spared the font library's search (FontSearch).
     static std::shared_ptr<KeptLayout> layOut(const QString &text, const QFont &font,
-                                              Qt::LayoutDirection direction, qreal lineWidth, qreal height);
+                                              Qt::LayoutDirection direction, qreal lineWidth, qreal height,
+                                              bool asGiven = false);
     // Draws the kept lines with the rectangle's top left corner at `topLeft`.
     void draw(QPainter *painter, const QPointF &topLeft) const;
 };

@@ -87,34 +87,6 @@ QFont generatedFont(QRandomGenerator &random)
     return font;
 }
 
-// Lays out the text as KeptLayout lays it out, in the font given.
-std::unique_ptr<QTextLayout> referenceLayout(const QString &run, const QFont &font, Qt::LayoutDirection direction,
-                                             qreal lineWidth, qreal height)
-{
-    auto layout = std::make_unique<QTextLayout>(run, font);
-    QTextOption option;
-    option.setTextDirection(direction);
-    option.setAlignment(Qt::AlignLeft);
-    layout->setTextOption(option);
-    layout->setCacheEnabled(true);
-    const qreal leading = QFontMetricsF(font).leading();
-    qreal bottom = -leading;
-    layout->beginLayout();
-    for (;;) {
-        QTextLine line = layout->createLine();
-        if (!line.isValid())
-            break;
-        line.setLineWidth(lineWidth);
-        bottom = qCeil(bottom + leading);
-        line.setPosition(QPointF(0, bottom));
-        bottom += line.ascent() + line.descent();
-        if (bottom >= height)
-            break;
-    }
-    layout->endLayout();
-    return layout;
-}
-
 // Everything a layout places: each line's geometry, and each glyph run's
 // face, size, glyphs, positions and decorations.
 QStringList placed(const QTextLayout &layout)
@@ -263,24 +235,20 @@ private slots:
             unmerged += noMerging;
 
             const auto kept = KeptLayout::layOut(text, font, direction, lineWidth, height);
-            QString run = text;
-            run.replace(QLatin1Char('\t'), QLatin1Char(' '))
-                .replace(QLatin1Char('\r'), QLatin1Char(' '))
-                .replace(QLatin1Char('\n'), QChar::LineSeparator);
-            const auto reference = referenceLayout(run, font, direction, lineWidth, height);
+            const auto reference = KeptLayout::layOut(text, font, direction, lineWidth, height, true);
             const QString what = QStringLiteral("text %1 (%2 characters) in %3, width %4")
                                      .arg(i)
                                      .arg(text.size())
                                      .arg(font.toString())
                                      .arg(lineWidth);
             QVERIFY2(kept->layout, qPrintable(what));
-            QCOMPARE(placed(*kept->layout), placed(*reference));
+            QVERIFY2(reference->layout, qPrintable(what));
+            QCOMPARE(placed(*kept->layout), placed(*reference->layout));
+            QCOMPARE(kept->width, reference->width);
+            QCOMPARE(kept->height, reference->height);
             const QPointF at(20 + random.bounded(30.0), 15 + random.bounded(30.0));
             const QImage keptPicture = drawn([&](QPainter *p) { kept->draw(p, at); });
-            const QImage referencePicture = drawn([&](QPainter *p) {
-                for (int l = 0; l < reference->lineCount(); ++l)
-                    reference->lineAt(l).draw(p, at);
-            });
+            const QImage referencePicture = drawn([&](QPainter *p) { reference->draw(p, at); });
             QVERIFY2(keptPicture == referencePicture, qPrintable(what));
         }
         // Both kinds of text were laid out, many times each.
@@ -307,7 +275,7 @@ private slots:
         // none; the kept layout opens the font's own face and the first
         // family's at most, and is told so.
         FaceSearches searches;
-        const auto reference = referenceLayout(QStringLiteral("42") + text, font, Qt::LeftToRight, 80, 50);
+        const auto reference = KeptLayout::layOut(QStringLiteral("42") + text, font, Qt::LeftToRight, 80, 50, true);
         QVERIFY2(kept <= 2, qPrintable(QString::number(kept)));
         QVERIFY2(searches.count() >= QFontDatabase::families().size() / 2, qPrintable(QString::number(searches.count())));
     }
