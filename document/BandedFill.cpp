@@ -1,5 +1,7 @@
 #include "document/BandedFill.h"
 
+#include "document/TrackLine.h"
+
 #include <QPaintDevice>
 #include <QPainter>
 
@@ -189,10 +191,6 @@ bool BandedFill::fill(QPainter *painter, const QColor &colour) const
 
     constexpr int kMostSpans = 90;
     constexpr int kMostRows = 95;
-    const QTransform world = painter->worldTransform();
-    // The view transform as it was: a painter may have it turned off.
-    const bool view = painter->viewTransformEnabled();
-    const int width = painter->device()->width();
     for (int y = first; y < end;) {
         // A stroke's outline winds round a pixel once, now and then twice:
         // a row holds about one span for each two crossings.
@@ -207,12 +205,7 @@ bool BandedFill::fill(QPainter *painter, const QColor &colour) const
         const QPainterPath path = band(y, y + rows);
         if (!path.isEmpty()) {
             painter->save();
-            // The band is given in device rows, whatever the transform.
-            painter->setWorldTransform(QTransform());
-            painter->setViewTransformEnabled(false);
-            painter->setClipRect(QRect(0, y, width, rows), Qt::IntersectClip);
-            painter->setViewTransformEnabled(view);
-            painter->setWorldTransform(world);
+            TrackLine::clipToDeviceRows(painter, y, rows);
             painter->fillPath(path, colour);
             painter->restore();
         }

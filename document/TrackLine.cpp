@@ -134,20 +134,25 @@ void TrackLine::drawInRowBands(QPainter *painter, const QRectF &box, const std::
     }
     const int top = int(qBound(0.0, std::floor(onDevice.top()), double(device->height())));
     const int bottom = int(qBound(0.0, std::ceil(onDevice.bottom()) + 1, double(device->height())));
-    const QTransform world = painter->worldTransform();
-    // The view transform as it was: a painter may have it turned off.
-    const bool view = painter->viewTransformEnabled();
     for (int y = top; y < bottom; y += kBandRows) {
         painter->save();
-        // The band is given in device rows, whatever the transform.
-        painter->setWorldTransform(QTransform());
-        painter->setViewTransformEnabled(false);
-        painter->setClipRect(QRect(0, y, device->width(), qMin(kBandRows, bottom - y)), Qt::IntersectClip);
-        painter->setViewTransformEnabled(view);
-        painter->setWorldTransform(world);
+        clipToDeviceRows(painter, y, qMin(kBandRows, bottom - y));
         draw();
         painter->restore();
     }
+}
+
+void TrackLine::clipToDeviceRows(QPainter *painter, int top, int rows)
+{
+    const QTransform world = painter->worldTransform();
+    // The view transform as it was: a painter may have it turned off.
+    const bool view = painter->viewTransformEnabled();
+    // The band is given in device rows, whatever the transform.
+    painter->setWorldTransform(QTransform());
+    painter->setViewTransformEnabled(false);
+    painter->setClipRect(QRect(0, top, painter->device()->width(), rows), Qt::IntersectClip);
+    painter->setViewTransformEnabled(view);
+    painter->setWorldTransform(world);
 }
 
 int TrackLine::usedCount() const

@@ -90,6 +90,11 @@ protected:
                                int bandRows = 90);
 
 public:
+    // Narrows the painter's clip to device rows [top, top + rows), whatever
+    // its transforms, and leaves them as they were. The caller saves and
+    // restores the painter around the band's drawing.
+    static void clipToDeviceRows(QPainter *painter, int top, int rows);
+
     // Whether strokes of many long segments paint each segment through
     // bands of rows (the default) or in one call; returns the setting. Both
     // paint the same pixels; switching lets the two be compared.
