@@ -1,6 +1,7 @@
 #include "document/DocStream.h"
 
 #include <QFloat16>
+#include <QtEndian>
 #include <cstring>
 
 #include <QFont>
@@ -205,11 +206,18 @@ DocIn &DocIn::operator>>(QColor &value)
         *m_stream >> value; // a packed RGB value, always a colour
         return *this;
     }
-    qint8 spec = 0;
-    quint16 alpha = 0, red = 0, green = 0, blue = 0, pad = 0;
-    *m_stream >> spec >> alpha >> red >> green >> blue >> pad;
-    if (!DocStream::ok(m_stream))
+    // The record read at once: six reads through the device cost more than
+    // the rest of a stroke's colour put together.
+    uchar bytes[11];
+    if (m_stream->readRawData(reinterpret_cast<char *>(bytes), int(sizeof bytes)) != int(sizeof bytes)
+        || !DocStream::ok(m_stream))
         return *this;
+    const bool big = m_stream->byteOrder() == QDataStream::BigEndian;
+    const auto part = [&](int i) {
+        return big ? qFromBigEndian<quint16>(bytes + 1 + 2 * i) : qFromLittleEndian<quint16>(bytes + 1 + 2 * i);
+    };
+    const qint8 spec = qint8(bytes[0]);
+    const quint16 alpha = part(0), red = part(1), green = part(2), blue = part(3), pad = part(4);
     bool sane = spec >= QColor::Invalid && spec <= QColor::ExtendedRgb;
     if (sane && spec == QColor::ExtendedRgb) {
         // Its components are half-precision floats.
@@ -225,6 +233,12 @@ DocIn &DocIn::operator>>(QColor &value)
     // page of a million strokes no buffer and no streams per colour.
     if (spec == QColor::Rgb && pad == 0) {
         value = QColor::fromRgba64(red, green, blue, alpha);
+        return *this;
+    }
+    // And a figure without a page colour stores the invalid colour as
+    // QColor() holds it.
+    if (spec == QColor::Invalid && alpha == 0xffff && red == 0 && green == 0 && blue == 0 && pad == 0) {
+        value = QColor();
         return *this;
     }
     QByteArray record;

@@ -138,13 +138,27 @@ void TestDocStream::colourRecordsReadAsQtReadsThem()
     const qint8 models[] = {QColor::Invalid, QColor::Rgb, QColor::Hsv, QColor::Cmyk, QColor::Hsl};
     for (int i = 0; i < 20000; ++i) {
         const qint8 spec = models[i % 5];
+        // Either byte order: the record is taken apart by hand.
+        const auto order = i % 2 ? QDataStream::LittleEndian : QDataStream::BigEndian;
         quint16 parts[5];
         for (quint16 &part : parts) {
             // Ends of the range and zero padding come often, as stored files have them.
             const quint32 pick = random.bounded(4);
             part = pick == 0 ? 0 : pick == 1 ? 0xFFFF : quint16(random.bounded(0x10000));
         }
+        // The invalid colour as QColor() holds it, and records one part off it.
+        if (i % 50 < 10 && spec == QColor::Invalid) {
+            const quint16 plain[5] = {0xFFFF, 0, 0, 0, 0};
+            std::copy(plain, plain + 5, parts);
+            if (i % 50 >= 5)
+                parts[i % 5] ^= 1;
+        }
+        const auto inOrder = [order](QDataStream &s) {
+            DocStream::prepare(s);
+            s.setByteOrder(order);
+        };
         const QByteArray record = written([&](QDataStream &s) {
+            s.setByteOrder(order);
             s << spec;
             for (quint16 part : parts)
                 s << part;
@@ -152,18 +166,34 @@ void TestDocStream::colourRecordsReadAsQtReadsThem()
         QColor expected;
         {
             QDataStream in(record);
-            DocStream::prepare(in);
+            inOrder(in);
             in >> expected;
         }
         QDataStream in(record);
-        DocStream::prepare(in);
+        inOrder(in);
         QColor read(Qt::red);
         DocIn(&in) >> read;
         QVERIFY(DocStream::ok(&in));
+        QVERIFY(in.atEnd());
         QCOMPARE(read.spec(), expected.spec());
         QCOMPARE(read, expected);
-        const QByteArray again = written([&](QDataStream &s) { s << read; });
+        const QByteArray again = written([&](QDataStream &s) {
+            s.setByteOrder(order);
+            s << read;
+        });
         QCOMPARE(again.toHex(), record.toHex());
+    }
+    // A record cut short is the end of the file, as reading it part by
+    // part made it.
+    const QByteArray whole = written([](QDataStream &s) { s << QColor(1, 2, 3, 4); });
+    for (int size = 0; size < whole.size(); ++size) {
+        const QByteArray cut = whole.left(size);
+        QDataStream in(cut);
+        DocStream::prepare(in);
+        QColor read(Qt::red);
+        DocIn(&in) >> read;
+        QCOMPARE(in.status(), QDataStream::ReadPastEnd);
+        QCOMPARE(read, QColor(Qt::red));
     }
 }
 
