@@ -152,7 +152,7 @@ QPointF BandedFill::rightOf(const QPointF &p) const
     return m_fromDevice.map(QPointF(m_right, m_toDevice.map(p).y()));
 }
 
-bool BandedFill::fill(QPainter *painter, const QColor &colour) const
+bool BandedFill::fill(QPainter *painter, const QColor &colour, const QRect *deviceClip) const
 {
     if (!m_usable || !painter || !painter->device())
         return false;
@@ -169,6 +169,11 @@ bool BandedFill::fill(QPainter *painter, const QColor &colour) const
     const int end = int(std::min(double(height), std::ceil(bottom) + 2));
     if (first >= end)
         return true;
+    // The rows a known clip keeps: a band wholly beyond them paints nothing
+    // and is passed over (the bands stay where they are). A strip of a
+    // piece's rows meets only a few of its bands.
+    const int keptTop = deviceClip ? deviceClip->top() : first;
+    const int keptBottom = deviceClip ? deviceClip->bottom() + 1 : end;
     // How often the edges may cross each row at most: once for each
     // stretch of a part going only down or only up whose ends (rounded by
     // the library to 1/64 pixel) lie on either side of the row's centre.
@@ -202,8 +207,13 @@ bool BandedFill::fill(QPainter *painter, const QColor &colour) const
             spans += more;
             ++rows;
         }
-        const QPainterPath path = band(y, y + rows);
-        if (!path.isEmpty()) {
+        const bool reachesKept = y + rows > keptTop && y < keptBottom;
+        const QPainterPath path = reachesKept ? band(y, y + rows) : QPainterPath();
+        if (!path.isEmpty() && deviceClip) {
+            setDeviceClip(painter, QRect(deviceClip->left(), y, deviceClip->width(), rows) & *deviceClip);
+            painter->fillPath(path, colour);
+            setDeviceClip(painter, *deviceClip);
+        } else if (!path.isEmpty()) {
             painter->save();
             TrackLine::clipToDeviceRows(painter, y, rows);
             painter->fillPath(path, colour);
@@ -212,6 +222,18 @@ bool BandedFill::fill(QPainter *painter, const QColor &colour) const
         y += rows;
     }
     return true;
+}
+
+void BandedFill::setDeviceClip(QPainter *painter, const QRect &clip)
+{
+    // As TrackLine::clipToDeviceRows, the clip replaced rather than narrowed.
+    const QTransform world = painter->worldTransform();
+    const bool view = painter->viewTransformEnabled();
+    painter->setWorldTransform(QTransform());
+    painter->setViewTransformEnabled(false);
+    painter->setClipRect(clip, Qt::ReplaceClip);
+    painter->setViewTransformEnabled(view);
+    painter->setWorldTransform(world);
 }
 
 QPainterPath BandedFill::band(int top, int bottom) const

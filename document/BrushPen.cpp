@@ -83,34 +83,48 @@ void BrushPen::toDraw(QPainter *painter, QBrush *)
     const QTransform saved = painter->transform();
     painter->setTransform(nibFrame(), true);
     painter->setBrush(Qt::NoBrush);
-    // A piece lies within the box of its four points: one wholly out of
-    // sight is passed over.
-    const QRectF visible = VisibleClip::area(painter, 0);
-    for (int k = 0; k + 3 < n; ++k) {
-        const float width = widthAt(FWidthList, k, FPenWidth);
-        const QPointF p0 = toNibFrame(getPoint(k)), p1 = toNibFrame(getPoint(k + 1));
-        const QPointF p2 = toNibFrame(getPoint(k + 2)), p3 = toNibFrame(getPoint(k + 3));
-        const QRectF box = QPolygonF({p0, p1, p2, p3}).boundingRect().adjusted(-width, -width, width, width);
-        if (visible.isValid() && !box.intersects(visible))
-            continue;
-        const QPen pen(QBrush(colour), width, Qt::SolidLine, Qt::RoundCap, Qt::BevelJoin);
-        painter->setPen(pen);
-        QPainterPath path(p0);
-        path.cubicTo(p1, p2, p3);
-        if (manyLong && bandsServe(painter, width)) {
-            // The outline the painter would stroke, worked out once rather
-            // than again for every band, and each band filled with only the
-            // parts of it that reach the band.
-            const QPainterPath outline = QPainterPathStroker(pen).createStroke(path);
-            if (!BandedFill(outline, painter).fill(painter, colour)) {
-                // A curve's outline may cross a row twice or more: half bands.
-                drawInRowBands(
-                    painter, box, [painter, &outline, &colour] { painter->fillPath(outline, colour); }, 45);
+    // `clip`: the painter's clip in device pixels, where known.
+    const auto paintPieces = [this, n, manyLong, &colour](QPainter *on, const QRect *clip) {
+        on->setBrush(Qt::NoBrush);
+        // A piece lies within the box of its four points: one wholly out
+        // of sight is passed over.
+        const QRectF visible = VisibleClip::area(on, 0);
+        for (int k = 0; k + 3 < n; ++k) {
+            const float width = widthAt(FWidthList, k, FPenWidth);
+            const QPointF p0 = toNibFrame(getPoint(k)), p1 = toNibFrame(getPoint(k + 1));
+            const QPointF p2 = toNibFrame(getPoint(k + 2)), p3 = toNibFrame(getPoint(k + 3));
+            const QRectF box = QPolygonF({p0, p1, p2, p3}).boundingRect().adjusted(-width, -width, width, width);
+            if (visible.isValid() && !box.intersects(visible))
+                continue;
+            const QPen pen(QBrush(colour), width, Qt::SolidLine, Qt::RoundCap, Qt::BevelJoin);
+            on->setPen(pen);
+            QPainterPath path(p0);
+            path.cubicTo(p1, p2, p3);
+            if (manyLong && bandsServe(on, width)) {
+                // The outline the painter would stroke, worked out once
+                // rather than again for every band, and each band filled
+                // with only the parts of it that reach the band.
+                const QPainterPath outline = QPainterPathStroker(pen).createStroke(path);
+                if (!BandedFill(outline, on).fill(on, colour, clip)) {
+                    // A curve's outline may cross a row twice or more: half
+                    // bands.
+                    drawInRowBands(
+                        on, box, [on, &outline, &colour] { on->fillPath(outline, colour); }, 45);
+                }
+            } else {
+                on->drawPath(path);
             }
-        } else {
-            painter->drawPath(path);
         }
-    }
+    };
+    // Every piece through bands (none a thin line, laid out from its clipped
+    // ends) paints the same whatever rows a clip keeps: the rows may then be
+    // shared out over threads.
+    bool banded = manyLong;
+    for (int k = 0; banded && k + 3 < n; ++k)
+        banded = bandsServe(painter, widthAt(FWidthList, k, FPenWidth));
+    if (!banded
+        || !paintInRowStrips(painter, [&paintPieces](QPainter *on, const QRect &clip) { paintPieces(on, &clip); }))
+        paintPieces(painter, nullptr);
     painter->setTransform(saved);
 }
 

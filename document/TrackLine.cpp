@@ -2,6 +2,8 @@
 
 #include "document/CCommonUse.h"
 #include "document/DocStream.h"
+#include "document/ParallelShares.h"
+#include "document/StrokeRaster.h"
 #include "document/VisibleClip.h"
 
 #include <QDataStream>
@@ -9,11 +11,13 @@
 #include <QPainter>
 #include <QPainterPath>
 #include <QPolygonF>
+#include <QThread>
 #include <QtEndian>
 #include <atomic>
 #include <cmath>
 #include <cstring>
 #include <algorithm>
+#include <thread>
 
 namespace {
 
@@ -97,6 +101,75 @@ void TrackLine::strokeSegmentsOnce(QPainter *painter, const QTransform &frame, c
 
 namespace {
 std::atomic<bool> rowBands{true};
+std::atomic<bool> rowStrips{true};
+std::atomic<quint64> offThread{0};
+}
+
+bool TrackLine::paintsInRowStrips(bool allowed)
+{
+    rowStrips = allowed;
+    return allowed;
+}
+
+quint64 TrackLine::stripsOffThread()
+{
+    return offThread;
+}
+
+bool TrackLine::paintInRowStrips(QPainter *painter,
+                                 const std::function<void(QPainter *, const QRect &)> &paint)
+{
+    // Threads as many as the cores, at most 8 (past that the memory is what
+    // waits), each with ~128 rows at least: a strip's painter and the work
+    // of passing over pieces that miss it cost too much for fewer.
+    constexpr int kMostThreads = 8;
+    constexpr int kLeastRows = 128;
+    if (!rowStrips || !painter || !painter->isActive())
+        return false;
+    const QTransform toDevice = painter->deviceTransform();
+    // The image and its clip as the device sees them: a figure's frame (the
+    // writing brush's nib, a shear) would make a rectangle clip look like
+    // another shape.
+    const QTransform world = painter->worldTransform();
+    const bool view = painter->viewTransformEnabled();
+    painter->setWorldTransform(QTransform());
+    painter->setViewTransformEnabled(false);
+    QImage *image = painter->deviceTransform().isIdentity() ? StrokeRaster::paintedImage(painter) : nullptr;
+    QRect rows = image ? image->rect() : QRect();
+    if (image && painter->hasClipping())
+        rows &= painter->clipBoundingRect().toAlignedRect();
+    painter->setViewTransformEnabled(view);
+    painter->setWorldTransform(world);
+    const int threads = std::min({QThread::idealThreadCount(), kMostThreads, rows.height() / kLeastRows});
+    if (!image || threads < 2)
+        return false;
+
+    // Each strip paints through an image of its own over the same pixels;
+    // the painting library writes them on each call and defers nothing, so
+    // the painters of other rows, this one included, never see a stale pixel.
+    uchar *bits = const_cast<uchar *>(image->constBits());
+    const int width = image->width(), height = image->height();
+    const qsizetype bytesPerLine = image->bytesPerLine();
+    const QImage::Format format = image->format();
+    const QPainter::RenderHints hints = painter->renderHints();
+    const QPainter::CompositionMode mode = painter->compositionMode();
+    const std::thread::id caller = std::this_thread::get_id();
+    runInShares(threads, [&](int share) {
+        const int top = rows.top() + int(qint64(rows.height()) * share / threads);
+        const int bottom = rows.top() + int(qint64(rows.height()) * (share + 1) / threads);
+        QImage strip(bits, width, height, bytesPerLine, format);
+        QPainter on(&strip);
+        on.setRenderHints(hints);
+        on.setCompositionMode(mode);
+        const QRect kept(rows.left(), top, rows.width(), bottom - top);
+        on.setClipRect(kept);
+        on.setWorldTransform(toDevice);
+        paint(&on, kept);
+        on.end();
+        if (std::this_thread::get_id() != caller)
+            ++offThread;
+    });
+    return true;
 }
 
 bool TrackLine::paintsInRowBands(bool allowed)
