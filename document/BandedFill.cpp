@@ -165,15 +165,17 @@ bool BandedFill::fill(QPainter *painter, const QColor &colour, const QRect *devi
         bottom = std::max(bottom, p.bottom);
     }
     const int height = painter->device()->height();
-    const int first = int(std::max(0.0, std::floor(top) - 1));
-    const int end = int(std::min(double(height), std::ceil(bottom) + 2));
+    int first = int(std::max(0.0, std::floor(top) - 1));
+    int end = int(std::min(double(height), std::ceil(bottom) + 2));
+    // A known clip keeps only its rows: the bands start and end within them.
+    // Where bands lie does not change the pixels, only which rows each call
+    // paints; a strip of the device meets a few of a piece's rows.
+    if (deviceClip) {
+        first = std::max(first, deviceClip->top());
+        end = std::min(end, deviceClip->bottom() + 1);
+    }
     if (first >= end)
         return true;
-    // The rows a known clip keeps: a band wholly beyond them paints nothing
-    // and is passed over (the bands stay where they are). A strip of a
-    // piece's rows meets only a few of its bands.
-    const int keptTop = deviceClip ? deviceClip->top() : first;
-    const int keptBottom = deviceClip ? deviceClip->bottom() + 1 : end;
     // How often the edges may cross each row at most: once for each
     // stretch of a part going only down or only up whose ends (rounded by
     // the library to 1/64 pixel) lie on either side of the row's centre.
@@ -207,8 +209,7 @@ bool BandedFill::fill(QPainter *painter, const QColor &colour, const QRect *devi
             spans += more;
             ++rows;
         }
-        const bool reachesKept = y + rows > keptTop && y < keptBottom;
-        const QPainterPath path = reachesKept ? band(y, y + rows) : QPainterPath();
+        const QPainterPath path = band(y, y + rows);
         if (!path.isEmpty() && deviceClip) {
             setDeviceClip(painter, QRect(deviceClip->left(), y, deviceClip->width(), rows) & *deviceClip);
             painter->fillPath(path, colour);

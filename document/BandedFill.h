@@ -41,9 +41,9 @@ public:
     // its thread pool (whose hand-off costs far more than thin spans).
     // Returns false, painting nothing, when not usable().
     // `deviceClip`, when given, is the painter's clip, known to be exactly
-    // that rectangle of device pixels: each band then clips to its rows
-    // within it directly, where it otherwise saves and restores the
-    // painter's state. Painters on several threads at once save and restore
+    // that rectangle of device pixels: the bands then lie within its rows,
+    // and each clips to its rows within it directly, where it otherwise
+    // saves and restores the painter's state. Painters on several threads at once save and restore
     // slowly, each copy of their state counting references on the shared
     // empty brush, pen and font.
     bool fill(QPainter *painter, const QColor &colour, const QRect *deviceClip = nullptr) const;

@@ -116,31 +116,56 @@ quint64 TrackLine::stripsOffThread()
     return offThread;
 }
 
-bool TrackLine::paintInRowStrips(QPainter *painter,
-                                 const std::function<void(QPainter *, const QRect &)> &paint)
+namespace {
+// Two threads at most, each with ~128 rows at least. The painting library's
+// span blending takes a lock of the whole process on every call, so more
+// strips cost more processor time than they save: through 20,000 writing
+// brush pieces two strips took about the time of one thread's draw and half
+// its wall time, eight a third more time for a fifth less wall time.
+constexpr int kMostStrips = 2;
+constexpr int kLeastStripRows = 128;
+
+// The image `painter` paints straight into at one pixel a unit and the rows
+// of it its clip keeps, as the device sees them: a figure's frame (the
+// writing brush's nib, a shear) would make a rectangle clip look like
+// another shape. Null when it paints otherwise.
+QImage *stripImage(QPainter *painter, QRect *rows)
 {
-    // Threads as many as the cores, at most 8 (past that the memory is what
-    // waits), each with ~128 rows at least: a strip's painter and the work
-    // of passing over pieces that miss it cost too much for fewer.
-    constexpr int kMostThreads = 8;
-    constexpr int kLeastRows = 128;
     if (!rowStrips || !painter || !painter->isActive())
-        return false;
-    const QTransform toDevice = painter->deviceTransform();
-    // The image and its clip as the device sees them: a figure's frame (the
-    // writing brush's nib, a shear) would make a rectangle clip look like
-    // another shape.
+        return nullptr;
     const QTransform world = painter->worldTransform();
     const bool view = painter->viewTransformEnabled();
     painter->setWorldTransform(QTransform());
     painter->setViewTransformEnabled(false);
     QImage *image = painter->deviceTransform().isIdentity() ? StrokeRaster::paintedImage(painter) : nullptr;
-    QRect rows = image ? image->rect() : QRect();
+    *rows = image ? image->rect() : QRect();
     if (image && painter->hasClipping())
-        rows &= painter->clipBoundingRect().toAlignedRect();
+        *rows &= painter->clipBoundingRect().toAlignedRect();
     painter->setViewTransformEnabled(view);
     painter->setWorldTransform(world);
-    const int threads = std::min({QThread::idealThreadCount(), kMostThreads, rows.height() / kLeastRows});
+    return image;
+}
+
+int stripsOf(const QRect &rows)
+{
+    return std::min({QThread::idealThreadCount(), kMostStrips, rows.height() / kLeastStripRows});
+}
+} // namespace
+
+int TrackLine::rowStripsFor(QPainter *painter)
+{
+    QRect rows;
+    const int strips = stripImage(painter, &rows) ? stripsOf(rows) : 0;
+    return strips >= 2 ? strips : 0;
+}
+
+bool TrackLine::paintInRowStrips(QPainter *painter,
+                                 const std::function<void(QPainter *, const QRect &)> &paint)
+{
+    const QTransform toDevice = painter ? painter->deviceTransform() : QTransform();
+    QRect rows;
+    QImage *image = stripImage(painter, &rows);
+    const int threads = image ? stripsOf(rows) : 0;
     if (!image || threads < 2)
         return false;
 

@@ -117,6 +117,10 @@ public:
     // of device pixels (see BandedFill::fill).
     static bool paintInRowStrips(QPainter *painter,
                                  const std::function<void(QPainter *, const QRect &)> &paint);
+    // How many strips paintInRowStrips shares this painter's rows into: 0
+    // where it would not serve. Work to make ready for the strips may be
+    // shared over as many threads.
+    static int rowStripsFor(QPainter *painter);
     // Whether paintInRowStrips serves (the default); returns the setting.
     // Both paint the same pixels; switching lets the two be compared.
     static bool paintsInRowStrips(bool allowed);
