@@ -152,7 +152,7 @@ QPointF BandedFill::rightOf(const QPointF &p) const
     return m_fromDevice.map(QPointF(m_right, m_toDevice.map(p).y()));
 }
 
-bool BandedFill::fill(QPainter *painter, const QColor &colour) const
+bool BandedFill::fill(QPainter *painter, const QColor &colour, const QRect *deviceClip) const
 {
     if (!m_usable || !painter || !painter->device())
         return false;
@@ -165,8 +165,15 @@ bool BandedFill::fill(QPainter *painter, const QColor &colour) const
         bottom = std::max(bottom, p.bottom);
     }
     const int height = painter->device()->height();
-    const int first = int(std::max(0.0, std::floor(top) - 1));
-    const int end = int(std::min(double(height), std::ceil(bottom) + 2));
+    int first = int(std::max(0.0, std::floor(top) - 1));
+    int end = int(std::min(double(height), std::ceil(bottom) + 2));
+    // A known clip keeps only its rows: the bands start and end within them.
+    // Where bands lie does not change the pixels, only which rows each call
+    // paints; a strip of the device meets a few of a piece's rows.
+    if (deviceClip) {
+        first = std::max(first, deviceClip->top());
+        end = std::min(end, deviceClip->bottom() + 1);
+    }
     if (first >= end)
         return true;
     // How often the edges may cross each row at most: once for each
@@ -203,7 +210,11 @@ bool BandedFill::fill(QPainter *painter, const QColor &colour) const
             ++rows;
         }
         const QPainterPath path = band(y, y + rows);
-        if (!path.isEmpty()) {
+        if (!path.isEmpty() && deviceClip) {
+            setDeviceClip(painter, QRect(deviceClip->left(), y, deviceClip->width(), rows) & *deviceClip);
+            painter->fillPath(path, colour);
+            setDeviceClip(painter, *deviceClip);
+        } else if (!path.isEmpty()) {
             painter->save();
             TrackLine::clipToDeviceRows(painter, y, rows);
             painter->fillPath(path, colour);
@@ -212,6 +223,18 @@ bool BandedFill::fill(QPainter *painter, const QColor &colour) const
         y += rows;
     }
     return true;
+}
+
+void BandedFill::setDeviceClip(QPainter *painter, const QRect &clip)
+{
+    // As TrackLine::clipToDeviceRows, the clip replaced rather than narrowed.
+    const QTransform world = painter->worldTransform();
+    const bool view = painter->viewTransformEnabled();
+    painter->setWorldTransform(QTransform());
+    painter->setViewTransformEnabled(false);
+    painter->setClipRect(clip, Qt::ReplaceClip);
+    painter->setViewTransformEnabled(view);
+    painter->setWorldTransform(world);
 }
 
 QPainterPath BandedFill::band(int top, int bottom) const

@@ -7,6 +7,7 @@
 
 class QColor;
 class QPainter;
+class QRect;
 
 // An outline filled without antialiasing in bands of device rows (see
 // TrackLine::drawInRowBands), each band given only the parts of the outline
@@ -39,7 +40,13 @@ public:
     // the 96 from which the painting library shares a call's spans out over
     // its thread pool (whose hand-off costs far more than thin spans).
     // Returns false, painting nothing, when not usable().
-    bool fill(QPainter *painter, const QColor &colour) const;
+    // `deviceClip`, when given, is the painter's clip, known to be exactly
+    // that rectangle of device pixels: the bands then lie within its rows,
+    // and each clips to its rows within it directly, where it otherwise
+    // saves and restores the painter's state. Painters on several threads at once save and restore
+    // slowly, each copy of their state counting references on the shared
+    // empty brush, pen and font.
+    bool fill(QPainter *painter, const QColor &colour, const QRect *deviceClip = nullptr) const;
 
     // The parts of the outline that reach device rows [top, bottom), as a
     // path to fill in the same coordinates with the band clipped; empty
@@ -65,6 +72,9 @@ private:
         bool joined = true;
     };
 
+    // Sets the painter's clip to `clip`, in device pixels, whatever its
+    // transforms, and leaves them as they were.
+    static void setDeviceClip(QPainter *painter, const QRect &clip);
     void addPart(Part part);
     void appendPart(QPainterPath &path, const Part &part) const;
     // A point level with `p` on the device, to the right of it.

@@ -3,6 +3,7 @@
 #include "document/BandedFill.h"
 #include "document/DocStream.h"
 #include "document/FigureAlpha.h"
+#include "document/ParallelShares.h"
 #include "document/VisibleClip.h"
 
 #include <QPainter>
@@ -11,6 +12,8 @@
 #include <QPolygonF>
 #include <QtMath>
 #include <algorithm>
+#include <optional>
+#include <vector>
 
 namespace {
 const float kNib = 0.70710677f;
@@ -83,32 +86,118 @@ void BrushPen::toDraw(QPainter *painter, QBrush *)
     const QTransform saved = painter->transform();
     painter->setTransform(nibFrame(), true);
     painter->setBrush(Qt::NoBrush);
-    // A piece lies within the box of its four points: one wholly out of
-    // sight is passed over.
-    const QRectF visible = VisibleClip::area(painter, 0);
-    for (int k = 0; k + 3 < n; ++k) {
-        const float width = widthAt(FWidthList, k, FPenWidth);
-        const QPointF p0 = toNibFrame(getPoint(k)), p1 = toNibFrame(getPoint(k + 1));
-        const QPointF p2 = toNibFrame(getPoint(k + 2)), p3 = toNibFrame(getPoint(k + 3));
-        const QRectF box = QPolygonF({p0, p1, p2, p3}).boundingRect().adjusted(-width, -width, width, width);
-        if (visible.isValid() && !box.intersects(visible))
-            continue;
-        const QPen pen(QBrush(colour), width, Qt::SolidLine, Qt::RoundCap, Qt::BevelJoin);
-        painter->setPen(pen);
-        QPainterPath path(p0);
-        path.cubicTo(p1, p2, p3);
-        if (manyLong && bandsServe(painter, width)) {
-            // The outline the painter would stroke, worked out once rather
-            // than again for every band, and each band filled with only the
-            // parts of it that reach the band.
-            const QPainterPath outline = QPainterPathStroker(pen).createStroke(path);
-            if (!BandedFill(outline, painter).fill(painter, colour)) {
-                // A curve's outline may cross a row twice or more: half bands.
-                drawInRowBands(
-                    painter, box, [painter, &outline, &colour] { painter->fillPath(outline, colour); }, 45);
+    // Piece k (a curve through points k to k + 3) in the nib's frame, its
+    // pen's width and the box it paints within.
+    const auto pieceAt = [this](int k, QPointF q[4], float *width) {
+        *width = widthAt(FWidthList, k, FPenWidth);
+        for (int i = 0; i < 4; ++i)
+            q[i] = toNibFrame(getPoint(k + i));
+        return QPolygonF({q[0], q[1], q[2], q[3]}).boundingRect().adjusted(-*width, -*width, *width, *width);
+    };
+    const auto penOf = [&colour](float width) {
+        return QPen(QBrush(colour), width, Qt::SolidLine, Qt::RoundCap, Qt::BevelJoin);
+    };
+    const auto curveOf = [](const QPointF q[4]) {
+        QPainterPath path(q[0]);
+        path.cubicTo(q[1], q[2], q[3]);
+        return path;
+    };
+    // The outline filled band by band with only the parts of it that reach
+    // each band; `clip` is the painter's clip in device pixels, where known.
+    const auto fillBanded = [&colour](QPainter *on, const QPainterPath &outline, const BandedFill &bands,
+                                      const QRectF &box, const QRect *clip) {
+        if (!bands.fill(on, colour, clip)) {
+            // A curve's outline may cross a row twice or more: half bands.
+            drawInRowBands(on, box, [on, &outline, &colour] { on->fillPath(outline, colour); }, 45);
+        }
+    };
+
+    // Every piece through bands (none a thin line, laid out from its clipped
+    // ends) paints the same whatever rows a clip keeps: the rows may then be
+    // shared out over threads.
+    bool banded = manyLong;
+    for (int k = 0; banded && k + 3 < n; ++k)
+        banded = bandsServe(painter, widthAt(FWidthList, k, FPenWidth));
+    const int strips = banded ? rowStripsFor(painter) : 0;
+    if (strips < 2) {
+        // A piece lies within the box of its four points: one wholly out of
+        // sight is passed over.
+        const QRectF visible = VisibleClip::area(painter, 0);
+        for (int k = 0; k + 3 < n; ++k) {
+            QPointF q[4];
+            float width = 0;
+            const QRectF box = pieceAt(k, q, &width);
+            if (visible.isValid() && !box.intersects(visible))
+                continue;
+            const QPen pen = penOf(width);
+            painter->setPen(pen);
+            if (manyLong && bandsServe(painter, width)) {
+                // The outline the painter would stroke, worked out once
+                // rather than again for every band.
+                const QPainterPath outline = QPainterPathStroker(pen).createStroke(curveOf(q));
+                fillBanded(painter, outline, BandedFill(outline, painter), box, nullptr);
+            } else {
+                painter->drawPath(curveOf(q));
             }
-        } else {
-            painter->drawPath(path);
+        }
+        painter->setTransform(saved);
+        return;
+    }
+
+    // Pieces a batch at a time: their outlines and bands are worked out once,
+    // shared over the threads, then each strip fills the batch's pieces that
+    // reach it, in order. Working out every piece in each strip it crossed
+    // cost twice the processor time of one thread.
+    struct Ready
+    {
+        QRectF box;
+        QPainterPath outline;
+        std::optional<BandedFill> bands;
+    };
+    constexpr int kBatch = 1024;
+    const QRectF visible = VisibleClip::area(painter, 0);
+    std::vector<Ready> ready(size_t(std::min(kBatch, n - 3)));
+    for (int from = 0; from + 3 < n; from += kBatch) {
+        const int count = std::min(kBatch, n - 3 - from);
+        // Only reads the painter, whose state stays put until all are ready.
+        // Each place is made ready by the same share every batch, so the
+        // thread that frees a piece's memory is the one that took it from
+        // the allocator (threads freeing each other's blocks waited on the
+        // allocator's locks).
+        runInShares(strips, [&](int share) {
+            for (int i = share; i < count; i += strips) {
+                Ready &piece = ready[size_t(i)];
+                QPointF q[4];
+                float width = 0;
+                piece.box = pieceAt(from + i, q, &width);
+                piece.bands.reset();
+                piece.outline = QPainterPath();
+                if (visible.isValid() && !piece.box.intersects(visible))
+                    continue;
+                piece.outline = QPainterPathStroker(penOf(width)).createStroke(curveOf(q));
+                piece.bands.emplace(piece.outline, painter);
+            }
+        });
+        const auto fillStrip = [&](QPainter *on, const QRect *clip) {
+            const QRectF kept = VisibleClip::area(on, 0);
+            for (int i = 0; i < count; ++i) {
+                const Ready &piece = ready[size_t(i)];
+                if (piece.bands && (!kept.isValid() || piece.box.intersects(kept)))
+                    fillBanded(on, piece.outline, *piece.bands, piece.box, clip);
+            }
+        };
+        if (!paintInRowStrips(painter, [&](QPainter *on, const QRect &clip) { fillStrip(on, &clip); }))
+            fillStrip(painter, nullptr);
+    }
+    // The painter keeps the last shown piece's pen, as painting the pieces
+    // one by one leaves it for the figures after.
+    for (int k = n - 4; k >= 0; --k) {
+        QPointF q[4];
+        float width = 0;
+        const QRectF box = pieceAt(k, q, &width);
+        if (!visible.isValid() || box.intersects(visible)) {
+            painter->setPen(penOf(width));
+            break;
         }
     }
     painter->setTransform(saved);

@@ -1249,30 +1249,12 @@ struct Canvas
     qsizetype bytesPerLine = 0;
 };
 
-// Whether this painter's pixels can be written directly: an image (or a
-// pixmap held as one) in a 32-bit format, painted at full opacity, clipped
-// to nothing or to one whole-pixel rectangle. Other clips go through
-// QPainter, which knows them exactly.
+// Whether this painter's pixels can be written directly (see paintedImage).
 bool directCanvas(QPainter *painter, Canvas *canvas)
 {
-    QPaintEngine *engine = painter->paintEngine();
-    QPaintDevice *device = engine->paintDevice();
-    if (!device || device->devType() != QInternal::Image || painter->opacity() != 1.0
-        || !engine->systemClip().isEmpty())
+    QImage *image = StrokeRaster::paintedImage(painter);
+    if (!image)
         return false;
-    auto *image = static_cast<QImage *>(device);
-    if (image->format() != QImage::Format_ARGB32_Premultiplied
-        && image->format() != QImage::Format_RGB32)
-        return false;
-    if (painter->hasClipping()) {
-        const QRegion region = painter->clipRegion();
-        const QRectF logical = painter->clipBoundingRect();
-        if (region.rectCount() != 1 || logical != QRectF(region.boundingRect()))
-            return false;
-        const QRectF mapped = painter->deviceTransform().mapRect(logical);
-        if (mapped != QRectF(mapped.toAlignedRect()))
-            return false;
-    }
     // The engine holds its own, unshared copy of the pixels while it paints:
     // constBits() reaches them without detaching.
     canvas->bits = const_cast<uchar *>(image->constBits());
@@ -2626,6 +2608,30 @@ int paintBatch(QPainter *painter, const StrokeRaster::Polyline *lines, int count
 } // namespace
 
 namespace StrokeRaster {
+
+QImage *paintedImage(QPainter *painter)
+{
+    QPaintEngine *engine = painter && painter->isActive() ? painter->paintEngine() : nullptr;
+    QPaintDevice *device = engine ? engine->paintDevice() : nullptr;
+    if (!device || device->devType() != QInternal::Image || painter->opacity() != 1.0
+        || !engine->systemClip().isEmpty())
+        return nullptr;
+    auto *image = static_cast<QImage *>(device);
+    if (image->format() != QImage::Format_ARGB32_Premultiplied
+        && image->format() != QImage::Format_RGB32)
+        return nullptr;
+    if (painter->hasClipping()) {
+        // Other clips go through QPainter, which knows them exactly.
+        const QRegion region = painter->clipRegion();
+        const QRectF logical = painter->clipBoundingRect();
+        if (region.rectCount() != 1 || logical != QRectF(region.boundingRect()))
+            return nullptr;
+        const QRectF mapped = painter->deviceTransform().mapRect(logical);
+        if (mapped != QRectF(mapped.toAlignedRect()))
+            return nullptr;
+    }
+    return image;
+}
 
 bool allowWideKernel(bool allowed)
 {

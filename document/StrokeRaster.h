@@ -3,6 +3,7 @@
 #include <QColor>
 #include <QtGlobal>
 
+class QImage;
 class QPainter;
 class QPointF;
 
@@ -13,6 +14,14 @@ class QPointF;
 // once and blended once. Pages of ten thousand strokes paint in a fraction of
 // a second this way, where the stroker's round joins took seconds.
 namespace StrokeRaster {
+
+// The image this painter paints straight into (an image, or a pixmap held
+// as one, in a 32-bit format), when it paints at full opacity, without a
+// system clip, clipped to nothing or to one whole-pixel rectangle; null
+// otherwise. Its pixels may then be written directly, in place: the engine
+// holds them unshared while it paints, and constBits() reaches them without
+// detaching.
+QImage *paintedImage(QPainter *painter);
 
 // Paints `count` points as QPainter would with a solid pen of `width`, round
 // caps, round joins and antialiasing (edges within a few levels of its

@@ -2,6 +2,8 @@
 
 #include "document/CCommonUse.h"
 #include "document/DocStream.h"
+#include "document/ParallelShares.h"
+#include "document/StrokeRaster.h"
 #include "document/VisibleClip.h"
 
 #include <QDataStream>
@@ -9,11 +11,13 @@
 #include <QPainter>
 #include <QPainterPath>
 #include <QPolygonF>
+#include <QThread>
 #include <QtEndian>
 #include <atomic>
 #include <cmath>
 #include <cstring>
 #include <algorithm>
+#include <thread>
 
 namespace {
 
@@ -97,6 +101,100 @@ void TrackLine::strokeSegmentsOnce(QPainter *painter, const QTransform &frame, c
 
 namespace {
 std::atomic<bool> rowBands{true};
+std::atomic<bool> rowStrips{true};
+std::atomic<quint64> offThread{0};
+}
+
+bool TrackLine::paintsInRowStrips(bool allowed)
+{
+    rowStrips = allowed;
+    return allowed;
+}
+
+quint64 TrackLine::stripsOffThread()
+{
+    return offThread;
+}
+
+namespace {
+// Two threads at most, each with ~128 rows at least. The painting library's
+// span blending takes a lock of the whole process on every call, so more
+// strips cost more processor time than they save: through 20,000 writing
+// brush pieces two strips took about the time of one thread's draw and half
+// its wall time, eight a third more time for a fifth less wall time.
+constexpr int kMostStrips = 2;
+constexpr int kLeastStripRows = 128;
+
+// The image `painter` paints straight into at one pixel a unit and the rows
+// of it its clip keeps, as the device sees them: a figure's frame (the
+// writing brush's nib, a shear) would make a rectangle clip look like
+// another shape. Null when it paints otherwise.
+QImage *stripImage(QPainter *painter, QRect *rows)
+{
+    if (!rowStrips || !painter || !painter->isActive())
+        return nullptr;
+    const QTransform world = painter->worldTransform();
+    const bool view = painter->viewTransformEnabled();
+    painter->setWorldTransform(QTransform());
+    painter->setViewTransformEnabled(false);
+    QImage *image = painter->deviceTransform().isIdentity() ? StrokeRaster::paintedImage(painter) : nullptr;
+    *rows = image ? image->rect() : QRect();
+    if (image && painter->hasClipping())
+        *rows &= painter->clipBoundingRect().toAlignedRect();
+    painter->setViewTransformEnabled(view);
+    painter->setWorldTransform(world);
+    return image;
+}
+
+int stripsOf(const QRect &rows)
+{
+    return std::min({QThread::idealThreadCount(), kMostStrips, rows.height() / kLeastStripRows});
+}
+} // namespace
+
+int TrackLine::rowStripsFor(QPainter *painter)
+{
+    QRect rows;
+    const int strips = stripImage(painter, &rows) ? stripsOf(rows) : 0;
+    return strips >= 2 ? strips : 0;
+}
+
+bool TrackLine::paintInRowStrips(QPainter *painter,
+                                 const std::function<void(QPainter *, const QRect &)> &paint)
+{
+    const QTransform toDevice = painter ? painter->deviceTransform() : QTransform();
+    QRect rows;
+    QImage *image = stripImage(painter, &rows);
+    const int threads = image ? stripsOf(rows) : 0;
+    if (!image || threads < 2)
+        return false;
+
+    // Each strip paints through an image of its own over the same pixels;
+    // the painting library writes them on each call and defers nothing, so
+    // the painters of other rows, this one included, never see a stale pixel.
+    uchar *bits = const_cast<uchar *>(image->constBits());
+    const int width = image->width(), height = image->height();
+    const qsizetype bytesPerLine = image->bytesPerLine();
+    const QImage::Format format = image->format();
+    const QPainter::RenderHints hints = painter->renderHints();
+    const QPainter::CompositionMode mode = painter->compositionMode();
+    const std::thread::id caller = std::this_thread::get_id();
+    runInShares(threads, [&](int share) {
+        const int top = rows.top() + int(qint64(rows.height()) * share / threads);
+        const int bottom = rows.top() + int(qint64(rows.height()) * (share + 1) / threads);
+        QImage strip(bits, width, height, bytesPerLine, format);
+        QPainter on(&strip);
+        on.setRenderHints(hints);
+        on.setCompositionMode(mode);
+        const QRect kept(rows.left(), top, rows.width(), bottom - top);
+        on.setClipRect(kept);
+        on.setWorldTransform(toDevice);
+        paint(&on, kept);
+        on.end();
+        if (std::this_thread::get_id() != caller)
+            ++offThread;
+    });
+    return true;
 }
 
 bool TrackLine::paintsInRowBands(bool allowed)

@@ -10,6 +10,7 @@
 
 class QPainter;
 class QPen;
+class QRect;
 class QTransform;
 
 // A figure made of a list of points: the base of the strokes, lines, shapes,
@@ -99,6 +100,33 @@ public:
     // bands of rows (the default) or in one call; returns the setting. Both
     // paint the same pixels; switching lets the two be compared.
     static bool paintsInRowBands(bool allowed);
+
+    // Calls `paint` once for each strip of device rows, on threads of its
+    // own, with a painter of that thread: one over the same pixels as
+    // `painter`, with its transform, render hints and composition mode and
+    // its clip narrowed to the strip. Serves only a painter that paints
+    // straight into an image (StrokeRaster::paintedImage) at one pixel a
+    // unit, with rows enough to share out; returns false, calling nothing,
+    // otherwise (or when paintsInRowStrips turned strips off). Each strip's
+    // rows are its own, and `paint` paints all of its work in order in
+    // each, so every pixel sees the blends it would see on one thread:
+    // `paint` must paint the same whatever rows its painter's clip keeps,
+    // as banded fills do (not thin lines, laid out from their clipped ends).
+    // `paint` runs on several threads at once, reading only what stays put;
+    // it is given the strip's painter and its clip, exactly that rectangle
+    // of device pixels (see BandedFill::fill).
+    static bool paintInRowStrips(QPainter *painter,
+                                 const std::function<void(QPainter *, const QRect &)> &paint);
+    // How many strips paintInRowStrips shares this painter's rows into: 0
+    // where it would not serve. Work to make ready for the strips may be
+    // shared over as many threads.
+    static int rowStripsFor(QPainter *painter);
+    // Whether paintInRowStrips serves (the default); returns the setting.
+    // Both paint the same pixels; switching lets the two be compared.
+    static bool paintsInRowStrips(bool allowed);
+    // How many strips ran on a thread other than their caller's, in all:
+    // lets a test see the work was shared out.
+    static quint64 stripsOffThread();
 
 protected:
     // Whether a pen `width` wide in the painter's coordinates paints through

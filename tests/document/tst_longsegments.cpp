@@ -15,9 +15,11 @@
 
 #include <QImage>
 #include <QPainter>
+#include <QPixmap>
 #include <QPainterPath>
 #include <QPainterPathStroker>
 #include <QRandomGenerator>
+#include <QThread>
 #include <QtTest>
 #include <cmath>
 #include <functional>
@@ -112,6 +114,57 @@ struct BandsOff
     ~BandsOff() { TrackLine::paintsInRowBands(true); }
 };
 
+struct StripsOff
+{
+    StripsOff() { TrackLine::paintsInRowStrips(false); }
+    ~StripsOff() { TrackLine::paintsInRowStrips(true); }
+};
+
+// Writing brush figures for comparing strips of rows on threads with one
+// thread, each kind of many long segments.
+enum class BrushFigure { Jumping, MixedWidths, Degenerate, NearThinLines };
+
+std::unique_ptr<BrushPen> generatedBrush(QRandomGenerator &random, BrushFigure kind)
+{
+    const QColor colour = generatedColour(random);
+    if (kind == BrushFigure::Degenerate) {
+        // Points as a file may hold them, beyond what a hand leaves: runs of
+        // one point (pieces of no length), points on pixel centres and
+        // corners, and now and then one far off the board.
+        auto brush = std::make_unique<BrushPen>(colour, QList<int>{3, 8, 20}.at(random.bounded(3)));
+        for (const QPointF &p : generatedPoints(random, 480 + random.bounded(200), true)) {
+            const int pick = random.bounded(16);
+            const QPointF at = pick == 0 ? p * 40.0 : pick == 1 ? p * 8000.0 : p;
+            for (int i = pick == 2 ? 4 : 1; i > 0; --i)
+                brush->MustAddPoint(at);
+        }
+        return brush;
+    }
+    // Drawn as a hand draws: the tool picks each piece's width, 3 after a
+    // jump and up to 20 along a run of short moves.
+    QList<QPointF> points;
+    const int count = 800 + random.bounded(300);
+    while (points.size() < count) {
+        if (kind == BrushFigure::Jumping || random.bounded(6) > 0 || points.isEmpty()) {
+            points << generatedPoints(random, 1, true);
+            continue;
+        }
+        for (int run = random.bounded(4, 12); run > 0; --run)
+            points << points.last() + QPointF(random.bounded(-5, 6), random.bounded(-4, 5));
+    }
+    auto brush = std::make_unique<BrushPen>(colour, 20);
+    DrawCost::drawn(brush.get(), points);
+    // The tool lays each point midway from the last, which halves a jump:
+    // spread out again, most jumps are long segments, reaching well past
+    // the board.
+    brush->toExtend(3.0f, 3.0f, QPointF(600, 320));
+    // Widths scaled with the pen: 3 to 20 becomes 0.45 to 3, around the
+    // two device pixels under which a pen is a thin line.
+    if (kind == BrushFigure::NearThinLines)
+        brush->setPenWidth(3);
+    return brush;
+}
+
 struct MaskOff
 {
     MaskOff() { FillFigure::fillsThroughMask(false); }
@@ -169,6 +222,8 @@ private slots:
     void maskRefusesHugeBoxes();
     void fillFiguresPaintAsBefore_data();
     void fillFiguresPaintAsBefore();
+    void brushStripsPaintAsOneThread_data();
+    void brushStripsPaintAsOneThread();
 };
 
 void TestLongSegments::strokesPaintAsBefore_data()
@@ -432,6 +487,88 @@ void TestLongSegments::fillFiguresPaintAsBefore()
         QImage blankPage(masked.size(), masked.format());
         blankPage.fill(QColor(250, 246, 235));
         QVERIFY(masked != blankPage);
+    }
+}
+
+void TestLongSegments::brushStripsPaintAsOneThread_data()
+{
+    // strips: 1 they must run, 0 they must not, -1 either.
+    QTest::addColumn<int>("figure");
+    QTest::addColumn<int>("setup");
+    QTest::addColumn<bool>("pixmap");
+    QTest::addColumn<int>("strips");
+    const char *figures[] = {"jumping", "mixed widths", "degenerate", "near thin lines"};
+    for (int figure = 0; figure < 4; ++figure) {
+        for (int setup = 0; setup < kSetups + 2; ++setup) {
+            const bool pixmap = setup >= kSetups;
+            const Setup s = pixmap ? (setup == kSetups ? Setup::Plain : Setup::Clipped) : Setup(setup);
+            // A clip off whole pixels (the window's) and thin lines keep
+            // to one thread; a small scale makes most pieces thin lines.
+            int strips = s == Setup::Window ? 0 : 1;
+            if (BrushFigure(figure) == BrushFigure::NearThinLines)
+                strips = s == Setup::Large ? -1 : 0;
+            else if (s == Setup::Small)
+                strips = -1;
+            QTest::addRow("%s, %s setup %d", figures[figure], pixmap ? "pixmap," : "image,", int(s))
+                << figure << int(s) << pixmap << strips;
+        }
+    }
+}
+
+void TestLongSegments::brushStripsPaintAsOneThread()
+{
+    // Strips of rows painted on threads of their own, each over the same
+    // pixels, blend every pixel as one thread does: two generated figures
+    // (see-through ones overlapping) under each painter, on an image and on
+    // a pixmap, the same pixels with strips on and off.
+    QFETCH(int, figure);
+    QFETCH(int, setup);
+    QFETCH(bool, pixmap);
+    QFETCH(int, strips);
+    const QSize size(1200, 640);
+    const auto paint = [&](QPaintDevice *device, const QList<BrushPen *> &brushes) {
+        QPainter p(device);
+        prepare(p, Setup(setup));
+        for (BrushPen *brush : brushes)
+            brush->toDraw(&p, nullptr);
+    };
+    const auto drawn = [&](const QList<BrushPen *> &brushes) {
+        if (pixmap) {
+            QPixmap page(size);
+            page.fill(QColor(250, 246, 235));
+            paint(&page, brushes);
+            return page.toImage().convertToFormat(QImage::Format_ARGB32_Premultiplied);
+        }
+        QImage page(size, QImage::Format_ARGB32_Premultiplied);
+        page.fill(QColor(250, 246, 235));
+        paint(&page, brushes);
+        return page;
+    };
+    for (int seed = 1; seed <= 2; ++seed) {
+        QRandomGenerator random(quint32(seed * 104729 + figure * 31 + setup + 7 * pixmap));
+        std::unique_ptr<BrushPen> first = generatedBrush(random, BrushFigure(figure));
+        std::unique_ptr<BrushPen> second = generatedBrush(random, BrushFigure(figure));
+        const QList<BrushPen *> brushes{first.get(), second.get()};
+        const quint64 before = TrackLine::stripsOffThread();
+        const QImage shared = drawn(brushes);
+        const quint64 offThread = TrackLine::stripsOffThread() - before;
+        QImage one;
+        {
+            StripsOff off;
+            one = drawn(brushes);
+        }
+        QCOMPARE(TrackLine::stripsOffThread() - before, offThread);
+        const QString where = QStringLiteral("seed %1, %2 strips off the calling thread").arg(seed).arg(offThread);
+        QVERIFY2(shared == one, qPrintable(where));
+        // Strips really ran, on more than one thread (the calling thread
+        // paints one of them), where they should.
+        if (strips == 1 && QThread::idealThreadCount() > 1)
+            QVERIFY2(offThread > 0, qPrintable(where));
+        if (strips == 0)
+            QVERIFY2(offThread == 0, qPrintable(where));
+        QImage blankPage(size, one.format());
+        blankPage.fill(QColor(250, 246, 235));
+        QVERIFY2(one != blankPage, qPrintable(where));
     }
 }
 
