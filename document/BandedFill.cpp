@@ -211,9 +211,10 @@ bool BandedFill::fill(QPainter *painter, const QColor &colour, const QRect *devi
         }
         const QPainterPath path = band(y, y + rows);
         if (!path.isEmpty() && deviceClip) {
-            setDeviceClip(painter, QRect(deviceClip->left(), y, deviceClip->width(), rows) & *deviceClip);
+            TrackLine::clipToDevice(painter, QRect(deviceClip->left(), y, deviceClip->width(), rows) & *deviceClip,
+                                   Qt::ReplaceClip);
             painter->fillPath(path, colour);
-            setDeviceClip(painter, *deviceClip);
+            TrackLine::clipToDevice(painter, *deviceClip, Qt::ReplaceClip);
         } else if (!path.isEmpty()) {
             painter->save();
             TrackLine::clipToDeviceRows(painter, y, rows);
@@ -223,18 +224,6 @@ bool BandedFill::fill(QPainter *painter, const QColor &colour, const QRect *devi
         y += rows;
     }
     return true;
-}
-
-void BandedFill::setDeviceClip(QPainter *painter, const QRect &clip)
-{
-    // As TrackLine::clipToDeviceRows, the clip replaced rather than narrowed.
-    const QTransform world = painter->worldTransform();
-    const bool view = painter->viewTransformEnabled();
-    painter->setWorldTransform(QTransform());
-    painter->setViewTransformEnabled(false);
-    painter->setClipRect(clip, Qt::ReplaceClip);
-    painter->setViewTransformEnabled(view);
-    painter->setWorldTransform(world);
 }
 
 QPainterPath BandedFill::band(int top, int bottom) const

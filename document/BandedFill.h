@@ -72,9 +72,6 @@ private:
         bool joined = true;
     };
 
-    // Sets the painter's clip to `clip`, in device pixels, whatever its
-    // transforms, and leaves them as they were.
-    static void setDeviceClip(QPainter *painter, const QRect &clip);
     void addPart(Part part);
     void appendPart(QPainterPath &path, const Part &part) const;
     // A point level with `p` on the device, to the right of it.

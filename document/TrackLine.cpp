@@ -242,13 +242,18 @@ void TrackLine::drawInRowBands(QPainter *painter, const QRectF &box, const std::
 
 void TrackLine::clipToDeviceRows(QPainter *painter, int top, int rows)
 {
+    clipToDevice(painter, QRect(0, top, painter->device()->width(), rows), Qt::IntersectClip);
+}
+
+void TrackLine::clipToDevice(QPainter *painter, const QRect &clip, Qt::ClipOperation operation)
+{
     const QTransform world = painter->worldTransform();
     // The view transform as it was: a painter may have it turned off.
     const bool view = painter->viewTransformEnabled();
-    // The band is given in device rows, whatever the transform.
+    // The clip is given in device pixels, whatever the transform.
     painter->setWorldTransform(QTransform());
     painter->setViewTransformEnabled(false);
-    painter->setClipRect(QRect(0, top, painter->device()->width(), rows), Qt::IntersectClip);
+    painter->setClipRect(clip, operation);
     painter->setViewTransformEnabled(view);
     painter->setWorldTransform(world);
 }

@@ -95,6 +95,9 @@ public:
     // its transforms, and leaves them as they were. The caller saves and
     // restores the painter around the band's drawing.
     static void clipToDeviceRows(QPainter *painter, int top, int rows);
+    // Sets (`operation`) the painter's clip to `clip` in device pixels,
+    // whatever its transforms, and leaves them as they were.
+    static void clipToDevice(QPainter *painter, const QRect &clip, Qt::ClipOperation operation);
 
     // Whether strokes of many long segments paint each segment through
     // bands of rows (the default) or in one call; returns the setting. Both
