@@ -117,6 +117,32 @@ quint64 TrackLine::stripsOffThread()
 }
 
 namespace {
+// While alive, the painter's coordinates are the device's pixels, whatever
+// its transforms; they come back as they were (a painter may have its view
+// transform turned off).
+class DevicePixels
+{
+public:
+    explicit DevicePixels(QPainter *painter)
+        : m_painter(painter), m_world(painter->worldTransform()), m_view(painter->viewTransformEnabled())
+    {
+        painter->setWorldTransform(QTransform());
+        painter->setViewTransformEnabled(false);
+    }
+    ~DevicePixels()
+    {
+        m_painter->setViewTransformEnabled(m_view);
+        m_painter->setWorldTransform(m_world);
+    }
+    DevicePixels(const DevicePixels &) = delete;
+    DevicePixels &operator=(const DevicePixels &) = delete;
+
+private:
+    QPainter *m_painter;
+    QTransform m_world;
+    bool m_view;
+};
+
 // Two threads at most, each with ~128 rows at least. The painting library's
 // span blending takes a lock of the whole process on every call, so more
 // strips cost more processor time than they save: through 20,000 writing
@@ -133,16 +159,11 @@ QImage *stripImage(QPainter *painter, QRect *rows)
 {
     if (!rowStrips || !painter || !painter->isActive())
         return nullptr;
-    const QTransform world = painter->worldTransform();
-    const bool view = painter->viewTransformEnabled();
-    painter->setWorldTransform(QTransform());
-    painter->setViewTransformEnabled(false);
+    const DevicePixels pixels(painter);
     QImage *image = painter->deviceTransform().isIdentity() ? StrokeRaster::paintedImage(painter) : nullptr;
     *rows = image ? image->rect() : QRect();
     if (image && painter->hasClipping())
         *rows &= painter->clipBoundingRect().toAlignedRect();
-    painter->setViewTransformEnabled(view);
-    painter->setWorldTransform(world);
     return image;
 }
 
@@ -247,15 +268,8 @@ void TrackLine::clipToDeviceRows(QPainter *painter, int top, int rows)
 
 void TrackLine::clipToDevice(QPainter *painter, const QRect &clip, Qt::ClipOperation operation)
 {
-    const QTransform world = painter->worldTransform();
-    // The view transform as it was: a painter may have it turned off.
-    const bool view = painter->viewTransformEnabled();
-    // The clip is given in device pixels, whatever the transform.
-    painter->setWorldTransform(QTransform());
-    painter->setViewTransformEnabled(false);
+    const DevicePixels pixels(painter);
     painter->setClipRect(clip, operation);
-    painter->setViewTransformEnabled(view);
-    painter->setWorldTransform(world);
 }
 
 int TrackLine::usedCount() const
