@@ -626,6 +626,11 @@ void draw(QPainter *painter, const QRect &rect, const QString &text, int copies)
         drawWhole(painter, rect, text, drawn);
         return;
     }
+    // A rectangle with no height holds no run's bounds, so the painter clips
+    // the run to it and nothing shows; laying the run out first still cost a
+    // second for a long run of letters no font has, with a line under it.
+    if (rect.height() == 0)
+        return;
     if (shape == RunShape::Variants) {
         drawAll(painter, rect, text, drawn, area);
         return;

@@ -74,6 +74,10 @@ private:
         bool end() override { return true; }
         void updateState(const QPaintEngineState &) override {}
         void drawPixmap(const QRectF &, const QPixmap &, const QRectF &) override {}
+        // The lines under or through a text come as polygons; the engine's
+        // own fallbacks for them call each other without end.
+        void drawPolygon(const QPointF *, int, PolygonDrawMode) override {}
+        void drawPath(const QPainterPath &) override {}
         void drawTextItem(const QPointF &, const QTextItem &item) override { characters += item.text().size(); }
         Type type() const override { return QPaintEngine::User; }
         qint64 characters = 0;
@@ -175,6 +179,8 @@ private slots:
     void figureDrawsWhatItsWholeRunsDraw();
     void longRunLaysOutOnlyWhatShows_data();
     void longRunLaysOutOnlyWhatShows();
+    void runWithNoHeightLaysNothingOut_data();
+    void runWithNoHeightLaysNothingOut();
 };
 
 void TestOrnamentation::glyphMeasure()
@@ -708,6 +714,56 @@ void TestOrnamentation::longRunLaysOutOnlyWhatShows()
     // run in items of 4,096 characters, and the part drawn starts on an item.
     QVERIFY(page.characters() > 0);
     QVERIFY2(page.characters() < 4096 + 1500, qPrintable(QString::number(page.characters())));
+}
+
+void TestOrnamentation::runWithNoHeightLaysNothingOut_data()
+{
+    QTest::addColumn<RunCase>("run");
+    QFont underlined = pointFont(10, "DejaVu Sa"); // no such family: the nearest one stands in
+    underlined.setUnderline(true);
+    const QFont star = pointFont(14);
+    auto turned = [](qreal degrees) { return QTransform().translate(-500, 100).rotate(degrees); };
+    // One of each way a run is drawn: in part (copies alike, reversed, on
+    // lines), whole from a kept layout and whole with length variants.
+    const QList<RunCase> runs = {
+        {"\u2605", star, QRect(20, 0, 200000, 0), 20000, {}, {}, true},
+        {"\u05d0\u05d1 ", star, QRect(20, 0, 2000000, 0), 40000, {}, {}, true},
+        {"ab\ncd", star, QRect(20, 0, 60000, 0), 2000, {}, {}, true},
+        {"\ufd2a\uf62b", underlined, QRect(0, 0, 131106, 0), 50000, {}, {}, true},
+        {"long\u009cs", star, QRect(20, 0, 60000, 0), 2000, {}, {}, true},
+    };
+    const char *names[] = {"stars", "right to left", "lines", "letters no font has, mixed directions, underlined",
+                           "length variants"};
+    for (int i = 0; i < runs.size(); ++i) {
+        for (const qreal degrees : {0.0, 20.0}) {
+            RunCase c = runs.at(i);
+            c.transform = turned(degrees);
+            QTest::newRow(qPrintable(QStringLiteral("%1, turned %2 degrees").arg(names[i]).arg(degrees))) << c;
+        }
+    }
+}
+
+// The painter clips a run to a rectangle with no height, which holds none of
+// it: nothing shows, and nothing is laid out to find that out.
+void TestOrnamentation::runWithNoHeightLaysNothingOut()
+{
+    QFETCH(RunCase, run);
+    const QSize canvas(1920, 1080);
+    const QImage whole = paintRun(run, canvas, RepeatedRun::drawWhole);
+    QCOMPARE(inkCount(whole), 0);
+    QVERIFY(paintRun(run, canvas, RepeatedRun::draw) == whole);
+    auto laidOut = [&](OrnamentationFigure::RunPainter painted) {
+        TextCounter page(canvas);
+        QPainter p(&page);
+        p.setFont(run.font);
+        p.setTransform(run.transform);
+        painted(&p, run.rect, run.text, run.copies);
+        p.end();
+        return page.characters();
+    };
+    // The counting device sees the whole run, clip or not.
+    QVERIFY(laidOut(RepeatedRun::drawWhole) > 0);
+    QCOMPARE(laidOut(RepeatedRun::draw), 0);
 }
 
 QTEST_MAIN(TestOrnamentation)
