@@ -28,31 +28,45 @@ enum class RunShape {
     Lines,
     // The text carries length variants: the painter picks one piece of it.
     Variants,
-    // Right-to-left copies with nothing to break the stretch they form: the
-    // line shows them from the last copy to the first, each laid out like
-    // the next.
+    // Right-to-left copies with nothing to break the stretch they form, or
+    // copies that start right to left on a line that takes its direction
+    // from them: the line shows them from the last copy to the first, each
+    // laid out like the next.
     Reversed,
     // Unbalanced direction embeddings: every copy nests deeper, so no copy
     // lays out like the next one.
     Whole,
 };
 
-// Whether a line of copies of `text` (which holds no left-to-right letter)
-// shows them as one reversed stretch in which every copy's characters get
-// the directions of the next copy's. Neutral marks before a copy's first
-// right-to-left letter and after its last letter or digit join the stretch
-// between copies; on a left-to-right line only the first copy's leading and
-// the last copy's trailing ones stay at the line's ends. Anything whose
-// direction the neighbouring copy could change (a digit, separator or mark
-// at the start, a separator or terminator at the end, invisible formatting
-// characters at either end) and anything that breaks or directs the line
-// (explicit embeddings and isolates, line and segment breaks, tabs, length
-// variants, inline objects) is left to the whole run.
+// Whether a line of copies of `text` shows them as one reversed stretch in
+// which every copy's characters get the directions of the next copy's: a
+// text that starts right to left, on a line that takes its direction from
+// it, or one with no left-to-right letter. Neutral marks before a copy's
+// first right-to-left letter and after its last letter or digit join the
+// stretch between copies; on a left-to-right line only the first copy's
+// leading and the last copy's trailing ones stay at the line's ends. On a
+// right-to-left line the left-to-right letters of a copy nest inside it:
+// each copy starts at the line's own level, so they never reach into the
+// next copy, and whatever decides their digits and marks lies in the copy
+// itself; only paired brackets look further (a bracket may pair with one in
+// another copy, and a deep enough nesting of them stops all pairing), so
+// they are left out beside such letters. Anything whose direction the
+// neighbouring copy could change (a digit, separator or mark at the start,
+// a separator or terminator at the end, invisible formatting characters at
+// either end), anything that breaks or directs the line (explicit
+// embeddings and isolates, line and segment breaks, tabs, length variants,
+// inline objects) and characters outside the first plane (read here by
+// halves) are left to the whole run.
 bool reversesAlike(const QString &text)
 {
+    bool leftToRight = false;
+    bool mirrored = false;
     for (const QChar c : text) {
+        if (c.isSurrogate())
+            return false;
+        leftToRight = leftToRight || c.direction() == QChar::DirL;
+        mirrored = mirrored || c.hasMirrored();
         switch (c.direction()) {
-        case QChar::DirL:
         case QChar::DirLRE:
         case QChar::DirLRO:
         case QChar::DirRLE:
@@ -79,6 +93,8 @@ bool reversesAlike(const QString &text)
             break;
         }
     }
+    if (leftToRight && mirrored)
+        return false;
     auto neutral = [](QChar c) { return c.direction() == QChar::DirWS || c.direction() == QChar::DirON; };
     qsizetype first = 0;
     while (first < text.size() && neutral(text.at(first)))
@@ -89,6 +105,7 @@ bool reversesAlike(const QString &text)
     while (last > first && (neutral(text.at(last)) || text.at(last).direction() == QChar::DirNSM))
         --last;
     switch (text.at(last).direction()) {
+    case QChar::DirL:
     case QChar::DirR:
     case QChar::DirAL:
     case QChar::DirEN:

@@ -4,6 +4,8 @@
 
 #include <QPaintEngine>
 #include <QPainterPath>
+#include <QRandomGenerator>
+#include <numeric>
 #include <QtMath>
 #include <QtTest>
 
@@ -179,6 +181,7 @@ private slots:
     void figureDrawsWhatItsWholeRunsDraw();
     void longRunLaysOutOnlyWhatShows_data();
     void longRunLaysOutOnlyWhatShows();
+    void generatedRightToLeftRunsDrawWhatTheWholeRunDraws();
     void runWithNoHeightLaysNothingOut_data();
     void runWithNoHeightLaysNothingOut();
 };
@@ -394,6 +397,8 @@ void TestOrnamentation::runDrawsWhatTheWholeRunDraws_data()
     auto along = [at](const RunCase &c, qreal fraction, qreal x) {
         return at(x - c.rect.x() - fraction * runWidth(c.text, c.font, c.copies), 100);
     };
+    QFont underlined = pointFont(10, "DejaVu Sa"); // no such family: the nearest one stands in
+    underlined.setUnderline(true);
     const QList<RunCase> reversed = {
         {"\u05d0\u05d1 ", star, wide, 40000, {}, {}},
         {"!\u05d0\u05d1!", star, wide, 30000, {}, {}},
@@ -402,10 +407,16 @@ void TestOrnamentation::runDrawsWhatTheWholeRunDraws_data()
         {"\u0627\u0661\u0662", pointFont(14), wide, 15000, {}, {}},
         {"\u0643\u064e", pointFont(14), wide, 10000, {}, {}},
         {"\u0842", star, wide, 20000, {}, {}},
+        // Left-to-right letters inside copies that start right to left.
+        {"\u05d0\u05d1 ab", star, wide, 20000, {}, {}},
+        {"\u0628a\u0628", pointFont(14), wide, 20000, {}, {}},
+        {"\u05d0 a1 ", star, wide, 15000, {}, {}},
+        {"\ufd2a\uf62b", underlined, wide, 50000, {}, {}},
     };
     const char *names[] = {"letters and a space", "marks at both ends", "joined Arabic",
                            "digits between spaces", "Arabic-Indic digits", "Arabic with a vowel mark",
-                           "a letter no font has"};
+                           "a letter no font has", "a Latin word", "joined Arabic around a Latin letter",
+                           "a Latin letter and a digit", "letters no font has, both ways, underlined"};
     // Each run on lines that take their direction from the text and on
     // left-to-right ones, with its ends and middle on the page.
     auto alongTheRun = [&](const char *kind, const QList<RunCase> &runs, const char *const *runNames) {
@@ -437,9 +448,10 @@ void TestOrnamentation::runDrawsWhatTheWholeRunDraws_data()
         {"\u05d0\u05d1,", star, wide, 20000, {}, {}},
         {"\u0842\u0843\u0844\u0845\u0846\u0847\u0848\u0849\u084a", star, wide, 5000, {}, {}},
         {"\u202e\u05d0b", star, wide, 10000, {}, {}},
+        {"\u05d0(a)", star, wide, 20000, {}, {}},
     };
     const char *keptNames[] = {"a leading digit", "a tab", "a trailing comma", "nine letters no font has",
-                               "an unbalanced override"};
+                               "an unbalanced override", "a Latin letter in brackets"};
     alongTheRun("drawn whole, ", kept, keptNames);
     // Lines under, over and through the text, drawn with each line.
     for (const int line : {0, 1, 2}) {
@@ -682,6 +694,8 @@ void TestOrnamentation::longRunLaysOutOnlyWhatShows_data()
     QTest::newRow("rectangle") << true << "\u2605";
     QTest::newRow("rectangle of two characters") << true << "ab";
     QTest::newRow("rectangle of right-to-left letters") << true << "\u05d0\u05d1";
+    QTest::newRow("rectangle of a right-to-left and a left-to-right letter") << true << "\u05d0a";
+    QTest::newRow("line of letters no font has, both ways") << false << "\ufd2a\uf62b";
     QTest::newRow("line of a letter no font has") << false << "\u0842";
     QTest::newRow("line of nine of a letter no font has") << false << QString(9, QChar(0x0842));
 }
@@ -714,6 +728,51 @@ void TestOrnamentation::longRunLaysOutOnlyWhatShows()
     // run in items of 4,096 characters, and the part drawn starts on an item.
     QVERIFY(page.characters() > 0);
     QVERIFY2(page.characters() < 4096 + 1500, qPrintable(QString::number(page.characters())));
+}
+
+// Runs of generated copies that start right to left, on a line that takes
+// its direction from them, with left-to-right letters, digits of both kinds,
+// neutral and combining marks, separators and letters no font has anywhere
+// after the first letter: whichever way each is drawn, in part or whole,
+// what shows is what the whole run shows, near its middle and its end.
+void TestOrnamentation::generatedRightToLeftRunsDrawWhatTheWholeRunDraws()
+{
+    QRandomGenerator random(20261214);
+    const QStringList starts = {"\u05d0", "\u0628", "\u0645", "\ufd2a", " \u05d1"};
+    const QStringList pools = {"\u05d0\u05d1\u05e9", "\u0628\u0644\u0645\u0627", "abAVfi", "12",
+                               "\u0661\u0662", " !-.", "\u05b4\u064e\u0301", ",%", "\uf62b\u0842"};
+    QFont underlined = pointFont(12);
+    underlined.setUnderline(true);
+    const QList<QFont> fonts = {pointFont(14), pointFont(11, "Liberation Serif"), underlined};
+    int ink = 0;
+    for (int i = 0; i < 24; ++i) {
+        QString text = starts.at(int(random.bounded(starts.size())));
+        const int more = 1 + int(random.bounded(3));
+        for (int k = 0; k < more; ++k) {
+            const QString &pool = pools.at(int(random.bounded(pools.size())));
+            text += pool.at(int(random.bounded(pool.size())));
+        }
+        // Three texts in four hold a left-to-right letter.
+        if (i % 4 != 3)
+            text.insert(1 + int(random.bounded(text.size())), QString("aVf\uf62b").at(int(random.bounded(4))));
+        // Enough copies for three blocks of the text engine's items.
+        const int copies = int(3 * std::lcm(qint64(text.size()), qint64(4096)) / text.size() + random.bounded(500));
+        RunCase c{text, fonts.at(i % fonts.size()), QRect(20, -10, 4000000, 16), copies, {}, {}};
+        const qreal width = runWidth(c.text, c.font, c.copies);
+        for (const qreal fraction : {0.5, 0.985}) {
+            c.transform = QTransform::fromTranslate(320 - c.rect.x() - fraction * width, 100);
+            const QImage whole = paintRun(c, QSize(640, 200), RepeatedRun::drawWhole);
+            const QImage part = paintRun(c, QSize(640, 200), RepeatedRun::draw);
+            ink += inkCount(whole) > 0;
+            QVERIFY2(part == whole, qPrintable(QStringLiteral("text %1 (%2), %3 copies, at %4: %5")
+                                                   .arg(i)
+                                                   .arg(QString::fromLatin1(text.toUtf8().toPercentEncoding()))
+                                                   .arg(copies)
+                                                   .arg(fraction)
+                                                   .arg(firstDifference(part, whole))));
+        }
+    }
+    QCOMPARE(ink, 48);
 }
 
 void TestOrnamentation::runWithNoHeightLaysNothingOut_data()
