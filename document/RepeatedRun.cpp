@@ -52,8 +52,7 @@ enum class RunShape {
 // another copy, and a deep enough nesting of them stops all pairing), so
 // they are left out beside such letters. Anything whose direction the
 // neighbouring copy could change (a digit, separator or mark at the start,
-// a separator or terminator at the end, invisible formatting characters at
-// either end), anything that breaks or directs the line (explicit
+// invisible formatting characters at either end), anything that breaks or directs the line (explicit
 // embeddings and isolates, line and segment breaks, tabs, length variants,
 // inline objects) and characters outside the first plane (read here by
 // halves) are left to the whole run.
@@ -104,12 +103,18 @@ bool reversesAlike(const QString &text)
     qsizetype last = text.size() - 1;
     while (last > first && (neutral(text.at(last)) || text.at(last).direction() == QChar::DirNSM))
         --last;
+    // A separator or terminator at the end neighbours the next copy's
+    // leading neutral marks or its first right-to-left letter, never a
+    // number: it settles as a neutral mark does.
     switch (text.at(last).direction()) {
     case QChar::DirL:
     case QChar::DirR:
     case QChar::DirAL:
     case QChar::DirEN:
     case QChar::DirAN:
+    case QChar::DirES:
+    case QChar::DirET:
+    case QChar::DirCS:
         return true;
     default:
         return false;

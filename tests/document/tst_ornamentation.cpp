@@ -412,11 +412,14 @@ void TestOrnamentation::runDrawsWhatTheWholeRunDraws_data()
         {"\u0628a\u0628", pointFont(14), wide, 20000, {}, {}},
         {"\u05d0 a1 ", star, wide, 15000, {}, {}},
         {"\ufd2a\uf62b", underlined, wide, 50000, {}, {}},
+        {"\u05d0\u05d1,", star, wide, 20000, {}, {}},
+        {"\u05d0a1%", star, wide, 15000, {}, {}},
     };
     const char *names[] = {"letters and a space", "marks at both ends", "joined Arabic",
                            "digits between spaces", "Arabic-Indic digits", "Arabic with a vowel mark",
                            "a letter no font has", "a Latin word", "joined Arabic around a Latin letter",
-                           "a Latin letter and a digit", "letters no font has, both ways, underlined"};
+                           "a Latin letter and a digit", "letters no font has, both ways, underlined",
+                           "a trailing comma", "a Latin letter, a digit and a trailing percent sign"};
     // Each run on lines that take their direction from the text and on
     // left-to-right ones, with its ends and middle on the page.
     auto alongTheRun = [&](const char *kind, const QList<RunCase> &runs, const char *const *runNames) {
@@ -440,17 +443,17 @@ void TestOrnamentation::runDrawsWhatTheWholeRunDraws_data()
     alongTheRun("right to left, ", reversed, names);
     // Right-to-left runs whose copies do not lay out alike, drawn whole
     // from a layout kept between draws: a digit or a tab beside the letters,
-    // a separator at the end, nine letters no font has (their copies meet
-    // the text engine's items too seldom) and an unbalanced embedding.
+    // nine letters no font has (their copies meet the text engine's items
+    // too seldom), an unbalanced embedding and brackets beside a
+    // left-to-right letter.
     const QList<RunCase> kept = {
         {"1\u05d0\u05d1", star, wide, 20000, {}, {}},
         {"\u05d0\u05d1\t", star, wide, 20000, {}, {}},
-        {"\u05d0\u05d1,", star, wide, 20000, {}, {}},
         {"\u0842\u0843\u0844\u0845\u0846\u0847\u0848\u0849\u084a", star, wide, 5000, {}, {}},
         {"\u202e\u05d0b", star, wide, 10000, {}, {}},
         {"\u05d0(a)", star, wide, 20000, {}, {}},
     };
-    const char *keptNames[] = {"a leading digit", "a tab", "a trailing comma", "nine letters no font has",
+    const char *keptNames[] = {"a leading digit", "a tab", "nine letters no font has",
                                "an unbalanced override", "a Latin letter in brackets"};
     alongTheRun("drawn whole, ", kept, keptNames);
     // Lines under, over and through the text, drawn with each line.
@@ -752,9 +755,12 @@ void TestOrnamentation::generatedRightToLeftRunsDrawWhatTheWholeRunDraws()
             const QString &pool = pools.at(int(random.bounded(pools.size())));
             text += pool.at(int(random.bounded(pool.size())));
         }
-        // Three texts in four hold a left-to-right letter.
+        // Three texts in four hold a left-to-right letter; one in three ends
+        // in a separator or terminator.
         if (i % 4 != 3)
             text.insert(1 + int(random.bounded(text.size())), QString("aVf\uf62b").at(int(random.bounded(4))));
+        if (i % 3 == 1)
+            text += QString(",%+").at(int(random.bounded(3)));
         // Enough copies for three blocks of the text engine's items.
         const int copies = int(3 * std::lcm(qint64(text.size()), qint64(4096)) / text.size() + random.bounded(500));
         RunCase c{text, fonts.at(i % fonts.size()), QRect(20, -10, 4000000, 16), copies, {}, {}};
