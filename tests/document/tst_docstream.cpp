@@ -31,6 +31,29 @@ static QByteArray written(const std::function<void(QDataStream &)> &write)
     return bytes;
 }
 
+// One colour read through the lesson reader from `record`, into a colour
+// that starts red, so that a value the reader leaves alone shows.
+struct ColourRead
+{
+    QColor colour;
+    bool ok;
+    QDataStream::Status status;
+    bool atEnd;
+};
+
+static ColourRead readColour(const QByteArray &record, QDataStream::ByteOrder order = QDataStream::BigEndian)
+{
+    QDataStream in(record);
+    DocStream::prepare(in);
+    in.setByteOrder(order);
+    ColourRead read{QColor(Qt::red), false, QDataStream::Ok, false};
+    DocIn(&in) >> read.colour;
+    read.ok = DocStream::ok(&in);
+    read.status = in.status();
+    read.atEnd = in.atEnd();
+    return read;
+}
+
 void TestDocStream::valueForms_data()
 {
     QTest::addColumn<QByteArray>("bytes");
@@ -153,10 +176,6 @@ void TestDocStream::colourRecordsReadAsQtReadsThem()
             if (i % 50 >= 5)
                 parts[i % 5] ^= 1;
         }
-        const auto inOrder = [order](QDataStream &s) {
-            DocStream::prepare(s);
-            s.setByteOrder(order);
-        };
         const QByteArray record = written([&](QDataStream &s) {
             s.setByteOrder(order);
             s << spec;
@@ -166,20 +185,18 @@ void TestDocStream::colourRecordsReadAsQtReadsThem()
         QColor expected;
         {
             QDataStream in(record);
-            inOrder(in);
+            DocStream::prepare(in);
+            in.setByteOrder(order);
             in >> expected;
         }
-        QDataStream in(record);
-        inOrder(in);
-        QColor read(Qt::red);
-        DocIn(&in) >> read;
-        QVERIFY(DocStream::ok(&in));
-        QVERIFY(in.atEnd());
-        QCOMPARE(read.spec(), expected.spec());
-        QCOMPARE(read, expected);
+        const ColourRead read = readColour(record, order);
+        QVERIFY(read.ok);
+        QVERIFY(read.atEnd);
+        QCOMPARE(read.colour.spec(), expected.spec());
+        QCOMPARE(read.colour, expected);
         const QByteArray again = written([&](QDataStream &s) {
             s.setByteOrder(order);
-            s << read;
+            s << read.colour;
         });
         QCOMPARE(again.toHex(), record.toHex());
     }
@@ -187,13 +204,9 @@ void TestDocStream::colourRecordsReadAsQtReadsThem()
     // part made it.
     const QByteArray whole = written([](QDataStream &s) { s << QColor(1, 2, 3, 4); });
     for (int size = 0; size < whole.size(); ++size) {
-        const QByteArray cut = whole.left(size);
-        QDataStream in(cut);
-        DocStream::prepare(in);
-        QColor read(Qt::red);
-        DocIn(&in) >> read;
-        QCOMPARE(in.status(), QDataStream::ReadPastEnd);
-        QCOMPARE(read, QColor(Qt::red));
+        const ColourRead read = readColour(whole.left(size));
+        QCOMPARE(read.status, QDataStream::ReadPastEnd);
+        QCOMPARE(read.colour, QColor(Qt::red));
     }
 }
 
@@ -215,12 +228,9 @@ void TestDocStream::unknownColourModelIsDamage_data()
 void TestDocStream::unknownColourModelIsDamage()
 {
     QFETCH(QByteArray, record);
-    QDataStream in(record);
-    DocStream::prepare(in);
-    QColor read(Qt::red);
-    DocIn(&in) >> read;
-    QCOMPARE(in.status(), QDataStream::ReadCorruptData);
-    QCOMPARE(read, QColor(Qt::red));
+    const ColourRead read = readColour(record);
+    QCOMPARE(read.status, QDataStream::ReadCorruptData);
+    QCOMPARE(read.colour, QColor(Qt::red));
 }
 
 QTEST_GUILESS_MAIN(TestDocStream)

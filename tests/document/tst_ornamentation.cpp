@@ -156,6 +156,21 @@ qreal runWidth(const QString &text, const QFont &font, int copies)
     p.setFont(font);
     return p.boundingRect(QRectF(0, 0, 100, 20), 0, text.repeated(copies)).width();
 }
+// The font of the decorative rectangles the object reader's fuzzer found:
+// underlined, in a family no one has (the nearest one stands in).
+QFont fuzzedFont()
+{
+    QFont f = pointFont(10, "DejaVu Sa");
+    f.setUnderline(true);
+    return f;
+}
+
+// The painter's transform that puts the point `fraction` of the way along
+// the whole run at `x` on the canvas, 100 pixels down.
+QTransform along(const RunCase &c, qreal fraction, qreal x)
+{
+    return QTransform::fromTranslate(x - c.rect.x() - fraction * runWidth(c.text, c.font, c.copies), 100);
+}
 } // namespace
 
 Q_DECLARE_METATYPE(RunCase)
@@ -393,12 +408,7 @@ void TestOrnamentation::runDrawsWhatTheWholeRunDraws_data()
     // Right-to-left copies with no left-to-right letter show from the last
     // copy to the first; long runs of them are drawn in part.
     const QRect wide(20, -10, 2000000, 16);
-    // Where the run's end or middle lies on the canvas.
-    auto along = [at](const RunCase &c, qreal fraction, qreal x) {
-        return at(x - c.rect.x() - fraction * runWidth(c.text, c.font, c.copies), 100);
-    };
-    QFont underlined = pointFont(10, "DejaVu Sa"); // no such family: the nearest one stands in
-    underlined.setUnderline(true);
+    const QFont underlined = fuzzedFont();
     const QList<RunCase> reversed = {
         {"\u05d0\u05d1 ", star, wide, 40000, {}, {}},
         {"!\u05d0\u05d1!", star, wide, 30000, {}, {}},
@@ -764,9 +774,8 @@ void TestOrnamentation::generatedRightToLeftRunsDrawWhatTheWholeRunDraws()
         // Enough copies for three blocks of the text engine's items.
         const int copies = int(3 * std::lcm(qint64(text.size()), qint64(4096)) / text.size() + random.bounded(500));
         RunCase c{text, fonts.at(i % fonts.size()), QRect(20, -10, 4000000, 16), copies, {}, {}};
-        const qreal width = runWidth(c.text, c.font, c.copies);
         for (const qreal fraction : {0.5, 0.985}) {
-            c.transform = QTransform::fromTranslate(320 - c.rect.x() - fraction * width, 100);
+            c.transform = along(c, fraction, 320);
             const QImage whole = paintRun(c, QSize(640, 200), RepeatedRun::drawWhole);
             const QImage part = paintRun(c, QSize(640, 200), RepeatedRun::draw);
             ink += inkCount(whole) > 0;
@@ -784,8 +793,7 @@ void TestOrnamentation::generatedRightToLeftRunsDrawWhatTheWholeRunDraws()
 void TestOrnamentation::runWithNoHeightLaysNothingOut_data()
 {
     QTest::addColumn<RunCase>("run");
-    QFont underlined = pointFont(10, "DejaVu Sa"); // no such family: the nearest one stands in
-    underlined.setUnderline(true);
+    const QFont underlined = fuzzedFont();
     const QFont star = pointFont(14);
     auto turned = [](qreal degrees) { return QTransform().translate(-500, 100).rotate(degrees); };
     // One of each way a run is drawn: in part (copies alike, reversed, on
