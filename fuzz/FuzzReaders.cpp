@@ -172,6 +172,8 @@ QByteArray objectBytes(FigureContainer *object)
 
 namespace FuzzReaders {
 
+bool warmFontCaches = true;
+
 void startApplication(int *argc, char ***argv)
 {
     qputenv("QT_QPA_PLATFORM", "offscreen");
@@ -184,6 +186,9 @@ void startApplication(int *argc, char ***argv)
     // The running board reads instruments, measuring labels and media too.
     registerInstrumentKinds();
     registerMediaKinds();
+    Q_UNUSED(argc);
+    if (!warmFontCaches)
+        return;
     // Loading a font face the first time (a CJK collection takes a while)
     // is the font library's one-off cost, not an input's: load every
     // installed family before the first input.
@@ -225,7 +230,6 @@ void startApplication(int *argc, char ***argv)
         QPainterPath path;
         path.addText(QPointF(), font, everyScript);
     }
-    Q_UNUSED(argc);
 }
 
 // The font and glyph caches are trimmed by timers, as in the running

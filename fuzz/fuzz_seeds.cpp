@@ -1,12 +1,14 @@
 // Writes the seed corpus of the reader fuzz targets with the program's own
 // writer, so that no binary seed lives in the repository:
 //   fuzz_seeds <folder>   makes <folder>/cdf and <folder>/edf.
+#include "document/CFileOpen.h"
 #include "document/CFileSave.h"
 #include "document/FigureContainer.h"
 #include "document/TPageAttr.h"
 #include "document/TPageAttrList.h"
 #include "tests/document/DocTestPages.h"
 #include "document/GifWriter.h"
+#include "document/OrnamentationFigure.h"
 #include "document/StringText.h"
 #include "document/TextRecording.h"
 #include "services/LessonHtml.h"
@@ -21,10 +23,12 @@
 #include "instruments/Ruler.h"
 #include "tests/document/SampleFigures.h"
 
+#include <QBuffer>
 #include <QDir>
 #include <QApplication>
 #include <QFile>
 #include <QPicture>
+#include <QScopedPointer>
 #include <QTextDocument>
 #include <cstdio>
 
@@ -65,6 +69,48 @@ void fillPage(TPageAttr *page, int style)
         break;
     }
     page->toSetFillAttri(&fill);
+}
+
+// A decorative rectangle as the object reader's fuzzer found it twice (each a
+// timeout, since mended): 50,000 copies of two letters no font has, of
+// opposite directions, along every side, underlined, in a family no one has.
+// Its glyph is stored as one pixel, so that every side holds its copies at
+// any font size; the size is the found 7.8e-308 points, or any other.
+class FoundRectangle : public OrnamentationRectangle
+{
+public:
+    explicit FoundRectangle(qreal pointSize)
+        : OrnamentationRectangle(QStringLiteral("\ufd2a\uf62b"), QColor(30, 30, 160), font(pointSize))
+    {
+        FGlyphWidth = 1;
+        FGlyphHeight = 1;
+        // Its top and left sides cross the board; each side is long enough
+        // for the most copies a run holds.
+        toDraw_MouseDown(nullptr, QPointF(100, 60));
+        toDraw_MouseMove(nullptr, QPointF(131202, 131162), nullptr);
+    }
+
+private:
+    static QFont font(qreal pointSize)
+    {
+        QFont f(QStringLiteral("DejaVu Sa"));
+        f.setPointSizeF(pointSize);
+        f.setUnderline(true);
+        return f;
+    }
+};
+
+// A kept finding must reach the drawing: one the reader refuses would test
+// nothing.
+bool opens(const QString &path)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return false;
+    QScopedPointer<FigureContainer> object(CFileOpen::readObject(&file));
+    if (!object)
+        fprintf(stderr, "%s does not open\n", qPrintable(path));
+    return !object.isNull();
 }
 
 bool saveLesson(const QString &path, TPageAttrList &doc, const QString &password = QString())
@@ -268,6 +314,25 @@ int main(int argc, char **argv)
         doc.AddPage(page);
         ok = saveLesson(cdf + QStringLiteral("text.cdf"), doc) && ok;
         ++written;
+    }
+    // The object reader's past timeouts, which were not kept: the rectangle
+    // as found, and the same in a 1- and a 10-point font, whose runs have
+    // height and show.
+    // Each alone in an object file and on a lesson page.
+    {
+        const QList<qreal> sizes{7.8e-308, 1, 10};
+        for (int i = 0; i < sizes.size(); ++i) {
+            FigureContainer *fc = placed(new FoundRectangle(sizes.at(i)));
+            const QString path = edf + QStringLiteral("found-rectangle%1.edf").arg(i);
+            CFileSave saver;
+            ok = saver.SaveToEDF(path, fc) && opens(path) && ok;
+            TPageAttrList doc;
+            auto *page = new TPageAttr(Qt::white);
+            page->getFCList()->append(fc);
+            doc.AddPage(page);
+            ok = saveLesson(cdf + QStringLiteral("found-rectangle%1.cdf").arg(i), doc) && ok;
+            written += 2;
+        }
     }
     printf("%d seeds in %s\n", written, argv[1]);
     return ok ? 0 : 1;

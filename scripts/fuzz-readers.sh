@@ -8,7 +8,8 @@
 # sharing the given number of cores (default 2). Installs clang and its
 # runtimes when they are missing, builds the targets in their own folder
 # (${LUMENTA_FUZZ_DIR:-build-fuzz}, never the normal build), writes a seed
-# corpus with the program's own writer and leaves per reader: the grown
+# corpus with the program's own writer (the kept findings of fuzz/findings/
+# are read as seeds too) and leaves per reader: the grown
 # corpus, any finding (crash-*, timeout-*, oom-*, leak-*) and the log, under
 # <build folder>/run/<reader>/. Every input a reader accepts is drawn at
 # board size (1920 x 1080), written, read back and written again. A finding
@@ -75,7 +76,7 @@ for reader in cdf edf; do
     # one finding does not hide the others.
     args+=(-fork="$per" -ignore_crashes=1 -ignore_timeouts=1 -ignore_ooms=1)
   fi
-  ( cd "$dir" && "$build/bin/fuzz_$reader" "${args[@]}" corpus "$run/seeds/$reader" \
+  ( cd "$dir" && "$build/bin/fuzz_$reader" "${args[@]}" corpus "$run/seeds/$reader" "$root/fuzz/findings/$reader" \
       >"$dir/fuzz.log" 2>&1 ) &
   pids+=($!)
 done
