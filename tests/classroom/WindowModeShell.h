@@ -11,6 +11,7 @@
 #include "shell/MainToolForm.h"
 #include "shell/MainWindow.h"
 #include "toolbars/CToolBarFrm.h"
+#include "tests/common/TestTiming.h"
 
 #include <QApplication>
 #include <QImage>
@@ -48,7 +49,7 @@ inline bool closeShell(const QPointer<MainWindow> &main)
     gServiceManager->toSetPageListNeedSave(false);
     QPointer<QWidget> gone(main.data());
     gUIManage->ReceiveMessage(1, 29, 1, 0);
-    return QTest::qWaitFor([&gone] { return gone.isNull(); });
+    return QTest::qWaitFor([&gone] { return gone.isNull(); }, kWindowWaitMs);
 }
 
 // Every desktop still is plain yellow; `grabs` counts them.

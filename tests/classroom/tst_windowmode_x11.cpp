@@ -15,6 +15,7 @@
 #include "tests/classroom/WindowModeShell.h"
 #include "toolbars/CToolBarFrm.h"
 #include "toolbars/ToolBarsInstall.h"
+#include "tests/common/TestTiming.h"
 
 #include <QAction>
 #include <QApplication>
@@ -165,10 +166,10 @@ bool boardBack(MainWindow *main)
 bool windowModeRoundTrip(MainWindow *main, MainToolForm *bar)
 {
     bar->button(QStringLiteral("TBtnBoardWindowChange"))->click();
-    if (!QTest::qWaitFor([&] { return main->isMinimized(); }, 5000))
+    if (!QTest::qWaitFor([&] { return main->isMinimized(); }, kWindowWaitMs))
         return false;
     bar->button(QStringLiteral("TBtnPencil"))->click();
-    if (!QTest::qWaitFor([&] { return stillWindow() && stillWindow()->windowHandle()->isExposed(); }, 5000))
+    if (!QTest::qWaitFor([&] { return stillWindow() && stillWindow()->windowHandle()->isExposed(); }, kWindowWaitMs))
         return false;
     QList<QPoint> stroke;
     for (int i = 0; i < 20; ++i)
@@ -182,7 +183,7 @@ bool windowModeRoundTrip(MainWindow *main, MainToolForm *bar)
     if (gServiceManager->getIsWindowMode())
         return false;
     bar->button(QStringLiteral("TBtnBoardWindowChange"))->click();
-    return QTest::qWaitFor([&] { return boardBack(main); }, 5000);
+    return QTest::qWaitFor([&] { return boardBack(main); }, kWindowWaitMs);
 }
 
 // A point of the page, clear of the floating bar and of whatever opened
@@ -231,8 +232,8 @@ private slots:
         QWidget w(nullptr, barFlags);
         w.setGeometry(1500, 200, 60, 300);
         w.show();
-        QVERIFY(QTest::qWaitForWindowExposed(&w));
-        QTRY_VERIFY(keptAbove(&w));
+        QVERIFY(QTest::qWaitForWindowExposed(&w, kWindowWaitMs));
+        QTRY_VERIFY_WITH_TIMEOUT(keptAbove(&w), kWindowWaitMs);
         const WId first = w.internalWinId();
         QVERIFY(TopWindow::inForce(&w, barFlags));
         TopWindow::setFlags(&w, barFlags);
@@ -243,7 +244,7 @@ private slots:
         QVERIFY(!TopWindow::inForce(&w, frameFlags));
         TopWindow::setFlags(&w, frameFlags);
         w.show();
-        QVERIFY(QTest::qWaitForWindowExposed(&w));
+        QVERIFY(QTest::qWaitForWindowExposed(&w, kWindowWaitMs));
         QVERIFY(w.internalWinId() != first);
         QCOMPARE(w.pos(), QPoint(1500, 200));
         QVERIFY(TopWindow::inForce(&w, frameFlags));
@@ -279,13 +280,13 @@ private slots:
         QVERIFY(main);
         QVERIFY(bar);
         QVERIFY(frame);
-        QVERIFY(QTest::qWaitForWindowExposed(main));
+        QVERIFY(QTest::qWaitForWindowExposed(main, kWindowWaitMs));
 
         bar->button(QStringLiteral("TBtnBoardWindowChange"))->click();
-        QTRY_VERIFY(main->isMinimized());
+        QTRY_VERIFY_WITH_TIMEOUT(main->isMinimized(), kWindowWaitMs);
         bar->button(QStringLiteral("TBtnPencil"))->click();
         QVERIFY(gServiceManager->getIsWindowMode());
-        QTRY_VERIFY(frame->isVisible());
+        QTRY_VERIFY_WITH_TIMEOUT(frame->isVisible(), kWindowWaitMs);
 
         if (closeFirst) {
             CWindowModeTwo *still = stillWindow();
@@ -295,14 +296,14 @@ private slots:
             QVERIFY(!gServiceManager->getIsWindowMode());
         }
         bar->button(QStringLiteral("TBtnBoardWindowChange"))->click();
-        QTRY_VERIFY(boardBack(main));
+        QTRY_VERIFY_WITH_TIMEOUT(boardBack(main), kWindowWaitMs);
         // The window manager raises the board that comes back.
         QTest::qWait(400);
 
         QVERIFY(frame);
         QVERIFY(frame->isVisible());
         QVERIFY(!frame->parentWidget());
-        QTRY_VERIFY2(keptAbove(frame), qPrintable(barPlace(frame, main)));
+        QTRY_VERIFY2_WITH_TIMEOUT(keptAbove(frame), qPrintable(barPlace(frame, main)), kWindowWaitMs);
         QVERIFY2(stackingIndex(frame) > stackingIndex(main), qPrintable(barPlace(frame, main)));
         QVERIFY(stackingIndex(main) >= 0);
 
@@ -338,8 +339,8 @@ private slots:
         QVERIFY(main);
         QVERIFY(bar);
         QVERIFY(frame);
-        QVERIFY(QTest::qWaitForWindowExposed(main));
-        QVERIFY(QTest::qWaitForWindowExposed(bar));
+        QVERIFY(QTest::qWaitForWindowExposed(main, kWindowWaitMs));
+        QVERIFY(QTest::qWaitForWindowExposed(bar, kWindowWaitMs));
         auto *recorder = qobject_cast<CScreenRecordToolBar *>(frame->pageObject(79));
         QVERIFY(recorder);
         int asked = 0;
@@ -356,27 +357,27 @@ private slots:
             QVERIFY(!bar->parentWidget());
 
             realClick(pointOnThePage(main));
-            QTRY_VERIFY2(keptAbove(bar), qPrintable(where + barPlace(bar, main)));
+            QTRY_VERIFY2_WITH_TIMEOUT(keptAbove(bar), qPrintable(where + barPlace(bar, main)), kWindowWaitMs);
             QVERIFY2(stackingIndex(bar) > stackingIndex(main), qPrintable(where + barPlace(bar, main)));
 
             trigger(main, "action_FullScreenShowMenu");
-            QTRY_VERIFY(boardBack(main));
-            QTRY_VERIFY(main->findChild<QWidget *>(QStringLiteral("BTN_ExitFull"))->isVisible());
+            QTRY_VERIFY_WITH_TIMEOUT(boardBack(main), kWindowWaitMs);
+            QTRY_VERIFY_WITH_TIMEOUT(main->findChild<QWidget *>(QStringLiteral("BTN_ExitFull"))->isVisible(), kWindowWaitMs);
             realClick(pointOnThePage(main));
-            QTRY_VERIFY2(keptAbove(bar), qPrintable(where + QStringLiteral("full screen, ") + barPlace(bar, main)));
+            QTRY_VERIFY2_WITH_TIMEOUT(keptAbove(bar), qPrintable(where + QStringLiteral("full screen, ") + barPlace(bar, main)), kWindowWaitMs);
             QVERIFY2(stackingIndex(bar) > stackingIndex(main),
                      qPrintable(where + QStringLiteral("full screen, ") + barPlace(bar, main)));
             main->on_BTN_ExitFull_clicked();
-            QTRY_VERIFY(boardBack(main));
+            QTRY_VERIFY_WITH_TIMEOUT(boardBack(main), kWindowWaitMs);
 
             // The tool bar's Screen Recording, then Record where the bar shows.
             trigger(main, "action_Record");
             QToolButton *record = recorder->button(0);
-            QTRY_VERIFY2(record->isVisible(), qPrintable(where + QStringLiteral("the recording bar shows")));
+            QTRY_VERIFY2_WITH_TIMEOUT(record->isVisible(), qPrintable(where + QStringLiteral("the recording bar shows")), kWindowWaitMs);
             QCOMPARE(recorder->window(), static_cast<QWidget *>(main.data()));
             QTest::qWait(300);
             realClick(record->mapToGlobal(record->rect().center()));
-            QTRY_VERIFY2(asked == round, qPrintable(where + QStringLiteral("Record asked for a file %1 times").arg(asked)));
+            QTRY_VERIFY2_WITH_TIMEOUT(asked == round, qPrintable(where + QStringLiteral("Record asked for a file %1 times").arg(asked)), kWindowWaitMs);
             QCOMPARE(recorder->state(), 0);
         }
 

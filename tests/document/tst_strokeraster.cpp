@@ -1083,7 +1083,7 @@ void TestStrokeRaster::keptThreadsEndWhenIdle()
     pool.setIdleEnd(std::chrono::milliseconds(100));
     auto restore = qScopeGuard([&] { pool.setIdleEnd(std::chrono::milliseconds(2000)); });
     // Threads kept from earlier cases wait out the idle time they began with.
-    QTRY_COMPARE_WITH_TIMEOUT(pool.threadsKept(), 0, 5000);
+    QTRY_COMPARE_WITH_TIMEOUT(pool.threadsKept(), 0, 30000);
 
     for (int round = 0; round < 2; ++round) {
         std::vector<std::atomic<int>> runs(6);
@@ -1095,8 +1095,8 @@ void TestStrokeRaster::keptThreadsEndWhenIdle()
         QCOMPARE(pool.threadsKept(), 5);
         // Qt's own pooled threads may end meanwhile, never start.
         const int running = threadsOfProcess();
-        QTRY_COMPARE_WITH_TIMEOUT(pool.threadsKept(), 0, 5000);
-        QTRY_VERIFY_WITH_TIMEOUT(threadsOfProcess() <= running - 5, 5000);
+        QTRY_COMPARE_WITH_TIMEOUT(pool.threadsKept(), 0, 30000);
+        QTRY_VERIFY_WITH_TIMEOUT(threadsOfProcess() <= running - 5, 30000);
     }
 
     // Calls coming faster than the idle time keep the threads.

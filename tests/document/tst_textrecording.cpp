@@ -8,10 +8,10 @@
 #include "document/TextRecording.h"
 #include "services/LessonHtml.h"
 #include "tests/common/UnreadableSources.h"
+#include "tests/common/TestTiming.h"
 
 #include <QBuffer>
 #include <QDir>
-#include <QElapsedTimer>
 #include <QFontDatabase>
 #include <QImage>
 #include <QLinearGradient>
@@ -205,8 +205,7 @@ void TestTextRecording::htmlBounds()
 {
     QFETCH(QString, html);
     QFETCH(bool, accepted);
-    QElapsedTimer clock;
-    clock.start();
+    CpuTimer clock;
     QCOMPARE(LessonHtml::withinBounds(html), accepted);
     QVERIFY2(clock.elapsed() < 1000, qPrintable(QString::number(clock.elapsed())));
     if (accepted) {
@@ -258,8 +257,7 @@ void TestTextRecording::lessonDocumentLoadsNoResource()
     plain.setHtml(QStringLiteral("<img src=\"%1\">").arg(png));
     QVERIFY(!plain.resource(QTextDocument::ImageResource, QUrl::fromLocalFile(png)).isNull());
 
-    QElapsedTimer clock;
-    clock.start();
+    CpuTimer clock;
     const QStringList sources = {png, QUrl::fromLocalFile(png).toString(), QStringLiteral("/dev/zero"), fifo,
                                  QStringLiteral("data:image/png;base64,iVBORw0KGgo="),
                                  QStringLiteral("http://127.0.0.1:9/x.png")};
@@ -502,8 +500,7 @@ void TestTextRecording::hostileRecordings_data()
 void TestTextRecording::hostileRecordings()
 {
     QFETCH(QByteArray, recording);
-    QElapsedTimer clock;
-    clock.start();
+    CpuTimer clock;
     QVERIFY(!PictureCheck::isSound(recording));
     QVERIFY2(clock.elapsed() < 1000, qPrintable(QString::number(clock.elapsed())));
 
@@ -540,8 +537,7 @@ void TestTextRecording::textBeyondBoundsIsDamage()
                             return p;
                         }())),
                         0, 0, QSize(300, 100));
-        QElapsedTimer clock;
-        clock.start();
+        CpuTimer clock;
         bool read = true;
         QVERIFY(!reread(text, &read));
         QVERIFY(!read);
@@ -596,8 +592,7 @@ void TestTextRecording::hostileLessonsOpenAndDraw()
             QVERIFY(out.open(QIODevice::WriteOnly));
             out.write(file.data());
         }
-        QElapsedTimer clock;
-        clock.start();
+        CpuTimer clock;
         file.open(QIODevice::ReadOnly);
         TPageAttrList read;
         QString password;

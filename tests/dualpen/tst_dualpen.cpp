@@ -12,6 +12,7 @@
 #include "engine/TAcionCategory.h"
 #include "services/TkbNowSystemConfig.h"
 #include "tests/common/TestAppDir.h"
+#include "tests/common/TestTiming.h"
 
 #include <QApplication>
 #include <QFrame>
@@ -212,7 +213,7 @@ private slots:
         frame.studentConfig()->toSetPenColor(QColor(200, 10, 20));
         frame.studentConfig()->toSetPenWidth(9);
         frame.show();
-        QVERIFY(QTest::qWaitForWindowExposed(&frame));
+        QVERIFY(QTest::qWaitForWindowExposed(&frame, kWindowWaitMs));
         // Tell widgets apart by geometry, as the window system would.
         frame.penLink()->translator()->setLocator([&frame](const QPoint &global) {
             return frame.childAt(frame.mapFromGlobal(global));

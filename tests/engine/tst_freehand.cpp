@@ -14,6 +14,7 @@
 #include "engine/tools/TFreehandPenAction.h"
 #include "services/TkbNowSystemConfig.h"
 #include "tests/common/TestAppDir.h"
+#include "tests/common/TestTiming.h"
 
 #include <QApplication>
 #include <QMouseEvent>
@@ -194,7 +195,7 @@ private slots:
     {
         Board board(0);
         board.canvas.show();
-        QVERIFY(QTest::qWaitForWindowExposed(&board.canvas));
+        QVERIFY(QTest::qWaitForWindowExposed(&board.canvas, kWindowWaitMs));
         QPixmap *page = board.canvas.getPaintImage();
         auto brushPicture = [&] { return board.canvas.getDrawBrush()->texture().toImage(); };
         auto draw = [&](int i) {

@@ -10,6 +10,7 @@
 #include "engine/QPaintbox.h"
 #include "engine/TGolbalManager.h"
 #include "tests/common/TestAppDir.h"
+#include "tests/common/TestTiming.h"
 
 #include <QDropEvent>
 #include <QImage>
@@ -98,7 +99,7 @@ private slots:
         canvas.PaintRegion1(0, 0, 400, 300);
         QCOMPARE(canvas.getPaintMode(), 1);
         canvas.show();
-        QVERIFY(QTest::qWaitForWindowExposed(&canvas));
+        QVERIFY(QTest::qWaitForWindowExposed(&canvas, kWindowWaitMs));
         canvas.repaint();
         QCOMPARE(canvas.getPaintMode(), 0);
 
@@ -119,7 +120,7 @@ private slots:
         QPaintbox canvas(nullptr, 0);
         canvas.resize(200, 100);
         canvas.show();
-        QVERIFY(QTest::qWaitForWindowExposed(&canvas));
+        QVERIFY(QTest::qWaitForWindowExposed(&canvas, kWindowWaitMs));
         canvas.PaintRegion1(0, 0, 200, 100);
         canvas.repaint();
         QCOMPARE(canvas.getPaintMode(), 1);
@@ -141,7 +142,7 @@ private slots:
         canvas.resize(300, 300);
         canvas.setPageAttri(&page);
         canvas.show();
-        QVERIFY(QTest::qWaitForWindowExposed(&canvas));
+        QVERIFY(QTest::qWaitForWindowExposed(&canvas, kWindowWaitMs));
         const QImage bufferBefore = canvas.getPaintImage()->toImage();
 
         QImage image(300, 300, QImage::Format_ARGB32);

@@ -204,13 +204,12 @@ private slots:
         connect(ctrl, &CPlayBackCtrl::pageStarted, this, [&visited](int index) { visited << index; });
         ctrl->toCreateThread();
         ctrl->toStart();
-        QTRY_VERIFY_WITH_TIMEOUT(visited.size() >= pages.size() || !w.manager->getPlayBackCtrlManage(),
-                                 5000);
+        QTRY_VERIFY_WITH_TIMEOUT(visited.size() >= pages.size() || !w.manager->getPlayBackCtrlManage(), 30000);
         if (loop) {
             QVERIFY(w.manager->getPlayBackCtrlManage());
             ctrl->toStop();
         }
-        QTRY_VERIFY_WITH_TIMEOUT(!w.manager->getPlayBackCtrlManage(), 5000);
+        QTRY_VERIFY_WITH_TIMEOUT(!w.manager->getPlayBackCtrlManage(), 30000);
         QCOMPARE(visited.mid(0, pages.size()), pages);
         if (!loop)
             QCOMPARE(visited.size(), pages.size());

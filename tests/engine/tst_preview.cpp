@@ -14,6 +14,7 @@
 #include "engine/preview/CPreviewPaintBox.h"
 #include "engine/preview/CPreviewUI.h"
 #include "tests/common/DrawCostLessons.h"
+#include "tests/common/TestTiming.h"
 
 #include <QAction>
 #include <QLineEdit>
@@ -155,7 +156,7 @@ static bool thumbnailsAgree(const QSize &canvas, const QList<Gesture> &gestures,
     if (PageFigures::strokePoints(*b.figures()) < 0)
         return true;
     b.host.show();
-    if (!QTest::qWaitForWindowExposed(&b.host))
+    if (!QTest::qWaitForWindowExposed(&b.host, kWindowWaitMs))
         return fail(QStringLiteral("the panel was not shown"));
     const qint64 was = PageFigures::setAsidePoints(0);
     const QSize size = box->getPicture()->size();
@@ -429,7 +430,7 @@ private slots:
             b.panel->ReceiveMessage(add);
         }
         area.show();
-        QVERIFY(QTest::qWaitForWindowExposed(&area));
+        QVERIFY(QTest::qWaitForWindowExposed(&area, kWindowWaitMs));
         QTRY_VERIFY(b.box(0)->getRenderCount() > 0);
         int rendered = 0;
         for (int i = 0; i < 200; ++i)
@@ -461,7 +462,7 @@ private slots:
         selected->setSelected(true);
         page->getFCList()->append(selected);
         b.host.show();
-        QVERIFY(QTest::qWaitForWindowExposed(&b.host));
+        QVERIFY(QTest::qWaitForWindowExposed(&b.host, kWindowWaitMs));
 
         const qint64 was = PageFigures::setAsidePoints(std::numeric_limits<qint64>::max());
         box->toViewAll();
@@ -530,7 +531,7 @@ private slots:
         QFETCH(bool, aside);
         PanelBoard b;
         b.host.show();
-        QVERIFY(QTest::qWaitForWindowExposed(&b.host));
+        QVERIFY(QTest::qWaitForWindowExposed(&b.host, kWindowWaitMs));
         CPreviewPaintBox *box = b.box(0);
         box->toRenderPending();
         b.stroke(QPointF(100, 100));

@@ -75,7 +75,7 @@ private slots:
         QVERIFY(!gServiceManager);
         if (!gRece->isListening())
             QFAIL("127.0.0.1:10000 is held by another program (ss -lunp names it): this test needs the port free");
-        QVERIFY(waitFor(QStringLiteral("#KB@Start"), 3000));
+        QVERIFY(waitFor(QStringLiteral("#KB@Start"), 30000));
 
         // A lesson handed over at start (as a file manager would) is open
         // when the windows appear, and counts as saved.
@@ -101,7 +101,7 @@ private slots:
         QVERIFY(gServiceManager);
         QVERIFY(gUIManage);
         QVERIFY(gServiceManager->getbAllUIIsCreate());
-        QVERIFY(waitFor(QStringLiteral("#KB@LANG@") + QString::number(gLanguage->getLangID()), 3000));
+        QVERIFY(waitFor(QStringLiteral("#KB@LANG@") + QString::number(gLanguage->getLangID()), 30000));
 
         // The board is wired: the lesson's first page on both canvases.
         QPaintbox *main = gUIManage->getPaintbox(0);
@@ -134,10 +134,10 @@ private slots:
         script.start();
         gUIManage->ReceiveMessage(1, 29, 0, 0);
         QVERIFY2(script.isDone(), qPrintable(script.failure()));
-        QVERIFY(waitFor(QStringLiteral("#KB@Close"), 3000));
+        QVERIFY(waitFor(QStringLiteral("#KB@Close"), 30000));
         QVERIFY(!gRece);
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-        QTRY_VERIFY_WITH_TIMEOUT(!gServiceManager, 3000);
+        QTRY_VERIFY_WITH_TIMEOUT(!gServiceManager, 30000);
         // The port is free again for the next start.
         QUdpSocket probe;
         QVERIFY(probe.bind(QHostAddress::LocalHost, UdpRece::ListenPort,

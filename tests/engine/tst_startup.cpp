@@ -67,11 +67,11 @@ private slots:
         QProcess first;
         startBoard(first);
         QVERIFY(first.waitForStarted());
-        const QStringList start = receive(1, 10000);
+        const QStringList start = receive(1, 30000);
         QCOMPARE(start, QStringList{QStringLiteral("#KB@Start")});
 
         // The language follows once the windows exist (after the splash).
-        const QStringList language = receive(1, 15000);
+        const QStringList language = receive(1, 30000);
         QCOMPARE(language.size(), 1);
         QVERIFY2(QRegularExpression(QStringLiteral("^#KB@LANG@(1028|1033|2052)$"))
                      .match(language.first()).hasMatch(),
@@ -79,7 +79,7 @@ private slots:
 
         QProcess second;
         startBoard(second);
-        QVERIFY(second.waitForFinished(5000));
+        QVERIFY(second.waitForFinished(30000));
         QCOMPARE(second.exitStatus(), QProcess::NormalExit);
         QCOMPARE(second.exitCode(), 0);
         QVERIFY(receive(1, 500).isEmpty());

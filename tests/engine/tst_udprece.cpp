@@ -16,7 +16,7 @@ class ServiceEnd
 {
 public:
     ServiceEnd() { bound = socket.bind(QHostAddress::LocalHost, UdpRece::ServicePort); }
-    QStringList received(int waitMs = 1000)
+    QStringList received(int waitMs = 10000)
     {
         QStringList texts;
         QElapsedTimer t;
@@ -127,7 +127,7 @@ private slots:
         QUdpSocket board;
         board.writeDatagram(QByteArray("  #KB@IsStart\n"), QHostAddress::LocalHost,
                             UdpRece::ListenPort);
-        QCOMPARE(service.received(2000), QStringList{QStringLiteral("#KB@Start")});
+        QCOMPARE(service.received(30000), QStringList{QStringLiteral("#KB@Start")});
     }
 
     void boardModel_data()
@@ -152,7 +152,7 @@ private slots:
         QUdpSocket board;
         board.writeDatagram(datagram, QHostAddress::LocalHost, UdpRece::ListenPort);
         if (model != 0) {
-            QTRY_COMPARE_WITH_TIMEOUT(int(gInterfaceMag->boardModel), model, 2000);
+            QTRY_COMPARE_WITH_TIMEOUT(int(gInterfaceMag->boardModel), model, 30000);
         } else {
             QTest::qWait(300);
             QCOMPARE(int(gInterfaceMag->boardModel), 0);
@@ -172,7 +172,7 @@ private slots:
         // The queue moved on: a good one after it still gets through.
         board.writeDatagram(QByteArray("#KB@Style@StylePS"), QHostAddress::LocalHost,
                             UdpRece::ListenPort);
-        QTRY_COMPARE_WITH_TIMEOUT(int(gInterfaceMag->boardModel), 5, 2000);
+        QTRY_COMPARE_WITH_TIMEOUT(int(gInterfaceMag->boardModel), 5, 30000);
     }
 
     void datagramTextIsEscapedInTheLog_data()
@@ -273,7 +273,7 @@ private slots:
         link.setManager(&m);
         QUdpSocket board;
         board.writeDatagram(QByteArray("  next\r\n"), QHostAddress::LocalHost, UdpRece::ListenPort);
-        QTRY_COMPARE_WITH_TIMEOUT(m.calls, QStringList{"next"}, 2000);
+        QTRY_COMPARE_WITH_TIMEOUT(m.calls, QStringList{"next"}, 30000);
     }
 
     void saveRepeatRule()
@@ -383,8 +383,8 @@ private slots:
         link.setManager(&m);
         for (const QByteArray &message : messages)
             link.Parse(message);
-        QTRY_COMPARE_WITH_TIMEOUT(int(KeyThread::res), result, 2000);
-        QTRY_COMPARE_WITH_TIMEOUT(m.calls, calls, 2000);
+        QTRY_COMPARE_WITH_TIMEOUT(int(KeyThread::res), result, 30000);
+        QTRY_COMPARE_WITH_TIMEOUT(m.calls, calls, 30000);
         KeyThread::holdWindowMs = 500;
     }
 

@@ -296,7 +296,7 @@ private slots:
         QMediaPlayer *media = p.mediaPlayer();
         QVERIFY(waitLoaded(media));
         QCOMPARE(media->playbackState(), QMediaPlayer::StoppedState); // loaded, not started
-        QTRY_VERIFY_WITH_TIMEOUT(media->duration() > 800, 5000);
+        QTRY_VERIFY_WITH_TIMEOUT(media->duration() > 800, 30000);
         QTRY_COMPARE(p.timeLabel()->text(), QStringLiteral("00:00:00/00:00:01"));
 
         p.playButton()->click();
@@ -304,19 +304,19 @@ private slots:
         QTRY_VERIFY_WITH_TIMEOUT(media->position() > 0, 10000);
         p.playButton()->click();
         QCOMPARE(p.playButton()->text(), QStringLiteral("Play"));
-        QTRY_COMPARE_WITH_TIMEOUT(media->playbackState(), QMediaPlayer::PausedState, 5000);
+        QTRY_COMPARE_WITH_TIMEOUT(media->playbackState(), QMediaPlayer::PausedState, 30000);
 
         p.seekSlider()->setValue(500);
-        QTRY_VERIFY_WITH_TIMEOUT(std::abs(media->position() - 500) < 200, 5000);
+        QTRY_VERIFY_WITH_TIMEOUT(std::abs(media->position() - 500) < 200, 30000);
         p.stopButton()->click();
-        QTRY_VERIFY_WITH_TIMEOUT(media->position() < 100, 5000);
+        QTRY_VERIFY_WITH_TIMEOUT(media->position() < 100, 30000);
         QCOMPARE(media->playbackState(), QMediaPlayer::PausedState);
         QCOMPARE(p.playButton()->text(), QStringLiteral("Play"));
 
         // Played to the end: rewound and paused.
         p.playButton()->click();
         QTRY_VERIFY_WITH_TIMEOUT(p.playButton()->text() == QStringLiteral("Play"), 10000);
-        QTRY_VERIFY_WITH_TIMEOUT(media->position() < 100, 5000);
+        QTRY_VERIFY_WITH_TIMEOUT(media->position() < 100, 30000);
         QVERIFY(media->playbackState() != QMediaPlayer::PlayingState);
     }
 
@@ -605,7 +605,7 @@ private slots:
         QCOMPARE(w.mediaPlayer()->playbackState(), QMediaPlayer::PlayingState);
         w.close();
         QCOMPARE(w.playButton()->text(), QStringLiteral("Play"));
-        QTRY_VERIFY_WITH_TIMEOUT(w.mediaPlayer()->position() < 100, 5000);
+        QTRY_VERIFY_WITH_TIMEOUT(w.mediaPlayer()->position() < 100, 30000);
         QVERIFY(w.mediaPlayer()->playbackState() != QMediaPlayer::PlayingState);
         PhononPlayer::filePicker = nullptr;
     }

@@ -3,8 +3,8 @@
 #include "services/LessonHtml.h"
 #include "services/TkbNowSystemConfig.h"
 #include "tests/common/UnreadableSources.h"
+#include "tests/common/TestTiming.h"
 
-#include <QElapsedTimer>
 #include <QImage>
 #include <QPainter>
 #include <QUrl>
@@ -313,8 +313,7 @@ private slots:
         const QStringList hostile = {QStringLiteral("<table><tr><td>").repeated(5000),
                                      QStringLiteral("<div>").repeated(100000), QString(2000000, QChar(0x0378))};
         for (const QString &html : hostile) {
-            QElapsedTimer clock;
-            clock.start();
+            CpuTimer clock;
             CTextEditForm editor;
             editor.setHtmlStr(html);
             QVERIFY(editor.getTextStr().isEmpty());

@@ -5,6 +5,7 @@
 #include "services/CMultiLanguage.h"
 #include "services/TkbNowSystemConfig.h"
 #include "tests/common/TestAppDir.h"
+#include "tests/common/TestTiming.h"
 
 #include <QLabel>
 #include <QScrollBar>
@@ -111,7 +112,7 @@ void TestSymbolLibrary::build(int width)
     m_manage->Init(m_area, m_tree);
     // Shown, so the scroll bar has its real width.
     m_page->show();
-    QVERIFY(QTest::qWaitForWindowExposed(m_page));
+    QVERIFY(QTest::qWaitForWindowExposed(m_page, kWindowWaitMs));
 }
 
 QModelIndex TestSymbolLibrary::indexOf(const QString &key) const

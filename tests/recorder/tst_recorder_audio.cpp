@@ -242,7 +242,7 @@ void TestRecorderAudio::microphoneThroughPulseAudio()
     AudioSample sample;
     sample.start();
     AudioInfo *info = sample.getInfo();
-    QTRY_VERIFY_WITH_TIMEOUT(info->queuedChunks() > 5, 5000);
+    QTRY_VERIFY_WITH_TIMEOUT(info->queuedChunks() > 5, 30000);
     sample.stop();
     char *data = nullptr;
     int size = 0;

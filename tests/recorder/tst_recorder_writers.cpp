@@ -275,7 +275,7 @@ void TestRecorderWriters::encoderThreadEndsAndCloses()
         pcm.add(17640); // 0.1 s
         QTest::qWait(40);
     }
-    QTRY_COMPARE_WITH_TIMEOUT(grab.queuedFrames(), 0, 3000);
+    QTRY_COMPARE_WITH_TIMEOUT(grab.queuedFrames(), 0, 30000);
     for (int i = 0; i < 5; ++i)
         grab.screen(); // left unwritten at the end
     thread.over();
@@ -378,7 +378,7 @@ void TestRecorderWriters::recordWithDeadMicrophoneKeepsFrames()
         QTest::qWait(int(AudioInfo::startAfterMs) + 1200);
         captured = rec.grabber()->queuedFrames();
         // Once the microphone counts as dead, the waiting frames go out.
-        QTRY_VERIFY_WITH_TIMEOUT(rec.grabber()->queuedFrames() <= 1, 3000);
+        QTRY_VERIFY_WITH_TIMEOUT(rec.grabber()->queuedFrames() <= 1, 30000);
     }
     qunsetenv("LUMENTA_RECORDER_FAKE_AUDIO");
     ScreenSource::setInstance(nullptr);

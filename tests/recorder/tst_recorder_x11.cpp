@@ -1,6 +1,7 @@
 #include "recorder/Grab.h"
 #include "recorder/RecordRectWidget.h"
 #include "recorder/platform/X11ScreenSource.h"
+#include "tests/common/TestTiming.h"
 
 #include <QCursor>
 #include <QGuiApplication>
@@ -35,7 +36,7 @@ void TestRecorderX11::grabsDesktopPixels()
     w.setPalette(pal);
     w.setGeometry(50, 60, 200, 150);
     w.show();
-    QVERIFY(QTest::qWaitForWindowExposed(&w));
+    QVERIFY(QTest::qWaitForWindowExposed(&w, kWindowWaitMs));
     QTest::qWait(200);
     X11ScreenSource src;
     const QSize desk = src.desktopSize();
@@ -76,7 +77,7 @@ void TestRecorderX11::overlayLeavesDesktopVisible()
     back.setPalette(pal);
     back.setGeometry(0, 0, 600, 500);
     back.show();
-    QVERIFY(QTest::qWaitForWindowExposed(&back));
+    QVERIFY(QTest::qWaitForWindowExposed(&back, kWindowWaitMs));
 
     RecordRectWidget overlay;
     overlay.Init();

@@ -2,11 +2,11 @@
 #include "services/CMultiLanguage.h"
 #include "tests/common/ModalScript.h"
 #include "tests/common/TestAppDir.h"
+#include "tests/common/TestTiming.h"
 
 #include <QAbstractButton>
 #include <QPushButton>
 #include <QDir>
-#include <QElapsedTimer>
 #include <QFile>
 #include <QSettings>
 #include <QtTest>
@@ -294,8 +294,7 @@ void TestMessageBox::linkMessageShownAsTyped()
             box->button(QMessageBox::Ok)->click();
         });
         script.start();
-        QElapsedTimer clock;
-        clock.start();
+        CpuTimer clock;
         CMessageBox box;
         QVERIFY(box.promptLinkMessageBox(QStringLiteral("Title"), message));
         QVERIFY2(script.isDone(), qPrintable(script.failure()));

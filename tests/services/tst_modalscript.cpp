@@ -1,4 +1,5 @@
 #include "tests/common/ModalScript.h"
+#include "tests/common/TestTiming.h"
 
 #include <QDialog>
 #include <QElapsedTimer>
@@ -45,10 +46,11 @@ void TestModalScript::missingDialogFailsInsteadOfHanging()
     script.start();
     // A different kind of dialog appears: the script gives up and closes it.
     QDialog other;
+    // Closed by the script's own timer, in its time even on a loaded machine.
     QElapsedTimer clock;
     clock.start();
     QCOMPARE(other.exec(), int(QDialog::Rejected));
-    QVERIFY(clock.elapsed() < 5000);
+    QVERIFY(clock.elapsed() < kWindowWaitMs);
     QVERIFY(!script.isDone());
     QVERIFY(script.failure().contains("QDialog"));
 }

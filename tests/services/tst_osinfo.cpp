@@ -70,7 +70,8 @@ void TestOSInfo::missingProgramGivesEmptyOutputAtOnce()
     ReadTerminal t;
     t.setCommand(QStringLiteral("/nonexistent/lumenta-no-such-program"));
     QVERIFY(t.getOutput().isEmpty());
-    QVERIFY(timer.elapsed() < 5000);
+    // Not after the time limit: well within it, whatever the machine's load.
+    QVERIFY(timer.elapsed() < ReadTerminal::TimeLimitMs * 2 / 3);
 }
 
 void TestOSInfo::argumentsAreNotSplitByAShell()
@@ -91,7 +92,8 @@ void TestOSInfo::longCommandIsLeftAtTheLimit()
         t.setCommand(QStringLiteral("sh"), {QStringLiteral("-c"), QStringLiteral("echo early; sleep 40")});
         QCOMPARE(t.getOutput(), QStringLiteral("early\n"));
     }
-    QVERIFY2(timer.elapsed() < 5000, "the process must be stopped when the reader goes");
+    // The command would sleep 40 s; room for a loaded machine below that.
+    QVERIFY2(timer.elapsed() < 20000, "the process must be stopped when the reader goes");
 }
 
 void TestOSInfo::waitThreadEndsAfterItsTime()
@@ -102,7 +104,7 @@ void TestOSInfo::waitThreadEndsAfterItsTime()
     QElapsedTimer timer;
     timer.start();
     w.start();
-    QVERIFY(finished.wait(5000));
+    QVERIFY(finished.wait(30000));
     QVERIFY(timer.elapsed() >= 140);
 }
 

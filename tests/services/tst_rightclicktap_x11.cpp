@@ -1,6 +1,7 @@
 #include "services/platform/X11Display.h"
 #include "services/SendRightMouse.h"
 #include "services/platform/X11MouseTap.h"
+#include "tests/common/TestTiming.h"
 
 #include <QList>
 #include <QtTest>
@@ -99,13 +100,13 @@ void TestRightClickTapX11::tapSeesLeftClicksAnywhere()
     Observer user;
     QVERIFY(user.dpy);
     user.leftClick(50, 60);
-    QTRY_COMPARE(events.size(), 2);
+    QTRY_COMPARE_WITH_TIMEOUT(events.size(), 2, kWindowWaitMs);
     QCOMPARE(events.at(0).first, int(MouseTap::LeftMouseDown));
     QCOMPARE(events.at(1).first, int(MouseTap::LeftMouseUp));
     QCOMPARE(events.at(1).second, QPoint(50, 60));
 
     tap.postRightClick(QPoint(70, 80));
-    QTRY_VERIFY(user.drain().contains(qMakePair(3, false)));
+    QTRY_VERIFY_WITH_TIMEOUT(user.drain().contains(qMakePair(3, false)), kWindowWaitMs);
     QVERIFY(user.seen.contains(qMakePair(3, true)));
     QCOMPARE(user.pointer(), QPoint(70, 80));
 }
@@ -118,8 +119,8 @@ void TestRightClickTapX11::armedClickGetsARightClick()
     SendRightMouse::setRun();
     QVERIFY(SendRightMouse::isRun());
     user.leftClick(90, 40);
-    QTRY_VERIFY(!SendRightMouse::isRun());
-    QTRY_VERIFY(user.drain().contains(qMakePair(3, false)));
+    QTRY_VERIFY_WITH_TIMEOUT(!SendRightMouse::isRun(), kWindowWaitMs);
+    QTRY_VERIFY_WITH_TIMEOUT(user.drain().contains(qMakePair(3, false)), kWindowWaitMs);
     const auto seen = user.seen;
     // The left release comes first, then the right press and release.
     const int leftUp = seen.indexOf(qMakePair(1, false));

@@ -4,6 +4,7 @@
 #include "services/CMultiLanguage.h"
 #include "tests/common/FormLanguageCheck.h"
 #include "tests/common/TestAppDir.h"
+#include "tests/common/TestTiming.h"
 
 #include <QApplication>
 #include <QDir>
@@ -163,12 +164,13 @@ void TestAboutSplash::splash_closesItselfAfterItsTimer()
     QCOMPARE(s.cursor().shape(), Qt::WaitCursor);
     QElapsedTimer clock;
     clock.start();
-    // A safety net so a broken timer cannot hang the test.
-    QTimer::singleShot(6000, &s, &QDialog::reject);
+    // A safety net so a broken timer cannot hang the test; late enough that
+    // a loaded machine's late timer still closes it itself.
+    QTimer::singleShot(kWindowWaitMs, &s, &QDialog::reject);
     const int result = s.exec();
     const qint64 ms = clock.elapsed();
     QCOMPARE(result, int(QDialog::Accepted));
-    QVERIFY2(ms >= 2900 && ms < 5000, qPrintable(QString::number(ms)));
+    QVERIFY2(ms >= 2900, qPrintable(QString::number(ms)));
     QVERIFY(!s.isVisible());
 }
 

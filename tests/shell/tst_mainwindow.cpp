@@ -9,6 +9,7 @@
 #include "services/TkbNowSystemConfig.h"
 #include "tests/common/FormLanguageCheck.h"
 #include "tests/common/TestAppDir.h"
+#include "tests/common/TestTiming.h"
 
 #include <QAction>
 #include <QApplication>
@@ -434,7 +435,7 @@ void TestMainWindow::pointerTests()
     Window win;
     win.w->resize(1000, 700);
     win.w->show();
-    QVERIFY(QTest::qWaitForWindowExposed(win.w));
+    QVERIFY(QTest::qWaitForWindowExposed(win.w, kWindowWaitMs));
     QWidget *canvas = win.w->mainCanvasWidget();
     const QPoint corner = canvas->mapToGlobal(QPoint(canvas->width(), canvas->height()));
     QCursor::setPos(corner);
@@ -482,7 +483,7 @@ void TestMainWindow::layout_startState()
     Window win;
     win.w->resize(1280, 800);
     win.w->show();
-    QVERIFY(QTest::qWaitForWindowExposed(win.w));
+    QVERIFY(QTest::qWaitForWindowExposed(win.w, kWindowWaitMs));
     Ui::MainWindow *ui = win.ui();
     const QList<int> widths = win.w->rememberedWidths();
     QCOMPARE(widths, QList<int>({230, 230, 230, 300, 230, 1000, 0}));
@@ -503,7 +504,7 @@ void TestMainWindow::layout_tabWidthsAreRemembered()
     Window win;
     win.w->resize(1280, 800);
     win.w->show();
-    QVERIFY(QTest::qWaitForWindowExposed(win.w));
+    QVERIFY(QTest::qWaitForWindowExposed(win.w, kWindowWaitMs));
     Ui::MainWindow *ui = win.ui();
     // Drag the handle on the page-view page.
     const int total = win.w->splitterSizes().at(0) + win.w->splitterSizes().at(1);
@@ -528,7 +529,7 @@ void TestMainWindow::layout_collapseAndSideSwitch()
     Window win;
     win.w->resize(1280, 800);
     win.w->show();
-    QVERIFY(QTest::qWaitForWindowExposed(win.w));
+    QVERIFY(QTest::qWaitForWindowExposed(win.w, kWindowWaitMs));
     Ui::MainWindow *ui = win.ui();
     const QList<int> before = win.w->splitterSizes();
     ui->btnHideReSource->click();
@@ -574,7 +575,7 @@ void TestMainWindow::layout_controlButtonsTakeClicks()
     Window win;
     win.w->resize(1280, 800);
     win.w->show();
-    QVERIFY(QTest::qWaitForWindowExposed(win.w));
+    QVERIFY(QTest::qWaitForWindowExposed(win.w, kWindowWaitMs));
     Ui::MainWindow *ui = win.ui();
     const auto hitAt = [&](QWidget *button) {
         QWidget *central = ui->centralWidget;
@@ -598,7 +599,7 @@ void TestMainWindow::layout_annotationCanvasToggle()
     Window win;
     win.w->resize(1280, 800);
     win.w->show();
-    QVERIFY(QTest::qWaitForWindowExposed(win.w));
+    QVERIFY(QTest::qWaitForWindowExposed(win.w, kWindowWaitMs));
     Ui::MainWindow *ui = win.ui();
     ui->FrameSplitter->setSizes({200, 1075, 0});
     QCOMPARE(ui->ReSourceWidget->width(), 200);
@@ -625,7 +626,7 @@ void TestMainWindow::layout_fullScreen()
 {
     Window win;
     win.w->show();
-    QVERIFY(QTest::qWaitForWindowExposed(win.w));
+    QVERIFY(QTest::qWaitForWindowExposed(win.w, kWindowWaitMs));
     Ui::MainWindow *ui = win.ui();
     const Qt::WindowFlags before = win.w->windowFlags();
     win.w->toChangeFullScreen(5);

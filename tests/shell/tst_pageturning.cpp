@@ -19,6 +19,7 @@
 #include "engine/preview/CPreviewUI.h"
 #include "services/CMultiLanguage.h"
 #include "tests/common/TestAppDir.h"
+#include "tests/common/TestTiming.h"
 
 #include <QAction>
 #include <QContextMenuEvent>
@@ -128,7 +129,7 @@ void TestPageTurning::everyWayInTurnsPages()
 
     // Keys: Up and Down are the previous- and next-page shortcuts.
     main->activateWindow();
-    QVERIFY(QTest::qWaitForWindowActive(main));
+    QVERIFY(QTest::qWaitForWindowActive(main, kWindowWaitMs));
     QTest::keyClick(main->getMainCanvas(), Qt::Key_Down);
     verifyShown(3);
     QTest::keyClick(main->getMainCanvas(), Qt::Key_Up);

@@ -2,6 +2,7 @@
 #include "shell/UpdateDialog.h"
 #include "tests/common/TestAppDir.h"
 #include "LocalHttpServer.h"
+#include "tests/common/TestTiming.h"
 
 #include <QApplication>
 #include <QCryptographicHash>
@@ -925,7 +926,7 @@ void TestUpdate::layout_titleInsideFrameAndNoRepeatedLine()
 
     UpdateDialog dialog;
     dialog.show();
-    QVERIFY(QTest::qWaitForWindowExposed(&dialog));
+    QVERIFY(QTest::qWaitForWindowExposed(&dialog, kWindowWaitMs));
     if (haveLocal)
         QTRY_VERIFY(!dialog.findChild<QProgressDialog *>()->isVisible());
 

@@ -7,6 +7,7 @@
 #include "tests/common/TestAppDir.h"
 #include "toolbars/CLineTypeModule.h"
 #include "toolbars/CShapeStyleModule.h"
+#include "tests/common/TestTiming.h"
 
 #include <QDialogButtonBox>
 #include <QPushButton>
@@ -69,7 +70,7 @@ void TestDialogDefaults::okIsTheDefault()
     QFETCH(QString, okName);
     std::unique_ptr<QDialog> dialog(make());
     dialog->show();
-    QVERIFY(QTest::qWaitForWindowExposed(dialog.get()));
+    QVERIFY(QTest::qWaitForWindowExposed(dialog.get(), kWindowWaitMs));
     QPushButton *ok = nullptr;
     if (okName.isEmpty()) {
         auto *box = dialog->findChild<QDialogButtonBox *>();

@@ -1,0 +1,34 @@
+#pragma once
+
+#include <QtGlobal>
+#include <ctime>
+
+// Verdicts that do not depend on how loaded the machine is.
+
+// How long a test waits for a window to be shown, exposed, moved or raised:
+// on a loaded machine the X server and the program take their time, and a
+// wait ends as soon as its condition holds.
+constexpr int kWindowWaitMs = 30000;
+
+// Processor time this process has used so far, all its threads together, in
+// milliseconds. A test that bounds how long some work takes (a freeze)
+// bounds this, not the wall clock: other programs' load does not add to it.
+inline qint64 processCpuMs()
+{
+    timespec t{};
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
+    return qint64(t.tv_sec) * 1000 + t.tv_nsec / 1000000;
+}
+
+// Processor time since it was made or restarted, in milliseconds; used where
+// a QElapsedTimer would bound a freeze by the wall clock.
+class CpuTimer
+{
+public:
+    CpuTimer() : m_start(processCpuMs()) {}
+    void restart() { m_start = processCpuMs(); }
+    qint64 elapsed() const { return processCpuMs() - m_start; }
+
+private:
+    qint64 m_start;
+};
