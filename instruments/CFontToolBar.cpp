@@ -6,7 +6,9 @@
 #include "services/TkbNowSystemConfig.h"
 #include "ui_CFontToolBar.h"
 
+#include <QApplication>
 #include <QMouseEvent>
+#include <QTextEdit>
 
 TkbNowSystemConfig *CFontToolBar::liveConfig = nullptr;
 std::function<void()> CFontToolBar::screenKeyboard;
@@ -42,6 +44,27 @@ CFontToolBar::CFontToolBar(QWidget *parent) : QWidget(parent), ui(new Ui::CFontT
         ui->btnKeyBoard->setEnabled(false);
         ui->btnHandWrite->setEnabled(false);
     }
+    // The bar is a panel of controls for the text, never a place to type: a
+    // click on it takes the keyboard (its window is activated, or it takes
+    // the focus from the text beside it on the canvas), and typing would go
+    // nowhere until the text was clicked again. The keyboard goes back to
+    // the text once the event that moved it is done.
+    connect(qApp, &QApplication::focusChanged, this, [this](QWidget *, QWidget *now) {
+        if (m_editor && now && (now == this || isAncestorOf(now)))
+            QMetaObject::invokeMethod(this, &CFontToolBar::giveKeyboardToText, Qt::QueuedConnection);
+    });
+}
+
+void CFontToolBar::giveKeyboardToText()
+{
+    // Not while a dialog of the bar's (the colour dialog) is open: the
+    // keyboard comes back to the bar when it closes, and then to the text.
+    QWidget *focus = QApplication::focusWidget();
+    if (!m_editor || QApplication::activeModalWidget() || !focus || !(focus == this || isAncestorOf(focus)))
+        return;
+    QTextEdit *text = m_editor->textEdit();
+    text->activateWindow();
+    text->setFocus(Qt::OtherFocusReason);
 }
 
 CFontToolBar::~CFontToolBar()

@@ -56,6 +56,8 @@ private slots:
     void on_btnHandWrite_clicked();
 
 private:
+    void giveKeyboardToText();
+
     Ui::CFontToolBar *ui;
     CTextEditForm *m_editor = nullptr;
     bool m_applySize = true;

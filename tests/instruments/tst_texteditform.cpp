@@ -1,12 +1,19 @@
 #include "instruments/CFontToolBar.h"
 #include "instruments/CTextEditForm.h"
 #include "services/LessonHtml.h"
+#include "services/OSInfo.h"
 #include "services/TkbNowSystemConfig.h"
 #include "tests/common/UnreadableSources.h"
 #include "tests/common/TestTiming.h"
 
+#include <QAbstractItemView>
+#include <QApplication>
+#include <QComboBox>
 #include <QImage>
 #include <QPainter>
+#include <QScopeGuard>
+#include <QSpinBox>
+#include <QStyleOptionSpinBox>
 #include <QUrl>
 
 #include <QFile>
@@ -28,6 +35,34 @@ static QImage shownImage(CTextEditForm &editor, const QString &src)
     document->drawContents(&painter);
     painter.end();
     return qvariant_cast<QImage>(document->resource(QTextDocument::ImageResource, QUrl(src)));
+}
+
+// What the window system does with a press: the pressed window becomes the
+// active one (the X11 platform and window managers activate a window when it
+// is clicked). Popups are not activated.
+class ClickActivates : public QObject
+{
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (event->type() == QEvent::MouseButtonPress && watched->isWidgetType()) {
+            QWidget *window = static_cast<QWidget *>(watched)->window();
+            if (window->windowType() != Qt::Popup && !window->isActiveWindow())
+                window->activateWindow();
+        }
+        return false;
+    }
+};
+
+// Delivers what a click left queued: window activations and what follows
+// them. The offscreen platform queues them all at once, so a few rounds
+// deliver everything whatever the machine's load.
+static void deliverQueued()
+{
+    for (int i = 0; i < 5; ++i) {
+        QCoreApplication::processEvents();
+        QCoreApplication::sendPostedEvents();
+    }
 }
 
 class TestTextEditForm : public QObject
@@ -229,6 +264,118 @@ private slots:
         editor.setColor();
         QCOMPARE(editor.textEdit()->currentCharFormat().foreground().color(), QColor(0, 128, 0));
         QCOMPARE(editor.fontToolBar()->colourStyle(), QStringLiteral("background-color: rgb(0, 128, 0);"));
+    }
+
+    // A teacher types, picks a format on the bar and types on: the text keeps
+    // the keyboard after every control of the bar, whether the bar is a
+    // window of its own or beside the editor on the window-mode canvas.
+    void typingGoesOnAfterTheFontBar_data()
+    {
+        QTest::addColumn<QString>("control");
+        QTest::addColumn<bool>("onCanvas");
+        const char *controls[] = {"btnFontBold", "btnFontItalic", "btnUnderline", "btnAlignClient",
+                                  "btnCode",     "lblFontColor",  "spinFontSize", "comFontName"};
+        for (const bool onCanvas : {false, true}) {
+            for (const char *control : controls)
+                QTest::newRow(qPrintable(QString::fromLatin1(control) + (onCanvas ? ", on the canvas" : ", own window")))
+                    << QString::fromLatin1(control) << onCanvas;
+        }
+    }
+    void typingGoesOnAfterTheFontBar()
+    {
+        QFETCH(QString, control);
+        QFETCH(bool, onCanvas);
+        QWidget canvas;
+        canvas.setGeometry(0, 0, 1000, 700);
+        ClickActivates activates;
+        const bool linkat = OSInfo::FiLinuxStyle;
+        auto restore = qScopeGuard([&] {
+            qApp->removeEventFilter(&activates);
+            OSInfo::FiLinuxStyle = linkat;
+            CTextEditForm::windowModeCanvas = nullptr;
+        });
+        if (onCanvas) {
+            OSInfo::FiLinuxStyle = true;
+            CTextEditForm::windowModeCanvas = [&canvas] { return &canvas; };
+        }
+        CTextEditForm::colourPicker = [] { return QColor(0, 128, 0); };
+        CTextEditForm editor;
+        editor.setGeometry(300, 300, 300, 120);
+        editor.show();
+        editor.setFontToolBarPos();
+        CFontToolBar *bar = editor.fontToolBar();
+        QCOMPARE(bar->isWindow(), !onCanvas);
+        if (onCanvas)
+            canvas.show();
+        QWidget *typing = editor.window();
+        typing->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(typing, kWindowWaitMs));
+        QTextEdit *text = editor.textEdit();
+        text->setFocus();
+        QCOMPARE(QApplication::focusWidget(), text);
+        QTest::keyClicks(text, QStringLiteral("x"));
+        qApp->installEventFilter(&activates);
+
+        QWidget *widget = bar->findChild<QWidget *>(control);
+        QVERIFY(widget);
+        const auto *size = bar->findChild<QSpinBox *>(QStringLiteral("spinFontSize"));
+        const int sizeBefore = size->value();
+        QString family;
+        if (control == QLatin1String("spinFontSize")) {
+            QStyleOptionSpinBox option;
+            option.initFrom(widget);
+            option.frame = true;
+            option.subControls = QStyle::SC_SpinBoxFrame | QStyle::SC_SpinBoxEditField | QStyle::SC_SpinBoxUp
+                               | QStyle::SC_SpinBoxDown;
+            option.stepEnabled = QAbstractSpinBox::StepUpEnabled | QAbstractSpinBox::StepDownEnabled;
+            const QRect up = widget->style()->subControlRect(QStyle::CC_SpinBox, &option, QStyle::SC_SpinBoxUp, widget);
+            QTest::mouseClick(widget, Qt::LeftButton, {}, up.center());
+            QCOMPARE(size->value(), sizeBefore + 1);
+        } else if (control == QLatin1String("comFontName")) {
+            // The list opens on a press; a family is picked from it.
+            auto *combo = static_cast<QComboBox *>(widget);
+            QVERIFY(combo->count() > 1);
+            const int pick = (combo->currentIndex() + 1) % combo->count();
+            family = combo->itemText(pick);
+            QTest::mouseClick(combo, Qt::LeftButton, {}, QPoint(combo->width() - 6, combo->height() / 2));
+            QAbstractItemView *list = combo->view();
+            QTRY_VERIFY_WITH_TIMEOUT(list->isVisible(), kWindowWaitMs);
+            const QModelIndex index = list->model()->index(pick, combo->modelColumn(), list->rootIndex());
+            list->scrollTo(index);
+            // The list takes no release within a double-click time of opening.
+            QTest::qWait(QApplication::doubleClickInterval() + 100);
+            QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->visualRect(index).center());
+            QTRY_VERIFY_WITH_TIMEOUT(!list->isVisible(), kWindowWaitMs);
+            QCOMPARE(combo->currentText(), family);
+        } else {
+            QTest::mouseClick(widget, Qt::LeftButton);
+        }
+        deliverQueued();
+
+        // Typing goes where the window system sends keys: the focus widget.
+        QWidget *typedInto = QApplication::focusWidget();
+        QVERIFY2(typedInto == text, typedInto ? typedInto->metaObject()->className() : "nothing has the keyboard");
+        QTest::keyClicks(typedInto, QStringLiteral("ab"));
+        QCOMPARE(editor.getTextStr(), QStringLiteral("xab"));
+        QTextCursor typed(text->document());
+        typed.setPosition(3);
+        const QTextCharFormat f = typed.charFormat();
+        if (control == QLatin1String("btnFontBold"))
+            QCOMPARE(f.fontWeight(), int(QFont::Bold));
+        else if (control == QLatin1String("btnFontItalic"))
+            QVERIFY(f.fontItalic());
+        else if (control == QLatin1String("btnUnderline"))
+            QVERIFY(f.fontUnderline());
+        else if (control == QLatin1String("btnAlignClient"))
+            QVERIFY(text->alignment() & Qt::AlignHCenter);
+        else if (control == QLatin1String("btnCode"))
+            QVERIFY(typed.currentList());
+        else if (control == QLatin1String("lblFontColor"))
+            QCOMPARE(f.foreground().color(), QColor(0, 128, 0));
+        else if (control == QLatin1String("spinFontSize"))
+            QCOMPARE(f.fontPointSize(), qreal(sizeBefore + 1));
+        else
+            QVERIFY2(f.fontFamilies().toStringList().contains(family), qPrintable(family));
     }
 
     void importKeepsEncoding_data()
