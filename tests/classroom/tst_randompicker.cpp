@@ -156,7 +156,8 @@ private slots:
         r.setButton->click();
         r.startButton->click();
         // Cell 1 ends after its 51 ticks while cell 2 still shows the count.
-        QTRY_VERIFY_WITH_TIMEOUT(sheet(r, 1) != QStringLiteral("background-image:url(:/RanDom/2.jpg);") || !r.isDrawing(), 30000);
+        QTRY_VERIFY_WITH_TIMEOUT(
+            sheet(r, 1) != QStringLiteral("background-image:url(:/RanDom/2.jpg);") || !r.isDrawing(), 30000);
         QTRY_VERIFY_WITH_TIMEOUT(!r.isDrawing(), 30000);
         QVERIFY(r.number(1) != r.number(2));
     }

@@ -362,9 +362,12 @@ private slots:
 
             trigger(main, "action_FullScreenShowMenu");
             QTRY_VERIFY_WITH_TIMEOUT(boardBack(main), kWindowWaitMs);
-            QTRY_VERIFY_WITH_TIMEOUT(main->findChild<QWidget *>(QStringLiteral("BTN_ExitFull"))->isVisible(), kWindowWaitMs);
+            QTRY_VERIFY_WITH_TIMEOUT(main->findChild<QWidget *>(QStringLiteral("BTN_ExitFull"))->isVisible(),
+                                     kWindowWaitMs);
             realClick(pointOnThePage(main));
-            QTRY_VERIFY2_WITH_TIMEOUT(keptAbove(bar), qPrintable(where + QStringLiteral("full screen, ") + barPlace(bar, main)), kWindowWaitMs);
+            QTRY_VERIFY2_WITH_TIMEOUT(keptAbove(bar),
+                                      qPrintable(where + QStringLiteral("full screen, ") + barPlace(bar, main)),
+                                      kWindowWaitMs);
             QVERIFY2(stackingIndex(bar) > stackingIndex(main),
                      qPrintable(where + QStringLiteral("full screen, ") + barPlace(bar, main)));
             main->on_BTN_ExitFull_clicked();
@@ -373,11 +376,14 @@ private slots:
             // The tool bar's Screen Recording, then Record where the bar shows.
             trigger(main, "action_Record");
             QToolButton *record = recorder->button(0);
-            QTRY_VERIFY2_WITH_TIMEOUT(record->isVisible(), qPrintable(where + QStringLiteral("the recording bar shows")), kWindowWaitMs);
+            QTRY_VERIFY2_WITH_TIMEOUT(record->isVisible(),
+                                      qPrintable(where + QStringLiteral("the recording bar shows")), kWindowWaitMs);
             QCOMPARE(recorder->window(), static_cast<QWidget *>(main.data()));
             QTest::qWait(300);
             realClick(record->mapToGlobal(record->rect().center()));
-            QTRY_VERIFY2_WITH_TIMEOUT(asked == round, qPrintable(where + QStringLiteral("Record asked for a file %1 times").arg(asked)), kWindowWaitMs);
+            QTRY_VERIFY2_WITH_TIMEOUT(
+                asked == round, qPrintable(where + QStringLiteral("Record asked for a file %1 times").arg(asked)),
+                kWindowWaitMs);
             QCOMPARE(recorder->state(), 0);
         }
 
