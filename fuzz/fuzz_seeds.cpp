@@ -9,7 +9,7 @@
 #include "document/GifWriter.h"
 #include "document/StringText.h"
 #include "document/TextRecording.h"
-#include "services/LessonHtml.h"
+#include "document/LessonHtml.h"
 #include "instruments/AngleLabel.h"
 #include "instruments/Animation.h"
 #include "instruments/MediaPlay.h"

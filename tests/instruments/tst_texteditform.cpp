@@ -1,6 +1,6 @@
 #include "instruments/CFontToolBar.h"
 #include "instruments/CTextEditForm.h"
-#include "services/LessonHtml.h"
+#include "document/LessonHtml.h"
 #include "services/TkbNowSystemConfig.h"
 #include "tests/common/UnreadableSources.h"
 
