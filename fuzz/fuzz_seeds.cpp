@@ -257,7 +257,7 @@ int main(int argc, char **argv)
         for (int i = 0; i < texts.size(); ++i) {
             LessonTextDocument text;
             text.setTextWidth(300);
-            text.setHtml(texts.at(i));
+            LessonHtml::setHtml(&text, texts.at(i), LessonHtml::Overflow::Refuse);
             auto *fc = placed(new StringText(text.toHtml(), TextRecording::record(&text), 40.0f + 20 * i,
                                              60.0f + 120 * i, QSize(324, 120)));
             CFileSave saver;
