@@ -916,9 +916,10 @@ void TestMenuCommands::unreadableLessonIsReported()
     red.fill(Qt::red);
     const QString picture = dir.filePath(QStringLiteral("red.png"));
     QVERIFY(red.save(picture));
+    QString named;
     if (kind == QLatin1String("named")) {
-        path = dir.filePath(QStringLiteral("x<b>y</b><img src=file:%1>.cdf")
-                                .arg(QString::fromLatin1(QUrl::toPercentEncoding(picture))));
+        named = dir.filePath(QStringLiteral("x<b>y<img src=file:%1>.cdf")
+                                 .arg(QString::fromLatin1(QUrl::toPercentEncoding(picture))));
         kind = QStringLiteral("damaged");
     }
     if (kind == QLatin1String("fifo")) {
@@ -939,6 +940,10 @@ void TestMenuCommands::unreadableLessonIsReported()
             bytes[4] = 'X'; // inside the magic text
         QVERIFY(file.resize(0));
         file.write(bytes);
+    }
+    if (!named.isEmpty()) {
+        QVERIFY(QFile::rename(path, named));
+        path = named;
     }
     b.fill(2);
     b.pages()->setSaveFilePath(dir.filePath(QStringLiteral("mine.cdf")));
