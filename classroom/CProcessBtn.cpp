@@ -3,6 +3,7 @@
 #include "services/CMessageBox.h"
 #include "services/CMultiLanguage.h"
 #include "services/OSInfo.h"
+#include "services/PlainText.h"
 
 #include <QDesktopServices>
 #include <QFileIconProvider>
@@ -74,7 +75,7 @@ CProcessBtn::CProcessBtn(QWidget *parent, const QString &value) : QToolButton(pa
     if (!value.isNull()) {
         setIcon(entryIcon(programOf(value), iconOf(value)));
         // The button shows no text: its tip names what it opens.
-        setToolTip(displayName(programOf(value)));
+        setToolTip(PlainText::toolTip(displayName(programOf(value))));
     }
     connect(this, &QToolButton::clicked, this, &CProcessBtn::on_BtnClick);
 }

@@ -4,7 +4,7 @@
 #include "document/FigureAlpha.h"
 #include "document/PictureCheck.h"
 #include "document/TextRecording.h"
-#include "services/LessonHtml.h"
+#include "document/LessonHtml.h"
 
 #include <QPainter>
 #include <QPicture>

@@ -1,7 +1,7 @@
 #include "document/TextRecording.h"
 
 #include "document/PictureCheck.h"
-#include "services/LessonHtml.h"
+#include "document/LessonHtml.h"
 
 #include <QImage>
 #include <QPainter>
@@ -77,12 +77,11 @@ QString boundedHtml(QTextDocument *document)
 
 QPicture *recordHtml(const QString &html, int textWidth)
 {
-    if (!LessonHtml::withinBounds(html))
-        return nullptr;
     LessonTextDocument document;
     if (textWidth > 0)
         document.setTextWidth(textWidth);
-    document.setHtml(html);
+    if (!LessonHtml::setHtml(&document, html, LessonHtml::Overflow::Refuse))
+        return nullptr;
     // The document's own extent: finding the last ink would paint the whole
     // text into an image first, and a long text from a file may be tall.
     const QSizeF size = document.size();

@@ -4,6 +4,7 @@
 #include "document/CAnmtAttri.h"
 #include "document/CCommonUse.h"
 #include "document/FigureContainer.h"
+#include "document/LessonHtml.h"
 #include "document/TPageAttr.h"
 #include "engine/EngineLog.h"
 #include "engine/Globals.h"
@@ -459,8 +460,11 @@ void QPaintbox::toOpenLink(FigureContainer *container)
     if (kind == 3) {
         toPlaySound(container->getLinkSoundPath());
         CMessageBox box(this);
-        box.promptLinkMessageBox(langText(QStringLiteral("MessageBox"), QStringLiteral("passWordTittle")),
-                                 container->getLinkMsgInfo());
+        // The message is a line from the lesson, with the markup the teacher
+        // typed into it: shown formatted, through the sanitiser.
+        box.promptLinkMessageBox(
+            langText(QStringLiteral("MessageBox"), QStringLiteral("passWordTittle")),
+            LessonHtml::sanitise(container->getLinkMsgInfo().left(CMessageBox::kMaxLinkMessage)).html);
         return;
     }
 

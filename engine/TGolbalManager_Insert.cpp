@@ -12,7 +12,7 @@
 #include "engine/TAcionCategory.h"
 #include "instruments/CTextEditForm.h"
 #include "services/FileUtility.h"
-#include "services/LessonHtml.h"
+#include "document/LessonHtml.h"
 #include "ui/CUIManageBase.h"
 
 #include <QFile>
@@ -47,13 +47,12 @@ void TGolbalManager::toInsertOneStrObj(const QString &text, const QPoint &at)
     if (!getAllFiguresList())
         return;
     // A rich-text editor lays the text out as the user would see it typed.
-    QTextEdit editor;
-    // Dropped rich text may name files or addresses; none is opened.
-    auto *document = new LessonTextDocument(&editor);
+    LessonTextEdit editor;
+    QTextDocument *document = editor.document();
     document->setDefaultFont(editor.font());
-    editor.setDocument(document);
-    if (LessonHtml::withinBounds(text))
-        editor.setText(text);
+    // Dropped rich text passes the sanitiser; what is beyond its bounds is cut.
+    if (Qt::mightBeRichText(text))
+        LessonHtml::setHtml(document, text, LessonHtml::Overflow::Cut);
     else
         editor.setPlainText(text.left(LessonHtml::kMaxText / 2));
     const QString html = TextRecording::boundedHtml(document);

@@ -11,7 +11,7 @@
 #include "document/OrnamentationFigure.h"
 #include "document/StringText.h"
 #include "document/TextRecording.h"
-#include "services/LessonHtml.h"
+#include "document/LessonHtml.h"
 #include "instruments/AngleLabel.h"
 #include "instruments/Animation.h"
 #include "instruments/MediaPlay.h"
@@ -303,7 +303,7 @@ int main(int argc, char **argv)
         for (int i = 0; i < texts.size(); ++i) {
             LessonTextDocument text;
             text.setTextWidth(300);
-            text.setHtml(texts.at(i));
+            LessonHtml::setHtml(&text, texts.at(i), LessonHtml::Overflow::Refuse);
             auto *fc = placed(new StringText(text.toHtml(), TextRecording::record(&text), 40.0f + 20 * i,
                                              60.0f + 120 * i, QSize(324, 120)));
             CFileSave saver;

@@ -4,7 +4,7 @@
 #include "services/CFileSaveOpenDialog.h"
 #include "document/TextRecording.h"
 #include "services/FileUtility.h"
-#include "services/LessonHtml.h"
+#include "document/LessonHtml.h"
 #include "services/OSInfo.h"
 #include "services/TkbNowSystemConfig.h"
 #include "ui_CTextEditForm.h"
@@ -32,10 +32,9 @@ std::function<QWidget *()> CTextEditForm::windowModeCanvas;
 CTextEditForm::CTextEditForm(QWidget *parent) : QWidget(parent), ui(new Ui::CTextEditForm)
 {
     ui->setupUi(this);
-    // Lesson text names no file, device or address the editor may open.
-    auto *document = new LessonTextDocument(ui->textEdit);
-    document->setDefaultFont(ui->textEdit->font());
-    ui->textEdit->setDocument(document);
+    // The text box is a lesson text box: its document opens no file, device
+    // or address, and what is pasted into it is sanitised.
+    ui->textEdit->document()->setDefaultFont(ui->textEdit->font());
     m_fontBar = new CFontToolBar(nullptr);
     m_fontBar->setTextEditForm(this);
     if (CFontToolBar::liveConfig)
@@ -211,11 +210,11 @@ bool CTextEditForm::loadTextFile(const QString &path)
     QStringDecoder decoder(found.value_or(QStringConverter::Utf8));
     const QString text = decoder.decode(bytes);
     // A file far longer or deeper than any text the board writes is not taken.
-    if (!LessonHtml::withinBounds(text))
+    if (Qt::mightBeRichText(text))
+        return LessonHtml::setHtml(ui->textEdit->document(), text, LessonHtml::Overflow::Refuse);
+    if (text.size() > LessonHtml::kMaxText)
         return false;
-    if (Qt::mightBeRichText(text)) {
-        ui->textEdit->setHtml(text);
-    } else if (found) {
+    if (found) {
         ui->textEdit->setPlainText(text);
     } else {
         const int zero = bytes.indexOf('\0');
@@ -227,9 +226,9 @@ bool CTextEditForm::loadTextFile(const QString &path)
 void CTextEditForm::setHtmlStr(const QString &html)
 {
     QTextDocument *document = ui->textEdit->document();
-    // The reader refuses text beyond these bounds; whatever else asks for it
+    // The reader refuses text beyond the bounds; whatever else asks for it
     // gets an empty editor rather than a frozen one.
-    document->setHtml(LessonHtml::withinBounds(html) ? html : QString());
+    LessonHtml::setHtml(document, html, LessonHtml::Overflow::Refuse);
     const QString plain = document->toPlainText();
     if (plain.size() >= 2 && plain.at(0) == QLatin1Char('\n') && plain.at(1) == QLatin1Char('\n')) {
         QTextCursor cursor = ui->textEdit->textCursor();
@@ -250,7 +249,7 @@ QString CTextEditForm::getHtmlStr(bool reload)
     QTextDocument *document = ui->textEdit->document();
     const QString html = TextRecording::boundedHtml(document);
     if (reload)
-        document->setHtml(html);
+        LessonHtml::setHtml(document, html, LessonHtml::Overflow::Refuse);
     return html;
 }
 

@@ -2,6 +2,7 @@
 
 #include "libraries/LibraryBoard.h"
 #include "services/OSInfo.h"
+#include "services/PlainText.h"
 #include "services/TkbNowSystemConfig.h"
 
 #include <QDesktopServices>
@@ -69,7 +70,7 @@ void CFileIcon::acceptFileName(const QString &path, int width, int height)
     m_path = path;
     m_iconWidth = width;
     m_iconHeight = height;
-    setToolTip(path);
+    setToolTip(PlainText::toolTip(path));
     m_movie = new QMovie(path);
     const QPixmap picture = getPixmap(path);
     if (m_movie->frameCount() >= 2 && !picture.isNull()) {

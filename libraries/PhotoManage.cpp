@@ -13,6 +13,7 @@
 #include "libraries/ResourceMenu.h"
 #include "services/CMultiLanguage.h"
 #include "services/FileUtility.h"
+#include "services/PlainText.h"
 #include "services/TkbNowSystemConfig.h"
 
 #include <QContextMenuEvent>
@@ -174,7 +175,7 @@ PhotoUI::~PhotoUI()
 void PhotoUI::setFilePath(const QString &path)
 {
     m_path = path;
-    setToolTip(FileUtility::getNameFromPath(path));
+    setToolTip(PlainText::toolTip(FileUtility::getNameFromPath(path)));
     switch (thumbKind(path)) {
     case ObjectThumb:
         m_label->setPixmap(objectThumbnail(path));

@@ -311,6 +311,8 @@ void SymbolUIManage::showMissingFont()
     if (!m_missing) {
         m_missing = new QLabel(m_area->widget());
         m_missing->setWordWrap(true);
+        // Font names come from the library's files.
+        m_missing->setTextFormat(Qt::PlainText);
         m_missing->setAlignment(Qt::AlignLeft | Qt::AlignTop);
     }
     m_missing->setText(line);

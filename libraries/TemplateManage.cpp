@@ -10,6 +10,7 @@
 #include "libraries/ResourceMenu.h"
 #include "services/CMultiLanguage.h"
 #include "services/FileUtility.h"
+#include "services/PlainText.h"
 
 #include <QContextMenuEvent>
 #include <QFileIconProvider>
@@ -90,7 +91,7 @@ void TemplateUI::setFilePath(const QString &path)
 {
     m_path = path;
     m_asideOn = false;
-    setToolTip(FileUtility::getNameFromPath(path));
+    setToolTip(PlainText::toolTip(FileUtility::getNameFromPath(path)));
     const QSize thumb(120, 88);
     m_locked = CFileOpen::isProtectedDocument(path);
     if (m_locked) {

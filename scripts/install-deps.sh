@@ -13,6 +13,8 @@ PACKAGES=(
   libavformat-dev libavcodec-dev libswscale-dev libswresample-dev libavutil-dev
   libxfixes-dev libxtst-dev libx11-dev libxi-dev
   libgif-dev libfontconfig-dev
+  # The HTML parser lesson rich text passes before Qt lays it out.
+  libxml2-dev
   fonts-liberation fonts-dejavu fonts-noto-cjk fonts-symbola
   xvfb xauth x11-utils xdotool
   # The desktop opener: documents and folders on the custom-programs bar open through it.

@@ -17,6 +17,10 @@ CMessageBox::CMessageBox(QWidget *parent)
 {
     setModal(true);
     setOnTopFlags(Qt::WindowTitleHint);
+    // Messages name files, pages and programs taken from documents and from
+    // the disk: shown as plain text, so a name with markup in it is neither
+    // laid out nor does it open what it names.
+    setTextFormat(Qt::PlainText);
 }
 
 void CMessageBox::setOnTopFlags(Qt::WindowFlags extra)
@@ -70,14 +74,14 @@ bool CMessageBox::warningMessageBox(const QString &title, const QString &text)
     return oneButtonBox(title, text, Yes, QStringLiteral("yesButton"));
 }
 
-bool CMessageBox::promptLinkMessageBox(const QString &title, const QString &text)
+bool CMessageBox::promptLinkMessageBox(const QString &title, const QString &cleanHtml)
 {
-    // A link's message is the line the teacher typed and is shown as typed:
-    // markup in it (an image naming a device or a pipe, tables nested
-    // thousands deep) is never interpreted. Nothing longer than the message
-    // field takes can have been typed.
-    setTextFormat(Qt::PlainText);
-    return oneButtonBox(title, text.left(kMaxLinkMessage), Ok, QStringLiteral("passWordAccept"));
+    // The message keeps the formatting the teacher typed into it; it arrives
+    // through the lesson-text sanitiser, so it names nothing to load and
+    // nests no deeper than a text object may. Its links are not followed.
+    setTextFormat(Qt::RichText);
+    setTextInteractionFlags(Qt::NoTextInteraction);
+    return oneButtonBox(title, cleanHtml, Ok, QStringLiteral("passWordAccept"));
 }
 
 bool CMessageBox::deleteMessageBox(const QString &text)

@@ -18,7 +18,9 @@ public:
 
     bool promptMessageBox(const QString &title, const QString &text);
     bool warningMessageBox(const QString &title, const QString &text);
-    bool promptLinkMessageBox(const QString &title, const QString &text);
+    // Every other box shows its text as plain text; a link's message is rich
+    // text and must come as the lesson-text sanitiser wrote it.
+    bool promptLinkMessageBox(const QString &title, const QString &cleanHtml);
     // The most a link's message field takes (a line edit's own limit).
     static constexpr int kMaxLinkMessage = 32767;
     bool deleteMessageBox(const QString &text);

@@ -3,6 +3,7 @@
 
 #include "engine/commands/CHelpMenuCallBack.h"
 #include "services/CMultiLanguage.h"
+#include "services/PlainText.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -26,7 +27,7 @@ CFrmAbout::CFrmAbout(QWidget *parent)
     // copyright line the box offers the local manual only.
     const QString manual = CHelpMenuCallBack::currentManualPath();
     ui->lblweb1->setText(manualLink(manual));
-    ui->lblweb1->setToolTip(QDir::toNativeSeparators(manual));
+    ui->lblweb1->setToolTip(PlainText::toolTip(QDir::toNativeSeparators(manual)));
     for (QLabel *unused : {ui->lblweb2, ui->lblPhone}) {
         unused->clear();
         unused->hide();

@@ -7,6 +7,7 @@
 #include <QHostAddress>
 #include <QNetworkReply>
 #include <QNetworkRequest>
+#include <QLabel>
 #include <QProgressDialog>
 
 #include <climits>
@@ -107,6 +108,10 @@ bool DownLoad::load(const QString &address, QWidget *parent, int kind, const QSt
     startRequest(url);
 
     progress = new QProgressDialog(parent);
+    // The hint names the file being fetched: shown as plain text.
+    auto *label = new QLabel(progress);
+    label->setTextFormat(Qt::PlainText);
+    progress->setLabel(label);
     progress->setCancelButtonText(hintText("cancel"));
     setHint(kind);
     progress->show();

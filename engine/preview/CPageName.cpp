@@ -22,6 +22,9 @@ CPageName::CPageName(QWidget *parent)
     QFont f(QStringLiteral("Serif"));
     f.setPixelSize(11);
     setFont(ResolvedFont::of(f, this));
+    // A page's name comes from the lesson: it is shown as typed, never laid
+    // out as rich text (which could nest without end or open a named file).
+    setTextFormat(Qt::PlainText);
     setText(nowText());
     setAlignment(Qt::AlignHCenter);
 }

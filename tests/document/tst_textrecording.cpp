@@ -6,7 +6,7 @@
 #include "document/TPageAttr.h"
 #include "document/TPageAttrList.h"
 #include "document/TextRecording.h"
-#include "services/LessonHtml.h"
+#include "document/LessonHtml.h"
 #include "tests/common/UnreadableSources.h"
 #include "tests/common/TestTiming.h"
 
@@ -181,10 +181,15 @@ void TestTextRecording::htmlBounds_data()
     QTest::newRow("table cells and rows left open")
         << QStringLiteral("<table>") + repeat(QStringLiteral("<tr><td>a<td>b"), 2000) + QStringLiteral("</table>")
         << true;
-    QTest::newRow("tables nested 10 deep")
-        << repeat(QStringLiteral("<table><tr><td>"), 10) + QStringLiteral("x")
-               + repeat(QStringLiteral("</td></tr></table>"), 10)
+    QTest::newRow("tables nested 6 deep")
+        << repeat(QStringLiteral("<table><tr><td>"), LessonHtml::kMaxTableDepth) + QStringLiteral("x")
+               + repeat(QStringLiteral("</td></tr></table>"), LessonHtml::kMaxTableDepth)
         << true;
+    // Each level doubles the time Qt takes to lay the text out.
+    QTest::newRow("tables nested 7 deep")
+        << repeat(QStringLiteral("<table><tr><td>"), LessonHtml::kMaxTableDepth + 1) + QStringLiteral("x")
+               + repeat(QStringLiteral("</td></tr></table>"), LessonHtml::kMaxTableDepth + 1)
+        << false;
     QTest::newRow("a style sheet is no text")
         << QStringLiteral("<style>") + QString(100000, QLatin1Char('p')) + QStringLiteral("</style>x") << true;
     QTest::newRow("text at the bound") << QString(LessonHtml::kMaxText, QLatin1Char('a')) << true;

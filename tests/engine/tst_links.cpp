@@ -21,6 +21,8 @@
 #include <QDataStream>
 #include <QLineEdit>
 #include <QMessageBox>
+#include <QTextCursor>
+#include <QTextDocument>
 #include <QMouseEvent>
 #include <QPointer>
 #include <QPushButton>
@@ -261,8 +263,17 @@ private slots:
         const QString missing = answer(2, 7, QString());
         QVERIFY(!missing.isEmpty());
         QVERIFY(!missing.contains(QStringLiteral("???")));
-        QCOMPARE(answer(3, 0, QStringLiteral("Look at the second figure.")),
-                 QStringLiteral("Look at the second figure."));
+        // A message keeps the formatting typed into it.
+        QTextDocument message;
+        message.setHtml(answer(3, 0, QStringLiteral("Look at the <b>second</b> figure.")));
+        QCOMPARE(message.toPlainText(), QStringLiteral("Look at the second figure."));
+        QTextCursor at(&message);
+        at.setPosition(14);
+        QCOMPARE(at.charFormat().fontWeight(), int(QFont::Bold));
+        at.setPosition(4);
+        QCOMPARE(at.charFormat().fontWeight(), int(QFont::Normal));
+        // And what it names is not loaded: no address reaches the box.
+        QVERIFY(!answer(3, 0, QStringLiteral("<img src=\"/dev/zero\">x")).contains(QStringLiteral("/dev/zero")));
         // The teacher's message shares its title with the password warnings:
         // the title must suit both, in every language.
         QCOMPARE(title, gLanguage->getLangStr("MessageBox", "passWordTittle", "???"));

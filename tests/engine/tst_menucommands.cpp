@@ -19,6 +19,7 @@
 #include <QFile>
 #include <QFileDialog>
 #include <QFileInfo>
+#include <QImage>
 #include <QLineEdit>
 #include <QPushButton>
 #include "document/CFileOpen.h"
@@ -26,6 +27,7 @@
 #include "engine/commands/CFileMenuCallBack.h"
 #include <QMessageBox>
 #include <QTemporaryDir>
+#include <QUrl>
 #include <QTest>
 #include <functional>
 
@@ -897,6 +899,8 @@ void TestMenuCommands::unreadableLessonIsReported_data()
         QTest::newRow("cut " + id) << language << "cut" << "openDamaged";
         QTest::newRow("FIFO " + id) << language << "fifo" << "openNotRegular";
     }
+    // A name with markup (a picture naming a file by address) shows as typed.
+    QTest::newRow("markup in the name") << 1033 << "named" << "openDamaged";
 }
 
 void TestMenuCommands::unreadableLessonIsReported()
@@ -907,7 +911,17 @@ void TestMenuCommands::unreadableLessonIsReported()
     Board b;
     gLanguage->setLangID(language);
     QTemporaryDir dir;
-    const QString path = dir.filePath(QStringLiteral("lesson.cdf"));
+    QString path = dir.filePath(QStringLiteral("lesson.cdf"));
+    QImage red(40, 40, QImage::Format_RGB32);
+    red.fill(Qt::red);
+    const QString picture = dir.filePath(QStringLiteral("red.png"));
+    QVERIFY(red.save(picture));
+    QString named;
+    if (kind == QLatin1String("named")) {
+        named = dir.filePath(QStringLiteral("x<b>y<img src=file:%1>.cdf")
+                                 .arg(QString::fromLatin1(QUrl::toPercentEncoding(picture))));
+        kind = QStringLiteral("damaged");
+    }
     if (kind == QLatin1String("fifo")) {
         QVERIFY(::mkfifo(QFile::encodeName(path).constData(), 0600) == 0);
     } else {
@@ -927,16 +941,27 @@ void TestMenuCommands::unreadableLessonIsReported()
         QVERIFY(file.resize(0));
         file.write(bytes);
     }
+    if (!named.isEmpty()) {
+        QVERIFY(QFile::rename(path, named));
+        path = named;
+    }
     b.fill(2);
     b.pages()->setSaveFilePath(dir.filePath(QStringLiteral("mine.cdf")));
     TPageAttr *page = b.pages()->getPageAttr(0);
 
     QString title;
     QString warning;
+    Qt::TextFormat format = Qt::AutoText;
+    bool anyRed = false;
     ModalScript script;
     script.on<QMessageBox>([&](QMessageBox *box) {
         title = box->windowTitle();
         warning = box->text();
+        format = box->textFormat();
+        const QImage shown = box->grab().toImage().convertToFormat(QImage::Format_RGB32);
+        for (int y = 0; y < shown.height(); ++y)
+            for (int x = 0; x < shown.width(); ++x)
+                anyRed = anyRed || shown.pixel(x, y) == qRgb(255, 0, 0);
         QTest::keyClick(box, Qt::Key_Escape);
     });
     script.start();
@@ -946,6 +971,8 @@ void TestMenuCommands::unreadableLessonIsReported()
         gLanguage->getLangStr(QStringLiteral("MenuCommands"), key, QStringLiteral("???"));
     QVERIFY(!expected.contains(QStringLiteral("???")));
     QCOMPARE(warning, expected.arg(QDir::toNativeSeparators(path)));
+    QCOMPARE(format, Qt::PlainText);
+    QVERIFY(!anyRed);
     QCOMPARE(title, gLanguage->getLangStr(QStringLiteral("MenuCommands"), QStringLiteral("openTitle"),
                                           QStringLiteral("???")));
     // The document on the board is the one that was there.

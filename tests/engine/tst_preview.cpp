@@ -15,6 +15,7 @@
 #include "engine/preview/CPreviewUI.h"
 #include "tests/common/DrawCostLessons.h"
 #include "tests/common/TestTiming.h"
+#include "tests/common/UnreadableSources.h"
 
 #include <QAction>
 #include <QLineEdit>
@@ -781,6 +782,38 @@ private slots:
                           Qt::NoButton, Qt::NoModifier);
         QCoreApplication::sendEvent(label, &press);
         QCOMPARE(b.pages()->getCurrent(), now);
+    }
+
+    void pageNamesShowAsTyped()
+    {
+        // A page's name comes from the lesson file: markup in it is shown as
+        // typed, never laid out, and what it names is never opened.
+        QTemporaryDir dir;
+        const UnreadableSources unreadable(dir.path(), 40);
+        QVERIFY(unreadable.made());
+        PanelBoard b(2);
+        CPageName *label = b.panel->getCell(1)->getPageNameLabel();
+        QCOMPARE(label->textFormat(), Qt::PlainText);
+        const QStringList names = {
+            QStringLiteral("<b>x</b>"),
+            QStringLiteral("<img src=\"%1\"><img src=\"%2\">").arg(unreadable.picture, unreadable.pipe),
+            QStringLiteral("<table><tr><td>").repeated(5000)};
+        for (const QString &name : names) {
+            b.pages()->getPageAttr(1)->SetPageName(name);
+            label->SetNowPageAttri(b.pages()->getPageAttr(1));
+            QCOMPARE(label->text(), name);
+            // Drawn as plain text: wider than the one bold letter rich text
+            // would make of it, and without the red picture.
+            const QImage drawn = label->grab().toImage().convertToFormat(QImage::Format_RGB32);
+            bool red = false;
+            for (int y = 0; y < drawn.height() && !red; ++y)
+                for (int x = 0; x < drawn.width() && !red; ++x)
+                    red = drawn.pixel(x, y) == qRgb(255, 0, 0);
+            QVERIFY(!red);
+        }
+        b.pages()->getPageAttr(1)->SetPageName(QStringLiteral("<b>x</b>"));
+        label->SetNowPageAttri(b.pages()->getPageAttr(1));
+        QVERIFY(label->sizeHint().width() > QFontMetrics(label->font()).horizontalAdvance(QStringLiteral("x")) * 4);
     }
 
     void editPageNameDialog()

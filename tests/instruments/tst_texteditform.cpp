@@ -1,6 +1,6 @@
 #include "instruments/CFontToolBar.h"
 #include "instruments/CTextEditForm.h"
-#include "services/LessonHtml.h"
+#include "document/LessonHtml.h"
 #include "services/OSInfo.h"
 #include "services/TkbNowSystemConfig.h"
 #include "tests/common/UnreadableSources.h"
@@ -24,6 +24,12 @@
 #include <QTextDocument>
 #include <QTextEdit>
 #include <QTextList>
+#include <QTextTable>
+#include <QClipboard>
+#include <QGuiApplication>
+#include <QMimeData>
+
+#include <ctime>
 
 // The image the editor shows for an address: laid out and drawn first, so
 // that whatever the text library would load, it has loaded.
@@ -477,6 +483,82 @@ private slots:
         const QString written = editor.getHtmlStr(true);
         QVERIFY(LessonHtml::withinBounds(written));
         QVERIFY(editor.getTextStr().size() > 1000);
+    }
+
+    // What is pasted into the editor passes the sanitiser at once: a paste
+    // of tables nested thousands deep, or naming files, neither nests nor
+    // loads, while the formatting of an ordinary paste is kept.
+    void pasteIsSanitised()
+    {
+        QTemporaryDir dir;
+        QVERIFY(dir.isValid());
+        const UnreadableSources unreadable(dir.path(), 30);
+        QVERIFY(unreadable.made());
+        auto tableDepth = [](QTextDocument *document) {
+            int deepest = 0;
+            QList<QPair<QTextFrame *, int>> todo{{document->rootFrame(), 0}};
+            while (!todo.isEmpty()) {
+                const auto [frame, depth] = todo.takeLast();
+                deepest = std::max(deepest, depth);
+                for (QTextFrame *child : frame->childFrames())
+                    todo.append({child, depth + (qobject_cast<QTextTable *>(child) ? 1 : 0)});
+            }
+            return deepest;
+        };
+        struct Paste
+        {
+            QString format;
+            QString data;
+        };
+        const QList<Paste> pastes = {
+            {QStringLiteral("text/html"), QStringLiteral("<p x'>") + QStringLiteral("<table><tr><td>").repeated(5000)
+                                              + QStringLiteral("<p y'>deep")},
+            {QStringLiteral("application/x-qrichtext"), QStringLiteral("<table><tr><td>").repeated(5000)},
+            {QStringLiteral("text/html"), QStringLiteral("<ul>") + QStringLiteral("<li><b>").repeated(50000)},
+            {QStringLiteral("text/html"), QStringLiteral("<embed>").repeated(100000)},
+            {QStringLiteral("text/html"), QStringLiteral("a<img src=\"%1\"><img src=\"%2\">b<table background=\"%1\"><tr><td>c</td></tr></table>")
+                                              .arg(unreadable.picture, unreadable.pipe)},
+        };
+        for (const Paste &paste : pastes) {
+            CTextEditForm editor;
+            auto *mime = new QMimeData;
+            mime->setData(paste.format, paste.data.toUtf8());
+            QGuiApplication::clipboard()->setMimeData(mime);
+            QVERIFY(QGuiApplication::clipboard()->mimeData()->hasFormat(paste.format));
+            timespec t0{}, t1{};
+            clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t0);
+            editor.textEdit()->paste();
+            QTextDocument *document = editor.textEdit()->document();
+            QImage canvas(300, 200, QImage::Format_ARGB32);
+            QPainter painter(&canvas);
+            document->drawContents(&painter);
+            painter.end();
+            clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t1);
+            const double cpu = double(t1.tv_sec - t0.tv_sec) + double(t1.tv_nsec - t0.tv_nsec) / 1e9;
+            QVERIFY2(cpu < 5.0, qPrintable(QString::number(cpu)));
+            QVERIFY(tableDepth(document) <= LessonHtml::kMaxTableDepth);
+            QVERIFY(!editor.getHtmlStr(false).contains(dir.path()));
+            QCOMPARE(shownImage(editor, unreadable.picture).size(), QSize(1, 1));
+        }
+        // An ordinary paste keeps its formatting.
+        CTextEditForm editor;
+        auto *mime = new QMimeData;
+        mime->setHtml(QStringLiteral("plain <b>bold</b> <i>italic</i>"));
+        QGuiApplication::clipboard()->setMimeData(mime);
+        editor.textEdit()->paste();
+        QCOMPARE(editor.getTextStr(), QStringLiteral("plain bold italic"));
+        QTextCursor at(editor.textEdit()->document());
+        at.setPosition(8);
+        QCOMPARE(at.charFormat().fontWeight(), int(QFont::Bold));
+        at.setPosition(14);
+        QVERIFY(at.charFormat().fontItalic());
+        // Plain text beyond the bounds is cut.
+        mime = new QMimeData;
+        mime->setText(QString(200000, QLatin1Char('x')));
+        QGuiApplication::clipboard()->setMimeData(mime);
+        CTextEditForm plain;
+        plain.textEdit()->paste();
+        QCOMPARE(plain.getTextStr().size(), LessonHtml::kMaxText);
     }
 };
 

@@ -1,15 +1,22 @@
 #include "services/CMessageBox.h"
+#include "document/LessonHtml.h"
 #include "services/CMultiLanguage.h"
 #include "tests/common/ModalScript.h"
 #include "tests/common/TestAppDir.h"
 #include "tests/common/TestTiming.h"
+#include "tests/common/UnreadableSources.h"
 
 #include <QAbstractButton>
 #include <QPushButton>
 #include <QDir>
 #include <QFile>
 #include <QSettings>
+#include <QTemporaryDir>
+#include <QTextCursor>
+#include <QTextDocument>
 #include <QtTest>
+
+#include <ctime>
 
 namespace {
 
@@ -80,7 +87,8 @@ private slots:
     void missingKeys();
     void shippedTexts_data();
     void shippedTexts();
-    void linkMessageShownAsTyped();
+    void linkMessageShowsItsFormatting();
+    void otherBoxesShowPlainText();
 
 private:
     TestAppDir *m_dir = nullptr;
@@ -276,31 +284,119 @@ void TestMessageBox::shippedTexts()
     QVERIFY(!value.toString().trimmed().isEmpty());
 }
 
-void TestMessageBox::linkMessageShownAsTyped()
+namespace {
+
+double cpuSeconds()
 {
-    // A message link's text is shown as typed: markup naming a device, or
-    // nested thousands deep, is never interpreted, and a text longer than
-    // the message field takes is cut to that length.
-    const QStringList messages = {QStringLiteral("<img src=\"/dev/zero\"><b>Well done</b>"),
-                                  QStringLiteral("<table><tr><td>").repeated(5000),
-                                  QString(100000, QChar(0x0378))};
-    for (const QString &message : messages) {
+    timespec t{};
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
+    return double(t.tv_sec) + double(t.tv_nsec) / 1e9;
+}
+
+bool anyRed(const QImage &image)
+{
+    const QImage rgb = image.convertToFormat(QImage::Format_RGB32);
+    for (int y = 0; y < rgb.height(); ++y)
+        for (int x = 0; x < rgb.width(); ++x)
+            if (rgb.pixel(x, y) == qRgb(255, 0, 0))
+                return true;
+    return false;
+}
+
+} // namespace
+
+void TestMessageBox::linkMessageShowsItsFormatting()
+{
+    // A message link shows the formatting the teacher typed into it, through
+    // the lesson-text sanitiser: bold stays bold, while a picture naming a
+    // file or tables nested thousands deep neither load nor nest.
+    QTemporaryDir dir;
+    const UnreadableSources unreadable(dir.path(), 40);
+    QVERIFY(unreadable.made());
+    struct Case
+    {
+        QString message;
+        QString plain;
+    };
+    const QList<Case> cases = {
+        {QStringLiteral("<b>Remember:</b> bring books"), QStringLiteral("Remember: bring books")},
+        {QStringLiteral("<b>Remember:</b><img src=\"%1\"><img src=\"%2\">").arg(unreadable.picture, unreadable.pipe),
+         QStringLiteral("Remember:\uFFFC\uFFFC")},
+        {QStringLiteral("<b>Remember:</b>") + QStringLiteral("<table><tr><td>").repeated(5000) + QStringLiteral("deep"),
+         QString()},
+        {QStringLiteral("<b>Remember:</b>") + QString(100000, QChar(0x0378)), QString()},
+    };
+    for (const Case &c : cases) {
         Qt::TextFormat format = Qt::AutoText;
         QString shown;
+        QImage drawn;
+        Qt::TextInteractionFlags interaction;
         ModalScript script;
         script.on<QMessageBox>([&](QMessageBox *box) {
             format = box->textFormat();
             shown = box->text();
+            interaction = box->textInteractionFlags();
+            drawn = box->grab().toImage();
             box->button(QMessageBox::Ok)->click();
         });
         script.start();
-        CpuTimer clock;
+        const double start = cpuSeconds();
         CMessageBox box;
-        QVERIFY(box.promptLinkMessageBox(QStringLiteral("Title"), message));
+        const QString message = c.message.left(CMessageBox::kMaxLinkMessage);
+        QVERIFY(box.promptLinkMessageBox(QStringLiteral("Title"), LessonHtml::sanitise(message).html));
         QVERIFY2(script.isDone(), qPrintable(script.failure()));
+        QVERIFY2(cpuSeconds() - start < 5.0, qPrintable(QString::number(cpuSeconds() - start)));
+        QCOMPARE(format, Qt::RichText);
+        QCOMPARE(interaction, Qt::NoTextInteraction);
+        QTextDocument doc;
+        doc.setHtml(shown);
+        if (!c.plain.isNull())
+            QCOMPARE(doc.toPlainText(), c.plain);
+        QTextCursor cursor(&doc);
+        cursor.setPosition(2);
+        QCOMPARE(cursor.charFormat().fontWeight(), int(QFont::Bold));
+        QVERIFY(!shown.contains(dir.path()));
+        QVERIFY(!anyRed(drawn));
+    }
+}
+
+void TestMessageBox::otherBoxesShowPlainText()
+{
+    // Messages name files and pages from documents and the disk: a name
+    // with markup shows as typed, is not laid out and opens nothing.
+    QTemporaryDir dir;
+    const UnreadableSources unreadable(dir.path(), 40);
+    QVERIFY(unreadable.made());
+    const QString name = QStringLiteral("<b>x</b><img src=\"%1\">%2 is damaged")
+                             .arg(unreadable.picture, QStringLiteral("<table><tr><td>").repeated(5000));
+    for (const QString &kind : {QStringLiteral("prompt"), QStringLiteral("warning"), QStringLiteral("delete"),
+                                QStringLiteral("question")}) {
+        Qt::TextFormat format = Qt::AutoText;
+        QString shown;
+        QImage drawn;
+        ModalScript script;
+        script.on<QMessageBox>([&](QMessageBox *box) {
+            format = box->textFormat();
+            shown = box->text();
+            drawn = box->grab().toImage();
+            box->reject();
+        });
+        script.start();
+        const double start = cpuSeconds();
+        CMessageBox box;
+        if (kind == QLatin1String("prompt"))
+            box.promptMessageBox(QStringLiteral("Title"), name);
+        else if (kind == QLatin1String("warning"))
+            box.warningMessageBox(QStringLiteral("Title"), name);
+        else if (kind == QLatin1String("delete"))
+            box.deleteMessageBox(name);
+        else
+            box.questionMessageBox(QStringLiteral("Title"), name, QStringLiteral("Yes"), QStringLiteral("No"));
+        QVERIFY2(script.isDone(), qPrintable(script.failure()));
+        QVERIFY2(cpuSeconds() - start < 5.0, qPrintable(kind));
         QCOMPARE(format, Qt::PlainText);
-        QCOMPARE(shown, message.left(CMessageBox::kMaxLinkMessage));
-        QVERIFY2(clock.elapsed() < 5000, qPrintable(QString::number(clock.elapsed())));
+        QCOMPARE(shown, name);
+        QVERIFY2(!anyRed(drawn), qPrintable(kind));
     }
 }
 
