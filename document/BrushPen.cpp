@@ -77,6 +77,7 @@ void BrushPen::toDraw(QPainter *painter, QBrush *)
     const int n = getCount();
     if (!painter || n < 4)
         return;
+    const PaintSwitches switches = PaintSwitches::current();
     const bool manyLong = manyLongSegments(n);
     if (manyLong)
         painter->setRenderHint(QPainter::Antialiasing, false);
@@ -117,8 +118,8 @@ void BrushPen::toDraw(QPainter *painter, QBrush *)
     // shared out over threads.
     bool banded = manyLong;
     for (int k = 0; banded && k + 3 < n; ++k)
-        banded = bandsServe(painter, widthAt(FWidthList, k, FPenWidth));
-    const int strips = banded ? rowStripsFor(painter) : 0;
+        banded = bandsServe(painter, widthAt(FWidthList, k, FPenWidth), switches);
+    const int strips = banded ? rowStripsFor(painter, switches) : 0;
     if (strips < 2) {
         // A piece lies within the box of its four points: one wholly out of
         // sight is passed over.
@@ -131,7 +132,7 @@ void BrushPen::toDraw(QPainter *painter, QBrush *)
                 continue;
             const QPen pen = penOf(width);
             painter->setPen(pen);
-            if (manyLong && bandsServe(painter, width)) {
+            if (manyLong && bandsServe(painter, width, switches)) {
                 // The outline the painter would stroke, worked out once
                 // rather than again for every band.
                 const QPainterPath outline = QPainterPathStroker(pen).createStroke(curveOf(q));
@@ -147,7 +148,11 @@ void BrushPen::toDraw(QPainter *painter, QBrush *)
     // Pieces a batch at a time: their outlines and bands are worked out once,
     // shared over the threads, then each strip fills the batch's pieces that
     // reach it, in order. Working out every piece in each strip it crossed
-    // cost twice the processor time of one thread.
+    // cost twice the processor time of one thread. A batch with a piece that
+    // cannot be banded is filled on this thread alone: that piece's outline
+    // is filled whole, and the painting library keeps what it learns of a
+    // path (its bounds, whether it is convex) inside the path on its first
+    // fill, so two strips filling it at once would race.
     struct Ready
     {
         QRectF box;
@@ -186,7 +191,10 @@ void BrushPen::toDraw(QPainter *painter, QBrush *)
                     fillBanded(on, piece.outline, *piece.bands, piece.box, clip);
             }
         };
-        if (!paintInRowStrips(painter, [&](QPainter *on, const QRect &clip) { fillStrip(on, &clip); }))
+        const bool allBanded = std::all_of(ready.cbegin(), ready.cbegin() + count,
+                                           [](const Ready &piece) { return !piece.bands || piece.bands->usable(); });
+        if (!allBanded
+            || !paintInRowStrips(painter, switches, [&](QPainter *on, const QRect &clip) { fillStrip(on, &clip); }))
             fillStrip(painter, nullptr);
     }
     // The painter keeps the last shown piece's pen, as painting the pieces

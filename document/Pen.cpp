@@ -86,6 +86,7 @@ void Pen::DrawGraphics(QPainter *painter, int n)
 {
     if (!painter)
         return;
+    const PaintSwitches switches = PaintSwitches::current();
     const bool manyLong = manyLongSegments(n);
     if (manyLong)
         painter->setRenderHint(QPainter::Antialiasing, false);
@@ -106,7 +107,7 @@ void Pen::DrawGraphics(QPainter *painter, int n)
             continue;
         QPen pen(QBrush(colour), width, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin);
         painter->setPen(pen);
-        if (manyLong && bandsServe(painter, width))
+        if (manyLong && bandsServe(painter, width, switches))
             drawInRowBands(painter, QRectF(a, b).normalized().adjusted(-width, -width, width, width),
                            [painter, a, b] { painter->drawLine(a, b); });
         else

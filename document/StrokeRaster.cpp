@@ -79,6 +79,9 @@ struct Band
     // wholly covered; `tileWords` words a row of tiles.
     quint64 *tilesFull;
     int tileWords;
+    // Whether the draw measures only near its capsules' edges
+    // (PaintSwitches::spansOnly).
+    bool spans;
 };
 
 // A segment in its stroke box's coordinates, with the band rows and columns
@@ -382,12 +385,6 @@ struct Steps
     int first, last, coreFirst, coreLast;
 };
 
-bool &spansWanted()
-{
-    static bool wanted = true;
-    return wanted;
-}
-
 // Working out the spans costs a few square roots a row: thin pens, whose
 // boxes are small, measure every pixel of them as before, and so do the
 // short segments of wider pens whose rows are at most about ten steps (a
@@ -415,9 +412,9 @@ constexpr float kSpanSaving = 16;
 // it covers in each row (a group of 2,000 such strokes took seconds).
 constexpr int kThinSpanRows = 64;
 
-inline bool useSpans(const Segment &seg)
+inline bool useSpans(const Band &band, const Segment &seg)
 {
-    if (!spansWanted() || seg.x1 - seg.x0 < kSpanColumns)
+    if (!band.spans || seg.x1 - seg.x0 < kSpanColumns)
         return false;
     if (seg.reach < kSpanReach && seg.y1 - seg.y0 < kThinSpanRows)
         return false;
@@ -437,9 +434,9 @@ inline bool useSpans(const Segment &seg)
 // Whether rows and steps already wholly covered are passed over: where a
 // wide pen's scribble goes back and forth over its own ink. A thin pen's
 // small boxes rarely are, and looking costs them more than it saves.
-inline bool skipCovered(const Segment &seg)
+inline bool skipCovered(const Band &band, const Segment &seg)
 {
-    return spansWanted() && seg.reach >= kSpanReach;
+    return band.spans && seg.reach >= kSpanReach;
 }
 
 // Whether every pixel of columns [from, to] of `row` and of `below` (the
@@ -679,8 +676,8 @@ template <bool Bevel>
 void coverFourWith(const Band &band, const Segment &seg)
 {
 #if defined(__SSE2__)
-    const bool spans = useSpans(seg);
-    const bool skip = skipCovered(seg);
+    const bool spans = useSpans(band, seg);
+    const bool skip = skipCovered(band, seg);
     const SpanPlan plan = spans ? SpanPlan(seg) : SpanPlan();
     const __m128 lane = _mm_setr_ps(0, 1, 2, 3);
     const __m128 zero = _mm_setzero_ps();
@@ -890,10 +887,10 @@ measureOpen(const EightLanes &k, const RowPair &r, uchar *row, uchar *below, int
 template <bool Bevel, bool Core>
 __attribute__((target("avx2"))) void coverTwoRows(const Band &band, const Segment &seg)
 {
-    const bool spans = useSpans(seg);
+    const bool spans = useSpans(band, seg);
     const SpanPlan plan = spans ? SpanPlan(seg) : SpanPlan();
     const EightLanes k = eightLanes(seg);
-    const bool skip = skipCovered(seg);
+    const bool skip = skipCovered(band, seg);
     for (int y = seg.y0; y <= seg.y1; y += 2) {
         uchar *row = band.coverage + size_t(y) * band.stride;
         uchar *below = row + band.stride;
@@ -1075,11 +1072,11 @@ __attribute__((target("avx2"))) void coverWholeBox(const Band &band, const Segme
 template <bool Bevel>
 __attribute__((target("avx2"))) void coverTwoRowsWith(const Band &band, const Segment &seg)
 {
-    if (!skipCovered(seg) && !useSpans(seg))
+    if (!skipCovered(band, seg) && !useSpans(band, seg))
         coverWholeBox<Bevel>(band, seg);
-    else if (seg.x1 - seg.x0 < 32 && skipCovered(seg) && !useSpans(seg))
+    else if (seg.x1 - seg.x0 < 32 && skipCovered(band, seg) && !useSpans(band, seg))
         coverNarrowRows<Bevel>(band, seg);
-    else if (useSpans(seg) && fillsCore(seg))
+    else if (useSpans(band, seg) && fillsCore(seg))
         coverTwoRows<Bevel, true>(band, seg);
     else
         coverTwoRows<Bevel, false>(band, seg);
@@ -1091,17 +1088,12 @@ bool wideKernelAvailable()
     return available;
 }
 
-bool &wideKernelWanted()
-{
-    static bool wanted = true;
-    return wanted;
-}
 #endif
 
-auto chooseKernel(bool bevel) -> void (*)(const Band &, const Segment &)
+auto chooseKernel(bool bevel, bool wide) -> void (*)(const Band &, const Segment &)
 {
 #ifdef STROKE_RASTER_WIDE
-    if (wideKernelAvailable() && wideKernelWanted())
+    if (wide)
         return bevel ? coverTwoRowsWith<true> : coverTwoRowsWith<false>;
 #endif
     return bevel ? coverFourWith<true> : coverFourWith<false>;
@@ -1414,6 +1406,9 @@ struct Job
     // share rather than each time a segment is placed; null: mapped as
     // placed.
     const float *local = nullptr;
+    // The draw's PaintSwitches::spansOnly and wideKernel.
+    bool spans = true;
+    bool wide = true;
 };
 
 // What the job's mapping adds to put its points in its box's local
@@ -1432,11 +1427,16 @@ struct Setting
 {
     Mapping map;
     QRectF area;
+    // The draw's PaintSwitches::spansOnly and wideKernel.
+    bool spans = true;
+    bool wide = true;
 };
 
 // False when this way cannot serve a stroke of this width on this painter.
-bool settingFor(QPainter *painter, qreal width, Setting *setting)
+bool settingFor(QPainter *painter, qreal width, const PaintSwitches &switches, Setting *setting)
 {
+    setting->spans = switches.spansOnly;
+    setting->wide = switches.wideKernel;
     if (!(width > 0) || !servable(painter, width, &setting->map))
         return false;
     QRectF area(0, 0, painter->device()->width(), painter->device()->height());
@@ -1481,6 +1481,8 @@ bool prepare(const Setting &setting, const QPointF *points, int count, const QCo
     job->points = points;
     job->count = count;
     job->reach = reach;
+    job->spans = setting.spans;
+    job->wide = setting.wide;
     job->box = (area & reachable).toAlignedRect() & area.toAlignedRect();
     // Half of kFar to spare: the segments' ends are mapped again, rounding
     // otherwise.
@@ -1764,11 +1766,11 @@ struct Measure
 Measure measureFor(const Job &job)
 {
 #ifdef STROKE_RASTER_WIDE
-    const bool wide = wideKernelAvailable() && wideKernelWanted();
+    const bool wide = wideKernelAvailable() && job.wide;
 #else
     const bool wide = false;
 #endif
-    return Measure{chooseKernel(job.bevel), wide, wide ? 8 : 4};
+    return Measure{chooseKernel(job.bevel, wide), wide, wide ? 8 : 4};
 }
 
 // Makes `s` large enough for bands of `rows` rows of a box `columns` wide
@@ -1803,7 +1805,7 @@ Band bandOf(const Job &job, Scratch &s, const Measure &measure, int bandTop, int
     std::fill_n(s.tilesFull.begin(), size_t(tileWords) * ((rows + kTile - 1) / kTile), 0);
     return Band{measure.kernel, bandTop - job.box.top(), s.coverage.data(), columns + kRowSlack,
                 columns, rows, s.rowFirst.data(), s.rowLast.data(), s.tilesFull.data(),
-                tileWords};
+                tileWords, job.spans};
 }
 
 // Raises the band's coverage to what the job's segments give its pixels
@@ -1839,7 +1841,7 @@ void coverBand(const Job &job, const Band &band, const Measure &measure, bool se
     auto coverPlaced = [&](int i, Segment &seg, bool cutStart, bool cutEnd) {
         // A thin pen's box is read row by row: its tiles would reach
         // well past it, and all of them would have to be covered.
-        if (skipCovered(seg)
+        if (skipCovered(band, seg)
             && (seg.reach >= kTileReach ? boxCovered(band, seg)
 #ifdef STROKE_RASTER_WIDE
                 : wide                  ? boxRowsCoveredWide(band, seg)
@@ -1918,7 +1920,7 @@ void coverBand(const Job &job, const Band &band, const Measure &measure, bool se
     // over its own ink would otherwise place each of them only to find
     // it so. Not for thin pens, whose boxes are tested row by row, unless
     // later strokes hide much of the band.
-    const bool runs = spansWanted() && (radius >= kTileReach || seeded);
+    const bool runs = job.spans && (radius >= kTileReach || seeded);
     auto paintRun = [&](int from, int to) {
         if (to > from && runCovered(band, points + from, to - from + 1, map.sx, ox, map.sy, oy,
                                     reach))
@@ -2227,7 +2229,7 @@ void paintBlock(const BatchList<Job> &jobs, int top, int bottom, const Canvas &c
     const Job *group[kLayers];
     int grouped = 0;
     auto flush = [&] {
-        if (grouped > 1 && spansWanted() && anyHidden(group, grouped)) {
+        if (grouped > 1 && group[0]->spans && anyHidden(group, grouped)) {
             paintLayered(group, grouped, top, bottom, canvas);
         } else {
             for (int j = 0; j < grouped; ++j)
@@ -2448,7 +2450,7 @@ bool prepareStroke(const Setting &setting, const StrokeRaster::Polyline &line,
 {
     const QPointF *points = line.points;
     int count = line.count;
-    if (spansWanted() && points)
+    if (setting.spans && points)
         points = withoutRepeats(points, &count, &store->kept);
     if (!prepare(setting, points, count, line.colour, job))
         return false;
@@ -2459,18 +2461,18 @@ bool prepareStroke(const Setting &setting, const StrokeRaster::Polyline &line,
     }
     // Pens wide enough to pass runs of segments over at once place few of
     // theirs: mapping them all first would cost more than it saves.
-    if (!job->bevel && job->near && job->reach < kTileReach && spansWanted() && !job->box.isEmpty())
+    if (!job->bevel && job->near && job->reach < kTileReach && job->spans && !job->box.isEmpty())
         job->local = local ? localPoints(*job, local) : localPoints(*job, &store->local);
     return true;
 }
 
 bool drawPolyline(QPainter *painter, const QPointF *points, int count, qreal width,
-                  const QColor &colour, bool bevel)
+                  const QColor &colour, bool bevel, const PaintSwitches &switches)
 {
     StrokeStore *store = &singleStore();
     Setting setting;
     Job job;
-    if (!settingFor(painter, width, &setting)
+    if (!settingFor(painter, width, switches, &setting)
         || !prepareStroke(setting, StrokeRaster::Polyline{points, count, width, colour, bevel},
                           store, &job))
         return false;
@@ -2482,7 +2484,7 @@ bool drawPolyline(QPainter *painter, const QPointF *points, int count, qreal wid
     // over the cores as a page of pencil strokes is.
     const int threads = direct ? threadsFor(job.count) : 1;
     if (threads > 1) {
-        if (spansWanted()) {
+        if (job.spans) {
             segmentIndex(job, &store->index);
             job.index = &store->index;
         }
@@ -2510,7 +2512,7 @@ bool drawPolyline(QPainter *painter, const QPointF *points, int count, qreal wid
 // how many it painted: it stops before the first stroke it cannot serve,
 // and once it holds a batch's points.
 int paintBatch(QPainter *painter, const StrokeRaster::Polyline *lines, int count,
-               const Canvas &canvas, BulkScratch &bulk, int runThreads)
+               const Canvas &canvas, BulkScratch &bulk, int runThreads, const PaintSwitches &switches)
 {
     // The painter is read here, up to the first stroke it cannot serve.
     BatchList<Setting> &settings = bulk.settings;
@@ -2526,7 +2528,7 @@ int paintBatch(QPainter *painter, const StrokeRaster::Polyline *lines, int count
             break;
         }
         Setting setting;
-        if (!settingFor(painter, lines[i].width, &setting))
+        if (!settingFor(painter, lines[i].width, switches, &setting))
             break;
         settings.push_back(setting);
         points += std::max(0, lines[i].count);
@@ -2567,7 +2569,7 @@ int paintBatch(QPainter *painter, const StrokeRaster::Polyline *lines, int count
                                    local + bulk.localAt[size_t(i)]))
                     continue;
                 ready[i] = 1;
-                if (!job.box.isEmpty() && spansWanted() && job.count >= kIndexedPoints
+                if (!job.box.isEmpty() && job.spans && job.count >= kIndexedPoints
                     && job.box.height() > kBlockRows) {
                     segmentIndex(job, &stores[i].index);
                     job.index = &stores[i].index;
@@ -2594,7 +2596,7 @@ int paintBatch(QPainter *painter, const StrokeRaster::Polyline *lines, int count
     }
     prepared.resize(jobs);
     const int threads = std::max(runThreads, threadsFor(points));
-    if (threads <= 1 && !(spansWanted() && anyMayHide(prepared))) {
+    if (threads <= 1 && !(switches.spansOnly && anyMayHide(prepared))) {
         for (const Job &job : prepared)
             paintRows(job, job.box.top(), job.box.bottom(), &canvas, nullptr, QPoint());
     } else {
@@ -2633,33 +2635,25 @@ QImage *paintedImage(QPainter *painter)
     return image;
 }
 
-bool allowWideKernel(bool allowed)
+bool hasWideKernel()
 {
 #ifdef STROKE_RASTER_WIDE
-    wideKernelWanted() = allowed;
-    return allowed && wideKernelAvailable();
+    return wideKernelAvailable();
 #else
-    Q_UNUSED(allowed);
     return false;
 #endif
 }
 
-bool measureSpansOnly(bool allowed)
-{
-    spansWanted() = allowed;
-    return allowed;
-}
-
 bool drawRoundPolyline(QPainter *painter, const QPointF *points, int count, qreal width,
-                       const QColor &colour)
+                       const QColor &colour, const PaintSwitches &switches)
 {
-    return drawPolyline(painter, points, count, width, colour, false);
+    return drawPolyline(painter, points, count, width, colour, false, switches);
 }
 
 bool drawBevelPolyline(QPainter *painter, const QPointF *points, int count, qreal width,
-                       const QColor &colour)
+                       const QColor &colour, const PaintSwitches &switches)
 {
-    return drawPolyline(painter, points, count, width, colour, true);
+    return drawPolyline(painter, points, count, width, colour, true, switches);
 }
 
 bool paintsInBulk(QPainter *painter)
@@ -2669,7 +2663,7 @@ bool paintsInBulk(QPainter *painter)
     return servable(painter, 1, &map, false) && directCanvas(painter, &canvas);
 }
 
-int drawPolylines(QPainter *painter, const Polyline *lines, int count)
+int drawPolylines(QPainter *painter, const Polyline *lines, int count, const PaintSwitches &switches)
 {
     Canvas canvas;
     Mapping map;
@@ -2684,7 +2678,7 @@ int drawPolylines(QPainter *painter, const Polyline *lines, int count)
     int served = 0;
     while (served < count) {
         const int wanted = std::min(count - served, kBatchStrokes);
-        const int batch = paintBatch(painter, lines + served, wanted, canvas, bulk, runThreads);
+        const int batch = paintBatch(painter, lines + served, wanted, canvas, bulk, runThreads, switches);
         served += batch;
         // A batch ended early at a stroke this way cannot serve, which the
         // caller strokes itself, or at its points (and goes on).

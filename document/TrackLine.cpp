@@ -100,15 +100,7 @@ void TrackLine::strokeSegmentsOnce(QPainter *painter, const QTransform &frame, c
 }
 
 namespace {
-std::atomic<bool> rowBands{true};
-std::atomic<bool> rowStrips{true};
 std::atomic<quint64> offThread{0};
-}
-
-bool TrackLine::paintsInRowStrips(bool allowed)
-{
-    rowStrips = allowed;
-    return allowed;
 }
 
 quint64 TrackLine::stripsOffThread()
@@ -155,9 +147,9 @@ constexpr int kLeastStripRows = 128;
 // of it its clip keeps, as the device sees them: a figure's frame (the
 // writing brush's nib, a shear) would make a rectangle clip look like
 // another shape. Null when it paints otherwise.
-QImage *stripImage(QPainter *painter, QRect *rows)
+QImage *stripImage(QPainter *painter, const PaintSwitches &switches, QRect *rows)
 {
-    if (!rowStrips || !painter || !painter->isActive())
+    if (!switches.rowStrips || !painter || !painter->isActive())
         return nullptr;
     const DevicePixels pixels(painter);
     QImage *image = painter->deviceTransform().isIdentity() ? StrokeRaster::paintedImage(painter) : nullptr;
@@ -173,19 +165,19 @@ int stripsOf(const QRect &rows)
 }
 } // namespace
 
-int TrackLine::rowStripsFor(QPainter *painter)
+int TrackLine::rowStripsFor(QPainter *painter, const PaintSwitches &switches)
 {
     QRect rows;
-    const int strips = stripImage(painter, &rows) ? stripsOf(rows) : 0;
+    const int strips = stripImage(painter, switches, &rows) ? stripsOf(rows) : 0;
     return strips >= 2 ? strips : 0;
 }
 
-bool TrackLine::paintInRowStrips(QPainter *painter,
+bool TrackLine::paintInRowStrips(QPainter *painter, const PaintSwitches &switches,
                                  const std::function<void(QPainter *, const QRect &)> &paint)
 {
     const QTransform toDevice = painter ? painter->deviceTransform() : QTransform();
     QRect rows;
-    QImage *image = stripImage(painter, &rows);
+    QImage *image = stripImage(painter, switches, &rows);
     const int threads = image ? stripsOf(rows) : 0;
     if (!image || threads < 2)
         return false;
@@ -218,15 +210,9 @@ bool TrackLine::paintInRowStrips(QPainter *painter,
     return true;
 }
 
-bool TrackLine::paintsInRowBands(bool allowed)
+bool TrackLine::bandsServe(const QPainter *painter, qreal width, const PaintSwitches &switches)
 {
-    rowBands = allowed;
-    return allowed;
-}
-
-bool TrackLine::bandsServe(const QPainter *painter, qreal width)
-{
-    if (!rowBands || !painter)
+    if (!switches.rowBands || !painter)
         return false;
     // How far the painter scales a pen, as the painting library measures it.
     const QTransform t = painter->combinedTransform();

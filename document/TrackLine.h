@@ -1,6 +1,7 @@
 #pragma once
 
 #include "document/BaseFigure.h"
+#include "document/PaintSwitches.h"
 
 #include <QColor>
 #include <QList>
@@ -99,18 +100,13 @@ public:
     // whatever its transforms, and leaves them as they were.
     static void clipToDevice(QPainter *painter, const QRect &clip, Qt::ClipOperation operation);
 
-    // Whether strokes of many long segments paint each segment through
-    // bands of rows (the default) or in one call; returns the setting. Both
-    // paint the same pixels; switching lets the two be compared.
-    static bool paintsInRowBands(bool allowed);
-
     // Calls `paint` once for each strip of device rows, on threads of its
     // own, with a painter of that thread: one over the same pixels as
     // `painter`, with its transform, render hints and composition mode and
     // its clip narrowed to the strip. Serves only a painter that paints
     // straight into an image (StrokeRaster::paintedImage) at one pixel a
     // unit, with rows enough to share out; returns false, calling nothing,
-    // otherwise (or when paintsInRowStrips turned strips off). Each strip's
+    // otherwise (or when the switches turn strips off). Each strip's
     // rows are its own, and `paint` paints all of its work in order in
     // each, so every pixel sees the blends it would see on one thread:
     // `paint` must paint the same whatever rows its painter's clip keeps,
@@ -118,15 +114,12 @@ public:
     // `paint` runs on several threads at once, reading only what stays put;
     // it is given the strip's painter and its clip, exactly that rectangle
     // of device pixels (see BandedFill::fill).
-    static bool paintInRowStrips(QPainter *painter,
+    static bool paintInRowStrips(QPainter *painter, const PaintSwitches &switches,
                                  const std::function<void(QPainter *, const QRect &)> &paint);
     // How many strips paintInRowStrips shares this painter's rows into: 0
     // where it would not serve. Work to make ready for the strips may be
     // shared over as many threads.
-    static int rowStripsFor(QPainter *painter);
-    // Whether paintInRowStrips serves (the default); returns the setting.
-    // Both paint the same pixels; switching lets the two be compared.
-    static bool paintsInRowStrips(bool allowed);
+    static int rowStripsFor(QPainter *painter, const PaintSwitches &switches);
     // How many strips ran on a thread other than their caller's, in all:
     // lets a test see the work was shared out.
     static quint64 stripsOffThread();
@@ -135,9 +128,9 @@ protected:
     // Whether a pen `width` wide in the painter's coordinates paints through
     // bands and outlines as it does in one call: not where it is drawn as a
     // thin line (a pixel wide or less after the painter's transform, which
-    // the painting library lays out from its clipped ends), nor when
-    // paintsInRowBands turned bands off.
-    static bool bandsServe(const QPainter *painter, qreal width);
+    // the painting library lays out from its clipped ends), nor when the
+    // switches turn bands off.
+    static bool bandsServe(const QPainter *painter, qreal width, const PaintSwitches &switches);
     // The colour a line is painted in: reversed against the page's
     // background while anti-colour is on.
     QColor onPageColor(const QColor &colour) const;
