@@ -3,7 +3,8 @@
 #include "document/BandedFill.h"
 #include "document/DocStream.h"
 #include "document/FigureAlpha.h"
-#include "document/ParallelShares.h"
+#include "document/RowBands.h"
+#include "document/DrawingThreadPool.h"
 #include "document/VisibleClip.h"
 
 #include <QPainter>
@@ -109,7 +110,7 @@ void BrushPen::toDraw(QPainter *painter, QBrush *)
                                       const QRectF &box, const QRect *clip) {
         if (!bands.fill(on, colour, clip)) {
             // A curve's outline may cross a row twice or more: half bands.
-            drawInRowBands(on, box, [on, &outline, &colour] { on->fillPath(outline, colour); }, 45);
+            RowBands::drawInRowBands(on, box, [on, &outline, &colour] { on->fillPath(outline, colour); }, 45);
         }
     };
 
@@ -118,8 +119,8 @@ void BrushPen::toDraw(QPainter *painter, QBrush *)
     // shared out over threads.
     bool banded = manyLong;
     for (int k = 0; banded && k + 3 < n; ++k)
-        banded = bandsServe(painter, widthAt(FWidthList, k, FPenWidth), switches);
-    const int strips = banded ? rowStripsFor(painter, switches) : 0;
+        banded = RowBands::bandsServe(painter, widthAt(FWidthList, k, FPenWidth), switches);
+    const int strips = banded ? RowBands::rowStripsFor(painter, switches) : 0;
     if (strips < 2) {
         // A piece lies within the box of its four points: one wholly out of
         // sight is passed over.
@@ -132,7 +133,7 @@ void BrushPen::toDraw(QPainter *painter, QBrush *)
                 continue;
             const QPen pen = penOf(width);
             painter->setPen(pen);
-            if (manyLong && bandsServe(painter, width, switches)) {
+            if (manyLong && RowBands::bandsServe(painter, width, switches)) {
                 // The outline the painter would stroke, worked out once
                 // rather than again for every band.
                 const QPainterPath outline = QPainterPathStroker(pen).createStroke(curveOf(q));
@@ -194,7 +195,7 @@ void BrushPen::toDraw(QPainter *painter, QBrush *)
         const bool allBanded = std::all_of(ready.cbegin(), ready.cbegin() + count,
                                            [](const Ready &piece) { return !piece.bands || piece.bands->usable(); });
         if (!allBanded
-            || !paintInRowStrips(painter, switches, [&](QPainter *on, const QRect &clip) { fillStrip(on, &clip); }))
+            || !RowBands::paintInRowStrips(painter, switches, [&](QPainter *on, const QRect &clip) { fillStrip(on, &clip); }))
             fillStrip(painter, nullptr);
     }
     // The painter keeps the last shown piece's pen, as painting the pieces

@@ -2,6 +2,7 @@
 
 #include "document/DocStream.h"
 #include "document/FigureAlpha.h"
+#include "document/RowBands.h"
 #include "document/TCustomMath.h"
 #include "document/VisibleClip.h"
 
@@ -107,8 +108,8 @@ void Pen::DrawGraphics(QPainter *painter, int n)
             continue;
         QPen pen(QBrush(colour), width, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin);
         painter->setPen(pen);
-        if (manyLong && bandsServe(painter, width, switches))
-            drawInRowBands(painter, QRectF(a, b).normalized().adjusted(-width, -width, width, width),
+        if (manyLong && RowBands::bandsServe(painter, width, switches))
+            RowBands::drawInRowBands(painter, QRectF(a, b).normalized().adjusted(-width, -width, width, width),
                            [painter, a, b] { painter->drawLine(a, b); });
         else
             painter->drawLine(a, b);

@@ -1,6 +1,6 @@
 #include "document/StrokeRaster.h"
 
-#include "document/ParallelShares.h"
+#include "document/DrawingThreadPool.h"
 #include "document/SystemBlocks.h"
 #include "document/VisibleClip.h"
 

@@ -10,6 +10,7 @@
 #include "document/BrushPen.h"
 #include "document/FillFigure.h"
 #include "document/PaintSwitches.h"
+#include "document/RowBands.h"
 #include "document/Pen.h"
 #include "document/WindingMask.h"
 #include "tests/common/DrawCostLessons.h"
@@ -565,15 +566,15 @@ void TestLongSegments::brushStripsPaintAsOneThread()
         std::unique_ptr<BrushPen> first = generatedBrush(random, BrushFigure(figure));
         std::unique_ptr<BrushPen> second = generatedBrush(random, BrushFigure(figure));
         const QList<BrushPen *> brushes{first.get(), second.get()};
-        const quint64 before = TrackLine::stripsOffThread();
+        const quint64 before = RowBands::stripsOffThread();
         const QImage shared = drawn(brushes);
-        const quint64 offThread = TrackLine::stripsOffThread() - before;
+        const quint64 offThread = RowBands::stripsOffThread() - before;
         QImage one;
         {
             StripsOff off;
             one = drawn(brushes);
         }
-        QCOMPARE(TrackLine::stripsOffThread() - before, offThread);
+        QCOMPARE(RowBands::stripsOffThread() - before, offThread);
         const QString where = QStringLiteral("seed %1, %2 strips off the calling thread").arg(seed).arg(offThread);
         QVERIFY2(shared == one, qPrintable(where));
         // Strips really ran, on more than one thread (the calling thread
@@ -628,9 +629,9 @@ void TestLongSegments::brushStripsOnlyWhereAllPiecesBand()
         brush.toDraw(&p, nullptr);
         return page;
     };
-    const quint64 before = TrackLine::stripsOffThread();
+    const quint64 before = RowBands::stripsOffThread();
     const QImage shared = drawn();
-    const quint64 offThread = TrackLine::stripsOffThread() - before;
+    const quint64 offThread = RowBands::stripsOffThread() - before;
     QImage one;
     {
         StripsOff off;

@@ -11,7 +11,7 @@
 // than 32 of 255 levels.
 
 #include "document/FigureContainer.h"
-#include "document/ParallelShares.h"
+#include "document/DrawingThreadPool.h"
 #include "document/PageFigures.h"
 #include "document/Pencil.h"
 #include "document/RowBrush.h"
@@ -1082,7 +1082,7 @@ static int threadsOfProcess()
 // again and still runs every share once.
 void TestStrokeRaster::keptThreadsEndWhenIdle()
 {
-    SharePool &pool = SharePool::shared();
+    DrawingThreadPool &pool = DrawingThreadPool::shared();
     pool.setIdleEnd(std::chrono::milliseconds(100));
     auto restore = qScopeGuard([&] { pool.setIdleEnd(std::chrono::milliseconds(2000)); });
     // Threads kept from earlier cases wait out the idle time they began with.
