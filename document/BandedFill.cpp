@@ -1,6 +1,6 @@
 #include "document/BandedFill.h"
 
-#include "document/TrackLine.h"
+#include "document/RowBands.h"
 
 #include <QPaintDevice>
 #include <QPainter>
@@ -211,13 +211,13 @@ bool BandedFill::fill(QPainter *painter, const QColor &colour, const QRect *devi
         }
         const QPainterPath path = band(y, y + rows);
         if (!path.isEmpty() && deviceClip) {
-            TrackLine::clipToDevice(painter, QRect(deviceClip->left(), y, deviceClip->width(), rows) & *deviceClip,
+            RowBands::clipToDevice(painter, QRect(deviceClip->left(), y, deviceClip->width(), rows) & *deviceClip,
                                    Qt::ReplaceClip);
             painter->fillPath(path, colour);
-            TrackLine::clipToDevice(painter, *deviceClip, Qt::ReplaceClip);
+            RowBands::clipToDevice(painter, *deviceClip, Qt::ReplaceClip);
         } else if (!path.isEmpty()) {
             painter->save();
-            TrackLine::clipToDeviceRows(painter, y, rows);
+            RowBands::clipToDeviceRows(painter, y, rows);
             painter->fillPath(path, colour);
             painter->restore();
         }

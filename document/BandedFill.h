@@ -10,7 +10,7 @@ class QPainter;
 class QRect;
 
 // An outline filled without antialiasing in bands of device rows (see
-// TrackLine::drawInRowBands), each band given only the parts of the outline
+// RowBands::drawInRowBands), each band given only the parts of the outline
 // that reach its rows. Filling the whole outline in every band made the
 // painting library flatten and lay out all of its curves again for each
 // band: a writing brush piece crossing the board was worked out some twenty

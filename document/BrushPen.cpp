@@ -3,7 +3,8 @@
 #include "document/BandedFill.h"
 #include "document/DocStream.h"
 #include "document/FigureAlpha.h"
-#include "document/ParallelShares.h"
+#include "document/RowBands.h"
+#include "document/DrawingThreadPool.h"
 #include "document/VisibleClip.h"
 
 #include <QPainter>
@@ -77,6 +78,7 @@ void BrushPen::toDraw(QPainter *painter, QBrush *)
     const int n = getCount();
     if (!painter || n < 4)
         return;
+    const PaintSwitches switches = PaintSwitches::current();
     const bool manyLong = manyLongSegments(n);
     if (manyLong)
         painter->setRenderHint(QPainter::Antialiasing, false);
@@ -108,7 +110,7 @@ void BrushPen::toDraw(QPainter *painter, QBrush *)
                                       const QRectF &box, const QRect *clip) {
         if (!bands.fill(on, colour, clip)) {
             // A curve's outline may cross a row twice or more: half bands.
-            drawInRowBands(on, box, [on, &outline, &colour] { on->fillPath(outline, colour); }, 45);
+            RowBands::drawInRowBands(on, box, [on, &outline, &colour] { on->fillPath(outline, colour); }, 45);
         }
     };
 
@@ -117,8 +119,8 @@ void BrushPen::toDraw(QPainter *painter, QBrush *)
     // shared out over threads.
     bool banded = manyLong;
     for (int k = 0; banded && k + 3 < n; ++k)
-        banded = bandsServe(painter, widthAt(FWidthList, k, FPenWidth));
-    const int strips = banded ? rowStripsFor(painter) : 0;
+        banded = RowBands::bandsServe(painter, widthAt(FWidthList, k, FPenWidth), switches);
+    const int strips = banded ? RowBands::rowStripsFor(painter, switches) : 0;
     if (strips < 2) {
         // A piece lies within the box of its four points: one wholly out of
         // sight is passed over.
@@ -131,7 +133,7 @@ void BrushPen::toDraw(QPainter *painter, QBrush *)
                 continue;
             const QPen pen = penOf(width);
             painter->setPen(pen);
-            if (manyLong && bandsServe(painter, width)) {
+            if (manyLong && RowBands::bandsServe(painter, width, switches)) {
                 // The outline the painter would stroke, worked out once
                 // rather than again for every band.
                 const QPainterPath outline = QPainterPathStroker(pen).createStroke(curveOf(q));
@@ -147,7 +149,11 @@ void BrushPen::toDraw(QPainter *painter, QBrush *)
     // Pieces a batch at a time: their outlines and bands are worked out once,
     // shared over the threads, then each strip fills the batch's pieces that
     // reach it, in order. Working out every piece in each strip it crossed
-    // cost twice the processor time of one thread.
+    // cost twice the processor time of one thread. A batch with a piece that
+    // cannot be banded is filled on this thread alone: that piece's outline
+    // is filled whole, and the painting library keeps what it learns of a
+    // path (its bounds, whether it is convex) inside the path on its first
+    // fill, so two strips filling it at once would race.
     struct Ready
     {
         QRectF box;
@@ -186,7 +192,10 @@ void BrushPen::toDraw(QPainter *painter, QBrush *)
                     fillBanded(on, piece.outline, *piece.bands, piece.box, clip);
             }
         };
-        if (!paintInRowStrips(painter, [&](QPainter *on, const QRect &clip) { fillStrip(on, &clip); }))
+        const bool allBanded = std::all_of(ready.cbegin(), ready.cbegin() + count,
+                                           [](const Ready &piece) { return !piece.bands || piece.bands->usable(); });
+        if (!allBanded
+            || !RowBands::paintInRowStrips(painter, switches, [&](QPainter *on, const QRect &clip) { fillStrip(on, &clip); }))
             fillStrip(painter, nullptr);
     }
     // The painter keeps the last shown piece's pen, as painting the pieces

@@ -3,13 +3,13 @@
 #include "document/CFillAttributeClass.h"
 #include "document/DocStream.h"
 #include "document/FigureAlpha.h"
+#include "document/PaintSwitches.h"
 #include "document/VisibleClip.h"
 #include "document/WindingMask.h"
 
 #include <QPainter>
 #include <QPainterPath>
 
-#include <atomic>
 #include <cmath>
 
 FillFigure::FillFigure() = default;
@@ -135,19 +135,9 @@ QList<QPolygonF> FillFigure::parts(int n) const
     return out;
 }
 
-namespace {
-std::atomic<bool> throughMask{true};
-}
-
-bool FillFigure::fillsThroughMask(bool allowed)
-{
-    throughMask = allowed;
-    return allowed;
-}
-
 bool FillFigure::fillThroughMask(QPainter *painter) const
 {
-    if (!throughMask)
+    if (!PaintSwitches::current().throughMask)
         return false;
     // The page's hatch fills the whole view, not the region; other
     // composition modes would treat the mask's empty pixels as paint.

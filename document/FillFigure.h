@@ -40,16 +40,13 @@ public:
     void toDraw_MouseMove(QPainter *painter, QPointF p, QBrush *brush) override;
     void toDraw_MouseUp(QPainter *painter, QPointF p) override;
     QRectF getDrawRegion() override;
-    // Whether a region of many long edges is filled through a mask of the
-    // pixels it covers (the default) or by the painting library's own scan
-    // converter; returns the setting. Both fill the same pixels but for the
-    // centres lying on an edge, which the library rounds to 1/64 pixel.
-    static bool fillsThroughMask(bool allowed);
 
 private:
     // Fills the region without antialiasing through a mask of the pixels it
     // covers (see WindingMask), as painting it straight would; false (and
-    // nothing painted) where this painter is not one this way serves.
+    // nothing painted) where this painter is not one this way serves, or
+    // PaintSwitches::throughMask is off. Both fill the same pixels but for
+    // the centres lying on an edge, which the library rounds to 1/64 pixel.
     bool fillThroughMask(QPainter *painter) const;
     // The region's closed parts among its first n points; starts a damaged
     // record points outside the list with are left out.

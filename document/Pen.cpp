@@ -2,6 +2,7 @@
 
 #include "document/DocStream.h"
 #include "document/FigureAlpha.h"
+#include "document/RowBands.h"
 #include "document/TCustomMath.h"
 #include "document/VisibleClip.h"
 
@@ -86,6 +87,7 @@ void Pen::DrawGraphics(QPainter *painter, int n)
 {
     if (!painter)
         return;
+    const PaintSwitches switches = PaintSwitches::current();
     const bool manyLong = manyLongSegments(n);
     if (manyLong)
         painter->setRenderHint(QPainter::Antialiasing, false);
@@ -106,8 +108,8 @@ void Pen::DrawGraphics(QPainter *painter, int n)
             continue;
         QPen pen(QBrush(colour), width, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin);
         painter->setPen(pen);
-        if (manyLong && bandsServe(painter, width))
-            drawInRowBands(painter, QRectF(a, b).normalized().adjusted(-width, -width, width, width),
+        if (manyLong && RowBands::bandsServe(painter, width, switches))
+            RowBands::drawInRowBands(painter, QRectF(a, b).normalized().adjusted(-width, -width, width, width),
                            [painter, a, b] { painter->drawLine(a, b); });
         else
             painter->drawLine(a, b);

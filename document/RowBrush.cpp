@@ -3,7 +3,7 @@
 #include "document/CurveBounds.h"
 #include "document/DocStream.h"
 #include "document/FigureAlpha.h"
-#include "document/ParallelShares.h"
+#include "document/DrawingThreadPool.h"
 #include "document/StrokeRaster.h"
 #include "document/TCustomMath.h"
 #include "document/VisibleClip.h"

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "document/PaintSwitches.h"
+
 #include <QColor>
 #include <QtGlobal>
 
@@ -30,14 +32,15 @@ QImage *paintedImage(QPainter *painter);
 // false and paints nothing when this painter is not one this way serves (not
 // a raster device, a rotation or shear, a scale uneven enough to show,
 // another composition mode, no antialiasing, fewer than two points): the
-// caller then strokes the path itself.
+// caller then strokes the path itself. `switches` pick among ways that paint
+// the same coverage (wideKernel, spansOnly).
 bool drawRoundPolyline(QPainter *painter, const QPointF *points, int count, qreal width,
-                       const QColor &colour);
+                       const QColor &colour, const PaintSwitches &switches = PaintSwitches::current());
 
 // As drawRoundPolyline, with bevel joins in place of round ones (the caps at
 // the two ends stay round): the pen of the row pen and the row brush's bands.
 bool drawBevelPolyline(QPainter *painter, const QPointF *points, int count, qreal width,
-                       const QColor &colour);
+                       const QColor &colour, const PaintSwitches &switches = PaintSwitches::current());
 
 // A stroke for painting in bulk: the arguments of drawRoundPolyline, and
 // whether its joins are bevels (drawBevelPolyline).
@@ -61,7 +64,8 @@ bool paintsInBulk(QPainter *painter);
 // this way cannot serve and returns how many it painted; the caller strokes
 // that one itself and goes on with the rest. The points must stay put until
 // it returns.
-int drawPolylines(QPainter *painter, const Polyline *lines, int count);
+int drawPolylines(QPainter *painter, const Polyline *lines, int count,
+                  const PaintSwitches &switches = PaintSwitches::current());
 
 // While one is alive on a thread, the drawPolylines calls of that thread
 // keep their lists from call to call, and the last one to go gives them
@@ -76,19 +80,17 @@ public:
     BulkDraw &operator=(const BulkDraw &) = delete;
 };
 
-// Whether the eight-lane measure may be used where the processor has it
-// (the default); returns whether it will be. Both measures paint the same
-// coverage; switching lets the two be compared.
-bool allowWideKernel(bool allowed);
-
-// Whether each row of a segment measures only the pixels near the edges of
-// its capsule that are not yet wholly covered and fills the wholly covered
-// ones, a long stroke's share of rows looking only at the segments that can
-// reach it (the default), or every segment measures every pixel of its box;
-// returns the setting. Both paint the same coverage. The first also leaves
-// out points that repeat the one before them, which paint nothing of their own,
-// maps a round-joined stroke's points onto the device once for all its rows,
-// and leaves out of a segment's box the rows it finds already covered.
-bool measureSpansOnly(bool allowed);
+// Whether the processor has the eight-lane measure, used unless
+// PaintSwitches::wideKernel is off. Either measure paints the same coverage.
+// With PaintSwitches::spansOnly (the default), each row of a segment measures
+// only the pixels near the edges of its capsule that are not yet wholly
+// covered and fills the wholly covered ones, a long stroke's share of rows
+// looking only at the segments that can reach it; without, every segment
+// measures every pixel of its box. Both paint the same coverage. The first
+// also leaves out points that repeat the one before them, which paint
+// nothing of their own, maps a round-joined stroke's points onto the device
+// once for all its rows, and leaves out of a segment's box the rows it finds
+// already covered.
+bool hasWideKernel();
 
 } // namespace StrokeRaster

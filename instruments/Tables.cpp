@@ -4,6 +4,7 @@
 #include "document/CFillAttributeClass.h"
 #include "document/DocStream.h"
 #include "document/KeptLayout.h"
+#include "document/PaintSwitches.h"
 #include "document/ResolvedFont.h"
 #include "document/TCustomMath.h"
 #include "document/VisibleClip.h"
@@ -23,7 +24,6 @@
 #include <QtMath>
 #include <QTransform>
 #include <algorithm>
-#include <atomic>
 #include <cmath>
 #include <memory>
 
@@ -40,8 +40,6 @@ QFont cellFont()
 {
     return QFont(QStringLiteral("Serif"), 12);
 }
-
-std::atomic<bool> gKeepCellLayouts{true};
 
 // Texts shorter than this cost little to lay out afresh.
 constexpr qsizetype kKeptShortest = 256;
@@ -79,7 +77,7 @@ bool drawKept(QPainter *painter, const QRectF &r, const QString &text)
     // Thumbnails painted on other threads lay their texts out afresh: a
     // layout is not to be drawn from two threads at once. Lines laid out
     // right to left are aligned right: the painter alone does those.
-    if (!gKeepCellLayouts.load() || text.size() < kKeptShortest || text.size() > kKeptMost
+    if (!PaintSwitches::current().keepCellLayouts || text.size() < kKeptShortest || text.size() > kKeptMost
         || !QCoreApplication::instance() || QThread::currentThread() != QCoreApplication::instance()->thread()
         || painter->layoutDirection() == Qt::RightToLeft || !painter->device())
         return false;
@@ -98,11 +96,6 @@ bool drawKept(QPainter *painter, const QRectF &r, const QString &text)
 }
 
 } // namespace
-
-bool Tables::keepCellLayouts(bool keep)
-{
-    return gKeepCellLayouts.exchange(keep);
-}
 
 // ---------------------------------------------------------------- cell
 

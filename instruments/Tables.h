@@ -39,12 +39,6 @@ public:
 class Tables : public TrackLine
 {
 public:
-    // Whether long cell texts are drawn from layouts kept from one draw to
-    // the next (the default) or laid out afresh by the painter on each
-    // draw; returns the setting before. Both draw the same pixels; the
-    // switch lets tests compare them.
-    static bool keepCellLayouts(bool keep);
-
     // Cells are never narrower or lower than this in the table's frame;
     // smaller tables are drawn scaled down.
     static constexpr float MinCellSize = 20.0f;

@@ -95,8 +95,10 @@ int main(int argc, char **argv)
     const int strokes = argc > 1 ? QByteArray(argv[1]).toInt() : 10000;
     const int points = argc > 2 ? QByteArray(argv[2]).toInt() : 100;
     const int runs = argc > 3 ? QByteArray(argv[3]).toInt() : 7;
+    PaintSwitches switches;
     if (argc > 4)
-        StrokeRaster::measureSpansOnly(QByteArray(argv[4]).toInt() != 0);
+        switches.spansOnly = QByteArray(argv[4]).toInt() != 0;
+    const PaintSwitches::Use useSwitches(switches);
     const double total = double(strokes) * points;
     std::printf("page 1920x1080, %d pencil strokes of %d points, width 4, best of %d runs\n",
                 strokes, points, runs);

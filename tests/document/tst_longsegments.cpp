@@ -9,6 +9,8 @@
 #include "document/BandedFill.h"
 #include "document/BrushPen.h"
 #include "document/FillFigure.h"
+#include "document/PaintSwitches.h"
+#include "document/RowBands.h"
 #include "document/Pen.h"
 #include "document/WindingMask.h"
 #include "tests/common/DrawCostLessons.h"
@@ -108,33 +110,42 @@ QColor generatedColour(QRandomGenerator &random)
     return QColor(random.bounded(256), random.bounded(256), random.bounded(256), alphas[random.bounded(4)]);
 }
 
-struct BandsOff
+// While alive, draws on this thread go without one way of painting.
+PaintSwitches without(bool PaintSwitches::*way)
 {
-    BandsOff() { TrackLine::paintsInRowBands(false); }
-    ~BandsOff() { TrackLine::paintsInRowBands(true); }
+    PaintSwitches switches;
+    switches.*way = false;
+    return switches;
+}
+
+struct BandsOff : PaintSwitches::Use
+{
+    BandsOff() : Use(without(&PaintSwitches::rowBands)) {}
 };
 
-struct StripsOff
+struct StripsOff : PaintSwitches::Use
 {
-    StripsOff() { TrackLine::paintsInRowStrips(false); }
-    ~StripsOff() { TrackLine::paintsInRowStrips(true); }
+    StripsOff() : Use(without(&PaintSwitches::rowStrips)) {}
 };
 
 // Writing brush figures for comparing strips of rows on threads with one
 // thread, each kind of many long segments.
-enum class BrushFigure { Jumping, MixedWidths, Degenerate, NearThinLines };
+enum class BrushFigure { Jumping, MixedWidths, Degenerate, NearThinLines, DegenerateInReach };
+constexpr int kBrushFigures = 5;
 
 std::unique_ptr<BrushPen> generatedBrush(QRandomGenerator &random, BrushFigure kind)
 {
     const QColor colour = generatedColour(random);
-    if (kind == BrushFigure::Degenerate) {
+    if (kind == BrushFigure::Degenerate || kind == BrushFigure::DegenerateInReach) {
         // Points as a file may hold them, beyond what a hand leaves: runs of
         // one point (pieces of no length), points on pixel centres and
-        // corners, and now and then one far off the board.
+        // corners, and now and then one far off the board: farther than
+        // bands serve, or not.
+        const double farOff = kind == BrushFigure::Degenerate ? 8000.0 : 400.0;
         auto brush = std::make_unique<BrushPen>(colour, QList<int>{3, 8, 20}.at(random.bounded(3)));
         for (const QPointF &p : generatedPoints(random, 480 + random.bounded(200), true)) {
             const int pick = random.bounded(16);
-            const QPointF at = pick == 0 ? p * 40.0 : pick == 1 ? p * 8000.0 : p;
+            const QPointF at = pick == 0 ? p * 40.0 : pick == 1 ? p * farOff : p;
             for (int i = pick == 2 ? 4 : 1; i > 0; --i)
                 brush->MustAddPoint(at);
         }
@@ -165,10 +176,9 @@ std::unique_ptr<BrushPen> generatedBrush(QRandomGenerator &random, BrushFigure k
     return brush;
 }
 
-struct MaskOff
+struct MaskOff : PaintSwitches::Use
 {
-    MaskOff() { FillFigure::fillsThroughMask(false); }
-    ~MaskOff() { FillFigure::fillsThroughMask(true); }
+    MaskOff() : Use(without(&PaintSwitches::throughMask)) {}
 };
 
 // Pixels whose centre lies farther than `margin` from every edge of the
@@ -224,6 +234,8 @@ private slots:
     void fillFiguresPaintAsBefore();
     void brushStripsPaintAsOneThread_data();
     void brushStripsPaintAsOneThread();
+    void brushStripsOnlyWhereAllPiecesBand_data();
+    void brushStripsOnlyWhereAllPiecesBand();
 };
 
 void TestLongSegments::strokesPaintAsBefore_data()
@@ -497,8 +509,9 @@ void TestLongSegments::brushStripsPaintAsOneThread_data()
     QTest::addColumn<int>("setup");
     QTest::addColumn<bool>("pixmap");
     QTest::addColumn<int>("strips");
-    const char *figures[] = {"jumping", "mixed widths", "degenerate", "near thin lines"};
-    for (int figure = 0; figure < 4; ++figure) {
+    const char *figures[] = {"jumping", "mixed widths", "degenerate", "near thin lines",
+                             "degenerate within reach"};
+    for (int figure = 0; figure < kBrushFigures; ++figure) {
         for (int setup = 0; setup < kSetups + 2; ++setup) {
             const bool pixmap = setup >= kSetups;
             const Setup s = pixmap ? (setup == kSetups ? Setup::Plain : Setup::Clipped) : Setup(setup);
@@ -507,6 +520,10 @@ void TestLongSegments::brushStripsPaintAsOneThread_data()
             int strips = s == Setup::Window ? 0 : 1;
             if (BrushFigure(figure) == BrushFigure::NearThinLines)
                 strips = s == Setup::Large ? -1 : 0;
+            // Pieces reaching millions of device pixels off are filled
+            // whole, on one thread (but for the smallest scale's).
+            else if (BrushFigure(figure) == BrushFigure::Degenerate)
+                strips = s == Setup::Small ? -1 : 0;
             else if (s == Setup::Small)
                 strips = -1;
             QTest::addRow("%s, %s setup %d", figures[figure], pixmap ? "pixmap," : "image,", int(s))
@@ -549,15 +566,15 @@ void TestLongSegments::brushStripsPaintAsOneThread()
         std::unique_ptr<BrushPen> first = generatedBrush(random, BrushFigure(figure));
         std::unique_ptr<BrushPen> second = generatedBrush(random, BrushFigure(figure));
         const QList<BrushPen *> brushes{first.get(), second.get()};
-        const quint64 before = TrackLine::stripsOffThread();
+        const quint64 before = RowBands::stripsOffThread();
         const QImage shared = drawn(brushes);
-        const quint64 offThread = TrackLine::stripsOffThread() - before;
+        const quint64 offThread = RowBands::stripsOffThread() - before;
         QImage one;
         {
             StripsOff off;
             one = drawn(brushes);
         }
-        QCOMPARE(TrackLine::stripsOffThread() - before, offThread);
+        QCOMPARE(RowBands::stripsOffThread() - before, offThread);
         const QString where = QStringLiteral("seed %1, %2 strips off the calling thread").arg(seed).arg(offThread);
         QVERIFY2(shared == one, qPrintable(where));
         // Strips really ran, on more than one thread (the calling thread
@@ -570,6 +587,64 @@ void TestLongSegments::brushStripsPaintAsOneThread()
         blankPage.fill(QColor(250, 246, 235));
         QVERIFY2(one != blankPage, qPrintable(where));
     }
+}
+
+void TestLongSegments::brushStripsOnlyWhereAllPiecesBand_data()
+{
+    QTest::addColumn<double>("scale");
+    QTest::addColumn<double>("far");
+    QTest::addColumn<bool>("strips");
+    // A piece reaching past some four million device pixels is filled
+    // whole, not in bands: at five times the board's scale a point a
+    // million pixels off reaches that far.
+    QTest::newRow("scale 5, points a million off") << 5.0 << 1e6 << false;
+    QTest::newRow("scale 1, points ten million off") << 1.0 << 1e7 << false;
+    QTest::newRow("scale 1, points a million off") << 1.0 << 1e6 << true;
+    QTest::newRow("scale 5, no point off") << 5.0 << 0.0 << true;
+}
+
+void TestLongSegments::brushStripsOnlyWhereAllPiecesBand()
+{
+    // A writing brush whose pieces cannot all be banded is painted on one
+    // thread: a piece filled whole fills its one outline, which the
+    // painting library writes into on its first fill, so strips filling it
+    // at once would race (a thread sanitiser build reports it). Where every
+    // piece bands, strips run. Either way the picture is one thread's.
+    QFETCH(double, scale);
+    QFETCH(double, far);
+    QFETCH(bool, strips);
+    QRandomGenerator random(quint32(scale * 1000 + std::log10(far + 1)));
+    BrushPen brush(QColor(30, 90, 200, 128), 8);
+    const QList<QPointF> points = generatedPoints(random, 700, true);
+    for (int i = 0; i < points.size(); ++i)
+        brush.MustAddPoint(far > 0 && i % 40 == 20 ? points.at(i) + QPointF(far, far / 3) : points.at(i));
+    const QSize size(1200, 640);
+    const auto drawn = [&] {
+        QImage page(size, QImage::Format_ARGB32_Premultiplied);
+        page.fill(QColor(250, 246, 235));
+        QPainter p(&page);
+        p.translate(600, 320);
+        p.scale(scale, scale);
+        p.translate(-600, -320);
+        brush.toDraw(&p, nullptr);
+        return page;
+    };
+    const quint64 before = RowBands::stripsOffThread();
+    const QImage shared = drawn();
+    const quint64 offThread = RowBands::stripsOffThread() - before;
+    QImage one;
+    {
+        StripsOff off;
+        one = drawn();
+    }
+    QCOMPARE(shared, one);
+    if (!strips)
+        QCOMPARE(offThread, quint64(0));
+    else if (QThread::idealThreadCount() > 1)
+        QVERIFY(offThread > 0);
+    QImage blankPage(size, one.format());
+    blankPage.fill(QColor(250, 246, 235));
+    QVERIFY(one != blankPage);
 }
 
 QTEST_MAIN(TestLongSegments)

@@ -11,7 +11,7 @@
 // than 32 of 255 levels.
 
 #include "document/FigureContainer.h"
-#include "document/ParallelShares.h"
+#include "document/DrawingThreadPool.h"
 #include "document/PageFigures.h"
 #include "document/Pencil.h"
 #include "document/RowBrush.h"
@@ -311,8 +311,7 @@ void TestStrokeRaster::bothMeasuresPaintAlike()
     // Where the processor has no eight-lane arithmetic, asking for it must
     // leave the four-pixel measure in use (not an illegal instruction): the
     // same picture again.
-    const bool wideInUse = StrokeRaster::allowWideKernel(true);
-    if (!wideInUse)
+    if (!StrokeRaster::hasWideKernel())
         qInfo("no eight-lane arithmetic here: the four-pixel measure paints both pictures");
     TPageAttr page(Qt::white);
     DensePage::fill(&page, 1500, 100, DensePage::Kind::Handwriting);
@@ -326,9 +325,13 @@ void TestStrokeRaster::bothMeasuresPaintAlike()
         page.getFCList()->append(DrawCost::placed(DrawCost::drawn(
             new RowBrush(DrawCost::bandColours(4, 150), width), DrawCost::scribble(500 + width))));
     const QImage wide = pagePicture(page);
-    StrokeRaster::allowWideKernel(false);
-    const QImage narrow = pagePicture(page);
-    StrokeRaster::allowWideKernel(true);
+    QImage narrow;
+    {
+        PaintSwitches fourPixels;
+        fourPixels.wideKernel = false;
+        const PaintSwitches::Use use(fourPixels);
+        narrow = pagePicture(page);
+    }
     QVERIFY(wide != blank());
     QVERIFY(wide == narrow);
 }
@@ -645,7 +648,8 @@ void TestStrokeRaster::measuringNearEdgesOnlyPaintsAlike()
             brushes << rowBrushThrough(DrawCost::scribble(30000 + width),
                                        DrawCost::bandColours(3, 170), width);
     }
-    auto paint = [&] {
+    auto paint = [&](const PaintSwitches &switches) {
+        const PaintSwitches::Use use(switches);
         QImage image = blank();
         QPainter painter(&image);
         painter.setRenderHint(QPainter::Antialiasing, true);
@@ -666,17 +670,15 @@ void TestStrokeRaster::measuringNearEdgesOnlyPaintsAlike()
         return image;
     };
     for (bool wide : {true, false}) {
-        StrokeRaster::allowWideKernel(wide);
-        StrokeRaster::measureSpansOnly(true);
-        const QImage spans = paint();
-        StrokeRaster::measureSpansOnly(false);
-        const QImage boxes = paint();
-        StrokeRaster::measureSpansOnly(true);
+        PaintSwitches switches;
+        switches.wideKernel = wide;
+        const QImage spans = paint(switches);
+        switches.spansOnly = false;
+        const QImage boxes = paint(switches);
         QVERIFY(spans != blank());
         QVERIFY2(spans == boxes, wide ? "two rows at a time" : "four pixels at a time");
         QVERIFY2(served, "a polyline went to the stroker");
     }
-    StrokeRaster::allowWideKernel(true);
     qDeleteAll(brushes);
 }
 
@@ -1027,8 +1029,12 @@ void TestStrokeRaster::roundStrokesPaintAlikeWhateverTheMeasure()
         const QPointF shift(real(-20, 20), real(-20, 20));
         const qreal scale = real(0.6, 2.2);
         const bool bulk = trial % 2 == 0;
+        // The switches go to the rasteriser as arguments here, not through
+        // the thread's.
+        PaintSwitches switches;
+        switches.wideKernel = trial % 3 != 0;
         auto paint = [&](bool spansOnly) {
-            StrokeRaster::measureSpansOnly(spansOnly);
+            switches.spansOnly = spansOnly;
             QImage image(size, QImage::Format_ARGB32_Premultiplied);
             image.fill(trial % 2 ? QColor(Qt::white) : QColor(Qt::transparent));
             QPainter painter(&image);
@@ -1042,20 +1048,17 @@ void TestStrokeRaster::roundStrokesPaintAlikeWhateverTheMeasure()
             else if (mapping == 4)
                 painter.scale(0.75, 0.75);
             if (bulk)
-                return StrokeRaster::drawPolylines(&painter, lines.constData(), strokes) == strokes
+                return StrokeRaster::drawPolylines(&painter, lines.constData(), strokes, switches) == strokes
                     ? image
                     : QImage();
             for (const StrokeRaster::Polyline &line : std::as_const(lines))
                 if (!StrokeRaster::drawRoundPolyline(&painter, line.points, line.count, line.width,
-                                                     line.colour))
+                                                     line.colour, switches))
                     return QImage();
             return image;
         };
-        StrokeRaster::allowWideKernel(trial % 3 != 0);
         const QImage spans = paint(true);
         const QImage boxes = paint(false);
-        StrokeRaster::measureSpansOnly(true);
-        StrokeRaster::allowWideKernel(true);
         QVERIFY2(!spans.isNull() && !boxes.isNull(), "a stroke went to the stroker");
         if (spans != boxes)
             QFAIL(qPrintable(QStringLiteral("trial %1 (%2 strokes): %3 pixels differ")
@@ -1079,7 +1082,7 @@ static int threadsOfProcess()
 // again and still runs every share once.
 void TestStrokeRaster::keptThreadsEndWhenIdle()
 {
-    SharePool &pool = SharePool::shared();
+    DrawingThreadPool &pool = DrawingThreadPool::shared();
     pool.setIdleEnd(std::chrono::milliseconds(100));
     auto restore = qScopeGuard([&] { pool.setIdleEnd(std::chrono::milliseconds(2000)); });
     // Threads kept from earlier cases wait out the idle time they began with.

@@ -1,6 +1,7 @@
 #include "document/CFillAttributeClass.h"
 #include "document/DocStream.h"
 #include "document/FigureFactory.h"
+#include "document/PaintSwitches.h"
 #include "tests/common/RecordedPaint.h"
 #include "instruments/InstrumentKinds.h"
 #include "InstrumentTestUtil.h"
@@ -414,13 +415,14 @@ private slots:
                 t->setItemString(r, c, (r + c) % 3 ? text : text.left(300) + QString::number(r));
         const QSize size(900, 600);
         auto paint = [&](bool keep) {
-            const bool before = Tables::keepCellLayouts(keep);
+            PaintSwitches switches;
+            switches.keepCellLayouts = keep;
+            const PaintSwitches::Use use(switches);
             QImage image(size, QImage::Format_ARGB32_Premultiplied);
             image.fill(Qt::white);
             QPainter p(&image);
             t->toDraw(&p, nullptr);
             p.end();
-            Tables::keepCellLayouts(before);
             return image;
         };
         const QImage afresh = paint(false);

@@ -10,7 +10,8 @@
 
 #include <unistd.h>
 
-// Threads kept between calls of runInShares: starting a thread for every
+// The thread pool that drawing shares its work over: threads kept between
+// calls of runInShares. Starting a thread for every
 // share of every draw cost a long stroke a tenth of its processor time, in
 // the starting and in the fresh scratch memory each new thread fills. One
 // caller at a time uses them; a second caller meanwhile (a thumbnail drawn
@@ -18,14 +19,14 @@
 // starts threads of its own, as before. Threads left without work for a
 // while end, so a board showing a page between draws holds no stacks or
 // scratch memory for them.
-class SharePool
+class DrawingThreadPool
 {
 public:
-    static SharePool &shared()
+    static DrawingThreadPool &shared()
     {
         // Never destroyed: its threads wait until the process ends, and a
         // child forked from the process owns none of them (see run).
-        static SharePool *pool = new SharePool;
+        static DrawingThreadPool *pool = new DrawingThreadPool;
         return *pool;
     }
 
@@ -85,8 +86,8 @@ public:
     }
 
 private:
-    SharePool() = default;
-    ~SharePool() = delete;
+    DrawingThreadPool() = default;
+    ~DrawingThreadPool() = delete;
 
     static bool &inShare()
     {
@@ -157,7 +158,7 @@ void runInShares(int shares, Work &&work)
     }
     using Held = std::remove_reference_t<Work>;
     auto call = [](void *context, int index) { (*static_cast<Held *>(context))(index); };
-    if (SharePool::shared().run(shares, call, const_cast<void *>(static_cast<const void *>(&work))))
+    if (DrawingThreadPool::shared().run(shares, call, const_cast<void *>(static_cast<const void *>(&work))))
         return;
     std::vector<std::thread> helpers;
     int share = 1;

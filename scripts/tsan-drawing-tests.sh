@@ -1,0 +1,33 @@
+#!/usr/bin/env bash
+# Builds the drawing tests (strokes, fills and bands whose rows are shared
+# out over threads) with ThreadSanitizer into ${LUMENTA_TSAN_DIR:-build-tsan}
+# and runs them; any report not suppressed in scripts/tsan-suppressions.txt
+# fails the run. Run it inside `unshare -n` like the full suite. Extra
+# arguments go to ctest (a -R of your own narrows the list).
+set -euo pipefail
+root="$(cd "$(dirname "$0")/.." && pwd)"
+build="${LUMENTA_TSAN_DIR:-$root/build-tsan}"
+jobs="${LUMENTA_JOBS:-3}"
+
+"$root/scripts/install-deps.sh"
+if [ ! -f "$build/build.ninja" ]; then
+  cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+    -DLUMENTA_TSAN=ON -DLUMENTA_BUILD_BENCH=OFF
+fi
+
+tests=(tst_strokeraster tst_freehandpens tst_longsegments tst_pencil tst_elasticline)
+cmake --build "$build" --parallel "$jobs" --target "${tests[@]}"
+
+# Reports go to files (a test still fails by its exit code).
+logs="$build/tsan-logs"
+rm -rf "$logs" && mkdir -p "$logs"
+export TSAN_OPTIONS="suppressions=$root/scripts/tsan-suppressions.txt:exitcode=66:log_path=$logs/tsan:history_size=4"
+regex="^($(IFS='|'; echo "${tests[*]}"))\$"
+rc=0
+(cd "$build" && QT_QPA_PLATFORM=offscreen ctest -R "$regex" --output-on-failure "$@") || rc=$?
+if compgen -G "$logs/*" >/dev/null; then
+  cat "$logs"/*
+  echo "ThreadSanitizer reports above (kept in $logs)" >&2
+  rc=1
+fi
+exit "$rc"
