@@ -395,7 +395,7 @@ void CFillAttributeClass::SaveToStream(QDataStream *stream) const
       << qint32(hatchLineStyle);
     s << qint64(picture ? 1 : 0);
     if (picture)
-        s << *picture;
+        DocStream::writeImage(stream, *picture);
     const bool lists = gradientColors && gradientPositions;
     const qint32 n = lists ? qint32(std::min<qsizetype>(
                                  {qsizetype(stopCount), gradientColors->size(),

@@ -1,10 +1,13 @@
 #include "document/DocStream.h"
 
+#include "document/RecordDigest.h"
+
 #include <QFloat16>
 #include <QtEndian>
 #include <cstring>
 
 #include <QFont>
+#include <QImage>
 #include <QIODevice>
 #include <QPointF>
 #include <QRectF>
@@ -17,6 +20,14 @@ void DocStream::prepare(QDataStream &stream)
     stream.setVersion(QDataStream::Qt_4_6);
     stream.setByteOrder(QDataStream::BigEndian);
     stream.setFloatingPointPrecision(QDataStream::DoublePrecision);
+}
+
+void DocStream::writeImage(QDataStream *stream, const QImage &image)
+{
+    if (RecordDigest::isDigesting(stream))
+        *stream << qint64(image.cacheKey());
+    else
+        *stream << image;
 }
 
 int DocStream::versionCode100(float version)

@@ -6,6 +6,7 @@
 #include <QString>
 
 class QFont;
+class QImage;
 class QIODevice;
 class QPointF;
 class QRectF;
@@ -87,6 +88,10 @@ public:
     // Value forms spelt out, for code that wants to be explicit about them.
     static void writeFloat(QDataStream *stream, float value);
     static float readFloat(QDataStream *stream);
+
+    // A picture as records keep it. Written for a digest (RecordDigest), only
+    // its identity: encoding it would cost far more than the digest saves.
+    static void writeImage(QDataStream *stream, const QImage &image);
 
     // A list of floats as records keep it: qint32 count, then each value.
     static void writeFloatList(QDataStream *stream, const QList<float> &values);

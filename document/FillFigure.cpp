@@ -247,7 +247,7 @@ void FillFigure::SaveToStream(QDataStream *stream)
     *stream << qint16(17) << qint16(0);
     TrackLine::SaveToStream(stream);
     *stream << qint32(FStarts.size());
-    for (int s : FStarts)
+    for (int s : std::as_const(FStarts))
         *stream << qint32(s);
     if (FFill) {
         FFill->SaveToStream(stream);

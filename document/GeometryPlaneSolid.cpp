@@ -479,7 +479,7 @@ void GeometryPlaneSolid::SaveToStream(QDataStream *stream)
     TrackLine::SaveToStream(stream);
     *stream << FPenColor << qint32(FPenWidth) << qint32(FShapeStyle) << FIsRightShow << qint32(FSideCount) << FUnit
             << qint32(FDigit) << FShowUnitAndDigit << FAngle << qint32(FFillList.size());
-    for (CFillAttributeClass *f : FFillList)
+    for (CFillAttributeClass *f : std::as_const(FFillList))
         f->SaveToStream(stream);
 }
 

@@ -87,7 +87,8 @@ bool Photograph::getEmpty()
 
 void Photograph::SaveToStream(QDataStream *stream)
 {
-    *stream << qint16(24) << qint16(0) << FImage;
+    *stream << qint16(24) << qint16(0);
+    DocStream::writeImage(stream, FImage);
     writeFrame(stream);
 }
 

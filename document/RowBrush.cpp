@@ -479,7 +479,7 @@ void RowBrush::SaveToStream(QDataStream *stream)
     *stream << qint16(5) << qint16(0);
     FreehandPen::SaveToStream(stream);
     *stream << qint32(FPenWidth) << qint32(FColors.size());
-    for (const QColor &c : FColors)
+    for (const QColor &c : std::as_const(FColors))
         *stream << c;
 }
 

@@ -163,7 +163,9 @@ bool TrackLine::toEraserPath(QPainterPath *, QList<BaseFigure *> *, bool)
 void TrackLine::SaveToStream(QDataStream *stream)
 {
     *stream << static_cast<qint32>(FiPointList.size());
-    for (const QPointF &p : FiPointList)
+    // Read only: the points are shared with the copies undo keeps, and a
+    // non-const walk would copy them.
+    for (const QPointF &p : std::as_const(FiPointList))
         *stream << p;
     *stream << FbAntiColor << FPageBackColor;
 }

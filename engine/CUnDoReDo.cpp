@@ -2,8 +2,11 @@
 
 #include "document/CFillAttributeClass.h"
 #include "document/FigureContainer.h"
+#include "document/RecordDigest.h"
 #include "engine/Globals.h"
 #include "engine/TGolbalManager.h"
+
+
 
 CUnDoReDo::CUnDoReDo() = default;
 
@@ -12,17 +15,80 @@ CUnDoReDo::~CUnDoReDo()
     ClearAllUnDoReDo();
 }
 
+void CUnDoReDo::release(Kept *kept)
+{
+    if (--kept->refs > 0)
+        return;
+    delete kept->copy;
+    delete kept;
+}
+
+void CUnDoReDo::forgetPage()
+{
+    for (const Known &known : std::as_const(m_known))
+        release(known.kept);
+    m_known.clear();
+}
+
+void CUnDoReDo::setKnown(FigureContainer *c, Kept *kept)
+{
+    auto it = m_known.find(c);
+    if (it == m_known.end()) {
+        it = m_known.insert(c, Known{kept, 0});
+        ++kept->refs;
+    } else if (it->kept != kept) {
+        // An object at the address of one that left the page unseen.
+        release(it->kept);
+        it->kept = kept;
+        ++kept->refs;
+    }
+    it->pass = m_pass;
+}
+
+void CUnDoReDo::dropUnseen(qsizetype seen)
+{
+    if (m_known.size() <= seen)
+        return;
+    for (auto it = m_known.begin(); it != m_known.end();) {
+        if (it->pass == m_pass) {
+            ++it;
+        } else {
+            release(it->kept);
+            it = m_known.erase(it);
+        }
+    }
+}
+
 void CUnDoReDo::toAddOneUnDoReDo(QList<FigureContainer *> *list)
 {
     if (m_count >= MaxCount)
         toDelOneUnDoReDo(0);
 
-    auto *snapshot = new QList<FigureContainer *>;
+    auto *snapshot = new Snapshot;
+    ++m_pass;
+    qsizetype seen = 0;
     if (list) {
         snapshot->reserve(list->size());
-        for (FigureContainer *c : *list)
-            snapshot->append(c->Clone());
+        RecordDigest digest;
+        for (FigureContainer *c : std::as_const(*list)) {
+            // An object unchanged since its last copy shares that copy; a
+            // changed or new one is copied. Objects can change in many ways
+            // (moved, recoloured, partly erased, a picture painted over), so
+            // what it carries is compared rather than each change tracked.
+            const quint64 now = digest.of(c);
+            auto it = m_known.constFind(c);
+            Kept *kept = it != m_known.constEnd() ? it->kept : nullptr;
+            if (!kept || kept->digest != now)
+                kept = new Kept{c->Clone(), now, 0};
+            if (it == m_known.constEnd() || it->pass != m_pass)
+                ++seen;
+            setKnown(c, kept);
+            ++kept->refs;
+            snapshot->append(kept);
+        }
     }
+    dropUnseen(seen);
+
     // A new change goes to the end even after undos: the undone states stay
     // reachable behind it.
     m_snapshots.append(snapshot);
@@ -56,11 +122,11 @@ const CFillAttributeClass *CUnDoReDo::fillAt(int index) const
 
 bool CUnDoReDo::toGetFront(QList<FigureContainer *> *list)
 {
-    if (m_index < 0)
+    if (m_index <= lowestIndex())
         return false;
     --m_index;
     getIndexRecord(m_index, list);
-    return m_index >= 0;
+    return m_index > lowestIndex();
 }
 
 bool CUnDoReDo::toGetNext(QList<FigureContainer *> *list)
@@ -76,21 +142,81 @@ void CUnDoReDo::getIndexRecord(int index, QList<FigureContainer *> *list)
 {
     if (!list)
         return;
-    qDeleteAll(*list);
-    list->clear();
-    if (index < 0 || index >= m_count)
+    if (index < 0 || index >= m_count) {
+        qDeleteAll(*list);
+        list->clear();
+        forgetPage();
         return;
-    // Fresh copies every time: the page never shares objects with the store.
-    for (FigureContainer *c : *m_snapshots.at(index))
-        list->append(c->Clone());
+    }
+    const Snapshot &target = *m_snapshots.at(index);
+
+    // Each page object that still carries what its kept copy was made from
+    // marks that copy; the others are filed by digest.
+    QList<Kept *> marked;
+    QMultiHash<quint64, qsizetype> loose;
+    {
+        RecordDigest digest;
+        for (qsizetype i = 0; i < list->size(); ++i) {
+            const quint64 now = digest.of(list->at(i));
+            auto it = m_known.constFind(list->at(i));
+            if (it != m_known.constEnd() && it->kept->digest == now && it->kept->onPage < 0) {
+                it->kept->onPage = i;
+                marked.append(it->kept);
+            } else {
+                loose.insert(now, i);
+            }
+        }
+    }
+
+    // Each object of the snapshot is a page object that carries the same
+    // (moved into place) or, failing one, a new copy of the kept one.
+    QList<FigureContainer *> rebuilt;
+    rebuilt.reserve(target.size());
+    for (Kept *kept : target) {
+        qsizetype i = kept->onPage;
+        kept->onPage = -1;
+        if (i < 0) {
+            auto it = loose.find(kept->digest);
+            if (it != loose.end()) {
+                i = *it;
+                loose.erase(it);
+            }
+        }
+        if (i >= 0) {
+            rebuilt.append(list->at(i));
+            (*list)[i] = nullptr;
+        } else {
+            rebuilt.append(kept->copy->Clone());
+        }
+    }
+    for (Kept *kept : std::as_const(marked))
+        kept->onPage = -1;
+
+    // What the snapshot does not hold leaves the page.
+    for (FigureContainer *c : std::as_const(*list)) {
+        if (!c)
+            continue;
+        auto it = m_known.find(c);
+        if (it != m_known.end()) {
+            release(it->kept);
+            m_known.erase(it);
+        }
+        delete c;
+    }
+    *list = std::move(rebuilt);
+    ++m_pass;
+    for (qsizetype i = 0; i < list->size(); ++i)
+        setKnown(list->at(i), target.at(i));
+    dropUnseen(list->size());
 }
 
 void CUnDoReDo::toDelOneUnDoReDo(int index)
 {
     if (index < 0 || index >= m_count)
         return;
-    QList<FigureContainer *> *snapshot = m_snapshots.takeAt(index);
-    qDeleteAll(*snapshot);
+    Snapshot *snapshot = m_snapshots.takeAt(index);
+    for (Kept *kept : std::as_const(*snapshot))
+        release(kept);
     delete snapshot;
     // The oldest change leaving the store: its background becomes the one
     // in force before the remaining changes.
@@ -101,6 +227,8 @@ void CUnDoReDo::toDelOneUnDoReDo(int index)
     } else {
         delete fill;
     }
+    if (index == 0)
+        m_oldestDropped = true;
     if (m_index >= index)
         --m_index;
     m_count = int(m_snapshots.size());
@@ -110,15 +238,20 @@ void CUnDoReDo::ClearAllUnDoReDo()
 {
     while (!m_snapshots.isEmpty())
         toDelOneUnDoReDo(0);
+    forgetPage();
     delete m_baseFill;
     m_baseFill = nullptr;
     m_index = -1;
     m_count = 0;
+    m_oldestDropped = false;
 }
 
-const QList<FigureContainer *> *CUnDoReDo::getSnapshot(int index) const
+QList<FigureContainer *> CUnDoReDo::getSnapshot(int index) const
 {
+    QList<FigureContainer *> objects;
     if (index < 0 || index >= m_count)
-        return nullptr;
-    return m_snapshots.at(index);
+        return objects;
+    for (const Kept *kept : std::as_const(*m_snapshots.at(index)))
+        objects.append(kept->copy);
+    return objects;
 }

@@ -1,12 +1,18 @@
 #pragma once
 
+#include <QHash>
 #include <QList>
 
 class CFillAttributeClass;
 class FigureContainer;
 
-// Snapshot undo of the page being edited: each snapshot is a deep copy of the
-// page's figure list. Memory is bounded by keeping at most MaxCount of them.
+// Snapshot undo of the page being edited. Each snapshot holds a copy of every
+// object of the page's figure list, but an object that did not change since
+// it was last copied is not copied again: the snapshots share one kept copy
+// of it. Undo and redo likewise keep the page's objects that already match
+// the snapshot and copy back only the others. The page never holds a kept
+// copy itself: the page's objects are changed in place. At most MaxCount
+// snapshots are kept.
 class CUnDoReDo
 {
 public:
@@ -27,7 +33,7 @@ public:
     const CFillAttributeClass *fillAt(int index) const;
     bool toGetFront(QList<FigureContainer *> *list);
     bool toGetNext(QList<FigureContainer *> *list);
-    bool getCanUnDo() const { return m_index >= 0; }
+    bool getCanUnDo() const { return m_index > lowestIndex(); }
     bool getCanReDo() const { return m_index < m_count - 1; }
     void getIndexRecord(int index, QList<FigureContainer *> *list);
     void toDelOneUnDoReDo(int index);
@@ -35,11 +41,44 @@ public:
 
     int getIndex() const { return m_index; }
     int getCount() const { return m_count; }
-    // The snapshot at an index, for inspection; the store keeps ownership.
-    const QList<FigureContainer *> *getSnapshot(int index) const;
+    // The objects of the snapshot at an index, for inspection (empty for an
+    // index out of range); the store keeps ownership.
+    QList<FigureContainer *> getSnapshot(int index) const;
 
 private:
-    QList<QList<FigureContainer *> *> m_snapshots;
+    // One kept copy, shared by the snapshots that hold it and by the page
+    // object it was made from (m_known).
+    struct Kept
+    {
+        FigureContainer *copy = nullptr;
+        quint64 digest = 0; // RecordDigest of what the copy was made from
+        int refs = 0;
+        qsizetype onPage = -1; // during a rebuild: a page object alike
+    };
+    using Snapshot = QList<Kept *>;
+    // A page object's kept copy, and the last pass over the page that saw it.
+    struct Known
+    {
+        Kept *kept = nullptr;
+        quint32 pass = 0;
+    };
+
+    // Undo reaches the state before the first snapshot (an empty page) only
+    // while the store holds the page's whole history; once the oldest
+    // snapshot was dropped, the oldest one kept is as far back as it goes.
+    int lowestIndex() const { return m_oldestDropped ? 0 : -1; }
+    static void release(Kept *kept);
+    // Records that page object `c` matches `kept` (seen in this pass).
+    void setKnown(FigureContainer *c, Kept *kept);
+    // Forgets the objects this pass did not see: they left the page.
+    void dropUnseen(qsizetype seen);
+    void forgetPage();
+
+    QList<Snapshot *> m_snapshots;
+    // The page's objects as last recorded or restored, each with the kept
+    // copy it matched then; whether it still matches is decided by digest.
+    QHash<FigureContainer *, Known> m_known;
+    quint32 m_pass = 0;
     // Parallel to m_snapshots: the page background set by that change, or
     // null when the change left it alone. m_baseFill is the background in
     // force before the oldest snapshot, once one change has set it.
@@ -47,6 +86,7 @@ private:
     CFillAttributeClass *m_baseFill = nullptr;
     int m_index = -1;
     int m_count = 0;
+    bool m_oldestDropped = false;
 };
 
 // Empty; kept beside the undo store for the constants that never came.

@@ -5,8 +5,17 @@
 // one redo (median and worst), each with the repaint it asks for delivered.
 //
 //   build/bench/bin/bench_engine_undo [strokes] [megapixels]
+//
+// With "dense" first, the page is one of many pencil strokes instead (as a
+// long lesson written by hand), the undo history starting from it as a page
+// change starts it; then strokes are drawn and undone one by one. Prints the
+// processor time and the wall clock of each step and the resident memory the
+// steps added:
+//
+//   build/bench/bin/bench_engine_undo dense [page strokes] [points] [steps]
 
 #include "tests/common/BoardScreen.h"
+#include "tests/common/DensePage.h"
 #include "tests/engine/WiredBoard.h"
 
 #include <QApplication>
@@ -17,6 +26,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <ctime>
 
 namespace {
 
@@ -64,12 +74,91 @@ double timed(Step step)
     return double(t.nsecsElapsed()) / 1e6;
 }
 
+double cpuMs()
+{
+    timespec t{};
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
+    return double(t.tv_sec) * 1e3 + double(t.tv_nsec) / 1e6;
+}
+
+// Processor time and wall clock of each step, the repaint it asks for
+// delivered.
+struct Steps
+{
+    QList<double> cpu, wall;
+    template <class Step>
+    void run(Step step)
+    {
+        QElapsedTimer t;
+        t.start();
+        const double c = cpuMs();
+        step();
+        QCoreApplication::processEvents();
+        cpu << cpuMs() - c;
+        wall << double(t.nsecsElapsed()) / 1e6;
+    }
+    void print(const char *what) const
+    {
+        QList<double> c = cpu, w = wall;
+        std::sort(c.begin(), c.end());
+        std::sort(w.begin(), w.end());
+        if (c.isEmpty())
+            return;
+        std::printf("%-8s %3d steps   cpu median %8.1f ms worst %8.1f ms   wall median %8.1f ms worst %8.1f ms\n",
+                    what, int(c.size()), c.at(c.size() / 2), c.last(), w.at(w.size() / 2), w.last());
+    }
+};
+
+int dense(int argc, char **argv)
+{
+    const int pageStrokes = argc > 2 ? QByteArray(argv[2]).toInt() : 100000;
+    const int points = argc > 3 ? QByteArray(argv[3]).toInt() : 20;
+    const int steps = argc > 4 ? QByteArray(argv[4]).toInt() : 12;
+
+    WiredBoard b;
+    b.main.resize(1920, 1080);
+    b.main.show();
+    QCoreApplication::processEvents();
+    TPageAttr *page = b.manager->getBoardPageAttri();
+    DensePage::fill(page, pageStrokes, points, DensePage::Kind::Handwriting);
+    // The history starts from the page as it was found.
+    CUnDoReDo *undo = b.manager->getUnDoReDo();
+    undo->ClearAllUnDoReDo();
+    undo->toAddOneUnDoReDo(page->getFCList());
+    b.main.update();
+    QCoreApplication::processEvents();
+    std::printf("a page of %d strokes of %d points\n", pageStrokes, points);
+    const double start = residentMiB().first;
+    report("page and its first snapshot");
+
+    b.manager->Pencil_CallBack(true);
+    Steps stroke, back, forward;
+    for (int i = 0; i < steps; ++i)
+        stroke.run([&] { b.stroke(QPointF(100 + 40 * (i % 30), 120 + 23 * (i % 25))); });
+    report("after the strokes");
+    for (int i = 0; i < steps && undo->getCanUnDo(); ++i)
+        back.run([&] { b.manager->UnDo_CallBack(); });
+    report("after undoing");
+    const double grown = residentMiB().first - start;
+    for (int i = 0; i < steps && undo->getCanReDo(); ++i)
+        forward.run([&] { b.manager->ReDo_CallBack(); });
+    report("after redoing");
+    std::printf("figures on the page %d\n", int(page->getFCList()->size()));
+    stroke.print("stroke");
+    back.print("undo");
+    forward.print("redo");
+    std::printf("%d strokes and %d undos added %.1f MiB\n", int(stroke.cpu.size()), int(back.cpu.size()), grown);
+    return 0;
+}
+
 } // namespace
 
 int main(int argc, char **argv)
 {
     BoardScreen boardScreen;
     QApplication app(argc, argv);
+    if (argc > 1 && QByteArray(argv[1]) == "dense")
+        return dense(argc, argv);
     const int strokes = argc > 1 ? QByteArray(argv[1]).toInt() : 50;
     const double megapixels = argc > 2 ? QByteArray(argv[2]).toDouble() : 12.0;
     const int w = int(std::sqrt(megapixels * 1e6 * 4.0 / 3.0));

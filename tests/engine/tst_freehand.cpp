@@ -52,7 +52,7 @@ private slots:
         QVERIFY(record);
         QVERIFY(record->getFigure() != board.page.getFCList()->first());
         // The snapshot includes the new object.
-        QCOMPARE(board.undo.getSnapshot(0)->size(), 1);
+        QCOMPARE(board.undo.getSnapshot(0).size(), 1);
     }
 
     void recognisedShapeReplacesThePencilStroke()
@@ -78,7 +78,7 @@ private slots:
         };
         QCOMPARE(board.ui.log, expected);
         // Snapshot and record hold the recognised shape, not the pencil stroke.
-        BaseFigure *snap = board.undo.getSnapshot(0)->first()->getBaseFigure(false);
+        BaseFigure *snap = board.undo.getSnapshot(0).first()->getBaseFigure(false);
         QCOMPARE(QByteArray(typeid(*snap).name()), QByteArray(typeid(*figure).name()));
         auto *record = dynamic_cast<CWorkCreate *>(board.page.getPlayWorkList()->first());
         QVERIFY(record);

@@ -19,6 +19,7 @@
 #include <QTest>
 
 #include <functional>
+#include <memory>
 
 namespace {
 
@@ -174,7 +175,7 @@ private slots:
         change(page, undo);
         QCOMPARE(undo.getCount(), 3);
         for (int i = 0; i < undo.getCount(); ++i)
-            QCOMPARE(heavyData(kind, undo.getSnapshot(i)->first()), data);
+            QCOMPARE(heavyData(kind, undo.getSnapshot(i).first()), data);
 
         // Undo and redo rebuild the page from the store: still the same data.
         undo.toGetFront(&page);
@@ -206,16 +207,16 @@ private slots:
         QImage third = inPlace->copy();
         undo.toAddOneUnDoReDo(&page);
 
-        QCOMPARE(*fillPicture(undo.getSnapshot(0)->first()), first);
-        QCOMPARE(*fillPicture(undo.getSnapshot(1)->first()), second);
-        QCOMPARE(*fillPicture(undo.getSnapshot(2)->first()), third);
+        QCOMPARE(*fillPicture(undo.getSnapshot(0).first()), first);
+        QCOMPARE(*fillPicture(undo.getSnapshot(1).first()), second);
+        QCOMPARE(*fillPicture(undo.getSnapshot(2).first()), third);
         undo.toGetFront(&page);
         QCOMPARE(*fillPicture(page.first()), second);
         undo.toGetFront(&page);
         QCOMPARE(*fillPicture(page.first()), first);
         // Painting over the restored picture does not reach the store.
         fillOf()->getPicFillImage()->fill(Qt::black);
-        QCOMPARE(*fillPicture(undo.getSnapshot(0)->first()), first);
+        QCOMPARE(*fillPicture(undo.getSnapshot(0).first()), first);
         undo.toGetNext(&page);
         QCOMPARE(*fillPicture(page.first()), second);
         undo.toGetNext(&page);
@@ -236,11 +237,20 @@ private slots:
         undo.toAddOneUnDoReDo(&page);
         change(page, undo);
         for (int i = 0; i < undo.getCount(); ++i) {
-            auto *copy = static_cast<Animation *>(undo.getSnapshot(i)->first());
+            auto *copy = static_cast<Animation *>(undo.getSnapshot(i).first());
             QCOMPARE(copy->getMovie()->state(), QMovie::NotRunning);
         }
+        // The page's own animation, unchanged, stays on the page as it is;
+        // once it is gone, undo puts a copy back.
+        undo.toGetFront(&page);
+        QCOMPARE(page.first(), original);
+        QCOMPARE(original->getMovie()->state(), QMovie::Running);
+        // Kept alive until the end, so that no copy can take its address.
+        std::unique_ptr<FigureContainer> gone(page.takeFirst());
+        undo.toGetNext(&page);
         undo.toGetFront(&page);
         auto *shown = static_cast<Animation *>(page.first());
+        QVERIFY(shown != original);
         QCOMPARE(shown->getMovie()->state(), QMovie::NotRunning);
         QImage canvas(400, 300, QImage::Format_ARGB32);
         canvas.fill(Qt::white);
@@ -337,7 +347,7 @@ private slots:
         QCOMPARE(undo.getCount(), CUnDoReDo::MaxCount);
         QCOMPARE(undo.getIndex(), 29);
         // The oldest (one object) is gone: the first snapshot holds two.
-        QCOMPARE(undo.getSnapshot(0)->size(), 2);
+        QCOMPARE(undo.getSnapshot(0).size(), 2);
         int undos = 0;
         while (undo.getCanUnDo() && undo.getIndex() > 0) {
             undo.toGetFront(&page);
@@ -345,9 +355,13 @@ private slots:
         }
         QCOMPARE(undos, 29);
         QCOMPARE(tags(page), (QList<int>{1, 2}));
-        // One more step goes before the first snapshot: the page is empty.
-        undo.toGetFront(&page);
-        QVERIFY(page.isEmpty());
+        // The state before the oldest kept snapshot is gone: undo stops
+        // there rather than empty the page.
+        QVERIFY(!undo.getCanUnDo());
+        QVERIFY(!undo.toGetFront(&page));
+        QCOMPARE(undo.getIndex(), 0);
+        QCOMPARE(tags(page), (QList<int>{1, 2}));
+        QVERIFY(undo.getCanReDo());
         qDeleteAll(page);
     }
 
@@ -387,10 +401,10 @@ private slots:
         CUnDoReDo undo;
         QList<FigureContainer *> page{object(7)};
         undo.toAddOneUnDoReDo(&page);
-        QVERIFY(page.first() != undo.getSnapshot(0)->first());
+        QVERIFY(page.first() != undo.getSnapshot(0).first());
         undo.getIndexRecord(0, &page);
         QCOMPARE(tags(page), QList<int>{7});
-        QVERIFY(page.first() != undo.getSnapshot(0)->first());
+        QVERIFY(page.first() != undo.getSnapshot(0).first());
         // Out of range rebuilds to an empty list and changes nothing else.
         undo.getIndexRecord(5, &page);
         QVERIFY(page.isEmpty());

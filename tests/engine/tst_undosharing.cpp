@@ -1,0 +1,449 @@
+#include "WiredBoard.h"
+
+#include "document/CFillAttributeClass.h"
+#include "document/DocStream.h"
+#include "document/FigureContainer.h"
+#include "document/FillFigure.h"
+#include "document/Pencil.h"
+#include "document/Photograph.h"
+#include "document/TPageAttr.h"
+#include "engine/CUnDoReDo.h"
+#include "tests/common/DensePage.h"
+
+#include <QFile>
+#include <QPainter>
+#include <QPainterPath>
+#include <QRandomGenerator>
+#include <QSet>
+#include <QTest>
+
+#include <ctime>
+
+namespace {
+
+// What a copy of an object must carry: its stored record and whether it is
+// selected (not part of the record).
+QByteArray recordOf(FigureContainer *c)
+{
+    QByteArray bytes;
+    QDataStream s(&bytes, QIODevice::WriteOnly);
+    DocStream::prepare(s);
+    c->SaveToStream(&s);
+    s << c->getSelected();
+    return bytes;
+}
+
+QList<QByteArray> recordsOf(const QList<FigureContainer *> &list)
+{
+    QList<QByteArray> records;
+    for (FigureContainer *c : list)
+        records << recordOf(c);
+    return records;
+}
+
+double cpuSeconds()
+{
+    timespec t{};
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
+    return double(t.tv_sec) + double(t.tv_nsec) / 1e9;
+}
+
+double residentMiB()
+{
+    QFile statm(QStringLiteral("/proc/self/statm"));
+    if (!statm.open(QIODevice::ReadOnly))
+        return -1;
+    const QList<QByteArray> fields = statm.readAll().split(' ');
+    return fields.size() > 1 ? fields.at(1).toDouble() * 4096.0 / (1024.0 * 1024.0) : -1;
+}
+
+FigureContainer *stroke(QRandomGenerator &random)
+{
+    const QColor colours[] = {Qt::blue, Qt::red, Qt::darkGreen, Qt::black};
+    auto *pencil = new Pencil(1 + random.bounded(6), colours[random.bounded(4)], 0, 0);
+    QPointF p(20 + random.bounded(700), 20 + random.bounded(500));
+    const int points = 3 + random.bounded(8);
+    for (int i = 0; i < points; ++i) {
+        p += QPointF(random.bounded(21) - 6, random.bounded(21) - 6);
+        pencil->MustAddPoint(p);
+    }
+    pencil->toDraw_MouseUp(nullptr, p);
+    auto *c = new FigureContainer(pencil);
+    c->setRect();
+    return c;
+}
+
+FigureContainer *pictureFilled(QColor colour, QPointF at)
+{
+    QImage image(24, 16, QImage::Format_ARGB32);
+    image.fill(colour);
+    CFillAttributeClass fill;
+    fill.setFillStyle(3);
+    fill.setPicFillImage(image);
+    QPainterPath region;
+    region.addRect(QRectF(at, QSizeF(120, 80)));
+    auto *c = new FigureContainer(new FillFigure(region, &fill));
+    c->setRect();
+    return c;
+}
+
+FigureContainer *photograph(QColor colour, QPointF at)
+{
+    QImage image(20, 12, QImage::Format_RGB32);
+    image.fill(colour);
+    auto *c = new FigureContainer(new Photograph(QPixmap::fromImage(image), float(at.x()), float(at.y())));
+    c->setRect();
+    return c;
+}
+
+Pencil *pencilOf(FigureContainer *c)
+{
+    return c->getFigureCount() == 1 ? dynamic_cast<Pencil *>(c->getBaseFigure(false)) : nullptr;
+}
+
+QImage *pictureOf(FigureContainer *c)
+{
+    auto *f = c->getFigureCount() == 1 ? dynamic_cast<FillFigure *>(c->getBaseFigure(false)) : nullptr;
+    return f && f->getFillAttriObj() ? f->getFillAttriObj()->getPicFillImage() : nullptr;
+}
+
+// Cuts a square out of the middle of a stroke, in place.
+bool eraseMiddle(FigureContainer *c)
+{
+    Pencil *pencil = pencilOf(c);
+    if (!pencil || pencil->getCount() < 3)
+        return false;
+    const QPointF mid = pencil->getPoint(pencil->getCount() / 2);
+    QPainterPath square;
+    square.addRect(QRectF(mid - QPointF(3, 3), QSizeF(6, 6)));
+    return c->EraserPath(&square, true);
+}
+
+// The store as the first design kept it: a full copy of the page (here its
+// records) at every change, the oldest dropped beyond the limit, the state
+// before the first snapshot reachable only while nothing was dropped.
+struct DeepCopyHistory
+{
+    QList<QList<QByteArray>> snapshots;
+    int index = -1;
+    bool dropped = false;
+
+    void add(const QList<FigureContainer *> &page)
+    {
+        if (snapshots.size() >= CUnDoReDo::MaxCount) {
+            snapshots.removeFirst();
+            dropped = true;
+            --index;
+        }
+        snapshots << recordsOf(page);
+        index = int(snapshots.size()) - 1;
+    }
+    bool canUndo() const { return index > (dropped ? 0 : -1); }
+    bool canRedo() const { return index < snapshots.size() - 1; }
+    QList<QByteArray> shown() const { return index >= 0 ? snapshots.at(index) : QList<QByteArray>(); }
+};
+
+} // namespace
+
+// Undo keeps one copy of an object for every snapshot in which it did not
+// change. Whatever the sequence of changes, undos and redos, the page and
+// every snapshot must read exactly as if each snapshot were a full copy.
+class TestUndoSharing : public QObject
+{
+    Q_OBJECT
+
+    // One change of the page in place, picked at random; false when the
+    // page had nothing it applies to.
+    static bool changePage(QList<FigureContainer *> &page, QRandomGenerator &random)
+    {
+        const int kind = random.bounded(12);
+        if (kind <= 2 || page.isEmpty()) {
+            page.insert(random.bounded(int(page.size()) + 1), stroke(random));
+            return true;
+        }
+        const int at = random.bounded(int(page.size()));
+        FigureContainer *c = page.at(at);
+        const QColor colour = QColor::fromRgb(random.generate());
+        switch (kind) {
+        case 3:
+            c->toMove(float(random.bounded(40) - 20), float(random.bounded(40) - 20));
+            return true;
+        case 4:
+            if (Pencil *p = pencilOf(c)) {
+                p->setPenColor(colour);
+                return true;
+            }
+            return false;
+        case 5:
+            if (!eraseMiddle(c))
+                return false;
+            if (c->getFigureCount() == 0)
+                delete page.takeAt(at);
+            return true;
+        case 6:
+            if (QImage *picture = pictureOf(c)) {
+                QPainter painter(picture);
+                painter.fillRect(random.bounded(20), random.bounded(12), 4, 4, colour);
+                return true;
+            }
+            page.append(random.bounded(2) ? pictureFilled(colour, QPointF(random.bounded(600), 40))
+                                          : photograph(colour, QPointF(random.bounded(600), 300)));
+            return true;
+        case 7:
+            if (QImage *picture = pictureOf(c)) {
+                auto *fill = static_cast<FillFigure *>(c->getBaseFigure(false))->getFillAttriObj();
+                QImage other(picture->size(), QImage::Format_ARGB32);
+                other.fill(colour);
+                fill->setPicFillImage(other);
+                return true;
+            }
+            return false;
+        case 8:
+            c->setSelected(!c->getSelected());
+            return true;
+        case 9:
+            c->setLocked(!c->getLocked());
+            return true;
+        case 10:
+            delete page.takeAt(at);
+            return true;
+        default:
+            page.move(at, random.bounded(int(page.size())));
+            return true;
+        }
+    }
+
+    static void compareStore(const CUnDoReDo &undo, const DeepCopyHistory &model,
+                             const QList<FigureContainer *> &page, const QByteArray &where)
+    {
+        QCOMPARE(undo.getCount(), int(model.snapshots.size()));
+        QCOMPARE(undo.getIndex(), model.index);
+        QCOMPARE(undo.getCanUnDo(), model.canUndo());
+        QCOMPARE(undo.getCanReDo(), model.canRedo());
+        const QSet<FigureContainer *> onPage(page.begin(), page.end());
+        for (int i = 0; i < undo.getCount(); ++i) {
+            const QList<FigureContainer *> kept = undo.getSnapshot(i);
+            for (FigureContainer *c : kept)
+                QVERIFY2(!onPage.contains(c), where.constData());
+            QVERIFY2(recordsOf(kept) == model.snapshots.at(i),
+                     (where + " snapshot " + QByteArray::number(i)).constData());
+        }
+    }
+
+private slots:
+    void historyMatchesFullCopies_data()
+    {
+        QTest::addColumn<quint32>("seed");
+        QTest::addColumn<bool>("seeded");
+        for (quint32 seed : {1u, 2u, 3u, 4u, 5u, 6u}) {
+            QTest::addRow("new document, run %u", seed) << seed << false;
+            QTest::addRow("page as found, run %u", seed) << seed + 100 << true;
+        }
+    }
+    void historyMatchesFullCopies()
+    {
+        QFETCH(quint32, seed);
+        QFETCH(bool, seeded);
+        QRandomGenerator random(seed);
+        CUnDoReDo undo;
+        DeepCopyHistory model;
+        QList<FigureContainer *> page;
+        if (seeded) {
+            for (int i = 0; i < 12; ++i)
+                page << stroke(random);
+            page << pictureFilled(Qt::yellow, QPointF(300, 200)) << photograph(Qt::cyan, QPointF(50, 50));
+            undo.toAddOneUnDoReDo(&page);
+            model.add(page);
+        }
+        for (int step = 0; step < 300; ++step) {
+            const QByteArray where = "step " + QByteArray::number(step);
+            const int what = random.bounded(20);
+            if (what < 12) {
+                if (!changePage(page, random))
+                    continue;
+                // Now and then a change is not recorded before the next step.
+                if (random.bounded(10) > 0) {
+                    undo.toAddOneUnDoReDo(&page);
+                    model.add(page);
+                }
+            } else {
+                const bool back = what < 17;
+                for (int n = 1 + random.bounded(3); n > 0; --n) {
+                    const bool can = back ? model.canUndo() : model.canRedo();
+                    const bool moved = back ? undo.toGetFront(&page) : undo.toGetNext(&page);
+                    if (!can) {
+                        // Nothing to go to: the page is left as it is.
+                        QVERIFY(!moved);
+                        continue;
+                    }
+                    model.index += back ? -1 : 1;
+                    QCOMPARE(moved, back ? model.canUndo() : model.canRedo());
+                    QVERIFY2(recordsOf(page) == model.shown(), where.constData());
+                }
+            }
+            if (step % 5 == 0 || what >= 12)
+                compareStore(undo, model, page, where);
+            if (QTest::currentTestFailed())
+                break;
+        }
+        compareStore(undo, model, page, "end");
+        qDeleteAll(page);
+    }
+
+    // An object changed in place after a snapshot has a copy of its own in
+    // the next one; the others are shared. Undo brings the object back as
+    // it was and keeps the page's untouched objects themselves.
+    void changedInPlaceIsNotShared_data()
+    {
+        QTest::addColumn<QString>("change");
+        for (const char *change : {"moved", "recoloured", "erased in part", "painted over",
+                                   "picture replaced", "locked", "selected"})
+            QTest::newRow(change) << QString::fromLatin1(change);
+    }
+    void changedInPlaceIsNotShared()
+    {
+        QFETCH(QString, change);
+        QRandomGenerator random(7);
+        QList<FigureContainer *> page{stroke(random), stroke(random), pictureFilled(Qt::green, QPointF(100, 100)),
+                                      stroke(random)};
+        for (int k = 0; k < 20; ++k)
+            static_cast<Pencil *>(page.first()->getBaseFigure(false))->MustAddPoint(QPointF(300 + 5 * k, 200));
+        page.first()->setRect();
+        const bool onPicture = change.contains(QLatin1String("picture")) || change == QLatin1String("painted over");
+        const int target = onPicture ? 2 : 0;
+        CUnDoReDo undo;
+        undo.toAddOneUnDoReDo(&page);
+        const QList<QByteArray> before = recordsOf(page);
+
+        FigureContainer *c = page.at(target);
+        if (change == QLatin1String("moved"))
+            c->toMove(15, -4);
+        else if (change == QLatin1String("recoloured"))
+            pencilOf(c)->setPenColor(Qt::magenta);
+        else if (change == QLatin1String("erased in part"))
+            QVERIFY(eraseMiddle(c));
+        else if (change == QLatin1String("painted over")) {
+            QPainter painter(pictureOf(c));
+            painter.fillRect(2, 2, 5, 5, Qt::red);
+        } else if (change == QLatin1String("picture replaced")) {
+            QImage other(8, 8, QImage::Format_ARGB32);
+            other.fill(Qt::blue);
+            static_cast<FillFigure *>(c->getBaseFigure(false))->getFillAttriObj()->setPicFillImage(other);
+        } else if (change == QLatin1String("locked"))
+            c->setLocked(true);
+        else
+            c->setSelected(true);
+        const QList<QByteArray> after = recordsOf(page);
+        QVERIFY(after.at(target) != before.at(target));
+        undo.toAddOneUnDoReDo(&page);
+
+        const QList<FigureContainer *> first = undo.getSnapshot(0), second = undo.getSnapshot(1);
+        QCOMPARE(recordsOf(first), before);
+        QCOMPARE(recordsOf(second), after);
+        for (int i = 0; i < page.size(); ++i) {
+            if (i == target)
+                QVERIFY(first.at(i) != second.at(i));
+            else
+                QCOMPARE(first.at(i), second.at(i));
+        }
+
+        const QList<FigureContainer *> objects = page;
+        QVERIFY(undo.toGetFront(&page));
+        QCOMPARE(recordsOf(page), before);
+        for (int i = 0; i < page.size(); ++i) {
+            QVERIFY(!first.contains(page.at(i)));
+            if (i != target)
+                QCOMPARE(page.at(i), objects.at(i));
+        }
+        // Changing the restored object again touches neither snapshot.
+        page.at(target)->toMove(100, 100);
+        QCOMPARE(recordsOf(undo.getSnapshot(0)), before);
+        QVERIFY(!undo.toGetNext(&page));
+        QCOMPARE(recordsOf(page), after);
+        QCOMPARE(recordsOf(undo.getSnapshot(1)), after);
+        qDeleteAll(page);
+    }
+
+    // More changes than the store keeps: undoing as far as it goes shows the
+    // page as it was thirty changes ago, photo included, never an empty page.
+    void oldestKeptStateIsAsFarAsUndoGoes()
+    {
+        WiredBoard b;
+        b.main.resize(1280, 800);
+        QImage photo(400, 300, QImage::Format_RGB32);
+        photo.fill(Qt::darkCyan);
+        b.manager->toInsertOnePicObj(QPixmap::fromImage(photo), QPoint(40, 60));
+        QCOMPARE(b.figures()->size(), 1);
+        b.manager->Pencil_CallBack(true);
+        const int strokes = 35;
+        for (int i = 0; i < strokes; ++i)
+            b.stroke(QPointF(500 + 10 * (i % 20), 100 + 12 * (i % 30)));
+        QCOMPARE(b.figures()->size(), 1 + strokes);
+        QCOMPARE(b.undoCount(), CUnDoReDo::MaxCount);
+        int undos = 0;
+        while (b.manager->getCanUnDo() && undos < 100) {
+            b.manager->UnDo_CallBack();
+            ++undos;
+        }
+        QCOMPARE(undos, CUnDoReDo::MaxCount - 1);
+        // The oldest kept state: the photo and the strokes drawn before the
+        // thirty changes still on record.
+        QCOMPARE(b.figures()->size(), 1 + strokes - (CUnDoReDo::MaxCount - 1));
+        QVERIFY(b.figures()->first()->isPhotoGraph());
+        b.manager->UnDo_CallBack();
+        QCOMPARE(b.figures()->size(), 1 + strokes - (CUnDoReDo::MaxCount - 1));
+        QCOMPARE(b.manager->getUnDoReDo()->getIndex(), 0);
+        while (b.manager->getCanReDo())
+            b.manager->ReDo_CallBack();
+        QCOMPARE(b.figures()->size(), 1 + strokes);
+    }
+
+    // On a page of 100,000 strokes a stroke's snapshot, an undo and a redo
+    // each take a fraction of the copying of the page, and the memory they
+    // add is far below one copy of the page per step.
+    void denseLongPageStepsAreCheap()
+    {
+        TPageAttr dense(Qt::white);
+        DensePage::fill(&dense, 100000, 20, DensePage::Kind::Handwriting);
+        QList<FigureContainer *> &page = *dense.getFCList();
+        CUnDoReDo undo;
+        undo.toAddOneUnDoReDo(&page); // the page as it was found: one full copy
+        const double before = residentMiB();
+        QVERIFY(before > 0);
+
+        QRandomGenerator random(11);
+        double worstAdd = 0, worstUndo = 0, worstRedo = 0;
+        for (int i = 0; i < 12; ++i) {
+            page << stroke(random);
+            const double t = cpuSeconds();
+            undo.toAddOneUnDoReDo(&page);
+            worstAdd = qMax(worstAdd, cpuSeconds() - t);
+        }
+        for (int i = 0; i < 12; ++i) {
+            const double t = cpuSeconds();
+            undo.toGetFront(&page);
+            worstUndo = qMax(worstUndo, cpuSeconds() - t);
+        }
+        const double grown = residentMiB() - before;
+        // The strokes that were on the page are held once for all states.
+        const QList<FigureContainer *> found = undo.getSnapshot(0), last = undo.getSnapshot(12);
+        QCOMPARE(last.size(), 100012);
+        for (int k = 0; k < found.size(); ++k)
+            QVERIFY(found.at(k) == last.at(k));
+        for (int i = 0; i < 12; ++i) {
+            const double t = cpuSeconds();
+            undo.toGetNext(&page);
+            worstRedo = qMax(worstRedo, cpuSeconds() - t);
+        }
+        QCOMPARE(page.size(), 100012);
+        qInfo("worst snapshot %.3f s, undo %.3f s, redo %.3f s of processor time; grew %.1f MiB", worstAdd,
+              worstUndo, worstRedo, grown);
+        QVERIFY2(worstAdd < 0.5, qPrintable(QString::number(worstAdd)));
+        QVERIFY2(worstUndo < 0.5, qPrintable(QString::number(worstUndo)));
+        QVERIFY2(worstRedo < 0.5, qPrintable(QString::number(worstRedo)));
+        QVERIFY2(grown < 60, qPrintable(QStringLiteral("grew by %1 MiB").arg(grown)));
+    }
+};
+
+QTEST_MAIN(TestUndoSharing)
+#include "tst_undosharing.moc"
