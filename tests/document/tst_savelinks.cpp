@@ -19,7 +19,8 @@
 #include <unistd.h>
 
 // Saving never writes into a file that a symbolic link at the saved name
-// leads to, even when the name changes under the save.
+// leads to, even when the name changes under the save; a lesson opened
+// through a link is saved into the file the link leads to.
 
 using namespace DocTest;
 
@@ -149,6 +150,8 @@ class TestSaveLinks : public QObject
 private slots:
     void nameSwappedDuringSaves_data();
     void nameSwappedDuringSaves();
+    void lessonOpenedThroughLink_data();
+    void lessonOpenedThroughLink();
 };
 
 void TestSaveLinks::nameSwappedDuringSaves_data()
@@ -240,6 +243,96 @@ void TestSaveLinks::nameSwappedDuringSaves()
         QVERIFY(CFileOpen::readDocument(target, &read, nullptr));
         QCOMPARE(read.getCount(), 1);
     }
+}
+
+void TestSaveLinks::lessonOpenedThroughLink_data()
+{
+    QTest::addColumn<bool>("relative");   // the link holds a relative name
+    QTest::addColumn<bool>("linkedFolder"); // the lesson's folder is reached through a linked folder
+    QTest::addColumn<bool>("chain");      // a link to a link
+    QTest::newRow("absolute link") << false << false << false;
+    QTest::newRow("relative link") << true << false << false;
+    QTest::newRow("link to a link") << false << false << true;
+    QTest::newRow("through a linked folder") << false << true << false;
+}
+
+// A lesson opened through a link (a desktop link to a shared lesson) stays
+// the shared lesson: Save updates the file the link leads to, beside it, and
+// the link stays a link.
+void TestSaveLinks::lessonOpenedThroughLink()
+{
+    QFETCH(bool, relative);
+    QFETCH(bool, linkedFolder);
+    QFETCH(bool, chain);
+
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    QVERIFY(QDir(dir.path()).mkpath(QStringLiteral("shared/lessons")));
+    QVERIFY(QDir(dir.path()).mkdir(QStringLiteral("desktop")));
+    const QString shared = QFileInfo(dir.filePath(QStringLiteral("shared/lessons/fractions.cdf"))).absoluteFilePath();
+    {
+        TPageAttrList doc;
+        doc.AddPage(makeLessonPage(3));
+        CFileSave saver;
+        saver.toSetPageList(&doc);
+        QVERIFY(saver.toSaveCDF(shared));
+    }
+    // A lesson shared with a group.
+    QVERIFY(::chmod(QFile::encodeName(shared).constData(), 0660) == 0);
+    const QString canonical = QFileInfo(shared).canonicalFilePath();
+
+    QString link = dir.filePath(QStringLiteral("desktop/Fractions.cdf"));
+    QByteArray linkText = QFile::encodeName(relative ? QStringLiteral("../shared/lessons/fractions.cdf") : shared);
+    if (linkedFolder) {
+        // desktop/lessons -> ../shared/lessons; the lesson's name is a plain file in it.
+        QVERIFY(::symlink("../shared/lessons", QFile::encodeName(dir.filePath(QStringLiteral("desktop/lessons"))).constData()) == 0);
+        link = dir.filePath(QStringLiteral("desktop/lessons/fractions.cdf"));
+    } else {
+        if (chain) {
+            const QString middle = dir.filePath(QStringLiteral("desktop/.middle.cdf"));
+            QVERIFY(::symlink(linkText.constData(), QFile::encodeName(middle).constData()) == 0);
+            linkText = QFile::encodeName(middle);
+        }
+        QVERIFY(::symlink(linkText.constData(), QFile::encodeName(link).constData()) == 0);
+    }
+    const QStringList desktopBefore = QDir(dir.filePath(QStringLiteral("desktop")))
+                                          .entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
+
+    TPageAttrList doc;
+    CFileOpen reader;
+    reader.toSetPageList(&doc);
+    QVERIFY(reader.OpenCdfFile(link));
+    QCOMPARE(doc.getCount(), 1);
+    // The document's file is the lesson the link led to.
+    QCOMPARE(doc.getSaveFilePath(), canonical);
+    QVERIFY(!doc.savedFileChangedOnDisk());
+
+    // A second page, saved the way Save does: to the document's file.
+    doc.AddPage(makeLessonPage(1));
+    doc.setSaveed(true);
+    CFileSave saver;
+    saver.toSetPageList(&doc);
+    QVERIFY(saver.SaveToFile(doc.getSaveFilePath()));
+    QVERIFY(!doc.getSaveed());
+    QVERIFY(!doc.savedFileChangedOnDisk());
+
+    // The shared lesson now holds both pages, and keeps its permissions.
+    TPageAttrList read;
+    QVERIFY(CFileOpen::readDocument(shared, &read, nullptr));
+    QCOMPARE(read.getCount(), 2);
+    QCOMPARE(modeOf(shared), 0660);
+    // The desktop still holds the same links, and they lead to it.
+    if (!linkedFolder)
+        QVERIFY(isLink(link));
+    QCOMPARE(QDir(dir.filePath(QStringLiteral("desktop")))
+                 .entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot),
+             desktopBefore);
+    QCOMPARE(QFileInfo(link).canonicalFilePath(), canonical);
+    QCOMPARE(bytesOf(link), bytesOf(shared));
+    // Nothing but the lesson is left in the shared folder.
+    QCOMPARE(QDir(QFileInfo(shared).absolutePath())
+                 .entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot),
+             QStringList{QStringLiteral("fractions.cdf")});
 }
 
 int main(int argc, char **argv)
