@@ -12,10 +12,12 @@
 #include "document/TPageAttrList.h"
 #include "document/TPageNumAttr.h"
 #include "services/CMessageBox.h"
+#include "services/FileStamp.h"
 #include "services/FileUtility.h"
 
 #include <QDataStream>
 #include <QFile>
+#include <QFileInfo>
 #include <QImage>
 #include <QPainter>
 #include <cmath>
@@ -171,6 +173,20 @@ bool CFileOpen::LoadFormStream(QDataStream *stream, float version, QImage *image
 }
 
 namespace {
+
+// The file a lesson's name leads to, links of the name and of its folders
+// resolved: a lesson opened through a link (a desktop link to a shared
+// lesson) is saved into that file, not in the link's place. A name whose
+// file is not a lesson file by its own name stays as given, so that saving
+// never writes a lesson under a name of another kind.
+QString documentFileOf(const QString &path)
+{
+    const QString resolved = QFileInfo(path).canonicalFilePath();
+    if (resolved.isEmpty() || CCommonUse::getFileExt(resolved) != QLatin1String("cdf"))
+        return path;
+    return resolved;
+}
+
 // Replaces the pages of `into` with the document after `head`, which then
 // carries the document's stored password too.
 bool readAfterHead(DocumentHead &head, TPageAttrList *into, QString *storedPassword)
@@ -188,10 +204,14 @@ bool readAfterHead(DocumentHead &head, TPageAttrList *into, QString *storedPassw
 
 bool CFileOpen::readDocument(const QString &path, TPageAttrList *into, QString *storedPassword)
 {
-    DocumentHead head(path);
-    if (!into || !head.open(path) || !readAfterHead(head, into, storedPassword))
+    if (CCommonUse::getFileExt(path) != QLatin1String("cdf"))
         return false;
-    into->setSaveFilePath(path);
+    const QString file = documentFileOf(path);
+    const FileStamp stamp = FileStamp::of(file);
+    DocumentHead head(file);
+    if (!into || !head.open(file) || !readAfterHead(head, into, storedPassword))
+        return false;
+    into->setSaveFilePath(file, stamp);
     return true;
 }
 
@@ -228,7 +248,11 @@ bool CFileOpen::openHead(DocumentHead &head, const QString &path)
 
 bool CFileOpen::OpenCdfFile(QString path)
 {
-    DocumentHead head(path);
+    // Read from the file that is then remembered, and described before it
+    // is read: a change from here on makes Save ask first.
+    const QString file = documentFileOf(path);
+    const FileStamp stamp = FileStamp::of(file);
+    DocumentHead head(file);
     if (!pageList) {
         m_error = CannotRead;
         return false;
@@ -241,7 +265,7 @@ bool CFileOpen::OpenCdfFile(QString path)
         return false;
     }
     pageList->setStoredPassWord(head.password);
-    pageList->setSaveFilePath(path);
+    pageList->setSaveFilePath(file, stamp);
     return true;
 }
 

@@ -98,11 +98,9 @@ bool CFileSave::writeCdf(const QString &path, int onlyIndex)
         return false;
     if (onlyIndex >= 0 && onlyIndex >= pageList->getCount())
         return false;
-    // When the lesson's name is a symbolic link, the saved lesson takes the
-    // link's place; the file the link leads to is left as it is.
-    return SafeSaveFile::save(
-        path, [&](QIODevice &file) { return writeDocument(&file, onlyIndex); },
-        SafeSaveFile::Links::ReplaceLink);
+    // A symbolic link at the name is replaced, never written through: a
+    // lesson opened through a link carries the name the link led to.
+    return SafeSaveFile::save(path, [&](QIODevice &file) { return writeDocument(&file, onlyIndex); });
 }
 
 bool CFileSave::toSaveCDF(QString path)

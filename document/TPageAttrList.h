@@ -47,6 +47,13 @@ public:
         filePath = path;
         fileStamp = FileStamp::of(path);
     }
+    // The same with what the file was when it was read: a change made
+    // while it was being read is noticed too.
+    void setSaveFilePath(const QString &path, const FileStamp &readFrom)
+    {
+        filePath = path;
+        fileStamp = readFrom;
+    }
     // Whether the document's file was rewritten, replaced or removed since it
     // was opened or last saved (by another program, or another lesson saved
     // over it). False when the document has no file yet.

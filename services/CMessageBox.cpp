@@ -143,6 +143,8 @@ bool CMessageBox::questionMessageBox(const QString &title, const QString &text, 
 {
     setOnTopFlags();
     setWindowTitle(title);
+    // The text names files, whose names are never read as markup.
+    setTextFormat(Qt::PlainText);
     setText(text);
     QPushButton *yes = addButton(Yes);
     yes->setText(yesText);

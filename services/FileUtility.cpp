@@ -91,10 +91,8 @@ bool FileUtility::copyFile(const QString &source, const QString &target)
     const QFileInfo dst(target);
     if (dst.exists() && src.canonicalFilePath() == dst.canonicalFilePath())
         return false;
-    // A link in the target's place is replaced, never written through.
-    if (dst.isSymLink())
-        QFile::remove(target);
-    // The old target stays whole until the copy is complete.
+    // The old target stays whole until the copy is complete; a link in the
+    // target's place is replaced, never written through.
     return SafeSaveFile::save(target, [&](QIODevice &out) {
         QFile in(source);
         if (!in.open(QIODevice::ReadOnly))

@@ -10,80 +10,226 @@
 
 #include <cerrno>
 #include <cstdio>
+#include <fcntl.h>
 #include <sys/stat.h>
-
-qint64 SafeSaveFile::writeData(const char *data, qint64 len)
-{
-    const qint64 written = QSaveFile::writeData(data, len);
-    // A short count is not an error to QFileDevice, and not every writer
-    // (image plug-ins, the PDF engine) looks at it.
-    if (written != len)
-        m_shortWrite = true;
-    return written;
-}
-
-bool SafeSaveFile::commitChecked()
-{
-    if (!isOpen())
-        return false;
-    const bool flushed = flush();
-    if (!flushed || !allWritten()) {
-        // A short write leaves no system error behind, only the count.
-        qCWarning(lcServices) << "not replacing" << fileName() << "after a failed write:"
-                              << (m_shortWrite || !flushed ? QStringLiteral("not every byte was written")
-                                                           : errorString());
-        cancelWriting();
-        commit();
-        return false;
-    }
-    if (!commit()) {
-        qCWarning(lcServices) << "cannot replace" << fileName() << errorString();
-        return false;
-    }
-    return true;
-}
+#include <unistd.h>
 
 namespace {
 
-bool isSymLink(const QString &path)
-{
-    struct stat st;
-    return ::lstat(QFile::encodeName(path).constData(), &st) == 0 && S_ISLNK(st.st_mode);
-}
+// Enough to keep a large document from reaching the system value by value.
+constexpr qint64 kBufferSize = 64 * 1024;
 
-// A name beside `path` that nothing holds yet.
-QString stagingName(const QString &path)
+// A fresh name beside the file to be replaced. Short: the file's own name may
+// already be as long as a name can be.
+QByteArray temporaryName(const QString &path)
 {
     const QFileInfo info(path);
-    for (int attempt = 0; attempt < 100; ++attempt) {
-        const QString name = info.absolutePath() + QStringLiteral("/.") + info.fileName()
-            + QStringLiteral(".") + QString::number(QRandomGenerator::global()->generate(), 36)
-            + QStringLiteral(".new");
-        struct stat st;
-        if (::lstat(QFile::encodeName(name).constData(), &st) != 0 && errno == ENOENT)
-            return name;
-    }
-    return QString();
+    const QString name = QStringLiteral("/.") + info.fileName().left(32) + QLatin1Char('.')
+        + QString::number(QRandomGenerator::global()->generate64(), 36) + QStringLiteral(".part");
+    return QFile::encodeName(info.absolutePath() + name);
 }
 
 } // namespace
 
-bool SafeSaveFile::save(const QString &path, const Writer &writer, Links links)
+SafeSaveFile::SafeSaveFile(const QString &path)
+    : m_path(path)
 {
-    if (links == Links::ReplaceLink && isSymLink(path)) {
-        // The whole file is written under a new name in the link's folder
-        // (QSaveFile's own rules: complete or nothing), and only then renamed
-        // over the link: rename() replaces the link, never what it leads to.
-        const QString staging = stagingName(path);
-        if (staging.isEmpty() || !save(staging, writer, Links::WriteTarget))
-            return false;
-        if (::rename(QFile::encodeName(staging).constData(), QFile::encodeName(path).constData()) != 0) {
-            qCWarning(lcServices) << "cannot replace the link" << path << qt_error_string(errno);
-            QFile::remove(staging);
+}
+
+SafeSaveFile::~SafeSaveFile()
+{
+    dropTemporary();
+}
+
+bool SafeSaveFile::open(OpenMode mode)
+{
+    if (isOpen() || m_fd >= 0)
+        return false;
+    const OpenMode allowed = WriteOnly | Truncate | Unbuffered;
+    if (!(mode & WriteOnly) || (mode & ReadOnly) || (mode & ~allowed) != 0) {
+        setErrorString(QStringLiteral("only writing a whole new file is supported"));
+        return false;
+    }
+    if (m_path.isEmpty()) {
+        setErrorString(QStringLiteral("no file name"));
+        return false;
+    }
+    const QByteArray name = QFile::encodeName(m_path);
+    // What the name holds now. It is looked at, never opened: the rename at
+    // the end replaces whatever is there then.
+    struct stat old;
+    const bool exists = ::lstat(name.constData(), &old) == 0;
+    const bool plainFile = exists && S_ISREG(old.st_mode);
+    if (exists && S_ISDIR(old.st_mode)) {
+        setErrorString(qt_error_string(EISDIR));
+        return false;
+    }
+    // A file its owner made read-only is not replaced behind their back.
+    if (plainFile && ::access(name.constData(), W_OK) != 0) {
+        setErrorString(qt_error_string(errno));
+        return false;
+    }
+
+    QByteArray temporary;
+    for (int attempt = 0; attempt < 100 && m_fd < 0; ++attempt) {
+        temporary = temporaryName(m_path);
+        // O_EXCL: a new file or nothing; a link or file already there under
+        // that name fails the call instead of being written into.
+        m_fd = ::open(temporary.constData(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
+        if (m_fd < 0 && errno != EEXIST)
+            break;
+    }
+    if (m_fd < 0) {
+        setErrorString(qt_error_string(errno));
+        return false;
+    }
+    m_temporary = QFile::decodeName(temporary);
+    if (plainFile) {
+        // The new file keeps what the old one allowed (a lesson shared with
+        // a group stays shared); where that cannot be done it keeps the
+        // defaults of a new file.
+        struct stat now;
+        if (::fstat(m_fd, &now) == 0 && now.st_gid != old.st_gid)
+            (void)!::fchown(m_fd, uid_t(-1), old.st_gid);
+        (void)!::fchmod(m_fd, old.st_mode & 0777);
+    }
+    m_failed = false;
+    m_size = 0;
+    m_buffer.clear();
+    m_unbuffered = mode.testFlag(Unbuffered);
+    if (!m_unbuffered)
+        m_buffer.reserve(kBufferSize);
+    return QIODevice::open(mode);
+}
+
+void SafeSaveFile::fail(int error)
+{
+    if (!m_failed)
+        setErrorString(error ? qt_error_string(error) : QStringLiteral("not every byte was written"));
+    m_failed = true;
+}
+
+bool SafeSaveFile::writeOut(const char *data, qint64 len)
+{
+    while (len > 0) {
+        const ssize_t done = ::write(m_fd, data, size_t(qMin<qint64>(len, 1 << 30)));
+        if (done < 0 && errno == EINTR)
+            continue;
+        if (done <= 0) {
+            // A full disk or a size limit: nothing more gets in.
+            fail(done < 0 ? errno : ENOSPC);
             return false;
         }
-        return true;
+        data += done;
+        len -= done;
     }
+    return true;
+}
+
+bool SafeSaveFile::flushBuffer()
+{
+    if (m_failed || m_fd < 0)
+        return false;
+    if (m_buffer.isEmpty())
+        return true;
+    const bool ok = writeOut(m_buffer.constData(), m_buffer.size());
+    m_buffer.clear();
+    return ok;
+}
+
+qint64 SafeSaveFile::writeData(const char *data, qint64 len)
+{
+    if (m_failed || m_fd < 0)
+        return -1;
+    m_size = qMax(m_size, pos() + len);
+    if (m_unbuffered || len >= kBufferSize) {
+        if (!flushBuffer() || !writeOut(data, len))
+            return -1;
+        return len;
+    }
+    m_buffer.append(data, len);
+    if (m_buffer.size() >= kBufferSize && !flushBuffer())
+        return -1;
+    return len;
+}
+
+bool SafeSaveFile::seek(qint64 to)
+{
+    if (!isOpen() || to < 0 || !flushBuffer())
+        return false;
+    if (::lseek(m_fd, off_t(to), SEEK_SET) < 0) {
+        fail(errno);
+        return false;
+    }
+    return QIODevice::seek(to);
+}
+
+bool SafeSaveFile::flush()
+{
+    return isOpen() && flushBuffer();
+}
+
+void SafeSaveFile::dropTemporary()
+{
+    if (m_fd >= 0) {
+        ::close(m_fd);
+        m_fd = -1;
+    }
+    if (!m_temporary.isEmpty()) {
+        ::unlink(QFile::encodeName(m_temporary).constData());
+        m_temporary.clear();
+    }
+    m_buffer.clear();
+}
+
+void SafeSaveFile::close()
+{
+    dropTemporary();
+    if (isOpen())
+        QIODevice::close();
+}
+
+bool SafeSaveFile::commitChecked()
+{
+    if (!isOpen() || m_fd < 0)
+        return false;
+    // The data must be on the disk before the name leads to it: otherwise a
+    // crash right after the rename can leave an empty file under the name.
+    bool ok = flushBuffer();
+    // EINVAL: a file system that has nothing to sync.
+    if (ok && ::fsync(m_fd) != 0 && errno != EINVAL) {
+        fail(errno);
+        ok = false;
+    }
+    if (ok) {
+        const int closed = ::close(m_fd);
+        m_fd = -1;
+        if (closed != 0 && errno != EINTR) {
+            fail(errno);
+            ok = false;
+        }
+    }
+    if (!ok) {
+        qCWarning(lcServices) << "not replacing" << m_path << "after a failed write:" << errorString();
+        close();
+        return false;
+    }
+    // rename() replaces the name itself: a link there is replaced as a link,
+    // and the file it led to stays as it was.
+    if (::rename(QFile::encodeName(m_temporary).constData(), QFile::encodeName(m_path).constData()) != 0) {
+        const int error = errno;
+        setErrorString(qt_error_string(error));
+        qCWarning(lcServices) << "cannot replace" << m_path << errorString();
+        close();
+        return false;
+    }
+    m_temporary.clear();
+    QIODevice::close();
+    return true;
+}
+
+bool SafeSaveFile::save(const QString &path, const Writer &writer)
+{
     SafeSaveFile file(path);
     if (!file.open(QIODevice::WriteOnly)) {
         qCWarning(lcServices) << "cannot write" << path << file.errorString();
@@ -92,7 +238,6 @@ bool SafeSaveFile::save(const QString &path, const Writer &writer, Links links)
     if (!writer(file)) {
         qCWarning(lcServices) << "writing failed" << path;
         file.cancelWriting();
-        file.commit();
         return false;
     }
     return file.commitChecked();

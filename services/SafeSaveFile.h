@@ -1,55 +1,88 @@
 #pragma once
 
 #include <QByteArray>
-#include <QSaveFile>
+#include <QIODevice>
 #include <QString>
 
 #include <functional>
 
-class QIODevice;
 class QSettings;
 
 // The one way the board program replaces a file it writes: documents,
-// single objects, pictures, PDF and HTML exports, the autostart entry.
+// single objects, pictures, PDF and HTML exports, settings, downloads, the
+// autostart entry.
 //
-// QSaveFile alone is not enough: its commit() flushes the last buffered
-// bytes without looking at the result, so a disk that fills up during that
-// final flush leaves a cut (often empty) file that commit() then puts in
-// place of the old one. A SafeSaveFile remembers every short write and is
-// flushed and checked before it may replace anything; on any failure the
-// temporary file is dropped and the old file stays as it was.
-class SafeSaveFile : public QSaveFile
+// The new contents go to a fresh file beside the name, created for this save
+// alone (never an existing file, never through a link), are forced to disk
+// and checked, and only then renamed over the name. The name itself is never
+// opened for writing: whatever it is at that moment (the old file, or a
+// symbolic link someone put there) is replaced as a whole, and a file a link
+// leads to is never touched. Every write, the last buffered bytes and the
+// sync are checked, so a full disk is reported and the old file stays; on any
+// failure the temporary file is removed.
+//
+// A caller that means to update the file a link leads to (a lesson opened
+// through a link) resolves the link itself and saves under the resolved name.
+class SafeSaveFile : public QIODevice
 {
 public:
-    explicit SafeSaveFile(const QString &path) : QSaveFile(path) {}
+    explicit SafeSaveFile(const QString &path);
+    // Drops the temporary file of a save that was not committed.
+    ~SafeSaveFile() override;
 
-    // True when every byte handed to write() reached the file so far.
-    bool allWritten() const { return !m_shortWrite && error() == NoError; }
-    // Flushes, and replaces the target only when every byte was written;
-    // otherwise drops the temporary file. False means the old file is intact.
+    // The name that is replaced on commit.
+    QString fileName() const { return m_path; }
+
+    // Only QIODevice::WriteOnly (Truncate and Unbuffered may be added).
+    // Unbuffered hands every write to the system at once, so that a full
+    // disk shows at the write that hit it.
+    bool open(OpenMode mode) override;
+    // Drops the temporary file; the name keeps what it held.
+    void close() override;
+    bool isSequential() const override { return false; }
+    bool seek(qint64 pos) override;
+    qint64 size() const override { return qMax(m_size, pos()); }
+
+    // True when every byte handed to write() was taken so far.
+    bool allWritten() const { return isOpen() && !m_failed; }
+    // Hands buffered bytes to the system; false when that failed.
+    bool flush();
+    // Flushes, syncs and renames the temporary file over the name, only
+    // when every byte was written; otherwise drops it. False means the name
+    // holds what it held before.
     bool commitChecked();
-
-    // What a save does when `path` is a symbolic link. QSaveFile writes
-    // through it to the file it leads to; a document the user saves must
-    // instead replace the link itself and leave that other file alone.
-    enum class Links { WriteTarget, ReplaceLink };
+    // Drops the temporary file (same as close()).
+    void cancelWriting() { close(); }
 
     // Writes through `writer` (false from it means the content is
     // incomplete) and replaces `path` only on full success.
     using Writer = std::function<bool(QIODevice &)>;
-    static bool save(const QString &path, const Writer &writer, Links links = Links::WriteTarget);
+    static bool save(const QString &path, const Writer &writer);
     static bool saveBytes(const QString &path, const QByteArray &bytes);
 
     // Settings files: QSettings writes through a QSaveFile of its own, with
-    // the same unchecked final flush. The edit is made on a scratch copy,
-    // which must read back whole, and only then replaces the file here.
-    // Other groups and keys of the file survive, as with QSettings itself.
+    // an unchecked final flush, and follows a link at the name. The edit is
+    // made on a scratch copy, which must read back whole, and only then
+    // replaces the file here. Other groups and keys of the file survive, as
+    // with QSettings itself.
     using SettingsEdit = std::function<void(QSettings &)>;
     static bool saveSettings(const QString &path, const SettingsEdit &edit);
 
 protected:
+    qint64 readData(char *, qint64) override { return -1; }
     qint64 writeData(const char *data, qint64 len) override;
 
 private:
-    bool m_shortWrite = false;
+    bool writeOut(const char *data, qint64 len);
+    bool flushBuffer();
+    void fail(int error);
+    void dropTemporary();
+
+    QString m_path;
+    QString m_temporary;
+    int m_fd = -1;
+    bool m_failed = false;
+    bool m_unbuffered = false;
+    QByteArray m_buffer;
+    qint64 m_size = 0;
 };

@@ -293,7 +293,6 @@ void DownLoad::httpFinished()
             reason = NotWritten;
     } else {
         file->cancelWriting();
-        file->commit();
     }
     delete file;
     file = nullptr;

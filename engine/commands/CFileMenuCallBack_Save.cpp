@@ -108,17 +108,28 @@ bool CFileMenuCallBack::writeDocument(const QString &path)
 
 bool CFileMenuCallBack::mayReplaceOwnFile()
 {
-    if (!m_pageList || !m_pageList->savedFileChangedOnDisk())
+    if (!m_pageList)
+        return true;
+    const QString path = m_pageList->getSaveFilePath();
+    // A lesson opened through a link is saved into the file the link led
+    // to, so a link at the name now was put there since (or leads to no
+    // lesson file): saving replaces the link, which the user must agree to.
+    const QFileInfo info(path);
+    const bool link = info.isSymLink();
+    if (!link && !m_pageList->savedFileChangedOnDisk())
         return true;
     // Another lesson copied over it, a link put in its place, an edit by
     // another program: writing now would destroy that without a word.
+    const QString text = link
+        ? commandText(QStringLiteral("changedToLink"), QStringLiteral("???"))
+              .arg(QDir::toNativeSeparators(path), QDir::toNativeSeparators(info.symLinkTarget()))
+        : commandText(QStringLiteral("changedOnDisk"), QStringLiteral("???"))
+              .arg(QDir::toNativeSeparators(path));
     CMessageBox box(nullptr);
-    return box.questionMessageBox(
-        commandText(QStringLiteral("changedOnDiskTitle"), QStringLiteral("???")),
-        commandText(QStringLiteral("changedOnDisk"), QStringLiteral("???"))
-            .arg(QDir::toNativeSeparators(m_pageList->getSaveFilePath())),
-        commandText(QStringLiteral("changedOnDiskReplace"), QStringLiteral("???")),
-        commandText(QStringLiteral("changedOnDiskKeep"), QStringLiteral("???")));
+    return box.questionMessageBox(commandText(QStringLiteral("changedOnDiskTitle"), QStringLiteral("???")),
+                                  text,
+                                  commandText(QStringLiteral("changedOnDiskReplace"), QStringLiteral("???")),
+                                  commandText(QStringLiteral("changedOnDiskKeep"), QStringLiteral("???")));
 }
 
 void CFileMenuCallBack::Save_CallBack()

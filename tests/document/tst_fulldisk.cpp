@@ -128,7 +128,7 @@ void TestFullDisk::failedSaveKeepsOldFile_data()
     QTest::addColumn<QString>("kind");
     QTest::addColumn<QString>("name");
     QTest::addColumn<bool>("lastBytes"); // the disk fills in the last bytes, else half-way
-    // The target is a symbolic link to the old file: a lesson replaces the
+    // The target is a symbolic link to the old file: a save replaces the
     // link itself, and only when the whole new file was written.
     QTest::addColumn<bool>("link");
 
@@ -143,12 +143,14 @@ void TestFullDisk::failedSaveKeepsOldFile_data()
         QTest::newRow(qPrintable(k.first + " full at the end")) << k.first << k.second << true << false;
         QTest::newRow(qPrintable(k.first + " full half-way")) << k.first << k.second << false << false;
     }
-    for (const char *kind : {"cdf", "cdf page", "template"}) {
-        const QString name = QStringLiteral("linked.cdf");
-        QTest::newRow(qPrintable(QString::fromLatin1(kind) + " over a link, full at the end"))
-            << QString::fromLatin1(kind) << name << true << true;
-        QTest::newRow(qPrintable(QString::fromLatin1(kind) + " over a link, full half-way"))
-            << QString::fromLatin1(kind) << name << false << true;
+    // Every writer replaces a link at its name alike (settings and HTML,
+    // whose output depends on what is already there, are left out).
+    const QStringList overLinks = {"cdf", "cdf page", "template", "edf", "png", "pdf", "autostart"};
+    for (const auto &k : kinds) {
+        if (!overLinks.contains(k.first))
+            continue;
+        QTest::newRow(qPrintable(k.first + " over a link, full at the end")) << k.first << k.second << true << true;
+        QTest::newRow(qPrintable(k.first + " over a link, full half-way")) << k.first << k.second << false << true;
     }
 }
 
@@ -201,8 +203,8 @@ void TestFullDisk::failedSaveKeepsOldFile()
     QCOMPARE(filesBelow(dir.path()), before);
 
     if (link) {
-        // With room on the disk the lesson takes the link's place; the file
-        // the link led to is untouched.
+        // With room on the disk the new file takes the link's place; the
+        // file the link led to is untouched.
         QCOMPARE(saveInChild(kind, target, -1), 0);
         QVERIFY(!isLink());
         QCOMPARE(QFileInfo(target).size(), QFileInfo(full).size());

@@ -1055,6 +1055,14 @@ bool isLink(const QString &path)
     return ::lstat(QFile::encodeName(path).constData(), &st) == 0 && S_ISLNK(st.st_mode);
 }
 
+// What a symbolic link holds.
+QByteArray linkText(const QString &path)
+{
+    char buffer[4096];
+    const ssize_t n = ::readlink(QFile::encodeName(path).constData(), buffer, sizeof buffer);
+    return n < 0 ? QByteArray() : QByteArray(buffer, int(n));
+}
+
 // Objects on the first page of the lesson in `path`, or -1 when unreadable.
 int objectsIn(const QString &path)
 {
@@ -1077,6 +1085,7 @@ void TestMenuCommands::saveOverAReplacedFile_data()
     const int yes = QMessageBox::Yes, no = QMessageBox::No;
     QTest::newRow("link, replace") << "link" << 1033 << yes << false;
     QTest::newRow("link, keep") << "link" << 2052 << no << false;
+    QTest::newRow("link, replace, on close") << "link" << 1028 << yes << true;
     QTest::newRow("other lesson moved over, replace") << "moved" << 1028 << yes << false;
     QTest::newRow("other lesson moved over, keep") << "moved" << 1033 << no << false;
     QTest::newRow("rewritten in place, keep") << "rewritten" << 2052 << no << false;
@@ -1086,11 +1095,22 @@ void TestMenuCommands::saveOverAReplacedFile_data()
     QTest::newRow("rewritten, replace, on close") << "rewritten" << 2052 << yes << true;
     QTest::newRow("unchanged") << "none" << 1033 << 0 << false;
     QTest::newRow("opened through a link") << "opened via link" << 1033 << 0 << false;
+    QTest::newRow("opened through a link, on close") << "opened via link" << 2052 << 0 << true;
+    QTest::newRow("opened through a link, then a link elsewhere, replace")
+        << "opened via link, link" << 2052 << yes << false;
+    QTest::newRow("opened through a link, then a link elsewhere, keep")
+        << "opened via link, link" << 1028 << no << false;
+    QTest::newRow("opened through a link to a file of another kind, replace")
+        << "opened via link, other kind" << 1033 << yes << false;
+    QTest::newRow("opened through a link to a file of another kind, keep")
+        << "opened via link, other kind" << 2052 << no << false;
 }
 
 // The lesson's file was replaced or changed behind the board's back: saving
 // asks before it writes, never writes through a symbolic link into the file
-// it leads to, and a No leaves the file on disk as it is.
+// it leads to, and a No leaves the file on disk as it is. A lesson opened
+// through a link is saved into the file the link leads to, and the link
+// stays.
 void TestMenuCommands::saveOverAReplacedFile()
 {
     QFETCH(QString, change);
@@ -1101,14 +1121,28 @@ void TestMenuCommands::saveOverAReplacedFile()
     gLanguage->setLangID(language);
     QTemporaryDir dir;
     const QString path = dir.filePath(QStringLiteral("lesson.cdf"));
-    const QString other = dir.filePath(QStringLiteral("other.cdf"));
+    const bool openedViaLink = change.startsWith(QLatin1String("opened via link"));
+    const bool otherKind = change == QLatin1String("opened via link, other kind");
+    // A lesson file that does not say so by its name.
+    const QString other = dir.filePath(otherKind ? QStringLiteral("other.lesson") : QStringLiteral("other.cdf"));
+    const QString third = dir.filePath(QStringLiteral("third.cdf"));
     QVERIFY(writeOtherLesson(other, 7));
+    QVERIFY(writeOtherLesson(third, 4));
     const QByteArray otherBytes = bytesOf(other);
+    const QByteArray thirdBytes = bytesOf(third);
 
-    if (change == QLatin1String("opened via link")) {
+    // The file the document is saved to, and the file a link that may stand
+    // there leads to, which is never written.
+    QString saved = path, untouchable = other;
+    if (openedViaLink) {
         QVERIFY(::symlink(QFile::encodeName(other).constData(), QFile::encodeName(path).constData()) == 0);
         QVERIFY(b.manager->toOpenCdfFile(path));
-        QCOMPARE(int(b.figures()->size()), objectsIn(other));
+        QCOMPARE(int(b.figures()->size()), 7);
+        if (!otherKind) {
+            saved = QFileInfo(other).canonicalFilePath();
+            untouchable = third;
+        }
+        QCOMPARE(b.pages()->getSaveFilePath(), saved);
     } else {
         // The lesson as saved by the board a moment ago.
         b.fill(2);
@@ -1117,15 +1151,24 @@ void TestMenuCommands::saveOverAReplacedFile()
         b.manager->Save_CallBack();
         QCOMPARE(objectsIn(path), 2);
         QVERIFY(!b.pages()->getSaveed());
-        QVERIFY(!b.pages()->savedFileChangedOnDisk());
     }
+    QVERIFY(!b.pages()->savedFileChangedOnDisk());
     const int onBoard = int(b.figures()->size()) + 1;
     b.fill(1);
     b.pages()->setSaveed(true);
 
+    // A link at the saved name: where it leads (shown in the question).
+    QString linkedTo;
     if (change == QLatin1String("link")) {
         QVERIFY(QFile::remove(path));
         QVERIFY(::symlink(QFile::encodeName(other).constData(), QFile::encodeName(path).constData()) == 0);
+        linkedTo = other;
+    } else if (change == QLatin1String("opened via link, link")) {
+        QVERIFY(QFile::remove(saved));
+        QVERIFY(::symlink(QFile::encodeName(third).constData(), QFile::encodeName(saved).constData()) == 0);
+        linkedTo = third;
+    } else if (otherKind) {
+        linkedTo = other;
     } else if (change == QLatin1String("moved")) {
         const QString moved = dir.filePath(QStringLiteral("moved.cdf"));
         QVERIFY(QFile::copy(other, moved));
@@ -1140,8 +1183,11 @@ void TestMenuCommands::saveOverAReplacedFile()
     } else if (change == QLatin1String("removed")) {
         QVERIFY(QFile::remove(path));
     }
-    QCOMPARE(b.pages()->savedFileChangedOnDisk(), answer != 0);
-    const QByteArray before = bytesOf(path);
+    // Left as it was opened, a link to a file of another kind is no change,
+    // but is asked about all the same.
+    QCOMPARE(b.pages()->savedFileChangedOnDisk(), answer != 0 && !otherKind);
+    const QByteArray before = bytesOf(saved);
+    const QByteArray untouchableBytes = bytesOf(untouchable);
 
     QString title, text;
     QStringList labels;
@@ -1158,7 +1204,7 @@ void TestMenuCommands::saveOverAReplacedFile()
         });
     script.start();
     if (onClose)
-        QCOMPARE(b.manager->toCloseMessageDiglog(), answer == QMessageBox::Yes ? 0 : 3);
+        QCOMPARE(b.manager->toCloseMessageDiglog(), answer == QMessageBox::No ? 3 : 0);
     else
         b.manager->Save_CallBack();
     QVERIFY2(script.isDone(), qPrintable(script.failure()));
@@ -1169,7 +1215,11 @@ void TestMenuCommands::saveOverAReplacedFile()
                                          QStringLiteral("???"));
         };
         QCOMPARE(title, say("changedOnDiskTitle"));
-        QCOMPARE(text, say("changedOnDisk").arg(QDir::toNativeSeparators(path)));
+        if (linkedTo.isEmpty())
+            QCOMPARE(text, say("changedOnDisk").arg(QDir::toNativeSeparators(saved)));
+        else
+            QCOMPARE(text, say("changedToLink").arg(QDir::toNativeSeparators(saved),
+                                                   QDir::toNativeSeparators(QFileInfo(linkedTo).canonicalFilePath())));
         QCOMPARE(labels.size(), 2);
         QVERIFY(labels.contains(say("changedOnDiskReplace")));
         QVERIFY(labels.contains(say("changedOnDiskKeep")));
@@ -1177,19 +1227,30 @@ void TestMenuCommands::saveOverAReplacedFile()
             QVERIFY2(!shown.contains(QStringLiteral("???")) && !shown.isEmpty(), qPrintable(shown));
     }
 
-    // What a link leads to is never written.
-    QCOMPARE(bytesOf(other), otherBytes);
+    // What a link at the saved name leads to is never written.
+    QCOMPARE(bytesOf(untouchable), untouchableBytes);
+    if (untouchable == third)
+        QCOMPARE(untouchableBytes, thirdBytes);
+    else
+        QCOMPARE(untouchableBytes, otherBytes);
     if (answer == QMessageBox::No) {
-        QCOMPARE(bytesOf(path), before);
-        QCOMPARE(isLink(path), change == QLatin1String("link"));
+        QCOMPARE(bytesOf(saved), before);
+        QCOMPARE(isLink(saved), !linkedTo.isEmpty());
         QVERIFY(b.pages()->getSaveed());
     } else {
-        // Our lesson now stands at the path as a file of its own.
-        QVERIFY(!isLink(path));
-        QVERIFY(QFileInfo(path).isFile());
-        QCOMPARE(objectsIn(path), onBoard);
+        // Our lesson now stands at the saved name as a file of its own.
+        QVERIFY(!isLink(saved));
+        QVERIFY(QFileInfo(saved).isFile());
+        QCOMPARE(objectsIn(saved), onBoard);
         QVERIFY(!b.pages()->getSaveed());
         QVERIFY(!b.pages()->savedFileChangedOnDisk());
+    }
+    if (openedViaLink && !otherKind) {
+        // The link the lesson was opened through still leads to its file.
+        QVERIFY(isLink(path));
+        QCOMPARE(QFile::decodeName(linkText(path)), other);
+        if (answer != QMessageBox::No)
+            QCOMPARE(QFileInfo(path).canonicalFilePath(), saved);
     }
     gLanguage->setLangID(1033);
 }

@@ -1,0 +1,297 @@
+#include "services/SafeSaveFile.h"
+
+#include <QDir>
+#include <QFile>
+#include <QRandomGenerator>
+#include <QTemporaryDir>
+#include <QtTest>
+
+#include <csignal>
+#include <sys/resource.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+// How a save replaces a name: a fresh file beside it, renamed over whatever
+// the name holds, with the old file's permissions, and nothing left behind.
+
+namespace {
+
+bool write(const QString &path, const QByteArray &bytes)
+{
+    QFile f(path);
+    return f.open(QIODevice::WriteOnly | QIODevice::Truncate) && f.write(bytes) == bytes.size();
+}
+
+QByteArray read(const QString &path)
+{
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("<missing>");
+}
+
+struct stat lstatOf(const QString &path)
+{
+    struct stat st;
+    if (::lstat(QFile::encodeName(path).constData(), &st) != 0)
+        st.st_mode = 0;
+    return st;
+}
+
+QStringList entries(const QString &folder)
+{
+    return QDir(folder).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot,
+                                  QDir::Name);
+}
+
+// The permissions a new file gets here.
+int newFileMode()
+{
+    const mode_t mask = ::umask(0);
+    ::umask(mask);
+    return 0666 & ~int(mask);
+}
+
+// While it lives, files this process writes stop at `bytes`; a write past
+// that fails with EFBIG instead of ending the process.
+class FileSizeLimit
+{
+public:
+    explicit FileSizeLimit(rlim_t bytes)
+    {
+        m_oldHandler = std::signal(SIGXFSZ, SIG_IGN);
+        m_set = ::getrlimit(RLIMIT_FSIZE, &m_old) == 0;
+        rlimit small = m_old;
+        small.rlim_cur = bytes;
+        m_set = m_set && ::setrlimit(RLIMIT_FSIZE, &small) == 0;
+    }
+    ~FileSizeLimit()
+    {
+        if (m_set)
+            ::setrlimit(RLIMIT_FSIZE, &m_old);
+        std::signal(SIGXFSZ, m_oldHandler);
+    }
+    bool isSet() const { return m_set; }
+
+private:
+    rlimit m_old{};
+    bool m_set = false;
+    void (*m_oldHandler)(int) = nullptr;
+};
+
+} // namespace
+
+class TestSafeSaveFile : public QObject
+{
+    Q_OBJECT
+private slots:
+    void replacesWhatTheNameHolds_data();
+    void replacesWhatTheNameHolds();
+    void failureKeepsTheOldFile_data();
+    void failureKeepsTheOldFile();
+    void largeAndSeekingWrites_data();
+    void largeAndSeekingWrites();
+};
+
+void TestSafeSaveFile::replacesWhatTheNameHolds_data()
+{
+    QTest::addColumn<QString>("before"); // what the name holds before the save
+    QTest::addColumn<int>("oldMode");
+    QTest::addColumn<int>("mode");       // the new file's permissions; -1: those of a new file
+    QTest::newRow("nothing") << "missing" << 0 << -1;
+    QTest::newRow("a private file") << "file" << 0600 << 0600;
+    QTest::newRow("a file shared with a group") << "file" << 0660 << 0660;
+    QTest::newRow("a file all may read") << "file" << 0644 << 0644;
+    QTest::newRow("an executable script") << "file" << 0750 << 0750;
+    QTest::newRow("a link to a file elsewhere") << "link" << 0640 << -1;
+    QTest::newRow("a link to nothing") << "dangling" << 0 << -1;
+    QTest::newRow("a link to a folder") << "folder link" << 0 << -1;
+    QTest::newRow("a named pipe") << "fifo" << 0600 << -1;
+}
+
+void TestSafeSaveFile::replacesWhatTheNameHolds()
+{
+    QFETCH(QString, before);
+    QFETCH(int, oldMode);
+    QFETCH(int, mode);
+
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    QVERIFY(QDir(dir.path()).mkpath(QStringLiteral("saves")));
+    QVERIFY(QDir(dir.path()).mkpath(QStringLiteral("elsewhere/folder")));
+    const QString name = dir.filePath(QStringLiteral("saves/lesson.cdf"));
+    const QString other = dir.filePath(QStringLiteral("elsewhere/other.cdf"));
+    const QByteArray otherBytes("the other file");
+    QVERIFY(write(other, otherBytes));
+    const QByteArray encoded = QFile::encodeName(name);
+
+    if (before == QLatin1String("file")) {
+        QVERIFY(write(name, "old"));
+        QVERIFY(::chmod(encoded.constData(), mode_t(oldMode)) == 0);
+    } else if (before == QLatin1String("link")) {
+        QVERIFY(::chmod(QFile::encodeName(other).constData(), mode_t(oldMode)) == 0);
+        QVERIFY(QFile::link(other, name));
+    } else if (before == QLatin1String("dangling")) {
+        QVERIFY(QFile::link(dir.filePath(QStringLiteral("elsewhere/gone.cdf")), name));
+    } else if (before == QLatin1String("folder link")) {
+        QVERIFY(QFile::link(dir.filePath(QStringLiteral("elsewhere/folder")), name));
+    } else if (before == QLatin1String("fifo")) {
+        QVERIFY(::mkfifo(encoded.constData(), mode_t(oldMode)) == 0);
+    }
+    const struct stat otherBefore = lstatOf(other);
+
+    const QByteArray bytes("the lesson on the board");
+    QVERIFY(SafeSaveFile::saveBytes(name, bytes));
+
+    const struct stat now = lstatOf(name);
+    QVERIFY(S_ISREG(now.st_mode));
+    QCOMPARE(read(name), bytes);
+    QCOMPARE(int(now.st_mode & 07777), mode < 0 ? newFileMode() : mode);
+    // Whatever a link led to is as it was.
+    QCOMPARE(read(other), otherBytes);
+    QCOMPARE(lstatOf(other).st_ino, otherBefore.st_ino);
+    QCOMPARE(lstatOf(other).st_mtim.tv_nsec, otherBefore.st_mtim.tv_nsec);
+    QCOMPARE(entries(dir.filePath(QStringLiteral("elsewhere/folder"))), QStringList());
+    QCOMPARE(entries(dir.filePath(QStringLiteral("saves"))), QStringList{QStringLiteral("lesson.cdf")});
+}
+
+void TestSafeSaveFile::failureKeepsTheOldFile_data()
+{
+    QTest::addColumn<QString>("how");
+    QTest::newRow("the writer gives up") << "writer";
+    QTest::newRow("the disk fills at the last flush") << "full at commit";
+    QTest::newRow("the disk fills at a write") << "full at write";
+    QTest::newRow("dropped before commit") << "dropped";
+    QTest::newRow("destroyed before commit") << "destroyed";
+    QTest::newRow("the name is a folder") << "folder";
+    QTest::newRow("the folder is missing") << "no folder";
+    QTest::newRow("the file is read-only") << "read-only";
+    QTest::newRow("opened for reading") << "read mode";
+}
+
+// Nothing replaces the name unless the whole file was written, and no
+// temporary file stays behind.
+void TestSafeSaveFile::failureKeepsTheOldFile()
+{
+    QFETCH(QString, how);
+
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    QString name = dir.filePath(QStringLiteral("lesson.cdf"));
+    const QByteArray old("old lesson");
+    if (how == QLatin1String("folder")) {
+        QVERIFY(QDir(dir.path()).mkdir(QStringLiteral("lesson.cdf")));
+    } else if (how == QLatin1String("no folder")) {
+        name = dir.filePath(QStringLiteral("missing/lesson.cdf"));
+    } else {
+        QVERIFY(write(name, old));
+    }
+    if (how == QLatin1String("read-only"))
+        QVERIFY(::chmod(QFile::encodeName(name).constData(), 0444) == 0);
+    const QStringList before = entries(dir.path());
+    const QByteArray bytes(5000, 'n');
+
+    bool saved = false;
+    if (how == QLatin1String("writer")) {
+        saved = SafeSaveFile::save(name, [&](QIODevice &file) {
+            file.write(bytes);
+            return false;
+        });
+    } else if (how.startsWith(QLatin1String("full"))) {
+        // Files of this process may not grow past 1000 bytes: writes past
+        // that fail as on a full disk.
+        const bool atCommit = how == QLatin1String("full at commit");
+        SafeSaveFile file(name);
+        QVERIFY(file.open(atCommit ? QIODevice::WriteOnly : QIODevice::WriteOnly | QIODevice::Unbuffered));
+        FileSizeLimit limit(1000);
+        QVERIFY(limit.isSet());
+        if (atCommit) {
+            // Held back in the buffer: only the last flush meets the full disk.
+            QCOMPARE(file.write(bytes), qint64(bytes.size()));
+            QVERIFY(file.allWritten());
+        } else {
+            QCOMPARE(file.write(bytes), qint64(-1));
+            QVERIFY(!file.allWritten());
+        }
+        saved = file.commitChecked();
+        QVERIFY(!file.errorString().isEmpty());
+    } else if (how == QLatin1String("dropped")) {
+        SafeSaveFile file(name);
+        QVERIFY(file.open(QIODevice::WriteOnly | QIODevice::Unbuffered));
+        QCOMPARE(file.write(bytes), qint64(bytes.size()));
+        // The bytes are in the temporary file by now, not under the name.
+        QCOMPARE(entries(dir.path()).size(), before.size() + 1);
+        QCOMPARE(read(name), old);
+        file.cancelWriting();
+    } else if (how == QLatin1String("destroyed")) {
+        SafeSaveFile file(name);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        QCOMPARE(file.write(bytes), qint64(bytes.size()));
+    } else if (how == QLatin1String("read mode")) {
+        SafeSaveFile file(name);
+        QVERIFY(!file.open(QIODevice::ReadWrite));
+        QVERIFY(!file.open(QIODevice::WriteOnly | QIODevice::Append));
+    } else {
+        saved = SafeSaveFile::saveBytes(name, bytes);
+    }
+
+    // Whoever may write anything replaces a read-only file too, as an
+    // editor run by them would.
+    const bool mayWriteAnything = ::geteuid() == 0;
+    if (how == QLatin1String("read-only") && mayWriteAnything) {
+        QVERIFY(saved);
+        QCOMPARE(read(name), bytes);
+        QCOMPARE(int(lstatOf(name).st_mode & 07777), 0444);
+        return;
+    }
+    QVERIFY(!saved);
+    QCOMPARE(entries(dir.path()), before);
+    if (how == QLatin1String("folder"))
+        QVERIFY(QFileInfo(name).isDir());
+    else if (how != QLatin1String("no folder"))
+        QCOMPARE(read(name), old);
+}
+
+void TestSafeSaveFile::largeAndSeekingWrites_data()
+{
+    QTest::addColumn<bool>("unbuffered");
+    QTest::newRow("buffered") << false;
+    QTest::newRow("unbuffered") << true;
+}
+
+// Bytes written in pieces of every size, across the buffer's bounds, and a
+// header filled in at the end (as writers that seek back do) arrive whole.
+void TestSafeSaveFile::largeAndSeekingWrites()
+{
+    QFETCH(bool, unbuffered);
+    QTemporaryDir dir;
+    const QString name = dir.filePath(QStringLiteral("big.bin"));
+    QRandomGenerator random(7);
+    QByteArray expected(8, '\0');
+    while (expected.size() < 300000) {
+        const int piece = int(random.bounded(1, 70000));
+        QByteArray bytes(piece, Qt::Uninitialized);
+        for (char &c : bytes)
+            c = char(random.bounded(256));
+        expected += bytes;
+    }
+    SafeSaveFile file(name);
+    QVERIFY(file.open(unbuffered ? QIODevice::WriteOnly | QIODevice::Unbuffered : QIODevice::WriteOnly));
+    QCOMPARE(file.write(QByteArray(8, '\0')), qint64(8));
+    for (qsizetype at = 8; at < expected.size();) {
+        const qsizetype piece = qMin<qsizetype>(random.bounded(1, 70000), expected.size() - at);
+        QCOMPARE(file.write(expected.constData() + at, piece), qint64(piece));
+        at += piece;
+    }
+    QCOMPARE(file.size(), qint64(expected.size()));
+    QVERIFY(file.seek(0));
+    const QByteArray header("HEADER!!");
+    QCOMPARE(file.write(header), qint64(8));
+    expected.replace(0, 8, header);
+    QVERIFY(file.seek(expected.size()));
+    QVERIFY(file.allWritten());
+    QVERIFY(file.commitChecked());
+    QCOMPARE(read(name), expected);
+    QCOMPARE(entries(dir.path()), QStringList{QStringLiteral("big.bin")});
+}
+
+QTEST_GUILESS_MAIN(TestSafeSaveFile)
+#include "tst_safesavefile.moc"
