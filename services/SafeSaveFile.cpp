@@ -3,7 +3,6 @@
 #include "services/ServicesLog.h"
 
 #include <QFile>
-#include <QFileInfo>
 #include <QRandomGenerator>
 #include <QSettings>
 #include <QTemporaryDir>
@@ -19,14 +18,16 @@ namespace {
 // Enough to keep a large document from reaching the system value by value.
 constexpr qint64 kBufferSize = 64 * 1024;
 
-// A fresh name beside the file to be replaced. Short: the file's own name may
+// A fresh name beside the file to be replaced. The folder part is kept as
+// written, so that the system resolves it exactly as it resolves the name
+// (a cleaned "link/../x" could lead elsewhere). Short: the file's own name may
 // already be as long as a name can be.
 QByteArray temporaryName(const QString &path)
 {
-    const QFileInfo info(path);
-    const QString name = QStringLiteral("/.") + info.fileName().left(32) + QLatin1Char('.')
+    const qsizetype slash = path.lastIndexOf(QLatin1Char('/'));
+    const QString name = QLatin1Char('.') + path.mid(slash + 1).left(32) + QLatin1Char('.')
         + QString::number(QRandomGenerator::global()->generate64(), 36) + QStringLiteral(".part");
-    return QFile::encodeName(info.absolutePath() + name);
+    return QFile::encodeName(path.left(slash + 1) + name);
 }
 
 } // namespace
