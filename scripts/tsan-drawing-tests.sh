@@ -18,10 +18,16 @@ fi
 tests=(tst_strokeraster tst_freehandpens tst_longsegments tst_pencil tst_elasticline)
 cmake --build "$build" --parallel "$jobs" --target "${tests[@]}"
 
+# Qt is not built with ThreadSanitizer: its raster engine hands span fills
+# to a thread pool of its own and waits for them through its own locks,
+# which the sanitizer cannot see, so memory calls made inside Qt between
+# those threads show as races that are not ours (every report without this
+# option had one of Qt's pooled threads on one side). ignore_noninstrumented_modules
+# leaves out the calls made from code not built with the sanitizer; ours is.
 # Reports go to files (a test still fails by its exit code).
 logs="$build/tsan-logs"
 rm -rf "$logs" && mkdir -p "$logs"
-export TSAN_OPTIONS="suppressions=$root/scripts/tsan-suppressions.txt:exitcode=66:log_path=$logs/tsan:history_size=4"
+export TSAN_OPTIONS="ignore_noninstrumented_modules=1:suppressions=$root/scripts/tsan-suppressions.txt:exitcode=66:log_path=$logs/tsan:history_size=4"
 regex="^($(IFS='|'; echo "${tests[*]}"))\$"
 rc=0
 (cd "$build" && QT_QPA_PLATFORM=offscreen ctest -R "$regex" --output-on-failure "$@") || rc=$?
