@@ -45,12 +45,21 @@ public:
     // converter; returns the setting. Both fill the same pixels but for the
     // centres lying on an edge, which the library rounds to 1/64 pixel.
     static bool fillsThroughMask(bool allowed);
+    // Whether a region whose edges cross its rows thousands of times over is
+    // filled in bands of rows, each given its edges cut to the band (the
+    // default), or whole; returns the setting. Both fill alike but for the
+    // library's rounding of a cut edge's end, at most a level of a pixel.
+    static bool fillsInRowBands(bool allowed);
 
 private:
     // Fills the region without antialiasing through a mask of the pixels it
     // covers (see WindingMask), as painting it straight would; false (and
     // nothing painted) where this painter is not one this way serves.
     bool fillThroughMask(QPainter *painter) const;
+    // Fills the antialiased region band by band (see fillsInRowBands); false
+    // (and nothing painted) where its edges are too few to cost, or the
+    // painter's transform turns or skews.
+    bool fillInRowBands(QPainter *painter, const QRectF &visible) const;
     // The region's closed parts among its first n points; starts a damaged
     // record points outside the list with are left out.
     QList<QPolygonF> parts(int n) const;
