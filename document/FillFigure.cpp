@@ -102,6 +102,8 @@ void FillFigure::toDraw(QPainter *painter, QBrush *)
     if (longEdges > kMostLongEdges && fillThroughMask(painter))
         return;
     const QRectF visible = VisibleClip::area(painter, 0);
+    if (longEdges <= kMostLongEdges && fillInTiles(painter, visible))
+        return;
     if (VisibleClip::contains(FiPointList.constData(), n, visible)) {
         FFill->toFill(painter, regionPath());
         return;
@@ -133,6 +135,98 @@ QList<QPolygonF> FillFigure::parts(int n) const
         out << QPolygonF(QList<QPointF>(FiPointList.constBegin() + start, FiPointList.constBegin() + end));
     }
     return out;
+}
+
+namespace {
+// A region whose edges cross its rows this often in all, this often a row
+// on average, is filled in tiles: the antialiasing scan converter keeps a
+// row's crossings in a list it walks for every one it adds, and holds them
+// in a small pool that, overflowing, makes it convert thinner and thinner
+// bands again, each walking every edge that reaches it from end to end. A
+// zigzag of 2,000 short edges across the board took seconds so.
+constexpr double kManyCrossings = 200000;
+constexpr double kCrossingsPerRow = 256;
+// What one tile is given at most: crossings of one of its rows, and in all.
+constexpr double kTileCrossingsPerRow = 32;
+constexpr double kTileCrossings = 2048;
+}
+
+bool FillFigure::fillInTiles(QPainter *painter, const QRectF &visible) const
+{
+    // Tiles are whole device pixels through the world transform alone; a
+    // window mapped onto the view (no canvas paints so) is filled whole.
+    if (!PaintSwitches::current().fillTiles || !visible.isValid()
+        || (painter->viewTransformEnabled() && painter->window() != painter->viewport()))
+        return false;
+    const QTransform toDevice = painter->combinedTransform();
+    if (toDevice.type() > QTransform::TxScale || toDevice.m22() == 0)
+        return false;
+    const int n = usedCount();
+    const QList<QPolygonF> whole = parts(n);
+    // Device rows the edges cross, within what shows.
+    double crossings = 0;
+    double top = visible.bottom(), bottom = visible.top();
+    for (const QPolygonF &part : whole) {
+        for (int i = 0; i < part.size(); ++i) {
+            const QPointF a = part.at(i), b = part.at((i + 1) % part.size());
+            const double low = qMax(qMin(a.y(), b.y()), visible.top());
+            const double high = qMin(qMax(a.y(), b.y()), visible.bottom());
+            if (high > low)
+                crossings += (high - low) * std::abs(toDevice.m22());
+            top = qMin(top, qMax(qMin(a.y(), b.y()), visible.top()));
+            bottom = qMax(bottom, qMin(qMax(a.y(), b.y()), visible.bottom()));
+        }
+    }
+    if (!(bottom > top))
+        return false;
+    // The band of device rows the region spans on the device.
+    const QRectF span = toDevice.mapRect(QRectF(visible.left(), top, visible.width(), bottom - top));
+    const int firstRow = int(std::floor(span.top()));
+    const int endRow = int(std::ceil(span.bottom()));
+    const int rows = qMax(1, endRow - firstRow);
+    if (crossings < kManyCrossings || crossings / rows < kCrossingsPerRow)
+        return false;
+    const double perRow = crossings / rows;
+    const int columns = qMax(1, int(std::ceil(perRow / kTileCrossingsPerRow)));
+    const int bandRows = qMax(1, int(kTileCrossings / kTileCrossingsPerRow));
+    const QTransform toPage = toDevice.inverted();
+    const QRectF bounds = regionPath().boundingRect();
+    // Tiles of whole device pixels: a pixel lies in one tile, and the region
+    // cut to the tile covers it as the whole region does.
+    const int left = int(std::floor(span.left())), right = int(std::ceil(span.right()));
+    const int columnWidth = qMax(1, (right - left + columns - 1) / columns);
+    for (int row = firstRow; row < endRow; row += bandRows) {
+        // The band's rows as wide as what shows, so that the runs the cut
+        // adds along its sides stay off the device.
+        const QRectF band = toPage.mapRect(QRectF(span.left(), row, span.width(), bandRows));
+        QList<QPolygonF> inBand;
+        for (const QPolygonF &part : whole) {
+            QPolygonF cut = VisibleClip::polygon(part, band);
+            if (cut.size() >= 3)
+                inBand << cut;
+        }
+        if (inBand.isEmpty())
+            continue;
+        for (int x = left; x < right; x += columnWidth) {
+            // The first and last columns reach past the device.
+            const double from = x == left ? span.left() : x;
+            const double to = x + columnWidth >= right ? span.right() : x + columnWidth;
+            const QRectF tile = toPage.mapRect(QRectF(from, row, to - from, bandRows));
+            QPainterPath path;
+            for (const QPolygonF &part : std::as_const(inBand)) {
+                const QPolygonF cut = VisibleClip::polygon(part, tile);
+                if (cut.size() < 3)
+                    continue;
+                path.addPolygon(cut);
+                path.closeSubpath();
+            }
+            if (path.isEmpty())
+                continue;
+            path.setFillRule(Qt::WindingFill);
+            FFill->toFill(painter, path, bounds);
+        }
+    }
+    return true;
 }
 
 bool FillFigure::fillThroughMask(QPainter *painter) const

@@ -48,6 +48,10 @@ private:
     // PaintSwitches::throughMask is off. Both fill the same pixels but for
     // the centres lying on an edge, which the library rounds to 1/64 pixel.
     bool fillThroughMask(QPainter *painter) const;
+    // Fills the antialiased region in tiles (PaintSwitches::fillTiles); false
+    // (and nothing painted) where its edges are too few to cost, or the
+    // painter's transform turns or skews.
+    bool fillInTiles(QPainter *painter, const QRectF &visible) const;
     // The region's closed parts among its first n points; starts a damaged
     // record points outside the list with are left out.
     QList<QPolygonF> parts(int n) const;

@@ -21,6 +21,9 @@ struct PaintSwitches
     bool spansOnly = true;
     // Fill figures of many long edges fill through a winding mask.
     bool throughMask = true;
+    // Fill figures whose edges cross their rows thousands of times over are
+    // filled in tiles, each given only the edges inside it.
+    bool fillTiles = true;
     // Tables draw long cell texts from layouts kept between draws.
     bool keepCellLayouts = true;
 

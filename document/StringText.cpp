@@ -2,12 +2,11 @@
 
 #include "document/DocStream.h"
 #include "document/FigureAlpha.h"
-#include "document/PictureCheck.h"
 #include "document/TextRecording.h"
-#include "document/LessonHtml.h"
 
 #include <QPainter>
 #include <QPicture>
+#include <QTextDocument>
 #include <cmath>
 
 StringText::StringText() = default;
@@ -25,6 +24,33 @@ StringText::~StringText()
     delete FPicture;
 }
 
+void StringText::layOutAgain()
+{
+    FLayout.reset();
+    FLaidOut = false;
+}
+
+void StringText::setHtmlStr(QString html)
+{
+    FHtml = html;
+    layOutAgain();
+}
+
+void StringText::setSizeEditFrm(QSize size)
+{
+    FEditFrame = size;
+    layOutAgain();
+}
+
+QTextDocument *StringText::laidOut()
+{
+    if (!FLaidOut) {
+        FLayout = TextRecording::layOut(FHtml, FEditFrame, QSizeF(FWidth, FHeight));
+        FLaidOut = true;
+    }
+    return FLayout.get();
+}
+
 void StringText::takePictureSize()
 {
     FWidth = FPicture ? float(FPicture->width()) : 0.0f;
@@ -38,6 +64,7 @@ void StringText::setPicAndHtmlStr(QPicture *picture, QString html)
     FPicture = picture;
     takePictureSize();
     FHtml = html;
+    layOutAgain();
 }
 
 BaseFigure *StringText::Clone()
@@ -52,16 +79,20 @@ BaseFigure *StringText::Clone()
 
 void StringText::toDraw(QPainter *painter, QBrush *)
 {
-    if (!painter || !FPicture)
+    if (!painter)
         return;
     // A frame squeezed flat shows nothing, and glyphs painted through such a
     // transform took seconds.
     if (std::fabs(FXScale) < 1e-4f || std::fabs(FYScale) < 1e-4f)
         return;
+    QTextDocument *text = laidOut();
+    if (!text)
+        return;
     inLocalFrame(painter, [&]() {
         painter->setRenderHint(QPainter::Antialiasing, true);
         painter->setRenderHint(QPainter::TextAntialiasing, true);
-        painter->drawPicture(QPointF(0, 0), *FPicture);
+        // Within the frame, as the editor's recording was cropped.
+        TextRecording::draw(painter, text, QRectF(0, 0, FWidth, FHeight));
     });
 }
 
@@ -89,12 +120,9 @@ void StringText::SaveToStream(QDataStream *stream)
 bool StringText::LoadFromStream(QDataStream *stream, float)
 {
     *stream >> FHtml;
-    // Text nested or sized far beyond what the editor writes would hold the
-    // board when opened for editing: damage.
-    if (!DocStream::require(stream, LessonHtml::withinBounds(FHtml)))
-        return false;
-    // The picture is read by hand so that its stored length is checked against
-    // the bytes that are really there before anything is allocated.
+    // The recording is taken as bytes, its stored length checked against
+    // the bytes that are really there before anything is allocated, and
+    // kept only to be written again.
     quint32 length = 0;
     *stream >> length;
     if (!DocStream::ok(stream) || qint64(length) > DocStream::bytesLeft(stream))
@@ -106,28 +134,13 @@ bool StringText::LoadFromStream(QDataStream *stream, float)
     *stream >> FEditFrame;
     if (!DocStream::ok(stream))
         return false;
-#ifdef LUMENTA_FUZZING
-    // The fuzzer's changes to a recording would all stop at its checksum;
-    // here it is made to match, so that the check below sees them.
-    if (data.size() >= 10 && data.startsWith("QPIC")) {
-        const quint16 sum = PictureCheck::checksum(data);
-        data[4] = char(sum >> 8);
-        data[5] = char(sum & 0xff);
-    }
-#endif
     delete FPicture;
-    FPicture = nullptr;
-    // The painting library replays a recording without bounds; one this
-    // build's writer could not have made is not replayed, and the text is
-    // drawn again from its HTML instead.
-    if (PictureCheck::isSound(data)) {
-        FPicture = new QPicture();
-        if (length > 0)
-            FPicture->setData(data.constData(), uint(length));
-    } else {
-        const int width = FEditFrame.width() > 0 ? TextRecording::textWidthInFrame(FEditFrame.width()) : -1;
-        FPicture = TextRecording::recordHtml(FHtml, width);
-    }
-    // Text that records beyond the bounds is damage as well.
-    return DocStream::require(stream, FPicture != nullptr);
+    FPicture = new QPicture();
+    if (length > 0)
+        FPicture->setData(data.constData(), uint(length));
+    // The text is drawn from its HTML; text nested, sized or laid out far
+    // beyond what the editor writes is damage.
+    FLayout = TextRecording::layOut(FHtml, FEditFrame, QSizeF(FWidth, FHeight));
+    FLaidOut = true;
+    return DocStream::require(stream, FLayout != nullptr);
 }

@@ -5,10 +5,15 @@
 #include <QSize>
 #include <QString>
 
-class QPicture;
+#include <memory>
 
-// A block of rich text: the editor's HTML, kept for re-editing, and the
-// recorded drawing of the rendered text, which is what the page shows.
+class QPicture;
+class QTextDocument;
+
+// A block of rich text: the editor's HTML and its recording of the rendered
+// text. The page shows the text laid out from its HTML as the editor laid it
+// out; the recording only travels with the text, into files and to peers,
+// and is never replayed: a recording read from a file could hold anything.
 class StringText : public FramedFigure
 {
 public:
@@ -17,10 +22,11 @@ public:
     ~StringText() override;
 
     QString getHtmlStr() const { return FHtml; }
-    void setHtmlStr(QString html) { FHtml = html; }
+    void setHtmlStr(QString html);
     void setPicAndHtmlStr(QPicture *picture, QString html);
     QSize getSizeEditFrm() const { return FEditFrame; }
-    void setSizeEditFrm(QSize size) { FEditFrame = size; }
+    void setSizeEditFrm(QSize size);
+    // The recording as it is written; never drawn.
     const QPicture *getPicture() const { return FPicture; }
 
     BaseFigure *Clone() override;
@@ -33,8 +39,14 @@ public:
 
 private:
     void takePictureSize();
+    void layOutAgain();
+    // The text laid out for drawing, made when first needed; null when its
+    // HTML is beyond the bounds lesson text is held to.
+    QTextDocument *laidOut();
 
     QString FHtml;
     QPicture *FPicture = nullptr;
     QSize FEditFrame = QSize(-1, -1);
+    std::unique_ptr<QTextDocument> FLayout;
+    bool FLaidOut = false;
 };

@@ -1,17 +1,76 @@
 #include "document/TextRecording.h"
 
-#include "document/PictureCheck.h"
+#include "document/DocStream.h"
 #include "document/LessonHtml.h"
 
+#include <QAbstractTextDocumentLayout>
 #include <QImage>
 #include <QPainter>
 #include <QPicture>
 #include <QTextDocument>
+#include <QTextFormat>
 #include <algorithm>
-#include <memory>
 #include <cmath>
 
 namespace TextRecording {
+
+namespace {
+
+bool sane(double value, double bound = DocStream::MaxStoredReal)
+{
+    return std::isfinite(value) && std::fabs(value) <= bound;
+}
+
+// What the HTML asks for, as the text library took it: fonts and rules no
+// tool writes would take seconds to paint (a glyph of thousands of points,
+// letters pulled onto one another, a border as wide as the board).
+bool formatsWithinBounds(const QTextDocument &document)
+{
+    const QList<QTextFormat> formats = document.allFormats();
+    for (const QTextFormat &format : formats) {
+        if (format.isCharFormat() && !DocStream::saneFont(format.toCharFormat().font()))
+            return false;
+        if (format.isImageFormat()) {
+            const QTextImageFormat image = format.toImageFormat();
+            if (!sane(image.width()) || !sane(image.height()))
+                return false;
+        }
+        if (format.isFrameFormat()) {
+            const QTextFrameFormat frame = format.toFrameFormat();
+            if (!sane(frame.border(), DocStream::MaxPenWidth) || !sane(frame.padding()) || !sane(frame.margin()))
+                return false;
+        }
+    }
+    return true;
+}
+
+std::unique_ptr<QTextDocument> parsed(const QString &html)
+{
+    auto document = std::make_unique<LessonTextDocument>();
+    if (!LessonHtml::setHtml(document.get(), html, LessonHtml::Overflow::Refuse))
+        return nullptr;
+    if (!formatsWithinBounds(*document))
+        return nullptr;
+    return document;
+}
+
+// How wide the editor laid the text out. Its text area is the frame less
+// its borders, and less the scroll bar it shows when the text is taller
+// than that area. Dropped text is laid out at a width of its own and keeps
+// its recording's size as its edit frame.
+int editorWidth(QTextDocument *document, QSize editFrame, QSizeF recorded)
+{
+    if (editFrame.width() <= 0)
+        return -1;
+    if (editFrame.width() == recorded.width() && editFrame.height() == recorded.height())
+        return kDroppedTextWidth;
+    document->setTextWidth(textWidthInFrame(editFrame.width()));
+    if (qRound(document->size().height()) > textHeightInFrame(editFrame.height()))
+        return textWidthInFrameScrolled(editFrame.width());
+    return textWidthInFrame(editFrame.width());
+}
+
+} // namespace
 
 QSize tightSize(QTextDocument *document)
 {
@@ -61,12 +120,9 @@ QPicture *record(QTextDocument *document)
 QString boundedHtml(QTextDocument *document)
 {
     QString html = document->toHtml();
-    if (LessonHtml::withinBounds(html)) {
-        // Its recording must pass the reader's check as well.
-        std::unique_ptr<QPicture> picture(record(document));
-        if (PictureCheck::isSound(QByteArray::fromRawData(picture->data(), int(picture->size()))))
-            return html;
-    }
+    // The reader's view of it: the HTML laid out again.
+    if (layOut(html, QSize(-1, -1), QSizeF()))
+        return html;
     QString plain = document->toPlainText();
     // Room for the markup of the plain paragraphs.
     plain.truncate(LessonHtml::kMaxText / 2);
@@ -75,38 +131,44 @@ QString boundedHtml(QTextDocument *document)
     return html;
 }
 
-QPicture *recordHtml(const QString &html, int textWidth)
+std::unique_ptr<QTextDocument> layOut(const QString &html, QSize editFrame, QSizeF recorded)
 {
-    LessonTextDocument document;
-    if (textWidth > 0)
-        document.setTextWidth(textWidth);
-    if (!LessonHtml::setHtml(&document, html, LessonHtml::Overflow::Refuse))
+    std::unique_ptr<QTextDocument> document = parsed(html);
+    if (!document)
         return nullptr;
-    // The document's own extent: finding the last ink would paint the whole
-    // text into an image first, and a long text from a file may be tall.
-    const QSizeF size = document.size();
-    auto *picture = new QPicture;
-    const QRect bounds(0, 0, int(std::ceil(size.width())), int(std::ceil(size.height())));
-    picture->setBoundingRect(bounds);
-    QPainter painter(picture);
-    painter.setRenderHint(QPainter::Antialiasing);
-    painter.setRenderHint(QPainter::TextAntialiasing);
-    document.drawContents(&painter, QRectF(bounds));
-    painter.end();
-    picture->setBoundingRect(bounds);
-    // HTML may ask for what no text the editor keeps records (a font of
-    // thousands of points); such text is not drawn from it either.
-    if (!PictureCheck::isSound(QByteArray::fromRawData(picture->data(), int(picture->size())))) {
-        delete picture;
+    document->setTextWidth(editorWidth(document.get(), editFrame, recorded));
+    const QSizeF size = document->size();
+    // Laid out beyond any page (margins or cells of millions of pixels).
+    if (!sane(size.width()) || !sane(size.height()))
         return nullptr;
-    }
-    return picture;
+    return document;
+}
+
+void draw(QPainter *painter, QTextDocument *document, const QRectF &clip)
+{
+    painter->save();
+    // As a recording's clip on replay: within the painter's own.
+    painter->setClipRect(clip, Qt::IntersectClip);
+    QAbstractTextDocumentLayout::PaintContext context;
+    context.clip = clip;
+    document->documentLayout()->draw(painter, context);
+    painter->restore();
 }
 
 int textWidthInFrame(int frameWidth)
 {
     // The editor's border, its layout margin and the text box's own frame.
-    return std::max(1, frameWidth - 24);
+    return std::max(1, frameWidth - 22);
+}
+
+int textWidthInFrameScrolled(int frameWidth)
+{
+    return std::max(1, textWidthInFrame(frameWidth) - 14);
+}
+
+int textHeightInFrame(int frameHeight)
+{
+    return std::max(1, frameHeight - 22);
 }
 
 } // namespace TextRecording

@@ -1,14 +1,20 @@
 #pragma once
 
+#include <QRectF>
 #include <QSize>
+#include <QSizeF>
 #include <QString>
 
+#include <memory>
+
+class QPainter;
 class QPicture;
 class QTextDocument;
 
-// How a text object's drawing is recorded from its rich text: by the editor
-// when an edit ends, by text dropped on the board, and by the reader when a
-// stored recording is refused and the text is drawn from its HTML instead.
+// How a text object's rich text is recorded and drawn. The editor, and text
+// dropped on the board, record the rendered text as a picture, which a
+// lesson keeps beside the HTML; the board draws the text from its HTML,
+// laid out as the editor laid it out, and never replays a recording.
 namespace TextRecording {
 
 // The extent of the painted text, ten pixels past its last ink: an empty
@@ -18,19 +24,30 @@ QSize tightSize(QTextDocument *document);
 // The rendered text recorded as a picture cropped to its tight size.
 QPicture *record(QTextDocument *document);
 
-// The document's HTML, within the bounds the reader holds lesson text and
-// its recording to: a document beyond them (a huge or deeply nested paste,
-// a font of thousands of points) is first cut to its plain text, at most as
-// long as those bounds allow, so that what is written always opens again.
+// The document's HTML, within the bounds the reader holds lesson text to: a
+// document beyond them (a huge or deeply nested paste, a font of thousands
+// of points) is first cut to its plain text, at most as long as those
+// bounds allow, so that what is written always opens again.
 QString boundedHtml(QTextDocument *document);
 
-// A lesson's HTML laid out `textWidth` pixels wide (its natural width when
-// not positive) in a document that loads no resource, and recorded. Null
-// when the HTML, or what it records, is beyond the bounds lesson text is
-// held to.
-QPicture *recordHtml(const QString &html, int textWidth);
+// A lesson's HTML laid out in a document that loads no resource, as the
+// editor laid it out in an editor frame of `editFrame` (natural width when
+// the frame has none) for a recording of `recorded` size. Null when the
+// HTML, or what it lays out, is beyond the bounds lesson text is held to.
+std::unique_ptr<QTextDocument> layOut(const QString &html, QSize editFrame, QSizeF recorded);
 
-// The width the editor lays text out at inside an editor frame this wide.
+// Draws laid-out text at the painter's origin within `clip`, as its
+// recording shows it: the painter's own clip still applies.
+void draw(QPainter *painter, QTextDocument *document, const QRectF &clip);
+
+// The width the editor lays text out at inside an editor frame this wide,
+// without and with its vertical scroll bar.
 int textWidthInFrame(int frameWidth);
+int textWidthInFrameScrolled(int frameWidth);
+// The height of the text area inside an editor frame this high.
+int textHeightInFrame(int frameHeight);
+
+// Dropped text is laid out this wide; its edit frame is its recording's size.
+constexpr int kDroppedTextWidth = 496;
 
 } // namespace TextRecording

@@ -56,6 +56,8 @@ void TGolbalManager::toInsertOneStrObj(const QString &text, const QPoint &at)
     else
         editor.setPlainText(text.left(LessonHtml::kMaxText / 2));
     const QString html = TextRecording::boundedHtml(document);
+    // At the width the board lays dropped text out at again when it draws it.
+    document->setTextWidth(TextRecording::kDroppedTextWidth);
     QPicture *picture = CTextEditForm::recordPicture(document);
     const QRect bounds = picture->boundingRect();
     auto *figure = new StringText(html, picture, float(at.x()), float(at.y()),

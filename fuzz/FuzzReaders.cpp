@@ -5,7 +5,6 @@
 #include "document/DocStream.h"
 #include "document/DocumentPassword.h"
 #include "document/FigureContainer.h"
-#include "document/StringText.h"
 #include "document/TPageAttr.h"
 #include "document/TPageAttrList.h"
 #include "instruments/Animation.h"
@@ -20,7 +19,6 @@
 #include <QApplication>
 #include <QImage>
 #include <QPainter>
-#include <QPicture>
 #include <QScopedPointer>
 #include <cstdlib>
 #include <ctime>
@@ -122,30 +120,6 @@ void roundTripFailed(const char *what)
 {
     fprintf(stderr, "==lumenta== round trip: %s\n", what);
     abort();
-}
-
-// With LUMENTA_FUZZ_TRACE set, says for every text object read whether its
-// stored recording was taken (it is in the input as it stands, its checksum
-// apart) or refused and the text drawn from its HTML. It shows that changed
-// recordings reach the check behind the checksum.
-void traceRecordings(const QByteArray &input, const QList<FigureContainer *> &objects)
-{
-    static const bool on = qEnvironmentVariableIsSet("LUMENTA_FUZZ_TRACE");
-    if (!on)
-        return;
-    for (FigureContainer *fc : objects) {
-        for (BaseFigure *figure : fc->getABFList()) {
-            auto *text = dynamic_cast<StringText *>(figure);
-            if (!text || !text->getPicture())
-                continue;
-            const QByteArray bytes(text->getPicture()->data(), int(text->getPicture()->size()));
-            const bool stored = bytes.size() > 6 && input.contains(bytes.mid(6));
-            fprintf(stderr, "==lumenta== text recording of %d bytes: %s (frame %g x %g, scales %g, %g)\n",
-                    int(bytes.size()), stored ? "replayed as stored" : "refused, drawn from its text",
-                    double(text->getFrameWidth()), double(text->getFrameHeight()), double(text->getXScale()),
-                    double(text->getYScale()));
-        }
-    }
 }
 
 QByteArray lessonBytes(TPageAttrList *doc)
@@ -275,8 +249,6 @@ void readLesson(const QByteArray &original)
     if (!CFileOpen::readDocument(&buffer, &read, &password))
         return;
     for (int i = 0; i < read.getCount(); ++i)
-        traceRecordings(bytes, *read.getPageAttr(i)->getFCList());
-    for (int i = 0; i < read.getCount(); ++i)
         drawPage(read.getPageAttr(i));
     const QByteArray written = lessonBytes(&read);
     QBuffer back;
@@ -300,7 +272,6 @@ void readObject(const QByteArray &bytes)
     QScopedPointer<FigureContainer> object(CFileOpen::readObject(&buffer));
     if (!object)
         return;
-    traceRecordings(bytes, {object.data()});
     drawObject(object.data());
     const QByteArray written = objectBytes(object.data());
     QBuffer back;

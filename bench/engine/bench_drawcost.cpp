@@ -208,6 +208,8 @@ int main(int argc, char **argv)
         {"table, 20 x 20 cells of 2,000 letters no font has, all differing",
          [] { return tableOfUncoveredText(2000, true); }, 0},
         {"group of 2,000 thin strokes crossing the board", [] { return groupOfCrossingStrokes(2000); }, 5999},
+        {"group of 2,000 strokes of 20 points jumping", [] { return groupOfJumpingStrokes(2000); }, 40000},
+        {"fill figure, 2,000 short zigzag edges", [] { return zigzagFill(2000); }, 2001},
         {"the same 2,000 strokes ungrouped", [] { return nullptr; }, 5999, {}, {},
          [] { return lessonWithAll(crossingStrokes(2000)); }},
     };

@@ -311,6 +311,47 @@ inline FigureContainer *groupOfCrossingStrokes(int count, int width = 2)
     return fc;
 }
 
+// `count` points jumping across the board from `seed` on (as jumpingPoints).
+inline QList<QPointF> jumpingPointsFrom(int count, quint32 seed)
+{
+    QList<QPointF> points;
+    points.reserve(count);
+    auto next = [&seed] {
+        seed = seed * 1664525u + 1013904223u;
+        return double(seed >> 8) / double(1u << 24);
+    };
+    for (int i = 0; i < count; ++i)
+        points << QPointF(20 + 1880 * next(), 20 + 1040 * next());
+    return points;
+}
+
+// A group (one container) of `count` thin pencil strokes of `points` points
+// each, every point jumping across the board.
+inline FigureContainer *groupOfJumpingStrokes(int count, int points = 20, int width = 2)
+{
+    auto *fc = new FigureContainer(drawn(new Pencil(width, Qt::darkBlue, 0, 0), jumpingPointsFrom(points, 1)));
+    for (int i = 1; i < count; ++i)
+        fc->addFigure(drawn(new Pencil(width, QColor(i % 200, 40, 120), 0, 0), jumpingPointsFrom(points, 1 + i)));
+    fc->setRect();
+    return fc;
+}
+
+// A fill figure traced back and forth across the board in `edges` short
+// edges: each goes 380 pixels down or up and under a pixel across, so
+// none is long, yet every row of the band crosses them all.
+inline FigureContainer *zigzagFill(int edges = 2000)
+{
+    QPainterPath region;
+    region.moveTo(QPointF(0, 100));
+    for (int i = 1; i <= edges; ++i)
+        region.lineTo(QPointF(i * 1920.0 / edges, i % 2 ? 480 : 100));
+    region.closeSubpath();
+    CFillAttributeClass fill(false);
+    fill.setFillStyle(1);
+    fill.setColorFillColor(QColor(40, 110, 60, 220));
+    return placed(new FillFigure(region, &fill));
+}
+
 // The same strokes, each in a container of its own (not grouped).
 inline QList<FigureContainer *> crossingStrokes(int count, int width = 2)
 {

@@ -323,7 +323,9 @@ void TestFramedFigures::symbolRecordKeepsAVisibleFill()
 
 void TestFramedFigures::textScalesAndReedits()
 {
-    StringText text("<p>hello</p>", boxPicture(100, 40, Qt::blue), 10, 10, QSize(300, 80));
+    // The page shows the text of the HTML, within the recording's frame.
+    StringText text("<p style=\"color:#0000ff; font-size:28px\">hello hello</p>", boxPicture(100, 40, Qt::blue), 10,
+                    10, QSize(300, 80));
     QCOMPARE(text.getFrameWidth(), 100.0f);
     QCOMPARE(text.getFrameHeight(), 40.0f);
     QCOMPARE(text.getRectF(0), QRectF(10, 10, 100, 40));
@@ -335,8 +337,15 @@ void TestFramedFigures::textScalesAndReedits()
         QPainter p(&img);
         text.toDraw(&p, nullptr);
     }
-    QVERIFY(isColour(img, 200, 80, Qt::blue, 5));
-    QVERIFY(isWhite(img, 215, 80));
+    // Ink of the text, scaled with the frame, and nothing past the frame.
+    int blue = 0;
+    for (int y = 10; y < 90; ++y)
+        for (int x = 10; x < 210; ++x)
+            blue += qBlue(img.pixel(x, y)) > 200 && qRed(img.pixel(x, y)) < 100;
+    QVERIFY(blue > 100);
+    for (int y = 0; y < img.height(); ++y)
+        for (int x = 212; x < img.width(); ++x)
+            QVERIFY(isWhite(img, x, y));
 
     text.toRotate(0.5f, QPointF(0, 0));
     const float x = text.getX(), angle = text.getAngle();
@@ -353,11 +362,12 @@ void TestFramedFigures::textScalesAndReedits()
 
 void TestFramedFigures::textRecord()
 {
-    StringText text("<b>t</b>", boxPicture(60, 30, Qt::darkGreen), 50, 60, QSize(120, 45));
+    StringText text("<p style=\"color:#006400; font-size:26px\"><b>tt</b></p>", boxPicture(60, 30, Qt::darkGreen), 50,
+                    60, QSize(120, 45));
     QScopedPointer<StringText> loaded(reread<StringText>(text));
     QVERIFY(loaded);
     QCOMPARE(loaded->getSizeEditFrm(), QSize(120, 45));
-    QCOMPARE(loaded->getHtmlStr(), QString("<b>t</b>"));
+    QCOMPARE(loaded->getHtmlStr(), text.getHtmlStr());
     QImage a = whiteCanvas();
     QImage b = whiteCanvas();
     {
@@ -368,7 +378,11 @@ void TestFramedFigures::textRecord()
         QPainter p(&b);
         loaded->toDraw(&p, nullptr);
     }
-    QVERIFY(isColour(b, 80, 75, QColor(Qt::darkGreen), 5));
+    int green = 0;
+    for (int y = 60; y < 90; ++y)
+        for (int x = 50; x < 110; ++x)
+            green += qGreen(b.pixel(x, y)) < 160 && qRed(b.pixel(x, y)) < 100;
+    QVERIFY(green > 20);
     QCOMPARE(a, b);
     QCOMPARE(StringText().getSizeEditFrm(), QSize(-1, -1));
 }

@@ -482,6 +482,8 @@ void TestHostileFiles::openUnderBounds_data()
     }
     row("fill figure through points jumping across the board paints in time",
         lessonWith(jumpingStroke(QStringLiteral("fill figure"), 2000, 0)), true, true);
+    row("fill figure through 2,000 short zigzag edges paints in time", lessonWith(DrawCost::zigzagFill(2000)), true,
+        true);
     {
         // A segment (or piece) is widest on a stroke of width 1 rescaled to
         // the widest tool width: that opens, anything wider does not.

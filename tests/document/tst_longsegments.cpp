@@ -232,6 +232,8 @@ private slots:
     void maskRefusesHugeBoxes();
     void fillFiguresPaintAsBefore_data();
     void fillFiguresPaintAsBefore();
+    void zigzagFillsPaintAsBefore_data();
+    void zigzagFillsPaintAsBefore();
     void brushStripsPaintAsOneThread_data();
     void brushStripsPaintAsOneThread();
     void brushStripsOnlyWhereAllPiecesBand_data();
@@ -499,6 +501,86 @@ void TestLongSegments::fillFiguresPaintAsBefore()
         QImage blankPage(masked.size(), masked.format());
         blankPage.fill(QColor(250, 246, 235));
         QVERIFY(masked != blankPage);
+    }
+}
+
+void TestLongSegments::zigzagFillsPaintAsBefore_data()
+{
+    QTest::addColumn<int>("style");
+    QTest::addColumn<int>("setup");
+    for (int setup = 0; setup < kSetups; ++setup) {
+        QTest::addRow("colour, setup %d", setup) << 1 << setup;
+        QTest::addRow("gradient, setup %d", setup) << 4 << setup;
+        QTest::addRow("hatch, setup %d", setup) << 2 << setup;
+    }
+}
+
+void TestLongSegments::zigzagFillsPaintAsBefore()
+{
+    // A region traced back and forth in thousands of short edges (none long
+    // enough for the mask) is filled in tiles of whole pixels, each given
+    // the edges cut to it. It paints the pixels the whole region did but
+    // for those an edge passes through, whose antialiasing moves with the
+    // library's rounding of a cut end to 1/64 pixel: a few levels at most
+    // (a hatch's or gradient's pixels beside such an edge too).
+    // The regions: zigzags of random reach and slant, two of them crossing,
+    // over and past the board.
+    QFETCH(int, style);
+    QFETCH(int, setup);
+    for (int seed = 1; seed <= 3; ++seed) {
+        QRandomGenerator random(quint32(style * 100 + setup * 10 + seed));
+        QPainterPath region;
+        QList<QPolygonF> parts;
+        for (int part = 0; part < seed % 2 + 1; ++part) {
+            const int edges = 1500 + random.bounded(1500);
+            const double reach = 150 + random.bounded(240);
+            const QPointF from(random.bounded(-100, 200), random.bounded(-80, 400));
+            const double across = (1300.0 + random.bounded(300)) / edges;
+            QPolygonF zigzag{from};
+            for (int i = 1; i <= edges; ++i)
+                zigzag << from + QPointF(i * across + random.bounded(3), (i % 2) * reach + random.bounded(5));
+            region.addPolygon(zigzag);
+            region.closeSubpath();
+            parts << zigzag;
+        }
+        CFillAttributeClass fill(false);
+        fill.setFillStyle(style);
+        fill.setColorFillColor(QColor(40, 110, 60, 220));
+        FillFigure figure(region, &fill);
+        const QImage tiles = painted(&figure, Setup(setup));
+        QImage whole;
+        {
+            PaintSwitches untiled;
+            untiled.fillTiles = false;
+            const PaintSwitches::Use use(untiled);
+            whole = painted(&figure, Setup(setup));
+        }
+        // A pixel no edge passes through has the colour of its neighbours
+        // in the whole region's picture (a hatch's lines apart).
+        int worst = 0, offEdges = 0;
+        const int levels = style == 4 ? 1 : 0;
+        for (int y = 0; y < whole.height(); ++y)
+            for (int x = 0; x < whole.width(); ++x) {
+                const QRgb a = tiles.pixel(x, y), b = whole.pixel(x, y);
+                const int d = std::max({std::abs(qRed(a) - qRed(b)), std::abs(qGreen(a) - qGreen(b)),
+                                        std::abs(qBlue(a) - qBlue(b)), std::abs(qAlpha(a) - qAlpha(b))});
+                worst = std::max(worst, d);
+                if (d <= levels)
+                    continue;
+                bool edge = false;
+                for (int dy = -1; dy <= 1 && !edge; ++dy)
+                    for (int dx = -1; dx <= 1 && !edge; ++dx)
+                        edge = whole.valid(x + dx, y + dy) && whole.pixel(x + dx, y + dy) != b;
+                offEdges += !edge;
+            }
+        // A few where an edge runs along a pixel's border, and beside a
+        // hatch's lines at a large scale (hundreds of the 768,000, where a
+        // misplaced tile differs in thousands).
+        QVERIFY2(offEdges <= 1000, qPrintable(QStringLiteral("seed %1: %2 pixels off the edges").arg(seed).arg(offEdges)));
+        QVERIFY2(worst <= 12, qPrintable(QStringLiteral("seed %1: %2 levels apart").arg(seed).arg(worst)));
+        QImage blankPage(whole.size(), whole.format());
+        blankPage.fill(QColor(250, 246, 235));
+        QVERIFY(whole != blankPage);
     }
 }
 

@@ -1,7 +1,6 @@
 #include "document/CFileOpen.h"
 #include "document/CFileSave.h"
 #include "document/FigureContainer.h"
-#include "document/PictureCheck.h"
 #include "document/StringText.h"
 #include "document/TPageAttr.h"
 #include "document/TPageAttrList.h"
@@ -23,15 +22,62 @@
 #include <QTextDocument>
 #include <QTextList>
 #include <QTextTable>
+#include <QtEndian>
 #include <QtTest>
 
 #include <memory>
+
+#include <time.h>
 
 namespace {
 
 QByteArray pictureBytes(const QPicture &picture)
 {
     return QByteArray(picture.data(), int(picture.size()));
+}
+
+// The picture stream version this build's writer records with.
+constexpr int kPictureVersion = QDataStream::Qt_DefaultCompiledVersion;
+
+// The picture's checksum over its data, as the library stores it in the head.
+quint16 pictureChecksum(const QByteArray &data)
+{
+    return qChecksum(QByteArrayView(data.constData() + 6, data.size() - 6));
+}
+
+double processorSeconds()
+{
+    timespec t{};
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
+    return double(t.tv_sec) + double(t.tv_nsec) / 1e9;
+}
+
+// The share of pixels of one picture that no pixel of the other within a
+// pixel of it matches: glyphs placed a fraction of a pixel apart (a
+// recording's replay puts a line's baseline on a whole pixel) differ in
+// their antialiasing only, a word laid out elsewhere differs here.
+double differingShare(const QImage &a, const QImage &b)
+{
+    if (a.size() != b.size())
+        return 1.0;
+    const auto near = [](QRgb p, QRgb q) {
+        return std::max({std::abs(qRed(p) - qRed(q)), std::abs(qGreen(p) - qGreen(q)), std::abs(qBlue(p) - qBlue(q))})
+            <= 64;
+    };
+    qint64 differ = 0;
+    for (const auto &[from, to] : {std::pair<const QImage *, const QImage *>{&a, &b}, {&b, &a}}) {
+        for (int y = 0; y < from->height(); ++y) {
+            for (int x = 0; x < from->width(); ++x) {
+                const QRgb p = from->pixel(x, y);
+                bool matched = false;
+                for (int dy = -1; dy <= 1 && !matched; ++dy)
+                    for (int dx = -1; dx <= 1 && !matched; ++dx)
+                        matched = to->valid(x + dx, y + dy) && near(p, to->pixel(x + dx, y + dy));
+                differ += !matched;
+            }
+        }
+    }
+    return double(differ) / (2.0 * a.width() * a.height());
 }
 
 // A text figure written the way a lesson holds it and read back.
@@ -85,9 +131,9 @@ QByteArray craft(const QList<QPair<quint8, QByteArray>> &records, int extraClaim
 {
     QByteArray out;
     QDataStream s(&out, QIODevice::WriteOnly);
-    s.setVersion(PictureCheck::writerVersion());
+    s.setVersion(kPictureVersion);
     s.writeRawData("QPIC", 4);
-    s << quint16(0) << quint16(PictureCheck::writerVersion()) << quint16(0);
+    s << quint16(0) << quint16(kPictureVersion) << quint16(0);
     s << quint8(30) << quint8(4) << qint32(0) << qint32(0) << qint32(200) << qint32(60);
     s << quint32(records.size() + 1 + extraClaimed);
     for (const auto &r : records) {
@@ -99,7 +145,7 @@ QByteArray craft(const QList<QPair<quint8, QByteArray>> &records, int extraClaim
         s.writeRawData(r.second.constData(), int(r.second.size()));
     }
     s << quint8(31) << quint8(0);
-    const quint16 sum = PictureCheck::checksum(out);
+    const quint16 sum = pictureChecksum(out);
     out[4] = char(sum >> 8);
     out[5] = char(sum & 0xff);
     return out;
@@ -110,7 +156,7 @@ QByteArray payload(Write write)
 {
     QByteArray out;
     QDataStream s(&out, QIODevice::WriteOnly);
-    s.setVersion(PictureCheck::writerVersion());
+    s.setVersion(kPictureVersion);
     write(s);
     return out;
 }
@@ -160,10 +206,11 @@ private slots:
     void htmlBounds();
     void editorOutputWithinHtmlBounds();
     void lessonDocumentLoadsNoResource();
-    void writerRecordingsPassAndDrawTheSame();
+    void writerTextsDrawAsRecordedAfterReading();
     void hostileRecordings_data();
     void hostileRecordings();
     void textBeyondBoundsIsDamage();
+    void hostileLessonsOpenAndDraw_data();
     void hostileLessonsOpenAndDraw();
 };
 
@@ -216,11 +263,10 @@ void TestTextRecording::htmlBounds()
     if (accepted) {
         // What passes lays out in good time.
         clock.restart();
-        std::unique_ptr<QPicture> picture(TextRecording::recordHtml(html, 600));
-        QVERIFY(picture);
+        QVERIFY(TextRecording::layOut(html, QSize(624, 400), QSizeF(100, 40)));
         QVERIFY2(clock.elapsed() < 5000, qPrintable(QString::number(clock.elapsed())));
     } else {
-        QVERIFY(!TextRecording::recordHtml(html, 600));
+        QVERIFY(!TextRecording::layOut(html, QSize(624, 400), QSizeF(100, 40)));
     }
 }
 
@@ -290,7 +336,7 @@ void TestTextRecording::lessonDocumentLoadsNoResource()
     QVERIFY(clock.elapsed() < 10000);
 }
 
-void TestTextRecording::writerRecordingsPassAndDrawTheSame()
+void TestTextRecording::writerTextsDrawAsRecordedAfterReading()
 {
     QRandomGenerator rng(4711);
     const QStringList installed = QFontDatabase::families();
@@ -308,8 +354,9 @@ void TestTextRecording::writerRecordingsPassAndDrawTheSame()
     const int cases = 160;
     for (int n = 0; n < cases; ++n) {
         QTextDocument doc;
-        if (rng.bounded(3))
-            doc.setTextWidth(50 + rng.bounded(1200));
+        // The editor always lays its text out at its text area's width.
+        const int layoutWidth = 50 + rng.bounded(1200);
+        doc.setTextWidth(layoutWidth);
         QTextCursor c(&doc);
         const int kind = n % 8;
         if (kind == 0 && n < 8) {
@@ -371,28 +418,61 @@ void TestTextRecording::writerRecordingsPassAndDrawTheSame()
                 }
             }
         }
-        // The editor keeps its text as HTML and records what it lays out again.
+        // The editor keeps its text as HTML, takes the HTML back and records
+        // what it lays out then.
         const QString html = TextRecording::boundedHtml(&doc);
         QVERIFY2(LessonHtml::withinBounds(html), qPrintable(QString::number(n)));
         LessonTextDocument edited;
-        if (doc.textWidth() > 0)
-            edited.setTextWidth(doc.textWidth());
         edited.setHtml(html);
-        for (QTextDocument *source : {static_cast<QTextDocument *>(&doc), static_cast<QTextDocument *>(&edited)}) {
+        {
+            QTextDocument *source = &edited;
+            // The editor's frame around the text as laid out: its text area
+            // the layout's width, with the scroll bar beside it in every
+            // other case, when the text is taller than the area.
+            const bool scrolled = rng.bounded(2);
+            const int frameWidth = int(layoutWidth) + 22 + (scrolled ? 14 : 0);
+            // The scroll bar shows when the text is taller than the area at
+            // the area's full width.
+            source->setTextWidth(layoutWidth + (scrolled ? 14 : 0));
+            const int textHeight = qRound(source->size().height());
+            if (scrolled && textHeight < 2)
+                continue;
+            const int frameHeight = scrolled ? textHeight - 1 + 22 : textHeight + 22 + rng.bounded(100);
+            source->setTextWidth(layoutWidth);
             QPicture *picture = TextRecording::record(source);
             const QByteArray bytes = pictureBytes(*picture);
-            QVERIFY2(PictureCheck::isSound(bytes), qPrintable(QStringLiteral("case %1: %2").arg(n).arg(html.left(400))));
-            StringText text(html, picture, 20, 30, QSize(source->textWidth() > 0 ? int(source->textWidth()) + 24 : 300, 200));
+            // What the user saw: the editor's document, cropped as its
+            // recording is. (A replay of the recording itself places a
+            // fallback font's glyphs a little apart from the editor's.)
+            QImage recorded(500, 400, QImage::Format_ARGB32_Premultiplied);
+            recorded.fill(Qt::white);
+            const float angle = float(rng.bounded(628)) / 100.0f;
+            StringText text(html, picture, 20, 30, QSize(frameWidth, frameHeight));
+            {
+                text.toRotate(angle, QPointF(250, 200));
+                QPainter painter(&recorded);
+                painter.setTransform(text.localFrame());
+                painter.setRenderHint(QPainter::Antialiasing, true);
+                painter.setRenderHint(QPainter::TextAntialiasing, true);
+                source->drawContents(&painter, QRectF(picture->boundingRect()));
+                painter.end();
+                text.toRotate(-angle, QPointF(250, 200));
+            }
             auto loaded = reread(text);
-            QVERIFY(loaded);
+            QVERIFY2(loaded, qPrintable(QStringLiteral("case %1: %2").arg(n).arg(html.left(400))));
             QVERIFY(loaded->getPicture());
             QCOMPARE(pictureBytes(*loaded->getPicture()), bytes);
-            const float angle = float(rng.bounded(628)) / 100.0f;
+            QCOMPARE(QSizeF(loaded->getFrameWidth(), loaded->getFrameHeight()),
+                     QSizeF(text.getFrameWidth(), text.getFrameHeight()));
             // The first use of a font face may still be settling its glyph
             // cache; both are drawn once before they are compared.
             drawn(text, 500, 400, angle);
             drawn(*loaded, 500, 400, angle);
-            QCOMPARE(drawn(*loaded, 500, 400, angle), drawn(text, 500, 400, angle));
+            const QImage before = drawn(text, 500, 400, angle);
+            QCOMPARE(drawn(*loaded, 500, 400, angle), before);
+            const double share = differingShare(before, recorded);
+            QVERIFY2(share < 0.002, qPrintable(QStringLiteral("case %1 (%2 scrolled %3): %4 of the pixels differ: %5")
+                                                   .arg(n).arg(layoutWidth).arg(scrolled).arg(share).arg(html.left(300))));
         }
     }
 }
@@ -416,7 +496,7 @@ void TestTextRecording::hostileRecordings_data()
         << craft({{25, pathPayload({{3, QPointF(0, 0)}, {1, QPointF(5, 5)}})}});
     {
         QList<QPair<qint32, QPointF>> curves = {{0, QPointF(0, 0)}};
-        for (int i = 0; i < PictureCheck::kMaxCurves + 1; ++i)
+        for (int i = 0; i < 8193; ++i)
             curves << qMakePair(2, QPointF(i, 1e5)) << qMakePair(3, QPointF(-1e5, i)) << qMakePair(3, QPointF(i, i));
         QTest::newRow("too many curves") << craft({{25, pathPayload(curves)}});
     }
@@ -496,7 +576,7 @@ void TestTextRecording::hostileRecordings_data()
     sum[sum.size() / 2] = char(sum[sum.size() / 2] ^ 0x5a);
     QTest::newRow("wrong checksum") << sum;
     QByteArray version = craft({{4, line}});
-    version[7] = char(PictureCheck::writerVersion() + 1);
+    version[7] = char(kPictureVersion + 1);
     QTest::newRow("other stream version") << version;
     QTest::newRow("not a picture") << QByteArray("QPIX and then some bytes of anything at all");
     QTest::newRow("cut short") << realRecording().left(40);
@@ -505,36 +585,58 @@ void TestTextRecording::hostileRecordings_data()
 void TestTextRecording::hostileRecordings()
 {
     QFETCH(QByteArray, recording);
-    CpuTimer clock;
-    QVERIFY(!PictureCheck::isSound(recording));
-    QVERIFY2(clock.elapsed() < 1000, qPrintable(QString::number(clock.elapsed())));
-
-    // In a text object the recording is not replayed; its text is drawn
-    // from the stored HTML instead, and in good time.
-    auto *picture = new QPicture;
-    picture->setData(recording.constData(), uint(recording.size()));
-    StringText text(kHtml, picture, 10, 10, QSize(400, 100));
-    clock.restart();
-    bool read = false;
-    auto loaded = reread(text, &read);
+    // In a text object the recording is never replayed: it is kept as read,
+    // to be written again, and the text is drawn from the stored HTML, in
+    // good time. The text's record is the editor's, its recording swapped.
+    QByteArray record;
+    {
+        LessonTextDocument doc;
+        doc.setHtml(kHtml);
+        doc.setTextWidth(TextRecording::textWidthInFrame(400));
+        QPicture *good = TextRecording::record(&doc);
+        const QByteArray goodBytes = pictureBytes(*good);
+        StringText text(kHtml, good, 10, 10, QSize(400, 100));
+        QDataStream out(&record, QIODevice::WriteOnly);
+        out.setVersion(QDataStream::Qt_4_6);
+        text.SaveToStream(&out);
+        QByteArray length(4, 0), swapped(4, 0);
+        qToBigEndian(quint32(goodBytes.size()), length.data());
+        qToBigEndian(quint32(recording.size()), swapped.data());
+        const qsizetype at = record.indexOf(length + goodBytes);
+        QVERIFY(at > 0);
+        record.replace(at, 4 + goodBytes.size(), swapped + recording);
+    }
+    const double start = processorSeconds();
+    QDataStream in(record);
+    in.setVersion(QDataStream::Qt_4_6);
+    qint16 id = 0, zero = 0;
+    in >> id >> zero;
+    auto loaded = std::make_unique<StringText>();
+    const bool read = loaded->LoadFromStream(&in, 4.62f);
     QVERIFY(read);
     QVERIFY(loaded->getPicture());
-    QVERIFY(PictureCheck::isSound(pictureBytes(*loaded->getPicture())));
+    QCOMPARE(pictureBytes(*loaded->getPicture()), recording);
     QCOMPARE(loaded->getHtmlStr(), kHtml);
     const QImage board = drawn(*loaded, 1920, 1080, 0);
-    QVERIFY2(clock.elapsed() < 1000, qPrintable(QString::number(clock.elapsed())));
+    const double spent = processorSeconds() - start;
+    QVERIFY2(spent < 1.0, qPrintable(QStringLiteral("%1 s").arg(spent)));
     QVERIFY(inkPixels(board) > 50);
     // What the board writes of it opens again the same.
     auto again = reread(*loaded);
     QVERIFY(again);
-    QCOMPARE(pictureBytes(*again->getPicture()), pictureBytes(*loaded->getPicture()));
+    QCOMPARE(pictureBytes(*again->getPicture()), recording);
 }
 
 void TestTextRecording::textBeyondBoundsIsDamage()
 {
     // Such text is refused with the rest of the record, whatever its recording.
-    for (const QString &html : {QStringLiteral("<table><tr><td>").repeated(5000),
-                                QStringLiteral("<div>").repeated(100000), QString(2000000, QChar(0x0378))}) {
+    for (const QString &html :
+         {QStringLiteral("<table><tr><td>").repeated(5000), QStringLiteral("<div>").repeated(100000),
+          QString(2000000, QChar(0x0378)), QStringLiteral("<p style=\"font-size:5000pt\">W</p>"),
+          QStringLiteral("<p style=\"font-size:50000px\">W</p>"),
+          QStringLiteral("<p style=\"letter-spacing:-900px\">") + QString(3000, QLatin1Char('W')) + QStringLiteral("</p>"),
+          QStringLiteral("<table border=\"100000\"><tr><td>x</td></tr></table>"),
+          QStringLiteral("<img src=\"a.png\" width=\"90000000\" height=\"5\">")}) {
         StringText text(html, new QPicture(*std::unique_ptr<QPicture>([] {
                             auto *p = new QPicture;
                             QPainter painter(p);
@@ -544,74 +646,180 @@ void TestTextRecording::textBeyondBoundsIsDamage()
                         0, 0, QSize(300, 100));
         CpuTimer clock;
         bool read = true;
-        QVERIFY(!reread(text, &read));
+        QVERIFY2(!reread(text, &read), qPrintable(html.left(80)));
         QVERIFY(!read);
         QVERIFY(clock.elapsed() < 1000);
     }
 }
 
+namespace {
+
+// A recording made by the painting library's own writer: what `paint`
+// draws, on a picture as large as the board.
+template <typename Paint>
+QByteArray qtRecording(Paint paint)
+{
+    QPicture picture;
+    QPainter painter(&picture);
+    painter.setRenderHint(QPainter::Antialiasing);
+    paint(painter);
+    painter.end();
+    return pictureBytes(picture);
+}
+
+// Recordings the library's writer makes and replays without a bound on
+// their cost: each took from seconds to minutes to replay at board size.
+// Everything is red, which the text drawn from its HTML never is.
+QList<QPair<QString, QByteArray>> qtWrittenRecordings()
+{
+    QList<QPair<QString, QByteArray>> out;
+    const QColor red(255, 0, 0);
+    out << qMakePair(QStringLiteral("300-wide-lines"), qtRecording([&](QPainter &p) {
+        p.setPen(QPen(red, 250));
+        for (int i = 0; i < 300; ++i)
+            p.drawLine(QPointF(0, i % 7 * 150), QPointF(1920, 1080 - i % 5 * 200));
+    }));
+    out << qMakePair(QStringLiteral("2000-lines"), qtRecording([&](QPainter &p) {
+        p.setPen(QPen(red, 40));
+        for (int i = 0; i < 2000; ++i)
+            p.drawLine(QPointF(i % 13 * 10, 0), QPointF(1920 - i % 11 * 10, 1080));
+    }));
+    out << qMakePair(QStringLiteral("2000-ellipses"), qtRecording([&](QPainter &p) {
+        p.setPen(QPen(red, 30));
+        p.setBrush(QColor(255, 0, 0, 128));
+        for (int i = 0; i < 2000; ++i)
+            p.drawEllipse(QRectF(-i % 17, -i % 13, 1920, 1080));
+    }));
+    out << qMakePair(QStringLiteral("20000-point-zigzag"), qtRecording([&](QPainter &p) {
+        QPolygonF zigzag;
+        for (int i = 0; i < 20000; ++i)
+            zigzag << QPointF(i % 2 ? 1920 : 0, i * 1080.0 / 20000);
+        p.setPen(QPen(red, 20));
+        p.drawPolyline(zigzag);
+    }));
+    out << qMakePair(QStringLiteral("8191-curves"), qtRecording([&](QPainter &p) {
+        QPainterPath path(QPointF(0, 0));
+        for (int i = 0; i < 8191; ++i)
+            path.cubicTo(QPointF(1920, i % 1080), QPointF(0, 1080 - i % 1080), QPointF(i % 1920, 540));
+        p.setPen(QPen(red, 10));
+        p.setBrush(red);
+        p.drawPath(path);
+    }));
+    out << qMakePair(QStringLiteral("stretched-pictures"), qtRecording([&](QPainter &p) {
+        QImage tile(500, 500, QImage::Format_ARGB32);
+        tile.fill(QColor(255, 0, 0, 200));
+        for (int i = 0; i < 400; ++i)
+            p.drawImage(QRectF(-i, -i, 1920 + 2 * i, 1080 + 2 * i), tile);
+    }));
+    out << qMakePair(QStringLiteral("clips-with-board-fills"), qtRecording([&](QPainter &p) {
+        for (int i = 0; i < 3000; ++i) {
+            p.save();
+            QPainterPath clip;
+            clip.addEllipse(QRectF(i % 50, i % 30, 1900, 1060));
+            p.setClipPath(clip);
+            p.fillRect(QRectF(0, 0, 1920, 1080), QColor(255, 0, 0, 100));
+            p.restore();
+        }
+    }));
+    return out;
+}
+
+bool anyRed(const QImage &image)
+{
+    for (int y = 0; y < image.height(); ++y) {
+        const QRgb *row = reinterpret_cast<const QRgb *>(image.constScanLine(y));
+        for (int x = 0; x < image.width(); ++x) {
+            if (qRed(row[x]) > 200 && qGreen(row[x]) < 80 && qBlue(row[x]) < 80)
+                return true;
+        }
+    }
+    return false;
+}
+
+} // namespace
+
+void TestTextRecording::hostileLessonsOpenAndDraw_data()
+{
+    QTest::addColumn<QByteArray>("recording");
+    // Recordings that claim far more than they hold, most under a kilobyte.
+    QTest::newRow("polygon-points")
+        << craft({{13, payload([](QDataStream &s) { s << quint32(300000000) << 1.0 << 2.0 << qint8(0); })}});
+    QTest::newRow("path-points") << craft({{25, pathPayload({{0, QPointF(0, 0)}, {1, QPointF(5, 5)}}, 400000000)}});
+    QTest::newRow("path-type") << craft({{25, pathPayload({{0, QPointF(0, 0)}, {7, QPointF(5, 5)}})}});
+    QTest::newRow("curves")
+        << craft({{62, pathPayload({{0, QPointF(0, 0)}, {2, QPointF(1e6, 0)}, {3, QPointF(0, 1e6)}, {3, QPointF(9, 9)}},
+                                   1500001)
+                           + QByteArray(1, 2)}});
+    QTest::newRow("nested-begin") << craft({{30, payload([](QDataStream &s) { s << quint32(1000000); })}});
+    QList<QPair<quint8, QByteArray>> saves;
+    for (int i = 0; i < 100000; ++i)
+        saves << qMakePair(quint8(32), QByteArray()) << qMakePair(quint8(61), payload([](QDataStream &s) {
+                                                                      s << quint32(8 + 16) << qint32(10) << quint32(1)
+                                                                        << QRect(0, 0, 100, 100) << qint8(2);
+                                                                  }));
+    QTest::newRow("saves-and-clips") << craft(saves);
+    // Recordings as sound as the library's own writer makes them, each
+    // seconds to minutes of replay at board size.
+    for (const auto &c : qtWrittenRecordings())
+        QTest::newRow(qPrintable(c.first)) << c.second;
+}
+
 void TestTextRecording::hostileLessonsOpenAndDraw()
 {
-    // Whole lessons, each with one text object whose recording claims far
-    // more than it holds: most are under a kilobyte. Each opens and its page
-    // draws at board size within a second. LUMENTA_TEXT_LESSONS names a
-    // folder to keep them in, for trying them on the board.
+    // Whole lessons, each with one text object holding the recording,
+    // written by the program's writer. Each opens and its page draws at
+    // board size within a second of processor time, showing the text of
+    // its HTML and nothing of the recording; saved again, the recording is
+    // written as it was read. LUMENTA_TEXT_LESSONS names a folder to keep
+    // them in, for trying them on the board.
+    QFETCH(QByteArray, recording);
     const QString keep = qEnvironmentVariable("LUMENTA_TEXT_LESSONS");
-    const QList<QPair<QString, QByteArray>> cases = [] {
-        QList<QPair<QString, QByteArray>> out;
-        out << qMakePair(QStringLiteral("polygon-points"),
-                         craft({{13, payload([](QDataStream &s) { s << quint32(300000000) << 1.0 << 2.0 << qint8(0); })}}))
-            << qMakePair(QStringLiteral("path-points"),
-                         craft({{25, pathPayload({{0, QPointF(0, 0)}, {1, QPointF(5, 5)}}, 400000000)}}))
-            << qMakePair(QStringLiteral("path-type"), craft({{25, pathPayload({{0, QPointF(0, 0)}, {7, QPointF(5, 5)}})}}))
-            << qMakePair(QStringLiteral("curves"),
-                         craft({{62, pathPayload({{0, QPointF(0, 0)}, {2, QPointF(1e6, 0)}, {3, QPointF(0, 1e6)}, {3, QPointF(9, 9)}}, 1500001)
-                                         + QByteArray(1, 2)}}))
-            << qMakePair(QStringLiteral("nested-begin"), craft({{30, payload([](QDataStream &s) { s << quint32(1000000); })}}));
-        QList<QPair<quint8, QByteArray>> saves;
-        for (int i = 0; i < 100000; ++i)
-            saves << qMakePair(quint8(32), QByteArray())
-                  << qMakePair(quint8(61), payload([](QDataStream &s) {
-                         s << quint32(8 + 16) << qint32(10) << quint32(1) << QRect(0, 0, 100, 100) << qint8(2);
-                     }));
-        out << qMakePair(QStringLiteral("saves-and-clips"), craft(saves));
-        return out;
-    }();
-    for (const auto &c : cases) {
-        auto *picture = new QPicture;
-        picture->setData(c.second.constData(), uint(c.second.size()));
-        TPageAttrList doc;
-        auto *page = new TPageAttr(Qt::white);
-        auto *fc = new FigureContainer(new StringText(kHtml, picture, 300, 200, QSize(424, 100)));
-        fc->setRect();
-        page->getFCList()->append(fc);
-        doc.AddPage(page);
-        QBuffer file;
-        file.open(QIODevice::WriteOnly);
-        CFileSave saver;
-        saver.toSetPageList(&doc);
-        QVERIFY(saver.writeDocument(&file));
-        file.close();
-        if (!keep.isEmpty()) {
-            QFile out(QDir(keep).filePath(QStringLiteral("text-%1.cdf").arg(c.first)));
-            QVERIFY(out.open(QIODevice::WriteOnly));
-            out.write(file.data());
-        }
-        CpuTimer clock;
-        file.open(QIODevice::ReadOnly);
-        TPageAttrList read;
-        QString password;
-        QVERIFY2(CFileOpen::readDocument(&file, &read, &password), qPrintable(c.first));
-        QCOMPARE(read.getCount(), 1);
-        QImage board(1920, 1080, QImage::Format_ARGB32_Premultiplied);
-        board.fill(Qt::white);
-        QPainter painter(&board);
-        read.getPageAttr(0)->toDrawElement(&painter, 0, nullptr, true);
-        read.getPageAttr(0)->toDrawElement(&painter, 1, nullptr, true);
-        painter.end();
-        QVERIFY2(clock.elapsed() < 1000, qPrintable(c.first + QStringLiteral(": %1 ms").arg(clock.elapsed())));
-        QVERIFY2(inkPixels(board) > 50, qPrintable(c.first));
+    auto *picture = new QPicture;
+    picture->setData(recording.constData(), uint(recording.size()));
+    TPageAttrList doc;
+    auto *page = new TPageAttr(Qt::white);
+    auto *fc = new FigureContainer(new StringText(kHtml, picture, 300, 200, QSize(424, 100)));
+    fc->setRect();
+    page->getFCList()->append(fc);
+    doc.AddPage(page);
+    QBuffer file;
+    file.open(QIODevice::WriteOnly);
+    CFileSave saver;
+    saver.toSetPageList(&doc);
+    QVERIFY(saver.writeDocument(&file));
+    file.close();
+    if (!keep.isEmpty()) {
+        QFile out(QDir(keep).filePath(QStringLiteral("text-%1.cdf").arg(QLatin1String(QTest::currentDataTag()))));
+        QVERIFY(out.open(QIODevice::WriteOnly));
+        out.write(file.data());
     }
+    const double start = processorSeconds();
+    file.open(QIODevice::ReadOnly);
+    TPageAttrList read;
+    QString password;
+    QVERIFY(CFileOpen::readDocument(&file, &read, &password));
+    QCOMPARE(read.getCount(), 1);
+    QImage board(1920, 1080, QImage::Format_ARGB32_Premultiplied);
+    board.fill(Qt::white);
+    QPainter painter(&board);
+    painter.setRenderHint(QPainter::Antialiasing, true);
+    read.getPageAttr(0)->toDrawElement(&painter, 0, nullptr, true);
+    read.getPageAttr(0)->toDrawElement(&painter, 1, nullptr, true);
+    painter.end();
+    const double spent = processorSeconds() - start;
+    qInfo("opened and drawn in %.3f s of processor time", spent);
+    QVERIFY2(spent < 1.0, qPrintable(QStringLiteral("%1 s of processor time").arg(spent)));
+    QVERIFY(inkPixels(board) > 50);
+    QVERIFY(!anyRed(board));
+
+    QBuffer again;
+    again.open(QIODevice::WriteOnly);
+    CFileSave resaver;
+    resaver.toSetPageList(&read);
+    QVERIFY(resaver.writeDocument(&again));
+    QVERIFY(again.data().contains(recording));
+    auto *text = static_cast<StringText *>(read.getPageAttr(0)->getFCList()->first()->getABFList().first());
+    QCOMPARE(pictureBytes(*text->getPicture()), recording);
 }
 
 QTEST_MAIN(TestTextRecording)

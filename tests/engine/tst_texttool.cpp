@@ -5,6 +5,7 @@
 #include "document/CWorkObject.h"
 #include "document/FigureContainer.h"
 #include "document/StringText.h"
+#include "document/TextRecording.h"
 #include "engine/TAcionCategory.h"
 #include "engine/tools/TSelectionAction.h"
 #include "engine/tools/TTextEditAction.h"
@@ -12,12 +13,74 @@
 #include "instruments/CTextEditForm.h"
 #include "services/OSInfo.h"
 
+#include <QPainter>
 #include <QPicture>
+#include <QScrollBar>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTextEdit>
 
 namespace {
+
+// The text as a page shows it, in a frame turned by `angle`.
+QImage drawnText(StringText *text, float angle)
+{
+    QImage image(700, 500, QImage::Format_ARGB32_Premultiplied);
+    image.fill(Qt::white);
+    text->toRotate(angle, QPointF(350, 250));
+    QPainter painter(&image);
+    text->toDraw(&painter, nullptr);
+    painter.end();
+    text->toRotate(-angle, QPointF(350, 250));
+    return image;
+}
+
+// The editor's own recording of the text, replayed where the text is.
+QImage replayedRecording(StringText *text, float angle)
+{
+    QImage image(700, 500, QImage::Format_ARGB32_Premultiplied);
+    image.fill(Qt::white);
+    text->toRotate(angle, QPointF(350, 250));
+    QPainter painter(&image);
+    painter.setTransform(text->localFrame());
+    painter.setRenderHint(QPainter::Antialiasing, true);
+    painter.setRenderHint(QPainter::TextAntialiasing, true);
+    painter.drawPicture(QPointF(0, 0), *text->getPicture());
+    painter.end();
+    text->toRotate(-angle, QPointF(350, 250));
+    return image;
+}
+
+// Pixels of either picture that no pixel of the other within a pixel of it
+// matches: a recording's replay puts each line's baseline on a whole pixel,
+// which moves the glyphs' antialiasing, not the words.
+int differing(const QImage &a, const QImage &b)
+{
+    const auto near = [](QRgb p, QRgb q) {
+        return std::max({std::abs(qRed(p) - qRed(q)), std::abs(qGreen(p) - qGreen(q)), std::abs(qBlue(p) - qBlue(q))})
+            <= 64;
+    };
+    int n = 0;
+    for (const auto &[from, to] : {std::pair<const QImage *, const QImage *>{&a, &b}, {&b, &a}})
+        for (int y = 0; y < from->height(); ++y)
+            for (int x = 0; x < from->width(); ++x) {
+                bool matched = false;
+                for (int dy = -1; dy <= 1 && !matched; ++dy)
+                    for (int dx = -1; dx <= 1 && !matched; ++dx)
+                        matched = to->valid(x + dx, y + dy) && near(from->pixel(x, y), to->pixel(x + dx, y + dy));
+                n += !matched;
+            }
+    return n;
+}
+
+int ink(const QImage &image)
+{
+    int n = 0;
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x)
+            n += qGray(image.pixel(x, y)) < 160;
+    return n;
+}
 
 struct Board : WiredBoard
 {
@@ -182,6 +245,115 @@ private slots:
         QCOMPARE(c->getAngle(), angle);
         QCOMPARE(b.undoCount(), undo + 1);
         QCOMPARE(b.records(true), 1);
+    }
+
+    // The board draws a text from its HTML, laid out as the editor laid it
+    // out: at its text area's width, less the scroll bar that a text taller
+    // than the area brings. Drawn so, it shows what the editor recorded, and
+    // saved and reopened it draws the same pixels in the same frame.
+    void editorTextDrawsAsRecordedBeforeAndAfterReopening_data()
+    {
+        QTest::addColumn<QSize>("editor");
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<bool>("centred");
+        QTest::addColumn<float>("angle");
+        const QString lines = QStringLiteral("First line\nsecond line\nthird line\nand a fourth");
+        const QString paragraph = QStringLiteral("A paragraph long enough to wrap inside the editor several times over, "
+                                                 "word after word after word.");
+        QTest::newRow("one word") << QSize() << QStringLiteral("abc") << false << 0.0f;
+        QTest::newRow("lines past the area, scroll bar") << QSize() << lines << false << 0.0f;
+        QTest::newRow("wrapped paragraph, scroll bar") << QSize(300, 120) << paragraph << false << 0.0f;
+        QTest::newRow("wrapped paragraph, room, turned") << QSize(380, 400) << paragraph << false << 0.6f;
+        QTest::newRow("centred lines") << QSize(420, 300) << lines << true << 0.0f;
+        QTest::newRow("centred lines, scroll bar") << QSize(260, 90) << lines << true << 0.0f;
+    }
+
+    void editorTextDrawsAsRecordedBeforeAndAfterReopening()
+    {
+        QFETCH(QSize, editor);
+        QFETCH(QString, typed);
+        QFETCH(bool, centred);
+        QFETCH(float, angle);
+        Board b;
+        b.manager->Text_CallBack();
+        b.click(QPointF(60, 50));
+        QVERIFY(b.editor());
+        if (editor.isValid())
+            b.editor()->resize(editor);
+        if (centred)
+            b.editor()->setAlignClient();
+        for (const QString &line : typed.split(QLatin1Char('\n'))) {
+            if (line != typed.split(QLatin1Char('\n')).first())
+                QTest::keyClick(b.editor()->textEdit(), Qt::Key_Return);
+            QTest::keyClicks(b.editor()->textEdit(), line);
+        }
+        // The editor settles its scroll bar and layout in its event loop.
+        QTest::qWait(50);
+        QCoreApplication::processEvents();
+        const QSize frame = b.editor()->size();
+        QTextEdit *edit = b.editor()->textEdit();
+        const bool scrolled = edit->verticalScrollBar()->isVisible();
+        QCOMPARE(scrolled, QString(QTest::currentDataTag()).contains(QStringLiteral("scroll bar")));
+        // The reader's view of the editor's geometry.
+        QCOMPARE(int(edit->document()->textWidth()), scrolled ? TextRecording::textWidthInFrameScrolled(frame.width())
+                                                              : TextRecording::textWidthInFrame(frame.width()));
+        if (!scrolled)
+            QCOMPARE(edit->viewport()->height(), TextRecording::textHeightInFrame(frame.height()));
+        b.click(QPointF(600, 450));
+        QVERIFY(!b.editor());
+        QCOMPARE(b.figures()->size(), 1);
+        StringText *t = b.textAt(0);
+        QCOMPARE(t->getSizeEditFrm(), frame);
+
+        drawnText(t, angle);
+        const QImage before = drawnText(t, angle);
+        const QImage recorded = replayedRecording(t, angle);
+        QVERIFY(ink(recorded) > 40);
+        QVERIFY2(differing(before, recorded) <= ink(recorded) / 50,
+                 qPrintable(QStringLiteral("%1 of %2").arg(differing(before, recorded)).arg(ink(recorded))));
+
+        QTemporaryDir dir;
+        const QString path = dir.filePath(QStringLiteral("text.cdf"));
+        CFileSave save;
+        save.toSetPageList(b.pages());
+        QVERIFY(save.toSaveCDF(path));
+        TPageAttrList opened;
+        QString password;
+        QVERIFY(CFileOpen::readDocument(path, &opened, &password));
+        auto *read = static_cast<StringText *>(opened.getPageAttr(0)->getFCList()->first()->getABFList().first());
+        QCOMPARE(read->getRectF(0), t->getRectF(0));
+        QCOMPARE(QByteArray(read->getPicture()->data(), int(read->getPicture()->size())),
+                 QByteArray(t->getPicture()->data(), int(t->getPicture()->size())));
+        QCOMPARE(drawnText(read, angle), before);
+    }
+
+    // Dropped text keeps its recording's size as its edit frame and draws
+    // the same after reopening.
+    void droppedTextDrawsAsRecordedAfterReopening()
+    {
+        Board b;
+        const QString html = QStringLiteral("<p align=\"center\">A dropped text long enough to wrap once or twice at the width "
+                                            "dropped text is laid out at, and <b>bold</b>.</p><p>Second.</p>");
+        b.manager->toInsertOneStrObj(html, QPoint(30, 40));
+        QCOMPARE(b.figures()->size(), 1);
+        StringText *t = b.textAt(0);
+        QCOMPARE(QSizeF(t->getSizeEditFrm()), QSizeF(t->getFrameWidth(), t->getFrameHeight()));
+        drawnText(t, 0);
+        const QImage before = drawnText(t, 0);
+        const QImage recorded = replayedRecording(t, 0);
+        QVERIFY(ink(recorded) > 40);
+        QVERIFY2(differing(before, recorded) <= ink(recorded) / 50,
+                 qPrintable(QStringLiteral("%1 of %2").arg(differing(before, recorded)).arg(ink(recorded))));
+        QTemporaryDir dir;
+        const QString path = dir.filePath(QStringLiteral("dropped.cdf"));
+        CFileSave save;
+        save.toSetPageList(b.pages());
+        QVERIFY(save.toSaveCDF(path));
+        TPageAttrList opened;
+        QString password;
+        QVERIFY(CFileOpen::readDocument(path, &opened, &password));
+        auto *read = static_cast<StringText *>(opened.getPageAttr(0)->getFCList()->first()->getABFList().first());
+        QCOMPARE(drawnText(read, 0), before);
     }
 };
 
