@@ -100,6 +100,32 @@ struct Board : WiredBoard
     }
 };
 
+// The text drawn from its HTML matches the editor's recording, and a
+// saved and reopened copy keeps its frame, its recording and its pixels.
+void drawsAsRecordedAfterReopening(Board &b, StringText *t, float angle)
+{
+    drawnText(t, angle);
+    const QImage before = drawnText(t, angle);
+    const QImage recorded = replayedRecording(t, angle);
+    QVERIFY(ink(recorded) > 40);
+    QVERIFY2(differing(before, recorded) <= ink(recorded) / 50,
+             qPrintable(QStringLiteral("%1 of %2").arg(differing(before, recorded)).arg(ink(recorded))));
+
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("text.cdf"));
+    CFileSave save;
+    save.toSetPageList(b.pages());
+    QVERIFY(save.toSaveCDF(path));
+    TPageAttrList opened;
+    QString password;
+    QVERIFY(CFileOpen::readDocument(path, &opened, &password));
+    auto *read = static_cast<StringText *>(opened.getPageAttr(0)->getFCList()->first()->getABFList().first());
+    QCOMPARE(read->getRectF(0), t->getRectF(0));
+    QCOMPARE(QByteArray(read->getPicture()->data(), int(read->getPicture()->size())),
+             QByteArray(t->getPicture()->data(), int(t->getPicture()->size())));
+    QCOMPARE(drawnText(read, angle), before);
+}
+
 } // namespace
 
 class TestTextTool : public QObject
@@ -305,26 +331,7 @@ private slots:
         StringText *t = b.textAt(0);
         QCOMPARE(t->getSizeEditFrm(), frame);
 
-        drawnText(t, angle);
-        const QImage before = drawnText(t, angle);
-        const QImage recorded = replayedRecording(t, angle);
-        QVERIFY(ink(recorded) > 40);
-        QVERIFY2(differing(before, recorded) <= ink(recorded) / 50,
-                 qPrintable(QStringLiteral("%1 of %2").arg(differing(before, recorded)).arg(ink(recorded))));
-
-        QTemporaryDir dir;
-        const QString path = dir.filePath(QStringLiteral("text.cdf"));
-        CFileSave save;
-        save.toSetPageList(b.pages());
-        QVERIFY(save.toSaveCDF(path));
-        TPageAttrList opened;
-        QString password;
-        QVERIFY(CFileOpen::readDocument(path, &opened, &password));
-        auto *read = static_cast<StringText *>(opened.getPageAttr(0)->getFCList()->first()->getABFList().first());
-        QCOMPARE(read->getRectF(0), t->getRectF(0));
-        QCOMPARE(QByteArray(read->getPicture()->data(), int(read->getPicture()->size())),
-                 QByteArray(t->getPicture()->data(), int(t->getPicture()->size())));
-        QCOMPARE(drawnText(read, angle), before);
+        drawsAsRecordedAfterReopening(b, t, angle);
     }
 
     // Dropped text keeps its recording's size as its edit frame and draws
@@ -338,22 +345,7 @@ private slots:
         QCOMPARE(b.figures()->size(), 1);
         StringText *t = b.textAt(0);
         QCOMPARE(QSizeF(t->getSizeEditFrm()), QSizeF(t->getFrameWidth(), t->getFrameHeight()));
-        drawnText(t, 0);
-        const QImage before = drawnText(t, 0);
-        const QImage recorded = replayedRecording(t, 0);
-        QVERIFY(ink(recorded) > 40);
-        QVERIFY2(differing(before, recorded) <= ink(recorded) / 50,
-                 qPrintable(QStringLiteral("%1 of %2").arg(differing(before, recorded)).arg(ink(recorded))));
-        QTemporaryDir dir;
-        const QString path = dir.filePath(QStringLiteral("dropped.cdf"));
-        CFileSave save;
-        save.toSetPageList(b.pages());
-        QVERIFY(save.toSaveCDF(path));
-        TPageAttrList opened;
-        QString password;
-        QVERIFY(CFileOpen::readDocument(path, &opened, &password));
-        auto *read = static_cast<StringText *>(opened.getPageAttr(0)->getFCList()->first()->getABFList().first());
-        QCOMPARE(drawnText(read, 0), before);
+        drawsAsRecordedAfterReopening(b, t, 0);
     }
 };
 
