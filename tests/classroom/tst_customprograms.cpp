@@ -1,3 +1,4 @@
+#include "services/PlainText.h"
 #include "classroom/CCustomProcess.h"
 #include "classroom/CEditCutomProcess.h"
 #include "classroom/CProcessBtn.h"
@@ -271,7 +272,8 @@ private slots:
         if (!entry.startsWith(QLatin1String("sh ")))
             entry = dir.filePath(entry);
         CProcessBtn button(nullptr, entry + QLatin1Char(','));
-        QCOMPARE(button.toolTip(), name);
+        // Shown as typed: the tip is the name as plain text.
+        QCOMPARE(button.toolTip(), PlainText::toolTip(name));
         QVERIFY(!button.icon().pixmap(33, 33).isNull());
 
         CEditCutomProcess editor;

@@ -411,7 +411,12 @@ void TestTextRecording::writerTextsDrawAsRecordedAfterReading()
                                      .arg(10 + rng.bounded(200)));
                     break;
                 case 4:
-                    c.insertHtml(QStringLiteral("<hr>"));
+                    // Qt writes a rule inside a list item as a broken tag
+                    // (`<li style="..."<hr />`) that it alone reads its own
+                    // way; the editor writes no rule, and a pasted one is
+                    // sanitised as an HTML parser reads it.
+                    if (!c.currentList())
+                        c.insertHtml(QStringLiteral("<hr>"));
                     break;
                 default:
                     break;
@@ -629,26 +634,45 @@ void TestTextRecording::hostileRecordings()
 
 void TestTextRecording::textBeyondBoundsIsDamage()
 {
-    // Such text is refused with the rest of the record, whatever its recording.
-    for (const QString &html :
-         {QStringLiteral("<table><tr><td>").repeated(5000), QStringLiteral("<div>").repeated(100000),
-          QString(2000000, QChar(0x0378)), QStringLiteral("<p style=\"font-size:5000pt\">W</p>"),
-          QStringLiteral("<p style=\"font-size:50000px\">W</p>"),
-          QStringLiteral("<p style=\"letter-spacing:-900px\">") + QString(3000, QLatin1Char('W')) + QStringLiteral("</p>"),
-          QStringLiteral("<table border=\"100000\"><tr><td>x</td></tr></table>"),
-          QStringLiteral("<img src=\"a.png\" width=\"90000000\" height=\"5\">")}) {
-        StringText text(html, new QPicture(*std::unique_ptr<QPicture>([] {
-                            auto *p = new QPicture;
-                            QPainter painter(p);
-                            painter.drawLine(0, 0, 10, 10);
-                            return p;
-                        }())),
-                        0, 0, QSize(300, 100));
+    // Nesting, length and element counts beyond the bounds are refused with
+    // the rest of the record, whatever its recording. Sizes beyond them (a
+    // font of thousands of points, a border or picture wider than any page)
+    // are either refused or left out by the sanitiser: what opens draws at
+    // board size in good time.
+    const auto recording = [] {
+        auto *p = new QPicture;
+        QPainter painter(p);
+        painter.drawLine(0, 0, 10, 10);
+        return p;
+    };
+    struct Case
+    {
+        QString html;
+        bool mustRefuse;
+    };
+    const QList<Case> cases = {
+        {QStringLiteral("<table><tr><td>").repeated(5000), true},
+        {QStringLiteral("<div>").repeated(100000), true},
+        {QString(2000000, QChar(0x0378)), true},
+        {QStringLiteral("<p style=\"font-size:5000pt\">W</p>"), false},
+        {QStringLiteral("<p style=\"font-size:50000px\">W</p>"), false},
+        {QStringLiteral("<p style=\"letter-spacing:-900px\">") + QString(3000, QLatin1Char('W')) + QStringLiteral("</p>"),
+         false},
+        {QStringLiteral("<table border=\"100000\"><tr><td>x</td></tr></table>"), false},
+        {QStringLiteral("<img src=\"a.png\" width=\"90000000\" height=\"5\">"), false},
+    };
+    for (const Case &c : cases) {
+        StringText text(c.html, recording(), 0, 0, QSize(300, 100));
         CpuTimer clock;
         bool read = true;
-        QVERIFY2(!reread(text, &read), qPrintable(html.left(80)));
-        QVERIFY(!read);
-        QVERIFY(clock.elapsed() < 1000);
+        std::unique_ptr<StringText> loaded = reread(text, &read);
+        if (c.mustRefuse) {
+            QVERIFY2(!loaded, qPrintable(c.html.left(80)));
+            QVERIFY(!read);
+        } else if (loaded) {
+            drawn(*loaded, 1920, 1080, 0);
+        }
+        QVERIFY2(clock.elapsed() < 1000, qPrintable(c.html.left(80) + QStringLiteral(": %1 ms").arg(clock.elapsed())));
     }
 }
 

@@ -1,3 +1,4 @@
+#include "services/PlainText.h"
 #include "document/CFileSave.h"
 #include "document/PageFigures.h"
 #include "document/TPageAttr.h"
@@ -557,7 +558,7 @@ void TestResourceLibraries::pickAndDropPicture()
     QCOMPARE(names, (QStringList{"A.png", "b.png", "C.txt"}));
     PhotoUI *cell = m_photos->cells().at(1);
     QVERIFY(cell->label()->pixmap().size() == QSize(120, 118));
-    QCOMPARE(cell->toolTip(), QString("b.png"));
+    QCOMPARE(cell->toolTip(), PlainText::toolTip(QStringLiteral("b.png")));
 
     m_board->inCanvas = false;
     QTest::mousePress(cell, Qt::LeftButton);
