@@ -100,6 +100,17 @@ struct Board : WiredBoard
     }
 };
 
+// The board's lesson saved through the program's writer and read back.
+bool savedAndReopened(Board &b, TPageAttrList *opened)
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("text.cdf"));
+    CFileSave save;
+    save.toSetPageList(b.pages());
+    QString password;
+    return save.toSaveCDF(path) && CFileOpen::readDocument(path, opened, &password);
+}
+
 // The text drawn from its HTML matches the editor's recording, and a
 // saved and reopened copy keeps its frame, its recording and its pixels.
 void drawsAsRecordedAfterReopening(Board &b, StringText *t, float angle)
@@ -111,14 +122,8 @@ void drawsAsRecordedAfterReopening(Board &b, StringText *t, float angle)
     QVERIFY2(differing(before, recorded) <= ink(recorded) / 50,
              qPrintable(QStringLiteral("%1 of %2").arg(differing(before, recorded)).arg(ink(recorded))));
 
-    QTemporaryDir dir;
-    const QString path = dir.filePath(QStringLiteral("text.cdf"));
-    CFileSave save;
-    save.toSetPageList(b.pages());
-    QVERIFY(save.toSaveCDF(path));
     TPageAttrList opened;
-    QString password;
-    QVERIFY(CFileOpen::readDocument(path, &opened, &password));
+    QVERIFY(savedAndReopened(b, &opened));
     auto *read = static_cast<StringText *>(opened.getPageAttr(0)->getFCList()->first()->getABFList().first());
     QCOMPARE(read->getRectF(0), t->getRectF(0));
     QCOMPARE(QByteArray(read->getPicture()->data(), int(read->getPicture()->size())),
@@ -188,14 +193,8 @@ private slots:
         QVERIFY(t->getPicture()->boundingRect().width() > 20);
 
         // Saved and reopened, the text keeps its formatting and its size.
-        QTemporaryDir dir;
-        const QString path = dir.filePath(QStringLiteral("text.cdf"));
-        CFileSave save;
-        save.toSetPageList(b.pages());
-        QVERIFY(save.toSaveCDF(path));
         TPageAttrList opened;
-        QString password;
-        QVERIFY(CFileOpen::readDocument(path, &opened, &password));
+        QVERIFY(savedAndReopened(b, &opened));
         FigureContainer *c = opened.getPageAttr(0)->getFCList()->first();
         QVERIFY(c->isTextString());
         auto *read = static_cast<StringText *>(c->getABFList().first());
