@@ -245,20 +245,13 @@ inline FigureContainer *farPlaneShape(int style, int width, QPointF far = farPoi
     return placed(shape);
 }
 
+inline QList<QPointF> jumpingPointsFrom(int count, quint32 seed);
+
 // `count` points jumping back and forth across the whole board, as a pen
 // moved faster than the pointer is sampled leaves them.
 inline QList<QPointF> jumpingPoints(int count)
 {
-    QList<QPointF> points;
-    points.reserve(count);
-    quint32 seed = 12345;
-    auto next = [&seed] {
-        seed = seed * 1664525u + 1013904223u;
-        return double(seed >> 8) / double(1u << 24);
-    };
-    for (int i = 0; i < count; ++i)
-        points << QPointF(20 + 1880 * next(), 20 + 1040 * next());
-    return points;
+    return jumpingPointsFrom(count, 12345);
 }
 
 // The region a fill figure traced through `points` fills.
@@ -311,7 +304,7 @@ inline FigureContainer *groupOfCrossingStrokes(int count, int width = 2)
     return fc;
 }
 
-// `count` points jumping across the board from `seed` on (as jumpingPoints).
+// `count` points jumping across the board, drawn from `seed` on.
 inline QList<QPointF> jumpingPointsFrom(int count, quint32 seed)
 {
     QList<QPointF> points;

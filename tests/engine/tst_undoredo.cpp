@@ -11,6 +11,8 @@
 #include "instruments/Animation.h"
 #include "instruments/MediaPlay.h"
 
+#include "tests/common/ProcessMemory.h"
+
 #include <QFile>
 #include <QMovie>
 #include <QPainter>
@@ -22,16 +24,6 @@
 #include <memory>
 
 namespace {
-
-// Resident memory of this process, in MiB.
-double residentMiB()
-{
-    QFile statm(QStringLiteral("/proc/self/statm"));
-    if (!statm.open(QIODevice::ReadOnly))
-        return -1;
-    const QList<QByteArray> fields = statm.readAll().split(' ');
-    return fields.size() > 1 ? fields.at(1).toDouble() * 4096.0 / (1024.0 * 1024.0) : -1;
-}
 
 // A picture whose rows differ, so that a copy cannot pass for another.
 QImage pattern(int w, int h, QColor colour)

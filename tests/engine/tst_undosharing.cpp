@@ -9,6 +9,7 @@
 #include "document/TPageAttr.h"
 #include "engine/CUnDoReDo.h"
 #include "tests/common/DensePage.h"
+#include "tests/common/ProcessMemory.h"
 
 #include <QFile>
 #include <QPainter>
@@ -46,15 +47,6 @@ double cpuSeconds()
     timespec t{};
     clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
     return double(t.tv_sec) + double(t.tv_nsec) / 1e9;
-}
-
-double residentMiB()
-{
-    QFile statm(QStringLiteral("/proc/self/statm"));
-    if (!statm.open(QIODevice::ReadOnly))
-        return -1;
-    const QList<QByteArray> fields = statm.readAll().split(' ');
-    return fields.size() > 1 ? fields.at(1).toDouble() * 4096.0 / (1024.0 * 1024.0) : -1;
 }
 
 FigureContainer *stroke(QRandomGenerator &random)
