@@ -105,6 +105,14 @@ typedef quint16 Lanes16 __attribute__((vector_size(32)));
 typedef quint16 Lanes32 __attribute__((vector_size(64)));
 typedef quint64 Words2 __attribute__((vector_size(16)));
 
+// Whether 32 coverages from `in` are all zero.
+[[gnu::always_inline]] inline bool noCoverage32(const uchar *in)
+{
+    quint64 w[4];
+    std::memcpy(w, in, sizeof w);
+    return (w[0] | w[1] | w[2] | w[3]) == 0;
+}
+
 // blendRow's arithmetic on N pixels a step, written once for every vector
 // width (I runs over the 4 N channels); returns how many pixels it blended
 // (whole steps only). Always inlined, so that it is compiled for the
@@ -131,8 +139,14 @@ template <int N, size_t... I>
     for (; x + N <= n; x += N) {
         Word word;
         std::memcpy(&word, in + x, N);
-        if (word == 0)
+        if (word == 0) {
+            // A row crossed by segments far apart (a pen that jumped) is
+            // blended over the whole stretch between them: its empty
+            // stretches pass 32 pixels at a time.
+            while (x + N + 32 <= n && noCoverage32(in + x + N))
+                x += 32;
             continue;
+        }
         if (opaque && word == Word(~Word(0))) {
             std::memcpy(out + x, repeated, sizeof repeated);
             continue;

@@ -1140,6 +1140,75 @@ bool runCovered(const Band &band, const QPointF *points, int count, double sx, d
 
 } // namespace
 
+namespace {
+
+// Narrows a placed segment's columns to those its capsule can reach in the
+// rows it was placed on. False when no column is left. Every pixel left out
+// lies farther than the reach from the segment, so none it covers is lost.
+bool fitColumns(const Band &band, Segment *seg)
+{
+    if (!(std::fabs(seg->dy) > 1e-3f))
+        return true;
+    // Centre-line points the rows' pixel centres can be within reach of,
+    // with a pixel to spare for rounding.
+    const float slack = seg->reach + 1.0f;
+    const float top = float(seg->y0 + band.firstRow) - slack;
+    const float bottom = float(seg->y1 + band.firstRow) + slack;
+    float t0 = (top - seg->ay) / seg->dy, t1 = (bottom - seg->ay) / seg->dy;
+    if (t0 > t1)
+        std::swap(t0, t1);
+    t0 = std::max(t0, 0.0f);
+    t1 = std::min(t1, 1.0f);
+    if (t0 > t1)
+        return true; // only rounding can bring this; keep the whole box
+    const float xa = seg->ax + t0 * seg->dx, xb = seg->ax + t1 * seg->dx;
+    const int left = floorToInt(std::min(xa, xb) - slack);
+    const int right = ceilToInt(std::max(xa, xb) + slack);
+    seg->x0 = std::max(seg->x0, std::max(0, left) & ~3);
+    seg->x1 = std::min(seg->x1, right);
+    return seg->x0 <= seg->x1;
+}
+
+// A long steep segment's box spans all the columns it crosses on the whole
+// board, while one band's rows meet only a few of them: a thin line jumping
+// across the board measured hundreds of empty pixels for each it covers, in
+// every band it passed. Short segments, most of a page, are left alone.
+// Measuring every pixel of the boxes (PaintSwitches::spansOnly off) keeps
+// them whole, as the measure this one is checked against.
+bool fitColumnsToRows(const Band &band, Segment *seg)
+{
+    return !band.spans || seg->x1 - seg->x0 < 32 || fitColumns(band, seg);
+}
+
+// Measures a segment that finds no spans (a thin pen's) in pieces of a few
+// rows, each over the columns it can reach: the box of a slanting line is
+// as wide as its rows are many times its slope, while each row holds only a
+// few pixels of it. Pieces start at even rows from the box's top, so rows
+// pair as they would whole; a pixel is measured as it would be whole.
+void coverInPieces(const Band &band, const Segment &seg)
+{
+    const int rows = seg.y1 - seg.y0 + 1;
+    const float slope = std::fabs(seg.dy) > 1e-3f ? std::fabs(seg.dx / seg.dy) : 1e6f;
+    // Pieces high enough that the slope widens each by no more than the
+    // capsule's own width (and the step it is aligned to).
+    const float own = 2 * (seg.reach + 1) + 4;
+    const int high = std::clamp(int(own / std::max(slope, 1e-3f)) & ~1, 2, 32);
+    if (!band.spans || rows <= high
+        || float(seg.x1 - seg.x0 + 1) < 2 * (float(high) * slope + own)) {
+        band.cover(band, seg);
+        return;
+    }
+    for (int y = seg.y0; y <= seg.y1; y += high) {
+        Segment piece = seg;
+        piece.y0 = y;
+        piece.y1 = std::min(seg.y1, y + high - 1);
+        if (fitColumns(band, &piece))
+            band.cover(band, piece);
+    }
+}
+
+} // namespace
+
 Measure measureFor(const Job &job)
 {
 #ifdef STROKE_RASTER_WIDE
@@ -1195,6 +1264,8 @@ void coverBand(const Job &job, const Band &band, const Measure &measure, bool se
     // Measures segment i once placed, unless its box is already wholly
     // covered.
     auto coverPlaced = [&](int i, Segment &seg, bool cutStart, bool cutEnd) {
+        if (!fitColumnsToRows(band, &seg))
+            return;
         // A thin pen's box is read row by row: its tiles would reach
         // well past it, and all of them would have to be covered.
         if (skipCovered(band, seg)
@@ -1207,7 +1278,10 @@ void coverBand(const Job &job, const Band &band, const Measure &measure, bool se
         measureLength(&seg);
         if (job.bevel)
             bevelCuts(job, joins, i, cutStart, cutEnd, &seg);
-        band.cover(band, seg);
+        if (useSpans(band, seg))
+            band.cover(band, seg);
+        else
+            coverInPieces(band, seg);
     };
     auto paintSegment = [&](int i, double ay, double by) {
         if (!(std::max(ay, by) >= bandLow && std::min(ay, by) <= bandHigh))

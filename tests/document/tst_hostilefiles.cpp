@@ -525,6 +525,8 @@ void TestHostileFiles::openUnderBounds_data()
         true, true);
     row("group of 2,000 thin strokes crossing the board paints in time", lessonWith(groupOfCrossingStrokes(2000)),
         true, true);
+    row("group of 2,000 strokes of 20 points jumping across the board paints in time",
+        lessonWith(DrawCost::groupOfJumpingStrokes(2000)), true, true);
 }
 
 void TestHostileFiles::openUnderBounds()

@@ -569,6 +569,7 @@ void TestStrokeRaster::measuringNearEdgesOnlyPaintsAlike_data()
     QTest::addColumn<int>("kind");
     QTest::newRow("widths 1 to 150, short scribbles") << 0;
     QTest::newRow("long scribbles over their own ink, shared out over threads") << 1;
+    QTest::newRow("strokes jumping across the page, every slope") << 2;
 }
 
 void TestStrokeRaster::measuringNearEdgesOnlyPaintsAlike()
@@ -635,6 +636,26 @@ void TestStrokeRaster::measuringNearEdgesOnlyPaintsAlike()
                     ++cell;
                 }
             }
+        }
+    } else if (kind == 2) {
+        // A pen moved faster than the pointer is sampled: long segments at
+        // every slope, each band meeting a few columns of their boxes.
+        quint32 seed = 7;
+        for (int width : {1, 2, 3, 4, 5, 8, 13, 20, 40}) {
+            for (int k = 0; k < 6; ++k) {
+                QList<QPointF> points = DrawCost::jumpingPointsFrom(30, seed++);
+                // Some reach off the page on every side.
+                if (k == 5)
+                    for (QPointF &p : points)
+                        p = QPointF(p.x() * 1.3 - 290, p.y() * 1.4 - 215);
+                addStroke(page, points, width, QColor(20 + 20 * k, 60, 160 - 10 * k, 150 + 20 * k));
+                polylines.append({points, width});
+            }
+        }
+        // Nearly level and nearly upright, off by a fraction of a pixel.
+        for (int width : {1, 2, 6}) {
+            polylines.append({{QPointF(10.5, 300.25), QPointF(1900.5, 301), QPointF(12, 302.5)}, width});
+            polylines.append({{QPointF(900.25, 5.5), QPointF(900.75, 1070), QPointF(901.5, 8)}, width});
         }
     } else {
         QList<QPointF> path = DrawCost::scribble(45000);
