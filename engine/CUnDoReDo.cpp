@@ -2,11 +2,48 @@
 
 #include "document/CFillAttributeClass.h"
 #include "document/FigureContainer.h"
+#include "document/PageFigures.h"
 #include "document/RecordDigest.h"
+#include "document/StrokeRaster.h"
 #include "engine/Globals.h"
 #include "engine/TGolbalManager.h"
 
+#include <algorithm>
 
+
+
+namespace {
+
+// Adds what `c` paints to the changed area, when that can be told exactly:
+// a plain pencil stroke paints within half its width (and a pixel of
+// antialiasing) of its points. Anything else asks for the whole page.
+void addPainted(CUnDoReDo::Changed *changed, const FigureContainer *c)
+{
+    if (!changed || changed->wholePage)
+        return;
+    StrokeRaster::Polyline line;
+    if (!PageFigures::plainStroke(c, true, true, &line) || line.count < 1) {
+        changed->wholePage = true;
+        return;
+    }
+    qreal left = line.points[0].x(), right = left, top = line.points[0].y(), bottom = top;
+    for (int i = 1; i < line.count; ++i) {
+        left = std::min(left, line.points[i].x());
+        right = std::max(right, line.points[i].x());
+        top = std::min(top, line.points[i].y());
+        bottom = std::max(bottom, line.points[i].y());
+    }
+    const qreal margin = line.width / 2 + 2;
+    const QRectF painted = QRectF(QPointF(left, top), QPointF(right, bottom))
+                               .adjusted(-margin, -margin, margin, margin);
+    if (!painted.isValid()) {
+        changed->wholePage = true;
+        return;
+    }
+    changed->area = changed->area.isNull() ? painted : changed->area.united(painted);
+}
+
+} // namespace
 
 CUnDoReDo::CUnDoReDo() = default;
 
@@ -120,26 +157,28 @@ const CFillAttributeClass *CUnDoReDo::fillAt(int index) const
     return m_baseFill;
 }
 
-bool CUnDoReDo::toGetFront(QList<FigureContainer *> *list)
+bool CUnDoReDo::toGetFront(QList<FigureContainer *> *list, Changed *changed)
 {
     if (m_index <= lowestIndex())
         return false;
     --m_index;
-    getIndexRecord(m_index, list);
+    getIndexRecord(m_index, list, changed);
     return m_index > lowestIndex();
 }
 
-bool CUnDoReDo::toGetNext(QList<FigureContainer *> *list)
+bool CUnDoReDo::toGetNext(QList<FigureContainer *> *list, Changed *changed)
 {
     if (m_index >= m_count - 1)
         return false;
     ++m_index;
-    getIndexRecord(m_index, list);
+    getIndexRecord(m_index, list, changed);
     return m_index < m_count - 1;
 }
 
-void CUnDoReDo::getIndexRecord(int index, QList<FigureContainer *> *list)
+void CUnDoReDo::getIndexRecord(int index, QList<FigureContainer *> *list, Changed *changed)
 {
+    if (changed)
+        *changed = Changed();
     if (!list)
         return;
     if (index < 0 || index >= m_count) {
@@ -170,6 +209,11 @@ void CUnDoReDo::getIndexRecord(int index, QList<FigureContainer *> *list)
 
     // Each object of the snapshot is a page object that carries the same
     // (moved into place) or, failing one, a new copy of the kept one.
+    if (changed)
+        changed->wholePage = false;
+    // Objects kept on the page must keep their order for the area of what
+    // came and went to be all that changed.
+    qsizetype lastKept = -1;
     QList<FigureContainer *> rebuilt;
     rebuilt.reserve(target.size());
     for (Kept *kept : target) {
@@ -183,10 +227,14 @@ void CUnDoReDo::getIndexRecord(int index, QList<FigureContainer *> *list)
             }
         }
         if (i >= 0) {
+            if (changed && i < lastKept)
+                changed->wholePage = true;
+            lastKept = i;
             rebuilt.append(list->at(i));
             (*list)[i] = nullptr;
         } else {
             rebuilt.append(kept->copy->Clone());
+            addPainted(changed, rebuilt.last());
         }
     }
     for (Kept *kept : std::as_const(marked))
@@ -201,6 +249,7 @@ void CUnDoReDo::getIndexRecord(int index, QList<FigureContainer *> *list)
             release(it->kept);
             m_known.erase(it);
         }
+        addPainted(changed, c);
         delete c;
     }
     *list = std::move(rebuilt);

@@ -2,6 +2,7 @@
 
 #include <QHash>
 #include <QList>
+#include <QRectF>
 
 class CFillAttributeClass;
 class FigureContainer;
@@ -31,11 +32,20 @@ public:
     // The page background in force at a snapshot index (-1: before the
     // first), or null when no background change is on record.
     const CFillAttributeClass *fillAt(int index) const;
-    bool toGetFront(QList<FigureContainer *> *list);
-    bool toGetNext(QList<FigureContainer *> *list);
+    // What a step back or forward changed on the page: the area its objects
+    // paint that has to be painted again, or the whole page when that cannot
+    // be told (an object that is more than a plain stroke came or went, or
+    // the order of the objects changed).
+    struct Changed
+    {
+        bool wholePage = true;
+        QRectF area;
+    };
+    bool toGetFront(QList<FigureContainer *> *list, Changed *changed = nullptr);
+    bool toGetNext(QList<FigureContainer *> *list, Changed *changed = nullptr);
     bool getCanUnDo() const { return m_index > lowestIndex(); }
     bool getCanReDo() const { return m_index < m_count - 1; }
-    void getIndexRecord(int index, QList<FigureContainer *> *list);
+    void getIndexRecord(int index, QList<FigureContainer *> *list, Changed *changed = nullptr);
     void toDelOneUnDoReDo(int index);
     void ClearAllUnDoReDo();
 

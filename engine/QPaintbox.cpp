@@ -114,6 +114,13 @@ void QPaintbox::PaintRegion7(const QRegion &region, QImage *image)
     request(7, region);
 }
 
+void QPaintbox::PaintPageArea(const QRect &area)
+{
+    const QRect inside = area & rect();
+    if (!inside.isEmpty())
+        request(8, inside);
+}
+
 void QPaintbox::drawBackground(QPainter *painter)
 {
     const QRect whole(0, 0, width(), height());
@@ -193,18 +200,26 @@ void QPaintbox::paintEvent(QPaintEvent *event)
     };
 
     switch (mode) {
-    case 1: {
+    case 1:
+    case 8: {
         if (!m_pageAttri)
             return;
+        // 8: only the area to paint again (with whatever else is due in
+        // this paint); everything outside it is clipped away.
+        const bool clipped = mode == 8 && dirty != rect();
         {
             QPainter painter(m_image);
+            if (clipped)
+                painter.setClipRect(dirty);
             drawBackground(&painter);
         }
         // The brush holds the page's background, so that figures can paint
-        // it back where they need to.
+        // it back where they need to; a clipped paint needs it only inside.
         toSetDrawBrush();
         {
             QPainter painter(m_image);
+            if (clipped)
+                painter.setClipRect(dirty);
             m_pageAttri->toDrawElement(&painter, m_style, m_drawBrush, true);
         }
         QPainter p(this);

@@ -49,6 +49,9 @@ public:
     void PaintRegion5(const QRegion &region);
     void PaintRegion6(const QRegion &region, QImage *image);
     void PaintRegion7(const QRegion &region, QImage *image);
+    // The page painted again within `area` only, as PaintRegion1 paints it
+    // whole: for a change whose extent is known exactly.
+    void PaintPageArea(const QRect &area);
 
     void toDrawInDrawImage();
     void toSetDrawBrush();

@@ -8,6 +8,8 @@
 #include "ui/CUIManageBase.h"
 #include "ui/RUIMSG.h"
 
+#include <algorithm>
+
 CEditMenuCallBack::CEditMenuCallBack()
     : m_clipboard(new QList<FigureContainer *>)
 {
@@ -30,16 +32,27 @@ void CEditMenuCallBack::restore(bool forward)
         list = m_pageList->getCurrentPageAttr()->getFCList();
     if (!list)
         return;
+    // On a page of many strokes, painting it all again costs more than the
+    // step itself: when only plain strokes came or went, only where they
+    // lie is painted again. A selection frame clears, so then all of it.
+    const CFillAttributeClass *fillBefore = m_unDoReDo->fillAt(m_unDoReDo->getIndex());
+    const bool anySelected = std::any_of(list->cbegin(), list->cend(),
+                                         [](const FigureContainer *c) { return c->getSelected(); });
+    CUnDoReDo::Changed changed;
     if (forward)
-        m_unDoReDo->toGetNext(list);
+        m_unDoReDo->toGetNext(list, &changed);
     else
-        m_unDoReDo->toGetFront(list);
+        m_unDoReDo->toGetFront(list, &changed);
+    const CFillAttributeClass *fillAfter = m_unDoReDo->fillAt(m_unDoReDo->getIndex());
     if (!isWindowMode() && m_pageList && m_pageList->getCount() > 0) {
-        if (const CFillAttributeClass *fill = m_unDoReDo->fillAt(m_unDoReDo->getIndex()))
-            m_pageList->getCurrentPageAttr()->toSetFillAttri(const_cast<CFillAttributeClass *>(fill));
+        if (fillAfter)
+            m_pageList->getCurrentPageAttr()->toSetFillAttri(const_cast<CFillAttributeClass *>(fillAfter));
     }
     toCleanSelect();
-    RePaint1();
+    if (changed.wholePage || anySelected || fillBefore != fillAfter || isWindowMode())
+        RePaint1();
+    else if (!changed.area.isEmpty())
+        RePaintPageArea(changed.area);
     if (forward && m_selFigures)
         m_selFigures->clear();
     sendUI(4, 12);

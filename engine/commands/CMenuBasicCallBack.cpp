@@ -224,6 +224,19 @@ void CMenuBasicCallBack::RePaint1()
         m_posPaintBox->PaintRegion1(0, 0, m_posPaintBox->width(), m_posPaintBox->height());
 }
 
+void CMenuBasicCallBack::RePaintPageArea(const QRectF &area)
+{
+    if (isWindowMode()) {
+        RePaint1();
+        return;
+    }
+    const QRect pixels = area.toAlignedRect();
+    if (m_paintBox)
+        m_paintBox->PaintPageArea(pixels);
+    if (m_posPaintBox)
+        m_posPaintBox->PaintPageArea(pixels);
+}
+
 void CMenuBasicCallBack::toCloseLinkFrm()
 {
     if (isWindowMode()) {

@@ -58,6 +58,8 @@ public:
     void toCleanSelect();
     void CleanSelObjsAndRepaint();
     void RePaint1();
+    // RePaint1 within `area` only (page coordinates).
+    void RePaintPageArea(const QRectF &area);
     void toCloseLinkFrm();
     void toEndAnmtViewPlay();
     bool getCanAddPlayWorkList() const;

@@ -11,12 +11,14 @@
 #include "instruments/Animation.h"
 #include "instruments/MediaPlay.h"
 
+#include "tests/common/DrawCostLessons.h"
 #include "tests/common/ProcessMemory.h"
 
 #include <QFile>
 #include <QMovie>
 #include <QPainter>
 #include <QPicture>
+#include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -303,6 +305,125 @@ private slots:
         // about a gigabyte.
         const double grown = residentMiB() - before;
         QVERIFY2(grown < 100, qPrintable(QStringLiteral("grew by %1 MiB").arg(grown)));
+    }
+
+    // A step that only brings back or takes away plain strokes tells the
+    // area they paint; anything else, or a change of order, asks for the
+    // whole page.
+    void changedAreaIsWhatCameOrWent_data()
+    {
+        QTest::addColumn<int>("kind");
+        QTest::addColumn<bool>("wholePage");
+        QTest::newRow("a stroke added") << 0 << false;
+        QTest::newRow("a stroke moved") << 1 << false;
+        QTest::newRow("strokes put in another order") << 2 << true;
+        QTest::newRow("a photo added") << 3 << true;
+        QTest::newRow("a selected stroke added") << 4 << true;
+    }
+    void changedAreaIsWhatCameOrWent()
+    {
+        QFETCH(int, kind);
+        QFETCH(bool, wholePage);
+        auto stroke = [](QPointF at, int width) {
+            return DrawCost::placed(DrawCost::drawn(new Pencil(width, Qt::blue, 0, 0),
+                                                    {at, at + QPointF(50, 30), at + QPointF(90, -20)}));
+        };
+        CUnDoReDo undo;
+        QList<FigureContainer *> page{stroke(QPointF(10, 300), 3), stroke(QPointF(400, 300), 3)};
+        undo.toAddOneUnDoReDo(&page);
+        // Where the changed objects lie, before and after the change.
+        QRectF expected;
+        auto around = [](QPointF at, int width) {
+            return QRectF(at + QPointF(0, -20), at + QPointF(90, 30))
+                .adjusted(-width / 2.0, -width / 2.0, width / 2.0, width / 2.0);
+        };
+        switch (kind) {
+        case 0:
+            page.append(stroke(QPointF(200, 100), 9));
+            expected = around(QPointF(200, 100), 9);
+            break;
+        case 1: {
+            auto *moved = dynamic_cast<Pencil *>(page[0]->getBaseFigure(false));
+            QVERIFY(moved);
+            for (int i = 0; i < moved->getCount(); ++i)
+                moved->SetPoint(i, moved->getPointList().at(i) + QPointF(500, 200));
+            page[0]->setRect();
+            expected = around(QPointF(10, 300), 3).united(around(QPointF(510, 500), 3));
+            break;
+        }
+        case 2:
+            page.move(0, 1);
+            break;
+        case 3:
+            page.append(new FigureContainer(new Photograph(QPixmap::fromImage(pattern(80, 60, Qt::red)), 10, 10)));
+            break;
+        default:
+            page.append(stroke(QPointF(200, 100), 9));
+            page.last()->setSelected(true);
+            break;
+        }
+        undo.toAddOneUnDoReDo(&page);
+        for (bool back : {true, false}) {
+            CUnDoReDo::Changed changed;
+            if (back)
+                undo.toGetFront(&page, &changed);
+            else
+                undo.toGetNext(&page, &changed);
+            QCOMPARE(changed.wholePage, wholePage);
+            if (!wholePage) {
+                QVERIFY2(changed.area.contains(expected), back ? "undo" : "redo");
+                // Not much more than that: a pixel of antialiasing and one
+                // spare on each side.
+                QVERIFY(expected.adjusted(-4, -4, 4, 4).contains(changed.area));
+            }
+        }
+        qDeleteAll(page);
+    }
+
+    // Undoing or redoing strokes paints the board again only where they
+    // lie; it must look as if it had been painted again whole, over strokes
+    // crossing each other, a photo and the page's background.
+    void undoPaintsTheBoardAsAWholeRepaint()
+    {
+        WiredBoard b;
+        b.main.resize(640, 480);
+        b.main.show();
+        QCoreApplication::processEvents();
+        // Each paints before the next, as between a teacher's actions.
+        b.manager->toInsertOnePicObj(QPixmap::fromImage(pattern(300, 200, Qt::yellow)), QPoint(120, 90));
+        QCoreApplication::processEvents();
+        b.manager->Pencil_CallBack(true);
+        for (int i = 0; i < 8; ++i) {
+            b.stroke(QPointF(60 + 37 * i, 70 + 29 * (i % 4)));
+            QCoreApplication::processEvents();
+        }
+        QSignalSpy requests(&b.main, &QPaintbox::repaintRequested);
+        auto shown = [&] {
+            QCoreApplication::processEvents();
+            return b.main.getPaintImage()->toImage();
+        };
+        int inPart = 0;
+        auto step = [&](bool back) {
+            requests.clear();
+            if (back)
+                b.manager->UnDo_CallBack();
+            else
+                b.manager->ReDo_CallBack();
+            const QImage after = shown();
+            for (const QList<QVariant> &r : std::as_const(requests))
+                inPart += r.at(0).toInt() == 8 && r.at(1).toRect() != b.main.rect();
+            b.main.PaintRegion1(0, 0, b.main.width(), b.main.height());
+            const QImage whole = shown();
+            QCOMPARE(after, whole);
+        };
+        while (b.manager->getUnDoReDo()->getCanUnDo())
+            step(true);
+        QVERIFY(b.figures()->isEmpty());
+        while (b.manager->getUnDoReDo()->getCanReDo())
+            step(false);
+        QCOMPARE(b.figures()->size(), 9);
+        // Each stroke's undo and redo took the short way.
+        QCOMPARE(inPart, 16);
     }
 
     void emptyStore()
