@@ -9,6 +9,7 @@
 
 #include <cerrno>
 #include <cstdio>
+#include <cstring>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -96,10 +97,11 @@ bool SafeSaveFile::open(OpenMode mode)
     }
     m_failed = false;
     m_size = 0;
-    m_buffer.clear();
+    m_used = 0;
     m_unbuffered = mode.testFlag(Unbuffered);
+    // Taken once: a save hands over a large document value by value.
     if (!m_unbuffered)
-        m_buffer.reserve(kBufferSize);
+        m_buffer.resize(kBufferSize);
     return QIODevice::open(mode);
 }
 
@@ -131,10 +133,10 @@ bool SafeSaveFile::flushBuffer()
 {
     if (m_failed || m_fd < 0)
         return false;
-    if (m_buffer.isEmpty())
+    if (m_used == 0)
         return true;
-    const bool ok = writeOut(m_buffer.constData(), m_buffer.size());
-    m_buffer.clear();
+    const bool ok = writeOut(m_buffer.constData(), m_used);
+    m_used = 0;
     return ok;
 }
 
@@ -148,9 +150,10 @@ qint64 SafeSaveFile::writeData(const char *data, qint64 len)
             return -1;
         return len;
     }
-    m_buffer.append(data, len);
-    if (m_buffer.size() >= kBufferSize && !flushBuffer())
+    if (m_used + len > kBufferSize && !flushBuffer())
         return -1;
+    std::memcpy(m_buffer.data() + m_used, data, size_t(len));
+    m_used += len;
     return len;
 }
 
@@ -181,6 +184,7 @@ void SafeSaveFile::dropTemporary()
         m_temporary.clear();
     }
     m_buffer.clear();
+    m_used = 0;
 }
 
 void SafeSaveFile::close()

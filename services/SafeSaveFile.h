@@ -83,6 +83,8 @@ private:
     int m_fd = -1;
     bool m_failed = false;
     bool m_unbuffered = false;
+    // Bytes not yet handed to the system: the first m_used of m_buffer.
     QByteArray m_buffer;
+    qint64 m_used = 0;
     qint64 m_size = 0;
 };

@@ -257,8 +257,9 @@ void TestSafeSaveFile::largeAndSeekingWrites_data()
     QTest::newRow("unbuffered") << true;
 }
 
-// Bytes written in pieces of every size, across the buffer's bounds, and a
-// header filled in at the end (as writers that seek back do) arrive whole.
+// Bytes written in pieces of every size (a stream's few bytes a value
+// among them), across the buffer's bounds, and a header filled in at the end
+// (as writers that seek back do) arrive whole.
 void TestSafeSaveFile::largeAndSeekingWrites()
 {
     QFETCH(bool, unbuffered);
@@ -277,7 +278,8 @@ void TestSafeSaveFile::largeAndSeekingWrites()
     QVERIFY(file.open(unbuffered ? QIODevice::WriteOnly | QIODevice::Unbuffered : QIODevice::WriteOnly));
     QCOMPARE(file.write(QByteArray(8, '\0')), qint64(8));
     for (qsizetype at = 8; at < expected.size();) {
-        const qsizetype piece = qMin<qsizetype>(random.bounded(1, 70000), expected.size() - at);
+        const int most = random.bounded(3) ? 17 : 70000;
+        const qsizetype piece = qMin<qsizetype>(random.bounded(1, most), expected.size() - at);
         QCOMPARE(file.write(expected.constData() + at, piece), qint64(piece));
         at += piece;
     }
