@@ -1278,7 +1278,8 @@ void coverBand(const Job &job, const Band &band, const Measure &measure, bool se
         measureLength(&seg);
         if (job.bevel)
             bevelCuts(job, joins, i, cutStart, cutEnd, &seg);
-        if (useSpans(band, seg))
+        // Most segments of a page are short: their boxes go straight in.
+        if (seg.x1 - seg.x0 < 32 || seg.y1 - seg.y0 < 2 || useSpans(band, seg))
             band.cover(band, seg);
         else
             coverInPieces(band, seg);
