@@ -157,6 +157,59 @@ const float *localPoints(const Job &job, std::vector<float> *out)
 
 } // namespace
 
+namespace {
+
+// Prepares a stroke for the painter `setting` was read from; false when
+// this way cannot serve it. An empty box means there is nothing to paint.
+bool prepare(const Setting &setting, const QPointF *points, int count, const QColor &colour,
+             Job *job)
+{
+    if (!points || count < 2)
+        return false;
+    const Mapping &map = setting.map;
+    job->map = map;
+    const double reach = map.deviceWidth / 2.0 + 0.5;
+    double left = points[0].x(), right = left, top = points[0].y(), bottom = top;
+    double sum = 0;
+    for (int i = 1; i < count; ++i) {
+        left = std::min(left, points[i].x());
+        right = std::max(right, points[i].x());
+        top = std::min(top, points[i].y());
+        bottom = std::max(bottom, points[i].y());
+        sum += points[i].x() + points[i].y();
+    }
+    left = left * map.sx + map.dx;
+    right = right * map.sx + map.dx;
+    top = top * map.sy + map.dy;
+    bottom = bottom * map.sy + map.dy;
+    // A point that is no number goes to the stroker; points far off the
+    // device are served, their segments cut to the box (see paintRows).
+    if (!std::isfinite(sum) || !std::isfinite(left + right + top + bottom))
+        return false;
+
+    // The part of the device the stroke can touch, in device pixels.
+    const QRectF &area = setting.area;
+    const QRectF reachable(QPointF(left - reach, top - reach),
+                           QPointF(right + reach, bottom + reach));
+    job->points = points;
+    job->count = count;
+    job->reach = reach;
+    job->spans = setting.spans;
+    job->wide = setting.wide;
+    job->box = (area & reachable).toAlignedRect() & area.toAlignedRect();
+    // Half of kFar to spare: the segments' ends are mapped again, rounding
+    // otherwise.
+    const double nearBy = kFar / 2;
+    job->near = std::max({std::fabs(left - job->box.left()), std::fabs(right - job->box.left()),
+                          std::fabs(top - job->box.top()), std::fabs(bottom - job->box.top())})
+        <= nearBy;
+    // From the colour's full precision, as QPainter fills with it.
+    job->colour = colour.rgba64().premultiplied().toArgb32();
+    return true;
+}
+
+} // namespace
+
 // Prepares one stroke, with its store, for the painter `setting` was read
 // from: false when this way cannot serve it. Touches no painter, so the
 // strokes of a bulk paint are prepared side by side. `local`, when given,

@@ -105,12 +105,12 @@ typedef quint16 Lanes16 __attribute__((vector_size(32)));
 typedef quint16 Lanes32 __attribute__((vector_size(64)));
 typedef quint64 Words2 __attribute__((vector_size(16)));
 
-// Whether 32 coverages from `in` are all zero.
-[[gnu::always_inline]] inline bool noCoverage32(const uchar *in)
+// Whether the 64 coverages from `in` are all zero.
+[[gnu::always_inline]] inline bool noCoverage64(const uchar *in)
 {
-    quint64 w[4];
+    quint64 w[8];
     std::memcpy(w, in, sizeof w);
-    return (w[0] | w[1] | w[2] | w[3]) == 0;
+    return ((w[0] | w[1]) | (w[2] | w[3]) | (w[4] | w[5]) | (w[6] | w[7])) == 0;
 }
 
 // blendRow's arithmetic on N pixels a step, written once for every vector
@@ -139,14 +139,8 @@ template <int N, size_t... I>
     for (; x + N <= n; x += N) {
         Word word;
         std::memcpy(&word, in + x, N);
-        if (word == 0) {
-            // A row crossed by segments far apart (a pen that jumped) is
-            // blended over the whole stretch between them: its empty
-            // stretches pass 32 pixels at a time.
-            while (x + N + 32 <= n && noCoverage32(in + x + N))
-                x += 32;
+        if (word == 0)
             continue;
-        }
         if (opaque && word == Word(~Word(0))) {
             std::memcpy(out + x, repeated, sizeof repeated);
             continue;
@@ -184,13 +178,12 @@ __attribute__((target("avx2"))) int blendEight(const uchar *in, quint32 *out, in
 }
 #endif
 
-} // namespace
-
 // Blends `n` pixels of `colour` at the coverages `in` onto `out`, source
 // over, as QPainter blends the shaded picture: the source is the colour at
 // that coverage, the destination keeps 255 - its alpha. `wide`: eight pixels
 // a step where the processor can.
-void blendRow(const uchar *in, quint32 *out, int n, quint32 colour, bool wide)
+[[gnu::always_inline]] inline void blendDense(const uchar *in, quint32 *out, int n, quint32 colour,
+                                              bool wide)
 {
     int x = 0;
     // Each width sets up its colour's lanes first: only where a step fits.
@@ -211,6 +204,35 @@ void blendRow(const uchar *in, quint32 *out, int n, quint32 colour, bool wide)
         out[x] = source + byteMul(out[x], 255 - qAlpha(source));
     }
 }
+
+// A row this long is mostly the empty stretch between segments far apart
+// that reach it (a V drawn across the board, a pen that jumped): blended in
+// blocks, the empty ones passed over whole.
+constexpr int kSparseRow = 512;
+
+[[gnu::noinline]] void blendSparse(const uchar *in, quint32 *out, int n, quint32 colour, bool wide)
+{
+    int x = 0;
+    for (; x + 64 <= n; x += 64) {
+        if (!noCoverage64(in + x))
+            blendDense(in + x, out + x, 64, colour, wide);
+    }
+    if (x < n)
+        blendDense(in + x, out + x, n - x, colour, wide);
+}
+
+// blendDense or blendSparse; inlined into blendBand, which calls it for
+// every row of every stroke.
+[[gnu::always_inline]] inline void blendRow(const uchar *in, quint32 *out, int n, quint32 colour,
+                                            bool wide)
+{
+    if (n >= kSparseRow)
+        blendSparse(in, out, n, colour, wide);
+    else
+        blendDense(in, out, n, colour, wide);
+}
+
+} // namespace
 
 // Blends the band's coverage straight into the canvas and clears it for the
 // next stroke.

@@ -1142,6 +1142,9 @@ bool runCovered(const Band &band, const QPointF *points, int count, double sx, d
 
 namespace {
 
+// Boxes at least this many columns wide are fitted to their rows.
+constexpr int kFitColumns = 32;
+
 // Narrows a placed segment's columns to those its capsule can reach in the
 // rows it was placed on. False when no column is left. Every pixel left out
 // lies farther than the reach from the segment, so none it covers is lost.
@@ -1169,17 +1172,6 @@ bool fitColumns(const Band &band, Segment *seg)
     return seg->x0 <= seg->x1;
 }
 
-// A long steep segment's box spans all the columns it crosses on the whole
-// board, while one band's rows meet only a few of them: a thin line jumping
-// across the board measured hundreds of empty pixels for each it covers, in
-// every band it passed. Short segments, most of a page, are left alone.
-// Measuring every pixel of the boxes (PaintSwitches::spansOnly off) keeps
-// them whole, as the measure this one is checked against.
-bool fitColumnsToRows(const Band &band, Segment *seg)
-{
-    return !band.spans || seg->x1 - seg->x0 < 32 || fitColumns(band, seg);
-}
-
 // Measures a segment that finds no spans (a thin pen's) in pieces of a few
 // rows, each over the columns it can reach: the box of a slanting line is
 // as wide as its rows are many times its slope, while each row holds only a
@@ -1205,6 +1197,21 @@ void coverInPieces(const Band &band, const Segment &seg)
         if (fitColumns(band, &piece))
             band.cover(band, piece);
     }
+}
+
+// A long steep segment's box spans all the columns it crosses on the whole
+// board, while one band's rows meet only a few of them: a thin line jumping
+// across the board measured hundreds of empty pixels for each it covers, in
+// every band it passed. Kept out of line, off the way of the short segments
+// that make most of a page.
+[[gnu::noinline]] void coverLong(const Band &band, Segment seg)
+{
+    if (!fitColumns(band, &seg))
+        return;
+    if (seg.x1 - seg.x0 < kFitColumns || seg.y1 - seg.y0 < 2 || useSpans(band, seg))
+        band.cover(band, seg);
+    else
+        coverInPieces(band, seg);
 }
 
 } // namespace
@@ -1263,9 +1270,9 @@ void coverBand(const Job &job, const Band &band, const Measure &measure, bool se
                           QPointF(columns + margin, firstRow + rows + margin));
     // Measures segment i once placed, unless its box is already wholly
     // covered.
-    auto coverPlaced = [&](int i, Segment &seg, bool cutStart, bool cutEnd) {
-        if (!fitColumnsToRows(band, &seg))
-            return;
+    // Inlined into the loops below: a call for every segment costs a page
+    // of short ones as much as the rest of its placing.
+    auto coverPlaced = [&](int i, Segment &seg, bool cutStart, bool cutEnd) __attribute__((always_inline)) {
         // A thin pen's box is read row by row: its tiles would reach
         // well past it, and all of them would have to be covered.
         if (skipCovered(band, seg)
@@ -1279,10 +1286,10 @@ void coverBand(const Job &job, const Band &band, const Measure &measure, bool se
         if (job.bevel)
             bevelCuts(job, joins, i, cutStart, cutEnd, &seg);
         // Most segments of a page are short: their boxes go straight in.
-        if (seg.x1 - seg.x0 < 32 || seg.y1 - seg.y0 < 2 || useSpans(band, seg))
-            band.cover(band, seg);
+        if (__builtin_expect(seg.x1 - seg.x0 >= kFitColumns, 0) && band.spans)
+            coverLong(band, seg);
         else
-            coverInPieces(band, seg);
+            band.cover(band, seg);
     };
     auto paintSegment = [&](int i, double ay, double by) {
         if (!(std::max(ay, by) >= bandLow && std::min(ay, by) <= bandHigh))

@@ -447,7 +447,6 @@ void shadeRow(const uchar *in, quint32 *out, int n, quint32 colour);
 void blendRows(QPainter *painter, Scratch &s, int columns, int stride, int top, int bottom,
                int low, int high, quint32 colour, QPoint origin);
 bool directCanvas(QPainter *painter, Canvas *canvas);
-void blendRow(const uchar *in, quint32 *out, int n, quint32 colour, bool wide);
 void blendBand(const Job &job, const Band &band, const Measure &measure, const Canvas &canvas);
 
 // StrokeBatch.cpp
@@ -469,8 +468,6 @@ int threadsFor(qint64 points);
 // StrokeRaster.cpp
 bool servable(QPainter *painter, qreal width, Mapping *map, bool antialiased = true);
 bool settingFor(QPainter *painter, qreal width, const PaintSwitches &switches, Setting *setting);
-bool prepare(const Setting &setting, const QPointF *points, int count, const QColor &colour,
-             Job *job);
 void paintRows(const Job &job, int top, int bottom, const Canvas *canvas, QPainter *painter,
                QPoint origin);
 bool drawPolyline(QPainter *painter, const QPointF *points, int count, qreal width,

@@ -363,6 +363,10 @@ void TestStrokeRaster::blendingStraightIntoPixelsMatchesQPainter()
     addStroke(page, {QPointF(100, 100), QPointF(1800, 900), QPointF(200, 1000)}, 30,
               QColor(200, 0, 0, 120));
     addStroke(page, {QPointF(50, 800), QPointF(1900, 300)}, 17, QColor(0, 0, 0, 255));
+    // Rows reaching across the board with little ink between (a V drawn
+    // across it) are blended in blocks, the empty ones passed over.
+    addStroke(page, {QPointF(3, 40), QPointF(960.5, 1050), QPointF(1917, 45.25)}, 2, QColor(0, 90, 160, 200));
+    addStroke(page, {QPointF(1500, 20), QPointF(20.75, 600), QPointF(1890, 1060)}, 5, QColor(120, 0, 140));
     auto paint = [&](bool splitClip) {
         QImage image(1920, 1080, QImage::Format(format));
         image.fill(background);
