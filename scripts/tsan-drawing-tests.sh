@@ -14,6 +14,9 @@ if [ ! -f "$build/build.ninja" ]; then
   cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
     -DLUMENTA_TSAN=ON -DLUMENTA_BUILD_BENCH=OFF
 fi
+# Instrumented, the drawing tests run several times longer than ctest's
+# usual limit allows.
+cmake -S "$root" -B "$build" -DLUMENTA_TEST_TIMEOUT=1800 >/dev/null
 
 tests=(tst_strokeraster tst_freehandpens tst_longsegments tst_pencil tst_elasticline)
 cmake --build "$build" --parallel "$jobs" --target "${tests[@]}"
