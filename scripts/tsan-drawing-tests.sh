@@ -30,7 +30,10 @@ cmake --build "$build" --parallel "$jobs" --target "${tests[@]}"
 # Reports go to files (a test still fails by its exit code).
 logs="$build/tsan-logs"
 rm -rf "$logs" && mkdir -p "$logs"
-export TSAN_OPTIONS="ignore_noninstrumented_modules=1:suppressions=$root/scripts/tsan-suppressions.txt:exitcode=66:log_path=$logs/tsan:history_size=4"
+# die_after_fork=0: the stroke test forks a child from a process whose
+# drawing threads are kept and has it start threads of its own, as the
+# damaged-file tests do; the sanitizer would otherwise end that child.
+export TSAN_OPTIONS="ignore_noninstrumented_modules=1:die_after_fork=0:suppressions=$root/scripts/tsan-suppressions.txt:exitcode=66:log_path=$logs/tsan:history_size=4"
 regex="^($(IFS='|'; echo "${tests[*]}"))\$"
 rc=0
 (cd "$build" && QT_QPA_PLATFORM=offscreen ctest -R "$regex" --output-on-failure "$@") || rc=$?
