@@ -9,6 +9,8 @@
 
 #include <QPainter>
 
+#include <algorithm>
+
 #include <atomic>
 #include <typeinfo>
 
@@ -66,6 +68,23 @@ bool PageFigures::plainStroke(const FigureContainer *fc, bool antialiased, bool 
         return false;
     const auto *pencil = dynamic_cast<const Pencil *>(figures.at(0));
     return pencil && pencil->plainPolyline(antialiased, line);
+}
+
+bool PageFigures::plainStrokeArea(const FigureContainer *fc, QRectF *area)
+{
+    StrokeRaster::Polyline line;
+    if (!plainStroke(fc, true, true, &line) || line.count < 1)
+        return false;
+    qreal left = line.points[0].x(), right = left, top = line.points[0].y(), bottom = top;
+    for (int i = 1; i < line.count; ++i) {
+        left = std::min(left, line.points[i].x());
+        right = std::max(right, line.points[i].x());
+        top = std::min(top, line.points[i].y());
+        bottom = std::max(bottom, line.points[i].y());
+    }
+    const qreal margin = line.width / 2 + 2;
+    *area = QRectF(QPointF(left, top), QPointF(right, bottom)).adjusted(-margin, -margin, margin, margin);
+    return area->isValid();
 }
 
 FigureContainer *PageFigures::paintingCopy(FigureContainer *fc)

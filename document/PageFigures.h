@@ -5,6 +5,7 @@
 #include <QColor>
 #include <QList>
 #include <QPointF>
+#include <QRectF>
 #include <QtGlobal>
 
 #include <vector>
@@ -39,6 +40,11 @@ constexpr int kPaintedTogether = 8192;
 // Its points, width and colour go to `line`.
 bool plainStroke(const FigureContainer *fc, bool antialiased, bool withSelection,
                  StrokeRaster::Polyline *line);
+
+// Whether the figure paints as one plain pencil stroke on an antialiasing
+// page that draws selections (plainStroke), and then the area it paints:
+// within half its width of its points, and two pixels for antialiasing.
+bool plainStrokeArea(const FigureContainer *fc, QRectF *area);
 
 // A copy of a figure that only strokes, painting exactly as it does, for
 // another thread to paint and delete.

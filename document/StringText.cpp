@@ -140,7 +140,6 @@ bool StringText::LoadFromStream(QDataStream *stream, float)
         FPicture->setData(data.constData(), uint(length));
     // The text is drawn from its HTML; text nested, sized or laid out far
     // beyond what the editor writes is damage.
-    FLayout = TextRecording::layOut(FHtml, FEditFrame, QSizeF(FWidth, FHeight));
-    FLaidOut = true;
-    return DocStream::require(stream, FLayout != nullptr);
+    layOutAgain();
+    return DocStream::require(stream, laidOut() != nullptr);
 }

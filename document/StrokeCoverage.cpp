@@ -1185,8 +1185,7 @@ void coverInPieces(const Band &band, const Segment &seg)
     // capsule's own width (and the step it is aligned to).
     const float own = 2 * (seg.reach + 1) + 4;
     const int high = std::clamp(int(own / std::max(slope, 1e-3f)) & ~1, 2, 32);
-    if (!band.spans || rows <= high
-        || float(seg.x1 - seg.x0 + 1) < 2 * (float(high) * slope + own)) {
+    if (rows <= high || float(seg.x1 - seg.x0 + 1) < 2 * (float(high) * slope + own)) {
         band.cover(band, seg);
         return;
     }
@@ -1208,7 +1207,7 @@ void coverInPieces(const Band &band, const Segment &seg)
 {
     if (!fitColumns(band, &seg))
         return;
-    if (seg.x1 - seg.x0 < kFitColumns || seg.y1 - seg.y0 < 2 || useSpans(band, seg))
+    if (useSpans(band, seg))
         band.cover(band, seg);
     else
         coverInPieces(band, seg);

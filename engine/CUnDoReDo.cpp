@@ -4,39 +4,19 @@
 #include "document/FigureContainer.h"
 #include "document/PageFigures.h"
 #include "document/RecordDigest.h"
-#include "document/StrokeRaster.h"
 #include "engine/Globals.h"
 #include "engine/TGolbalManager.h"
 
-#include <algorithm>
-
-
-
 namespace {
 
-// Adds what `c` paints to the changed area, when that can be told exactly:
-// a plain pencil stroke paints within half its width (and a pixel of
-// antialiasing) of its points. Anything else asks for the whole page.
+// Adds what `c` paints to the changed area when that can be told exactly
+// (a plain pencil stroke); anything else asks for the whole page.
 void addPainted(CUnDoReDo::Changed *changed, const FigureContainer *c)
 {
     if (!changed || changed->wholePage)
         return;
-    StrokeRaster::Polyline line;
-    if (!PageFigures::plainStroke(c, true, true, &line) || line.count < 1) {
-        changed->wholePage = true;
-        return;
-    }
-    qreal left = line.points[0].x(), right = left, top = line.points[0].y(), bottom = top;
-    for (int i = 1; i < line.count; ++i) {
-        left = std::min(left, line.points[i].x());
-        right = std::max(right, line.points[i].x());
-        top = std::min(top, line.points[i].y());
-        bottom = std::max(bottom, line.points[i].y());
-    }
-    const qreal margin = line.width / 2 + 2;
-    const QRectF painted = QRectF(QPointF(left, top), QPointF(right, bottom))
-                               .adjusted(-margin, -margin, margin, margin);
-    if (!painted.isValid()) {
+    QRectF painted;
+    if (!PageFigures::plainStrokeArea(c, &painted)) {
         changed->wholePage = true;
         return;
     }

@@ -49,7 +49,7 @@ void CEditMenuCallBack::restore(bool forward)
             m_pageList->getCurrentPageAttr()->toSetFillAttri(const_cast<CFillAttributeClass *>(fillAfter));
     }
     toCleanSelect();
-    if (changed.wholePage || anySelected || fillBefore != fillAfter || isWindowMode())
+    if (changed.wholePage || anySelected || fillBefore != fillAfter)
         RePaint1();
     else if (!changed.area.isEmpty())
         RePaintPageArea(changed.area);
