@@ -1,6 +1,7 @@
 #include "document/LessonHtml.h"
 
 #include <QImage>
+#include <QLibrary>
 #include <QMimeData>
 #include <QRegularExpression>
 #include <QUrl>
@@ -394,15 +395,74 @@ struct ParseState
     bool stopped = false;
 };
 
+// libxml2 is loaded the first time lesson text is read: a board that never
+// meets any would otherwise carry the library in its memory from the start.
+// Only the functions below are called; the library is never linked, so a
+// direct call elsewhere fails to build rather than loading it early.
+struct Xml
+{
+    decltype(&::htmlNewParserCtxt) newParserCtxt = nullptr;
+    decltype(&::htmlCtxtReadMemory) ctxtReadMemory = nullptr;
+    decltype(&::htmlFreeParserCtxt) freeParserCtxt = nullptr;
+    decltype(&::xmlFreeDoc) freeDoc = nullptr;
+    decltype(&::xmlSAX2StartElement) saxStartElement = nullptr;
+    decltype(&::xmlStopParser) stopParser = nullptr;
+    decltype(&::xmlNodeListGetString) nodeListGetString = nullptr;
+    decltype(&::xmlGetProp) getProp = nullptr;
+    decltype(&::xmlNodeGetContent) nodeGetContent = nullptr;
+    // The library's deallocator is a variable it may change at start-up.
+    xmlFreeFunc *freeFunc = nullptr;
+
+    bool ready() const { return freeFunc != nullptr; }
+    void release(void *p) const { (*freeFunc)(p); }
+};
+
+template <typename F>
+bool resolve(QLibrary &library, const char *name, F &to)
+{
+    to = reinterpret_cast<F>(library.resolve(name));
+    return to != nullptr;
+}
+
+const Xml &xml()
+{
+    static const Xml loaded = [] {
+        Xml x;
+        QLibrary library(QStringLiteral("xml2"), 2);
+        if (!library.load()) {
+            qWarning("Lesson text cannot be read: %s", qPrintable(library.errorString()));
+            return x;
+        }
+        xmlFreeFunc *freeFunc = nullptr;
+        const bool all = resolve(library, "htmlNewParserCtxt", x.newParserCtxt)
+            && resolve(library, "htmlCtxtReadMemory", x.ctxtReadMemory)
+            && resolve(library, "htmlFreeParserCtxt", x.freeParserCtxt)
+            && resolve(library, "xmlFreeDoc", x.freeDoc)
+            && resolve(library, "xmlSAX2StartElement", x.saxStartElement)
+            && resolve(library, "xmlStopParser", x.stopParser)
+            && resolve(library, "xmlNodeListGetString", x.nodeListGetString)
+            && resolve(library, "xmlGetProp", x.getProp)
+            && resolve(library, "xmlNodeGetContent", x.nodeGetContent)
+            && resolve(library, "xmlFree", freeFunc);
+        if (!all) {
+            qWarning("Lesson text cannot be read: %s", qPrintable(library.errorString()));
+            return Xml();
+        }
+        x.freeFunc = freeFunc;
+        return x;
+    }();
+    return loaded;
+}
+
 thread_local ParseState *parseState = nullptr;
 
 void countedStart(void *context, const xmlChar *name, const xmlChar **attributes)
 {
     auto *ctxt = static_cast<htmlParserCtxtPtr>(context);
-    xmlSAX2StartElement(context, name, attributes);
+    xml().saxStartElement(context, name, attributes);
     if (parseState && (ctxt->nameNr > kParseDepth || ++parseState->elements > kMaxElements)) {
         parseState->stopped = true;
-        xmlStopParser(ctxt);
+        xml().stopParser(ctxt);
     }
 }
 
@@ -536,9 +596,9 @@ private:
             if (!a->name)
                 continue;
             QString name = fromXml(a->name).toLower();
-            xmlChar *raw = xmlNodeListGetString(node->doc, a->children, 1);
+            xmlChar *raw = xml().nodeListGetString(node->doc, a->children, 1);
             const QString value = fromXml(raw);
-            xmlFree(raw);
+            xml().release(raw);
             if (name == QLatin1String(kSecondStyle))
                 name = QStringLiteral("style");
             if (name == QLatin1String("style")) {
@@ -563,13 +623,13 @@ private:
     void headElement(xmlNodePtr node, const char *name)
     {
         if (std::strcmp(name, "meta") == 0) {
-            xmlChar *metaName = xmlGetProp(node, BAD_CAST "name");
-            xmlChar *content = xmlGetProp(node, BAD_CAST "content");
-            xmlChar *charset = xmlGetProp(node, BAD_CAST "charset");
+            xmlChar *metaName = xml().getProp(node, BAD_CAST "name");
+            xmlChar *content = xml().getProp(node, BAD_CAST "content");
+            xmlChar *charset = xml().getProp(node, BAD_CAST "charset");
             const QString n = fromXml(metaName).toLower(), c = fromXml(content), cs = fromXml(charset).toLower();
-            xmlFree(metaName);
-            xmlFree(content);
-            xmlFree(charset);
+            xml().release(metaName);
+            xml().release(content);
+            xml().release(charset);
             // Qt's writer marks its own HTML; the mark changes how Qt reads it.
             if (n == QLatin1String("qrichtext") && c == QLatin1String("1"))
                 out += QLatin1String("<meta name=\"qrichtext\" content=\"1\" />");
@@ -577,9 +637,9 @@ private:
                 out += QLatin1String("<meta charset=\"utf-8\" />");
             return;
         }
-        xmlChar *sheet = xmlNodeGetContent(node);
+        xmlChar *sheet = xml().nodeGetContent(node);
         const QString rules = cleanStyleSheet(fromXml(sheet));
-        xmlFree(sheet);
+        xml().release(sheet);
         if (!rules.isEmpty())
             out += QLatin1String("<style type=\"text/css\">") + rules + QLatin1String("</style>");
     }
@@ -603,8 +663,14 @@ Clean sanitise(const QString &html)
     static const QRegularExpression secondStyle(
         QStringLiteral("(<li style=\"[^\"<>]*\"(?: align=\"[a-z]{1,8}\")?(?: dir='[a-z]{3}')?) style=\""));
     source.replace(secondStyle, QStringLiteral("\\1 %1=\"").arg(QLatin1String(kSecondStyle)));
+    // Without the parser nothing is known safe: the text is refused, as
+    // text over the bounds is.
+    if (!xml().ready()) {
+        result.complete = false;
+        return result;
+    }
     const QByteArray bytes = source.toUtf8();
-    htmlParserCtxtPtr ctxt = htmlNewParserCtxt();
+    htmlParserCtxtPtr ctxt = xml().newParserCtxt();
     if (!ctxt) {
         result.complete = false;
         return result;
@@ -614,7 +680,7 @@ Clean sanitise(const QString &html)
     parseState = &state;
     const int options = HTML_PARSE_NONET | HTML_PARSE_NOERROR | HTML_PARSE_NOWARNING
         | HTML_PARSE_COMPACT | HTML_PARSE_IGNORE_ENC;
-    htmlDocPtr doc = htmlCtxtReadMemory(ctxt, bytes.constData(), int(bytes.size()), nullptr, "UTF-8", options);
+    htmlDocPtr doc = xml().ctxtReadMemory(ctxt, bytes.constData(), int(bytes.size()), nullptr, "UTF-8", options);
     parseState = nullptr;
     if (state.stopped)
         result.complete = false;
@@ -624,9 +690,9 @@ Clean sanitise(const QString &html)
         result.html = writer.out;
         if (!writer.complete)
             result.complete = false;
-        xmlFreeDoc(doc);
+        xml().freeDoc(doc);
     }
-    htmlFreeParserCtxt(ctxt);
+    xml().freeParserCtxt(ctxt);
     return result;
 }
 
