@@ -187,6 +187,7 @@ class TestLessonHtml : public QObject
     Q_OBJECT
 
 private slots:
+    void parserLoadsWithTheFirstText();
     void hostileHtmlLoadsWithinBounds_data();
     void hostileHtmlLoadsWithinBounds();
     void generatedSoupLoadsWithinBounds();
@@ -195,6 +196,27 @@ private slots:
     void readerRefusesWhatPasteCuts();
     void emptyAndPlainText();
 };
+
+bool xmlLibraryMapped()
+{
+    QFile maps(QStringLiteral("/proc/self/maps"));
+    if (!maps.open(QIODevice::ReadOnly))
+        return false;
+    return maps.readAll().contains("libxml2");
+}
+
+// A board that never meets lesson text does not carry the parser; the
+// first text read brings it in. (Runs first: nothing has read text yet.)
+void TestLessonHtml::parserLoadsWithTheFirstText()
+{
+    if (!QFile::exists(QStringLiteral("/proc/self/maps")))
+        QSKIP("no /proc on this system");
+    QVERIFY(!xmlLibraryMapped());
+    const LessonHtml::Clean clean = LessonHtml::sanitise(QStringLiteral("<p><b>bold</b> text</p>"));
+    QVERIFY(clean.complete);
+    QVERIFY(clean.html.contains(QStringLiteral("<b>bold</b>")));
+    QVERIFY(xmlLibraryMapped());
+}
 
 void TestLessonHtml::hostileHtmlLoadsWithinBounds_data()
 {
