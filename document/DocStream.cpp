@@ -30,6 +30,24 @@ void DocStream::writeImage(QDataStream *stream, const QImage &image)
         *stream << image;
 }
 
+void DocStream::writePoints(QDataStream *stream, const QList<QPointF> &points)
+{
+    if (RecordDigest::isDigesting(stream)) {
+        const char *bytes = reinterpret_cast<const char *>(points.constData());
+        qsizetype left = points.size() * qsizetype(sizeof(QPointF));
+        // writeRawData takes an int.
+        while (left > 0) {
+            const int piece = int(qMin<qsizetype>(left, 1 << 28));
+            stream->writeRawData(bytes, piece);
+            bytes += piece;
+            left -= piece;
+        }
+        return;
+    }
+    for (const QPointF &p : points)
+        *stream << p;
+}
+
 int DocStream::versionCode100(float version)
 {
     // Readers refuse insane versions; code that gets one anyway must not round

@@ -3,6 +3,7 @@
 #include <QColor>
 #include <QDataStream>
 #include <QList>
+#include <QPointF>
 #include <QString>
 
 class QFont;
@@ -92,6 +93,12 @@ public:
     // A picture as records keep it. Written for a digest (RecordDigest), only
     // its identity: encoding it would cost far more than the digest saves.
     static void writeImage(QDataStream *stream, const QImage &image);
+
+    // Points as records keep them, each as its two doubles (no count). For a
+    // digest, the values' bytes as they lie in memory, in one piece: equal
+    // points give equal bytes either way, and writing a page's points one by
+    // one took most of the time of recording the page for undo.
+    static void writePoints(QDataStream *stream, const QList<QPointF> &points);
 
     // A list of floats as records keep it: qint32 count, then each value.
     static void writeFloatList(QDataStream *stream, const QList<float> &values);

@@ -163,10 +163,7 @@ bool TrackLine::toEraserPath(QPainterPath *, QList<BaseFigure *> *, bool)
 void TrackLine::SaveToStream(QDataStream *stream)
 {
     *stream << static_cast<qint32>(FiPointList.size());
-    // Read only: the points are shared with the copies undo keeps, and a
-    // non-const walk would copy them.
-    for (const QPointF &p : std::as_const(FiPointList))
-        *stream << p;
+    DocStream::writePoints(stream, FiPointList);
     *stream << FbAntiColor << FPageBackColor;
 }
 

@@ -179,7 +179,7 @@ void CUnDoReDo::getIndexRecord(int index, QList<FigureContainer *> *list, Change
             const quint64 now = digest.of(list->at(i));
             auto it = m_known.constFind(list->at(i));
             if (it != m_known.constEnd() && it->kept->digest == now && it->kept->onPage < 0) {
-                it->kept->onPage = i;
+                it->kept->onPage = int(i);
                 marked.append(it->kept);
             } else {
                 loose.insert(now, i);

@@ -63,7 +63,9 @@ private:
         FigureContainer *copy = nullptr;
         quint64 digest = 0; // RecordDigest of what the copy was made from
         int refs = 0;
-        qsizetype onPage = -1; // during a rebuild: a page object alike
+        // During a rebuild: the index of a page object alike. (An int keeps
+        // the record at 24 bytes: a dense page holds one per object.)
+        int onPage = -1;
     };
     using Snapshot = QList<Kept *>;
     // A page object's kept copy, and the last pass over the page that saw it.

@@ -288,7 +288,7 @@ private slots:
     void changedInPlaceIsNotShared_data()
     {
         QTest::addColumn<QString>("change");
-        for (const char *change : {"moved", "recoloured", "erased in part", "painted over",
+        for (const char *change : {"moved", "one point nudged", "recoloured", "erased in part", "painted over",
                                    "picture replaced", "locked", "selected"})
             QTest::newRow(change) << QString::fromLatin1(change);
     }
@@ -310,6 +310,9 @@ private slots:
         FigureContainer *c = page.at(target);
         if (change == QLatin1String("moved"))
             c->toMove(15, -4);
+        else if (change == QLatin1String("one point nudged"))
+            // Within the frame: only the point's value tells the change.
+            pencilOf(c)->SetPoint(5, pencilOf(c)->getPoint(5) + QPointF(0, 0.25));
         else if (change == QLatin1String("recoloured"))
             pencilOf(c)->setPenColor(Qt::magenta);
         else if (change == QLatin1String("erased in part"))
