@@ -429,12 +429,8 @@ const Xml &xml()
     static const Xml loaded = [] {
         Xml x;
         QLibrary library(QStringLiteral("xml2"), 2);
-        if (!library.load()) {
-            qWarning("Lesson text cannot be read: %s", qPrintable(library.errorString()));
-            return x;
-        }
-        xmlFreeFunc *freeFunc = nullptr;
-        const bool all = resolve(library, "htmlNewParserCtxt", x.newParserCtxt)
+        const bool all = library.load()
+            && resolve(library, "htmlNewParserCtxt", x.newParserCtxt)
             && resolve(library, "htmlCtxtReadMemory", x.ctxtReadMemory)
             && resolve(library, "htmlFreeParserCtxt", x.freeParserCtxt)
             && resolve(library, "xmlFreeDoc", x.freeDoc)
@@ -443,12 +439,11 @@ const Xml &xml()
             && resolve(library, "xmlNodeListGetString", x.nodeListGetString)
             && resolve(library, "xmlGetProp", x.getProp)
             && resolve(library, "xmlNodeGetContent", x.nodeGetContent)
-            && resolve(library, "xmlFree", freeFunc);
+            && resolve(library, "xmlFree", x.freeFunc);
         if (!all) {
             qWarning("Lesson text cannot be read: %s", qPrintable(library.errorString()));
             return Xml();
         }
-        x.freeFunc = freeFunc;
         return x;
     }();
     return loaded;
