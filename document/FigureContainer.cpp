@@ -62,10 +62,8 @@ void FigureContainer::initVars()
     FRoatePoint = FExtendPoint = FCenterPoint = QPointF(0, 0);
     FbBackground = FbLocked = FbSelected = FbShowCenterPoint = false;
     FiLinkStyle = 0;
-    FsLinkFileWebPath = QStringLiteral(" ");
     FiLinkPageNum = 0;
-    FsLinkMsgInfo = QStringLiteral(" ");
-    FsLinkSoundPath = QString();
+    FLinkTexts = unsetLinkTexts(false);
     FfAngle = 0.0f;
     FfScale = 0.0f;
     FAnmtAttriManage = new CAnmtAttriManage();
@@ -478,9 +476,40 @@ QRectF FigureContainer::getOnDrawSizeRect()
 void FigureContainer::setLinkAttri(int kind, QString path, int page, QString message)
 {
     FiLinkStyle = kind;
-    FsLinkFileWebPath = path;
+    FLinkTexts->fileWebPath = path;
     FiLinkPageNum = page;
-    FsLinkMsgInfo = message;
+    FLinkTexts->message = message;
+}
+
+const QSharedDataPointer<FigureContainer::LinkTexts> &FigureContainer::unsetLinkTexts(bool beforeLinks)
+{
+    static const QSharedDataPointer<LinkTexts> made = [] {
+        QSharedDataPointer<LinkTexts> texts(new LinkTexts);
+        texts->fileWebPath = QStringLiteral(" ");
+        texts->message = QStringLiteral(" ");
+        return texts;
+    }();
+    static const QSharedDataPointer<LinkTexts> empty = [] {
+        QSharedDataPointer<LinkTexts> texts(new LinkTexts);
+        texts->fileWebPath = texts->message = texts->soundPath = QLatin1String("");
+        return texts;
+    }();
+    return beforeLinks ? empty : made;
+}
+
+void FigureContainer::takeLinkTexts(const QString &path, const QString &message, const QString &sound)
+{
+    const auto same = [](const QString &a, const QString &b) { return a == b && a.isNull() == b.isNull(); };
+    for (bool beforeLinks : {false, true}) {
+        const LinkTexts &unset = *unsetLinkTexts(beforeLinks);
+        if (same(path, unset.fileWebPath) && same(message, unset.message) && same(sound, unset.soundPath)) {
+            FLinkTexts = unsetLinkTexts(beforeLinks);
+            return;
+        }
+    }
+    FLinkTexts->fileWebPath = path;
+    FLinkTexts->message = message;
+    FLinkTexts->soundPath = sound;
 }
 
 void FigureContainer::toSetElasticLineSel(bool on)

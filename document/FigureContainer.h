@@ -5,6 +5,8 @@
 #include <QList>
 #include <QPointF>
 #include <QRectF>
+#include <QSharedData>
+#include <QSharedDataPointer>
 #include <QString>
 
 class CAnmtAttriManage;
@@ -96,12 +98,12 @@ public:
 
     // Hyperlink. Kind 0 none, 1 file or web address, 2 page, 3 message.
     int getLinkStyle() const { return FiLinkStyle; }
-    QString getLinkFileWebPath() const { return FsLinkFileWebPath; }
+    QString getLinkFileWebPath() const { return FLinkTexts->fileWebPath; }
     int getLinkPageNum() const { return FiLinkPageNum; }
-    QString getLinkMsgInfo() const { return FsLinkMsgInfo; }
-    QString getLinkSoundPath() const { return FsLinkSoundPath; }
+    QString getLinkMsgInfo() const { return FLinkTexts->message; }
+    QString getLinkSoundPath() const { return FLinkTexts->soundPath; }
     void setLinkAttri(int kind, QString path, int page, QString message);
-    void setLinkSoundPath(QString path) { FsLinkSoundPath = path; }
+    void setLinkSoundPath(QString path) { FLinkTexts->soundPath = path; }
     QString getLinkIconStr(QString path);
 
     CAnmtAttriManage *getAnmtAttriManage() const { return FAnmtAttriManage; }
@@ -183,12 +185,25 @@ protected:
     QPointF FRoatePoint;
     QPointF FExtendPoint;
     QPointF FCenterPoint;
-    QString FsLinkFileWebPath;
-    QString FsLinkMsgInfo;
-    QString FsLinkSoundPath;
+    // A hyperlink's texts. Few objects carry a link, so the texts live apart
+    // and are shared until one is set: a page holds a container per stroke,
+    // and three strings each would put every one in a larger allocator block.
+    struct LinkTexts : QSharedData
+    {
+        QString fileWebPath;
+        QString message;
+        QString soundPath;
+    };
+    QSharedDataPointer<LinkTexts> FLinkTexts;
     CAnmtAttriManage *FAnmtAttriManage = nullptr;
 
 private:
+    // The texts of an object without a link, as made (" ", " ", none) or as
+    // read from a record of a format before links (all empty); shared.
+    static const QSharedDataPointer<LinkTexts> &unsetLinkTexts(bool beforeLinks);
+    // Takes texts read from a record, sharing the unset ones when they are
+    // those exactly (an empty text is not a missing one: both are written back).
+    void takeLinkTexts(const QString &path, const QString &message, const QString &sound);
     FigureContainer(const FigureContainer &) = delete;
     FigureContainer &operator=(const FigureContainer &) = delete;
     void initVars();

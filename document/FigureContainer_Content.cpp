@@ -90,7 +90,7 @@ void FigureContainer::toDrawLinkIcon(QPainter *painter)
 {
     if (FiLinkStyle == 0)
         return;
-    const QString name = getLinkIconStr(FsLinkFileWebPath);
+    const QString name = getLinkIconStr(FLinkTexts.constData()->fileWebPath);
     if (name.isEmpty())
         return;
     const QImage icon(QStringLiteral(":/Other/") + name);
@@ -154,10 +154,8 @@ FigureContainer *FigureContainer::Clone()
     c->FCenterPoint = FCenterPoint;
     c->FbShowCenterPoint = FbShowCenterPoint;
     c->FiLinkStyle = FiLinkStyle;
-    c->FsLinkFileWebPath = FsLinkFileWebPath;
     c->FiLinkPageNum = FiLinkPageNum;
-    c->FsLinkMsgInfo = FsLinkMsgInfo;
-    c->FsLinkSoundPath = FsLinkSoundPath;
+    c->FLinkTexts = FLinkTexts;
     return c;
 }
 

@@ -131,8 +131,9 @@ bool FigureContainer::LoadRectVar(QDataStream *stream)
 
 void FigureContainer::SaveLinkVar(QDataStream *stream)
 {
-    *stream << static_cast<qint32>(FiLinkStyle) << FsLinkFileWebPath
-            << static_cast<qint32>(FiLinkPageNum) << FsLinkMsgInfo << FsLinkSoundPath;
+    const LinkTexts &texts = *FLinkTexts.constData();
+    *stream << static_cast<qint32>(FiLinkStyle) << texts.fileWebPath
+            << static_cast<qint32>(FiLinkPageNum) << texts.message << texts.soundPath;
 }
 
 bool FigureContainer::LoadLinkVar(QDataStream *stream, float version)
@@ -140,16 +141,16 @@ bool FigureContainer::LoadLinkVar(QDataStream *stream, float version)
     if (DocStream::versionCode100(version) < 462) {
         // Older formats end the record before the link fields.
         FiLinkStyle = 0;
-        FsLinkFileWebPath = QLatin1String("");
         FiLinkPageNum = 0;
-        FsLinkMsgInfo = QLatin1String("");
-        FsLinkSoundPath = QLatin1String("");
+        FLinkTexts = unsetLinkTexts(true);
         return DocStream::ok(stream);
     }
     qint32 kind = 0;
     qint32 page = 0;
-    *stream >> kind >> FsLinkFileWebPath >> page >> FsLinkMsgInfo >> FsLinkSoundPath;
+    QString path, message, sound;
+    *stream >> kind >> path >> page >> message >> sound;
     FiLinkStyle = kind;
     FiLinkPageNum = page;
+    takeLinkTexts(path, message, sound);
     return DocStream::ok(stream);
 }

@@ -175,6 +175,19 @@ void TestContainerContent::cloneIsDeepWithoutAnimations()
     k->setLocked(false);
     k->toMove(5, 5);
     QCOMPARE(static_cast<Pencil *>(c->getBaseFigure(false))->getPoint(0), QPointF(10, 10));
+    // A link set on the copy, or on a new object, stays its own.
+    k->setLinkAttri(3, "http://c.d/", 2, "other");
+    k->setLinkSoundPath("/t.wav");
+    QCOMPARE(c->getLinkFileWebPath(), QString("http://a.b/"));
+    QCOMPARE(c->getLinkMsgInfo(), QString("msg"));
+    QCOMPARE(c->getLinkSoundPath(), QString("/s.wav"));
+    FigureContainer fresh, other;
+    fresh.setLinkAttri(1, "http://e.f/", 0, "m");
+    fresh.setLinkSoundPath("/u.wav");
+    QCOMPARE(other.getLinkFileWebPath(), QString(" "));
+    QCOMPARE(other.getLinkMsgInfo(), QString(" "));
+    QVERIFY(other.getLinkSoundPath().isNull());
+    QCOMPARE(FigureContainer().getLinkFileWebPath(), QString(" "));
 }
 
 void TestContainerContent::copyTakesPlacementOnly()

@@ -51,6 +51,8 @@ private slots:
     void readAndWriteBackIdentically();
     void placeholderFigureAddsNothing();
     void olderVersionStopsBeforeLinks();
+    void linkTextsReadBackExactly_data();
+    void linkTextsReadBackExactly();
     void oldChartIdReadAsChart();
     void unknownFigureIdEndsTheRead_data();
     void unknownFigureIdEndsTheRead();
@@ -179,6 +181,51 @@ void TestContainerRecord::olderVersionStopsBeforeLinks()
     *s >> next;
     QCOMPARE(next, 0xCAFEBABEu);
     delete s;
+}
+
+void TestContainerRecord::linkTextsReadBackExactly_data()
+{
+    QTest::addColumn<QString>("path");
+    QTest::addColumn<QString>("message");
+    QTest::addColumn<QString>("sound");
+    const QString none, empty(QLatin1String("")), blank(QStringLiteral(" "));
+    // What a new object and a record from before links hold, and texts one
+    // step from either: an empty text and a missing one are written apart.
+    QTest::newRow("as made") << blank << blank << none;
+    QTest::newRow("made, empty sound") << blank << blank << empty;
+    QTest::newRow("all empty") << empty << empty << empty;
+    QTest::newRow("empty, missing sound") << empty << empty << none;
+    QTest::newRow("all missing") << none << none << none;
+    QTest::newRow("a link") << QStringLiteral("http://a.b/") << QStringLiteral("Hi") << QStringLiteral("/s.wav");
+    QTest::newRow("message only") << blank << QStringLiteral("<b>Remember:</b>") << none;
+}
+
+void TestContainerRecord::linkTextsReadBackExactly()
+{
+    QFETCH(QString, path);
+    QFETCH(QString, message);
+    QFETCH(QString, sound);
+    std::unique_ptr<FigureContainer> c(container(pencil({{10, 20}, {30, 40}})));
+    c->setLinkAttri(1, path, 3, message);
+    c->setLinkSoundPath(sound);
+    const QByteArray bytes = save(c.get());
+    bool ok = false;
+    auto back = load(bytes, 4.62f, &ok);
+    QVERIFY(ok);
+    for (const auto &[got, want] : {std::pair(back->getLinkFileWebPath(), path),
+                                    std::pair(back->getLinkMsgInfo(), message),
+                                    std::pair(back->getLinkSoundPath(), sound)}) {
+        QCOMPARE(got, want);
+        QCOMPARE(got.isNull(), want.isNull());
+    }
+    QCOMPARE(save(back.get()), bytes);
+    // Another object read from the same bytes and given a link of its own
+    // leaves the first one as read.
+    auto second = load(bytes, 4.62f, &ok);
+    QVERIFY(ok);
+    second->setLinkAttri(2, QStringLiteral("elsewhere"), 1, QStringLiteral("changed"));
+    second->setLinkSoundPath(QStringLiteral("/other.wav"));
+    QCOMPARE(save(back.get()), bytes);
 }
 
 void TestContainerRecord::oldChartIdReadAsChart()
