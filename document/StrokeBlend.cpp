@@ -108,9 +108,15 @@ typedef quint64 Words2 __attribute__((vector_size(16)));
 // Whether the 64 coverages from `in` are all zero.
 [[gnu::always_inline]] inline bool noCoverage64(const uchar *in)
 {
-    quint64 w[8];
-    std::memcpy(w, in, sizeof w);
-    return ((w[0] | w[1]) | (w[2] | w[3]) | (w[4] | w[5]) | (w[6] | w[7])) == 0;
+    // Taken as four vectors: copied out as eight words, the block went by
+    // way of the stack, and a mostly empty row is little else.
+    Words2 a, b, c, d;
+    std::memcpy(&a, in, 16);
+    std::memcpy(&b, in + 16, 16);
+    std::memcpy(&c, in + 32, 16);
+    std::memcpy(&d, in + 48, 16);
+    const Words2 any = (a | b) | (c | d);
+    return (any[0] | any[1]) == 0;
 }
 
 // blendRow's arithmetic on N pixels a step, written once for every vector
@@ -212,13 +218,19 @@ constexpr int kSparseRow = 512;
 
 [[gnu::noinline]] void blendSparse(const uchar *in, quint32 *out, int n, quint32 colour, bool wide)
 {
-    int x = 0;
-    for (; x + 64 <= n; x += 64) {
+    // Blocks with coverage next to one another go as one run: each call
+    // sets up its colour's lanes, and a row covered nearly throughout (a
+    // scribble over the whole board) would pay that once a block.
+    int from = 0;
+    for (int x = 0; x + 64 <= n; x += 64) {
         if (!noCoverage64(in + x))
-            blendDense(in + x, out + x, 64, colour, wide);
+            continue;
+        if (x > from)
+            blendDense(in + from, out + from, x - from, colour, wide);
+        from = x + 64;
     }
-    if (x < n)
-        blendDense(in + x, out + x, n - x, colour, wide);
+    if (from < n)
+        blendDense(in + from, out + from, n - from, colour, wide);
 }
 
 // blendDense or blendSparse; inlined into blendBand, which calls it for
