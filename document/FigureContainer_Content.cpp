@@ -90,7 +90,7 @@ void FigureContainer::toDrawLinkIcon(QPainter *painter)
 {
     if (FiLinkStyle == 0)
         return;
-    const QString name = getLinkIconStr(FLinkTexts.constData()->fileWebPath);
+    const QString name = getLinkIconStr(getLinkFileWebPath());
     if (name.isEmpty())
         return;
     const QImage icon(QStringLiteral(":/Other/") + name);
