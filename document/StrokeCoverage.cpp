@@ -35,6 +35,9 @@ bool placeSegment(const Band &band, float ax, float ay, float bx, float by, floa
     return true;
 }
 
+// Boxes at least this many columns wide are fitted to their rows.
+constexpr int kFitColumns = 32;
+
 #if defined(__GNUC__) && (defined(__x86_64__) || defined(__i386__))
 // floorToInt on eight lanes, rounding alike.
 [[gnu::always_inline]] __attribute__((target("avx2"))) inline __m256i floorEight(__m256 v)
@@ -56,12 +59,19 @@ splitEight(const float *q, __m256 *x, __m256 *y)
         _mm256_permute4x64_pd(_mm256_castps_pd(_mm256_shuffle_ps(low, high, 0xdd)), 0xd8));
 }
 
+// Which of a run's segments meet the band, and which of those have boxes
+// at least kFitColumns wide: bit k for segment k. Returned in registers.
+struct RunPlaced
+{
+    unsigned meets, wide;
+};
+
 // placeSegment for the `n` (at most eight) segments after the local points
 // `p` (x, y pairs; the loads read eight points and the one after, however
-// few are wanted): bit k of the result is set when segment k meets the band,
-// and segs[k] is then placed exactly as placeSegment places it with step 4.
-__attribute__((target("avx2"))) unsigned placeRunWide(const Band &band, const float *p, int n,
-                                                      float reach, Segment *segs)
+// few are wanted): where segment k meets the band, segs[k] is placed exactly
+// as placeSegment places it with step 4.
+__attribute__((target("avx2"))) RunPlaced placeRunWide(const Band &band, const float *p, int n,
+                                                       float reach, Segment *segs)
 {
     __m256 ax, ay, bx, by;
     splitEight(p, &ax, &ay);
@@ -88,13 +98,16 @@ __attribute__((target("avx2"))) unsigned placeRunWide(const Band &band, const fl
                         _mm256_cmpgt_epi32(top, _mm256_set1_epi32(band.rows - 1))));
     unsigned meets = unsigned(~_mm256_movemask_ps(_mm256_castsi256_ps(outside))) & ((1u << n) - 1);
     if (!meets)
-        return 0;
+        return {0, 0};
     alignas(32) int x0[8], x1[8], y0[8], y1[8];
     alignas(32) float sx[8], sy[8], dx[8], dy[8];
-    _mm256_store_si256(reinterpret_cast<__m256i *>(x0),
-                       _mm256_and_si256(_mm256_max_epi32(left, zero), _mm256_set1_epi32(~3)));
-    _mm256_store_si256(reinterpret_cast<__m256i *>(x1),
-                       _mm256_min_epi32(right, _mm256_set1_epi32(band.columns - 1)));
+    const __m256i first = _mm256_and_si256(_mm256_max_epi32(left, zero), _mm256_set1_epi32(~3));
+    const __m256i last = _mm256_min_epi32(right, _mm256_set1_epi32(band.columns - 1));
+    _mm256_store_si256(reinterpret_cast<__m256i *>(x0), first);
+    _mm256_store_si256(reinterpret_cast<__m256i *>(x1), last);
+    const unsigned wide = unsigned(_mm256_movemask_ps(_mm256_castsi256_ps(_mm256_cmpgt_epi32(
+                              _mm256_sub_epi32(last, first), _mm256_set1_epi32(kFitColumns - 1)))))
+        & meets;
     _mm256_store_si256(reinterpret_cast<__m256i *>(y0), _mm256_max_epi32(top, zero));
     _mm256_store_si256(reinterpret_cast<__m256i *>(y1),
                        _mm256_min_epi32(bottom, _mm256_set1_epi32(band.rows - 1)));
@@ -115,7 +128,7 @@ __attribute__((target("avx2"))) unsigned placeRunWide(const Band &band, const fl
         seg.dy = dy[k];
         seg.reach = reach;
     }
-    return meets;
+    return {meets, wide};
 }
 #endif
 
@@ -1142,9 +1155,6 @@ bool runCovered(const Band &band, const QPointF *points, int count, double sx, d
 
 namespace {
 
-// Boxes at least this many columns wide are fitted to their rows.
-constexpr int kFitColumns = 32;
-
 // Narrows a placed segment's columns to those its capsule can reach in the
 // rows it was placed on. False when no column is left. Every pixel left out
 // lies farther than the reach from the segment, so none it covers is lost.
@@ -1267,25 +1277,34 @@ void coverBand(const Job &job, const Band &band, const Measure &measure, bool se
     const double margin = reach + 2;
     const QRectF clipArea(QPointF(-margin, firstRow - margin),
                           QPointF(columns + margin, firstRow + rows + margin));
+    // Every segment of the job is placed with its reach, so what follows
+    // from the pen and the band is decided once, not read again after each
+    // segment's cover (an indirect call the compiler cannot see through).
+    const bool skipping = skipCovered(band, radius);
+    const bool tiles = radius >= kTileReach;
+    const bool bevel = job.bevel;
+    // Long boxes are fitted to their rows (coverLong) where the band finds
+    // spans; most segments of a page are short, and go straight in.
+    auto fits = [&](const Segment &seg) { return band.spans && seg.x1 - seg.x0 >= kFitColumns; };
     // Measures segment i once placed, unless its box is already wholly
-    // covered.
+    // covered; `fit`: fits(seg).
     // Inlined into the loops below: a call for every segment costs a page
     // of short ones as much as the rest of its placing.
-    auto coverPlaced = [&](int i, Segment &seg, bool cutStart, bool cutEnd) __attribute__((always_inline)) {
+    auto coverPlaced = [&](int i, Segment &seg, bool cutStart, bool cutEnd,
+                           bool fit) __attribute__((always_inline)) {
         // A thin pen's box is read row by row: its tiles would reach
         // well past it, and all of them would have to be covered.
-        if (skipCovered(band, seg)
-            && (seg.reach >= kTileReach ? boxCovered(band, seg)
+        if (skipping
+            && (tiles ? boxCovered(band, seg)
 #ifdef STROKE_RASTER_WIDE
                 : wide                  ? boxRowsCoveredWide(band, seg)
 #endif
                                         : boxRowsCovered(band, seg)))
             return;
         measureLength(&seg);
-        if (job.bevel)
+        if (bevel)
             bevelCuts(job, joins, i, cutStart, cutEnd, &seg);
-        // Most segments of a page are short: their boxes go straight in.
-        if (__builtin_expect(seg.x1 - seg.x0 >= kFitColumns, 0) && band.spans)
+        if (__builtin_expect(fit, 0))
             coverLong(band, seg);
         else
             band.cover(band, seg);
@@ -1313,7 +1332,7 @@ void coverBand(const Job &job, const Band &band, const Measure &measure, bool se
         }
         Segment seg;
         if (placeSegment(band, float(x0), float(y0), float(x1), float(y1), radius, 4, &seg))
-            coverPlaced(i, seg, cutStart, cutEnd);
+            coverPlaced(i, seg, cutStart, cutEnd, fits(seg));
     };
     // The same from the stroke's local points: a near stroke's segments are
     // never cut, and the points are the very floats placed above.
@@ -1325,7 +1344,7 @@ void coverBand(const Job &job, const Band &band, const Measure &measure, bool se
             return;
         Segment seg;
         if (placeSegment(band, p[0], p[1], p[2], p[3], radius, 4, &seg))
-            coverPlaced(i, seg, false, false);
+            coverPlaced(i, seg, false, false, fits(seg));
     };
     auto paintAt = [&](int i) {
         if (local)
@@ -1341,10 +1360,18 @@ void coverBand(const Job &job, const Band &band, const Measure &measure, bool se
     auto paintLocalRun = [&](int from, int to) {
 #ifdef STROKE_RASTER_WIDE
         if (wide) {
-            for (unsigned m = placeRunWide(band, local + 2 * from, to - from + 1, radius, placed);
-                 m; m &= m - 1) {
-                const int k = int(qCountTrailingZeroBits(m));
-                coverPlaced(from + k, placed[k], false, false);
+            const RunPlaced run = placeRunWide(band, local + 2 * from, to - from + 1, radius, placed);
+            // Told for the run at once: most runs of a page hold no long box.
+            if (__builtin_expect(!run.wide, 1) || !band.spans) {
+                for (unsigned m = run.meets; m; m &= m - 1) {
+                    const int k = int(qCountTrailingZeroBits(m));
+                    coverPlaced(from + k, placed[k], false, false, false);
+                }
+            } else {
+                for (unsigned m = run.meets; m; m &= m - 1) {
+                    const int k = int(qCountTrailingZeroBits(m));
+                    coverPlaced(from + k, placed[k], false, false, run.wide >> k & 1);
+                }
             }
             return;
         }

@@ -178,9 +178,14 @@ inline bool useSpans(const Band &band, const Segment &seg)
 // Whether rows and steps already wholly covered are passed over: where a
 // wide pen's scribble goes back and forth over its own ink. A thin pen's
 // small boxes rarely are, and looking costs them more than it saves.
+inline bool skipCovered(const Band &band, float reach)
+{
+    return band.spans && reach >= kSpanReach;
+}
+
 inline bool skipCovered(const Band &band, const Segment &seg)
 {
-    return band.spans && seg.reach >= kSpanReach;
+    return skipCovered(band, seg.reach);
 }
 
 // Bytes the covered test may read past a row's last column.
