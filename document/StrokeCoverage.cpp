@@ -60,10 +60,11 @@ splitEight(const float *q, __m256 *x, __m256 *y)
 }
 
 // Which of a run's segments meet the band, and which of those have boxes
-// at least kFitColumns wide: bit k for segment k. Returned in registers.
+// at least kFitColumns wide, to be fitted to their rows: bit k for segment
+// k. Returned in registers.
 struct RunPlaced
 {
-    unsigned meets, wide;
+    unsigned meets, fit;
 };
 
 // placeSegment for the `n` (at most eight) segments after the local points
@@ -105,8 +106,8 @@ __attribute__((target("avx2"))) RunPlaced placeRunWide(const Band &band, const f
     const __m256i last = _mm256_min_epi32(right, _mm256_set1_epi32(band.columns - 1));
     _mm256_store_si256(reinterpret_cast<__m256i *>(x0), first);
     _mm256_store_si256(reinterpret_cast<__m256i *>(x1), last);
-    const unsigned wide = unsigned(_mm256_movemask_ps(_mm256_castsi256_ps(_mm256_cmpgt_epi32(
-                              _mm256_sub_epi32(last, first), _mm256_set1_epi32(kFitColumns - 1)))))
+    const unsigned fit = unsigned(_mm256_movemask_ps(_mm256_castsi256_ps(_mm256_cmpgt_epi32(
+                             _mm256_sub_epi32(last, first), _mm256_set1_epi32(kFitColumns - 1)))))
         & meets;
     _mm256_store_si256(reinterpret_cast<__m256i *>(y0), _mm256_max_epi32(top, zero));
     _mm256_store_si256(reinterpret_cast<__m256i *>(y1),
@@ -128,7 +129,7 @@ __attribute__((target("avx2"))) RunPlaced placeRunWide(const Band &band, const f
         seg.dy = dy[k];
         seg.reach = reach;
     }
-    return {meets, wide};
+    return {meets, fit};
 }
 #endif
 
@@ -1314,7 +1315,7 @@ void coverBand(const Job &job, const Band &band, const Measure &measure, bool se
             return;
         double x0 = points[i].x() * map.sx + ox, y0 = ay;
         double x1 = points[i + 1].x() * map.sx + ox, y1 = by;
-        if (job.bevel && joins.anyLength && !hasLength(x1 - x0, y1 - y0))
+        if (bevel && joins.anyLength && !hasLength(x1 - x0, y1 - y0))
             return;
         // Cut far segments to the band, keeping their direction, so that
         // within it every pixel is as near to the cut segment as to the
@@ -1361,18 +1362,18 @@ void coverBand(const Job &job, const Band &band, const Measure &measure, bool se
 #ifdef STROKE_RASTER_WIDE
         if (wide) {
             const RunPlaced run = placeRunWide(band, local + 2 * from, to - from + 1, radius, placed);
-            // Told for the run at once: most runs of a page hold no long box.
-            if (__builtin_expect(!run.wide, 1) || !band.spans) {
+            auto coverRun = [&](auto fitOf) {
                 for (unsigned m = run.meets; m; m &= m - 1) {
                     const int k = int(qCountTrailingZeroBits(m));
-                    coverPlaced(from + k, placed[k], false, false, false);
+                    coverPlaced(from + k, placed[k], false, false, fitOf(k));
                 }
-            } else {
-                for (unsigned m = run.meets; m; m &= m - 1) {
-                    const int k = int(qCountTrailingZeroBits(m));
-                    coverPlaced(from + k, placed[k], false, false, run.wide >> k & 1);
-                }
-            }
+            };
+            // Told for the run at once: most runs of a page hold no long
+            // box, and their loop then tests none.
+            if (__builtin_expect(!run.fit, 1) || !band.spans)
+                coverRun([](int) { return false; });
+            else
+                coverRun([&](int k) { return bool(run.fit >> k & 1); });
             return;
         }
 #endif
@@ -1384,7 +1385,7 @@ void coverBand(const Job &job, const Band &band, const Measure &measure, bool se
     // over its own ink would otherwise place each of them only to find
     // it so. Not for thin pens, whose boxes are tested row by row, unless
     // later strokes hide much of the band.
-    const bool runs = job.spans && (radius >= kTileReach || seeded);
+    const bool runs = job.spans && (tiles || seeded);
     auto paintRun = [&](int from, int to) {
         if (to > from && runCovered(band, points + from, to - from + 1, map.sx, ox, map.sy, oy,
                                     reach))
