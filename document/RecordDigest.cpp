@@ -9,12 +9,30 @@
 
 qint64 RecordDigest::Sink::writeData(const char *data, qint64 length)
 {
-    if (length <= 0)
+    if (Q_UNLIKELY(length <= 0))
         return 0;
-    if (used + length > bytes.size())
-        bytes.resize(qMax(used + length, 2 * bytes.size()));
-    memcpy(bytes.data() + used, data, size_t(length));
-    used += length;
+    const size_t n = size_t(length);
+    if (Q_UNLIKELY(used + n > bytes.size()))
+        bytes.resize(qMax(used + n, 2 * bytes.size()));
+    char *to = bytes.data() + used;
+    // A copy of a field's own size is a move or two, not a call.
+    switch (n) {
+    case 8:
+        memcpy(to, data, 8);
+        break;
+    case 4:
+        memcpy(to, data, 4);
+        break;
+    case 2:
+        memcpy(to, data, 2);
+        break;
+    case 1:
+        *to = *data;
+        break;
+    default:
+        memcpy(to, data, n);
+    }
+    used += n;
     return length;
 }
 
@@ -23,6 +41,9 @@ RecordDigest::RecordDigest()
     m_sink.open(QIODevice::WriteOnly);
     m_stream.setDevice(&m_sink);
     DocStream::prepare(m_stream);
+    // The bytes are compared, never read back: the machine's own order
+    // spares a swap of every field.
+    m_stream.setByteOrder(QDataStream::ByteOrder(QSysInfo::ByteOrder));
 }
 
 quint64 RecordDigest::of(FigureContainer *container)
@@ -44,7 +65,7 @@ quint64 RecordDigest::of(FigureContainer *container)
     m_stream << container->getSelected() << container->getShowCenterPoint();
     const size_t kind = typeid(*container).hash_code();
     // Any nonzero seed: the digests are compared within one run only.
-    return quint64(qHash(QByteArrayView(m_sink.bytes.constData(), m_sink.used), kind | 1));
+    return quint64(qHash(QByteArrayView(m_sink.bytes.data(), qsizetype(m_sink.used)), kind | 1));
 }
 
 bool RecordDigest::isDigesting(const QDataStream *stream)

@@ -4,6 +4,8 @@
 #include <QDataStream>
 #include <QIODevice>
 
+#include <vector>
+
 class FigureContainer;
 
 // A 64-bit digest of everything a copy of a container carries: its stored
@@ -30,15 +32,16 @@ public:
 
 private:
     // Collects what is written, for one record at a time; kept lean, as
-    // records are written a few bytes per call.
+    // records are written a field (a few bytes) per call, about sixty calls
+    // an object on every undo step.
     class Sink : public QIODevice
     {
     public:
         bool isSequential() const override { return true; }
         qint64 readData(char *, qint64) override { return -1; }
         qint64 writeData(const char *data, qint64 length) override;
-        QByteArray bytes;
-        qsizetype used = 0;
+        std::vector<char> bytes = std::vector<char>(4096);
+        size_t used = 0;
     };
     Sink m_sink;
     QDataStream m_stream;
