@@ -155,6 +155,13 @@ float DocStream::readFloat(QDataStream *stream)
 void DocStream::writeFloatList(QDataStream *stream, const QList<float> &values)
 {
     *stream << qint32(values.size());
+    if (RecordDigest::isDigesting(stream)) {
+        // As the points (writePoints): a stroke's widths are as many as its
+        // segments.
+        stream->writeRawData(reinterpret_cast<const char *>(values.constData()),
+                             int(values.size() * qsizetype(sizeof(float))));
+        return;
+    }
     for (float v : values)
         *stream << v;
 }

@@ -4,6 +4,7 @@
 #include "document/DocumentLog.h"
 #include "document/DocStream.h"
 #include "document/FigureFactory.h"
+#include "document/RecordDigest.h"
 
 #include <QDataStream>
 #include <limits>
@@ -47,6 +48,11 @@ bool FigureContainer::LoadFromStream(QDataStream *stream, float version)
 
 void FigureContainer::SaveBasicVar(QDataStream *stream)
 {
+    if (RecordDigest::isDigesting(stream)) {
+        RecordDigest::Fields(stream) << ContainerTypeId << FbLocked << FbBackground << FfAngle << FRoatePoint
+                                     << FExtendPoint << FCenterPoint << FfScale;
+        return;
+    }
     *stream << ContainerTypeId << qint16(0);
     *stream << FbLocked << FbBackground << FfAngle << FRoatePoint << FExtendPoint
             << FCenterPoint << FfScale;
@@ -115,6 +121,11 @@ bool FigureContainer::LoadBasFigure(QDataStream *stream, float version)
 
 void FigureContainer::SaveRectVar(QDataStream *stream)
 {
+    if (RecordDigest::isDigesting(stream)) {
+        RecordDigest::Fields(stream) << FCirclePoint[0] << FCirclePoint[1] << FCirclePoint[2] << FCirclePoint[3]
+                                     << FMySizeRect1 << FMySizeRect2;
+        return;
+    }
     for (const QPointF &p : FCirclePoint)
         *stream << p;
     *stream << FMySizeRect1 << FMySizeRect2;
@@ -132,6 +143,16 @@ bool FigureContainer::LoadRectVar(QDataStream *stream)
 void FigureContainer::SaveLinkVar(QDataStream *stream)
 {
     const LinkTexts &texts = *FLinkTexts.constData();
+    if (RecordDigest::isDigesting(stream)) {
+        // Most objects carry no link and share one of the two unset texts,
+        // which never change (a write to shared texts detaches them): naming
+        // which one tells as much as their strings would.
+        const qint8 unset = FLinkTexts == unsetLinkTexts(false) ? 1 : FLinkTexts == unsetLinkTexts(true) ? 2 : 0;
+        RecordDigest::Fields(stream) << unset << qint32(FiLinkStyle) << qint32(FiLinkPageNum);
+        if (!unset)
+            *stream << texts.fileWebPath << texts.message << texts.soundPath;
+        return;
+    }
     *stream << static_cast<qint32>(FiLinkStyle) << texts.fileWebPath
             << static_cast<qint32>(FiLinkPageNum) << texts.message << texts.soundPath;
 }

@@ -2,6 +2,7 @@
 
 #include "document/CCommonUse.h"
 #include "document/DocStream.h"
+#include "document/RecordDigest.h"
 
 void FreehandPen::toDraw(QPainter *, QBrush *) {}
 void FreehandPen::toSlowDraw(QPainter *, int) {}
@@ -86,9 +87,15 @@ bool FreehandPen::cutByEraser(QPainterPath *eraser, QList<BaseFigure *> *pieces,
 void FreehandPen::saveWidthStroke(QDataStream *stream, qint16 typeId, const QColor &colour, int penWidth,
                                   const QList<float> &widths)
 {
-    *stream << typeId << qint16(0);
-    FreehandPen::SaveToStream(stream);
-    *stream << colour << qint32(penWidth);
+    if (RecordDigest::isDigesting(stream)) {
+        RecordDigest::Fields(stream) << typeId;
+        FreehandPen::SaveToStream(stream);
+        RecordDigest::Fields(stream) << colour << qint32(penWidth);
+    } else {
+        *stream << typeId << qint16(0);
+        FreehandPen::SaveToStream(stream);
+        *stream << colour << qint32(penWidth);
+    }
     DocStream::writeFloatList(stream, widths);
 }
 

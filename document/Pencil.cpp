@@ -3,6 +3,7 @@
 #include "document/CArrowCap.h"
 #include "document/CCommonUse.h"
 #include "document/DocStream.h"
+#include "document/RecordDigest.h"
 #include "document/StrokeRaster.h"
 #include "document/TCustomMath.h"
 #include "document/VisibleClip.h"
@@ -273,6 +274,12 @@ bool Pencil::toEraserPath(QPainterPath *eraser, QList<BaseFigure *> *pieces, boo
 
 void Pencil::SaveToStream(QDataStream *stream)
 {
+    if (RecordDigest::isDigesting(stream)) {
+        RecordDigest::Fields(stream) << qint16(FigureType::Pencil);
+        FreehandPen::SaveToStream(stream);
+        RecordDigest::Fields(stream) << FPenColor << qint32(FiPenWidth) << qint32(FiStartArrow) << qint32(FiEndArrow);
+        return;
+    }
     *stream << qint16(FigureType::Pencil) << qint16(0);
     FreehandPen::SaveToStream(stream);
     *stream << FPenColor << static_cast<qint32>(FiPenWidth) << static_cast<qint32>(FiStartArrow)

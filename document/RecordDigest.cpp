@@ -62,7 +62,7 @@ quint64 RecordDigest::of(FigureContainer *container)
         container->SaveRectVar(&m_stream);
         container->SaveLinkVar(&m_stream);
     }
-    m_stream << container->getSelected() << container->getShowCenterPoint();
+    Fields(&m_stream) << container->getSelected() << container->getShowCenterPoint();
     const size_t kind = typeid(*container).hash_code();
     // Any nonzero seed: the digests are compared within one run only.
     return quint64(qHash(QByteArrayView(m_sink.bytes.data(), qsizetype(m_sink.used)), kind | 1));
@@ -70,5 +70,8 @@ quint64 RecordDigest::of(FigureContainer *container)
 
 bool RecordDigest::isDigesting(const QDataStream *stream)
 {
-    return stream && dynamic_cast<const Sink *>(stream->device());
+    // Asked for every few fields written: the exact class is a cheaper
+    // question than a cast (nothing derives from the sink).
+    const QIODevice *device = stream ? stream->device() : nullptr;
+    return device && typeid(*device) == typeid(Sink);
 }

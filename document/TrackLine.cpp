@@ -2,6 +2,7 @@
 
 #include "document/CCommonUse.h"
 #include "document/DocStream.h"
+#include "document/RecordDigest.h"
 #include "document/VisibleClip.h"
 
 #include <QDataStream>
@@ -164,7 +165,10 @@ void TrackLine::SaveToStream(QDataStream *stream)
 {
     *stream << static_cast<qint32>(FiPointList.size());
     DocStream::writePoints(stream, FiPointList);
-    *stream << FbAntiColor << FPageBackColor;
+    if (RecordDigest::isDigesting(stream))
+        RecordDigest::Fields(stream) << FbAntiColor << FPageBackColor;
+    else
+        *stream << FbAntiColor << FPageBackColor;
 }
 
 bool TrackLine::LoadFromStream(QDataStream *stream, float)

@@ -88,6 +88,24 @@ FigureContainer *photograph(QColor colour, QPointF at)
     return c;
 }
 
+// A colour as a stored record can carry it: the RGB values of `colour` and
+// a nonzero last field, which Qt keeps and writes back.
+QColor colourWithSpareField(const QColor &colour, quint16 spare)
+{
+    QByteArray bytes;
+    {
+        QDataStream out(&bytes, QIODevice::WriteOnly);
+        DocStream::prepare(out);
+        const QRgba64 c = colour.rgba64();
+        out << qint8(QColor::Rgb) << c.alpha() << c.red() << c.green() << c.blue() << spare;
+    }
+    QDataStream in(bytes);
+    DocStream::prepare(in);
+    QColor read;
+    in >> read;
+    return read;
+}
+
 Pencil *pencilOf(FigureContainer *c)
 {
     return c->getFigureCount() == 1 ? dynamic_cast<Pencil *>(c->getBaseFigure(false)) : nullptr;
@@ -148,7 +166,7 @@ class TestUndoSharing : public QObject
     // page had nothing it applies to.
     static bool changePage(QList<FigureContainer *> &page, QRandomGenerator &random)
     {
-        const int kind = random.bounded(12);
+        const int kind = random.bounded(13);
         if (kind <= 2 || page.isEmpty()) {
             page.insert(random.bounded(int(page.size()) + 1), stroke(random));
             return true;
@@ -198,6 +216,20 @@ class TestUndoSharing : public QObject
             return true;
         case 10:
             delete page.takeAt(at);
+            return true;
+        case 11:
+            // Link texts: set, emptied (not unset) or a field of them changed.
+            switch (random.bounded(3)) {
+            case 0:
+                c->setLinkAttri(1 + random.bounded(3), QStringLiteral("lesson%1.cdf").arg(random.bounded(3)),
+                                random.bounded(3), QStringLiteral("note"));
+                break;
+            case 1:
+                c->setLinkSoundPath(QLatin1String(""));
+                break;
+            default:
+                c->setLinkSoundPath(QStringLiteral("bell%1.wav").arg(random.bounded(2)));
+            }
             return true;
         default:
             page.move(at, random.bounded(int(page.size())));
@@ -288,8 +320,9 @@ private slots:
     void changedInPlaceIsNotShared_data()
     {
         QTest::addColumn<QString>("change");
-        for (const char *change : {"moved", "one point nudged", "recoloured", "erased in part", "painted over",
-                                   "picture replaced", "locked", "selected"})
+        for (const char *change : {"moved", "one point nudged", "recoloured", "colour's spare field", "erased in part",
+                                   "painted over", "picture replaced", "locked", "selected", "linked",
+                                   "sound emptied"})
             QTest::newRow(change) << QString::fromLatin1(change);
     }
     void changedInPlaceIsNotShared()
@@ -315,6 +348,10 @@ private slots:
             pencilOf(c)->SetPoint(5, pencilOf(c)->getPoint(5) + QPointF(0, 0.25));
         else if (change == QLatin1String("recoloured"))
             pencilOf(c)->setPenColor(Qt::magenta);
+        else if (change == QLatin1String("colour's spare field"))
+            // The same colour to the eye, but a lesson's stored colour keeps a
+            // fifth field that a save writes back.
+            pencilOf(c)->setPenColor(colourWithSpareField(pencilOf(c)->getPenColor(), 7));
         else if (change == QLatin1String("erased in part"))
             QVERIFY(eraseMiddle(c));
         else if (change == QLatin1String("painted over")) {
@@ -326,6 +363,10 @@ private slots:
             static_cast<FillFigure *>(c->getBaseFigure(false))->getFillAttriObj()->setPicFillImage(other);
         } else if (change == QLatin1String("locked"))
             c->setLocked(true);
+        else if (change == QLatin1String("linked"))
+            c->setLinkAttri(2, QStringLiteral("other.cdf"), 3, QStringLiteral("Remember"));
+        else if (change == QLatin1String("sound emptied"))
+            c->setLinkSoundPath(QLatin1String(""));
         else
             c->setSelected(true);
         const QList<QByteArray> after = recordsOf(page);
