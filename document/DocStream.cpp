@@ -33,15 +33,7 @@ void DocStream::writeImage(QDataStream *stream, const QImage &image)
 void DocStream::writePoints(QDataStream *stream, const QList<QPointF> &points)
 {
     if (RecordDigest::isDigesting(stream)) {
-        const char *bytes = reinterpret_cast<const char *>(points.constData());
-        qsizetype left = points.size() * qsizetype(sizeof(QPointF));
-        // writeRawData takes an int.
-        while (left > 0) {
-            const int piece = int(qMin<qsizetype>(left, 1 << 28));
-            stream->writeRawData(bytes, piece);
-            bytes += piece;
-            left -= piece;
-        }
+        RecordDigest::Fields(stream).raw(points.constData(), size_t(points.size()) * sizeof(QPointF));
         return;
     }
     for (const QPointF &p : points)
@@ -154,14 +146,14 @@ float DocStream::readFloat(QDataStream *stream)
 
 void DocStream::writeFloatList(QDataStream *stream, const QList<float> &values)
 {
-    *stream << qint32(values.size());
     if (RecordDigest::isDigesting(stream)) {
         // As the points (writePoints): a stroke's widths are as many as its
         // segments.
-        stream->writeRawData(reinterpret_cast<const char *>(values.constData()),
-                             int(values.size() * qsizetype(sizeof(float))));
+        (RecordDigest::Fields(stream) << qint32(values.size()))
+            .raw(values.constData(), size_t(values.size()) * sizeof(float));
         return;
     }
+    *stream << qint32(values.size());
     for (float v : values)
         *stream << v;
 }

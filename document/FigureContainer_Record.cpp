@@ -75,7 +75,10 @@ bool FigureContainer::LoadBasicVar(QDataStream *stream)
 
 void FigureContainer::SaveBaseFigure(QDataStream *stream)
 {
-    *stream << static_cast<qint32>(FABFList.size());
+    if (RecordDigest::isDigesting(stream))
+        RecordDigest::Fields(stream) << qint32(FABFList.size());
+    else
+        *stream << static_cast<qint32>(FABFList.size());
     for (BaseFigure *f : std::as_const(FABFList))
         f->SaveToStream(stream);
 }

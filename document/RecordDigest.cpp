@@ -12,28 +12,29 @@ qint64 RecordDigest::Sink::writeData(const char *data, qint64 length)
     if (Q_UNLIKELY(length <= 0))
         return 0;
     const size_t n = size_t(length);
-    if (Q_UNLIKELY(used + n > bytes.size()))
-        bytes.resize(qMax(used + n, 2 * bytes.size()));
-    char *to = bytes.data() + used;
     // A copy of a field's own size is a move or two, not a call.
     switch (n) {
     case 8:
-        memcpy(to, data, 8);
+        append(data, 8);
         break;
     case 4:
-        memcpy(to, data, 4);
+        append(data, 4);
         break;
     case 2:
-        memcpy(to, data, 2);
+        append(data, 2);
         break;
     case 1:
-        *to = *data;
+        append(data, 1);
         break;
     default:
-        memcpy(to, data, n);
+        append(data, n);
     }
-    used += n;
     return length;
+}
+
+RecordDigest::Fields::Fields(QDataStream *stream) : m_sink(static_cast<Sink *>(stream->device()))
+{
+    Q_ASSERT(isDigesting(stream));
 }
 
 RecordDigest::RecordDigest()

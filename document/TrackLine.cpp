@@ -163,12 +163,15 @@ bool TrackLine::toEraserPath(QPainterPath *, QList<BaseFigure *> *, bool)
 
 void TrackLine::SaveToStream(QDataStream *stream)
 {
+    if (RecordDigest::isDigesting(stream)) {
+        RecordDigest::Fields(stream) << qint32(FiPointList.size());
+        DocStream::writePoints(stream, FiPointList);
+        RecordDigest::Fields(stream) << FbAntiColor << FPageBackColor;
+        return;
+    }
     *stream << static_cast<qint32>(FiPointList.size());
     DocStream::writePoints(stream, FiPointList);
-    if (RecordDigest::isDigesting(stream))
-        RecordDigest::Fields(stream) << FbAntiColor << FPageBackColor;
-    else
-        *stream << FbAntiColor << FPageBackColor;
+    *stream << FbAntiColor << FPageBackColor;
 }
 
 bool TrackLine::LoadFromStream(QDataStream *stream, float)
