@@ -66,7 +66,9 @@ quint64 RecordDigest::of(FigureContainer *container)
     Fields(&m_stream) << container->getSelected() << container->getShowCenterPoint();
     const size_t kind = typeid(*container).hash_code();
     // Any nonzero seed: the digests are compared within one run only.
-    return quint64(qHash(QByteArrayView(m_sink.bytes.data(), qsizetype(m_sink.used)), kind | 1));
+    const quint64 digest = quint64(qHash(QByteArrayView(m_sink.bytes.data(), qsizetype(m_sink.used)), kind | 1));
+    // 0 is left to mean "not taken yet".
+    return digest ? digest : 1;
 }
 
 bool RecordDigest::isDigesting(const QDataStream *stream)

@@ -30,6 +30,7 @@ public:
     RecordDigest(const RecordDigest &) = delete;
     RecordDigest &operator=(const RecordDigest &) = delete;
 
+    // Never 0 for a container (0 for none).
     quint64 of(FigureContainer *container);
 
     // Whether records written to `stream` are being digested, not stored.

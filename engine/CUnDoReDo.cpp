@@ -40,6 +40,13 @@ void CUnDoReDo::release(Kept *kept)
     delete kept;
 }
 
+quint64 CUnDoReDo::digestOf(Kept *kept, RecordDigest &digest)
+{
+    if (!kept->digest)
+        kept->digest = digest.of(kept->copy);
+    return kept->digest;
+}
+
 void CUnDoReDo::forgetPage()
 {
     for (const Known &known : std::as_const(m_known))
@@ -86,17 +93,18 @@ void CUnDoReDo::toAddOneUnDoReDo(QList<FigureContainer *> *list)
     qsizetype seen = 0;
     if (list) {
         snapshot->reserve(list->size());
+        if (m_known.isEmpty())
+            m_known.reserve(list->size());
         RecordDigest digest;
         for (FigureContainer *c : std::as_const(*list)) {
             // An object unchanged since its last copy shares that copy; a
             // changed or new one is copied. Objects can change in many ways
             // (moved, recoloured, partly erased, a picture painted over), so
             // what it carries is compared rather than each change tracked.
-            const quint64 now = digest.of(c);
             auto it = m_known.constFind(c);
             Kept *kept = it != m_known.constEnd() ? it->kept : nullptr;
-            if (!kept || kept->digest != now)
-                kept = new Kept{c->Clone(), now, 0};
+            if (!kept || digestOf(kept, digest) != digest.of(c))
+                kept = new Kept{c->Clone(), 0, 0};
             if (it == m_known.constEnd() || it->pass != m_pass)
                 ++seen;
             setKnown(c, kept);
@@ -173,17 +181,15 @@ void CUnDoReDo::getIndexRecord(int index, QList<FigureContainer *> *list, Change
     // marks that copy; the others are filed by digest.
     QList<Kept *> marked;
     QMultiHash<quint64, qsizetype> loose;
-    {
-        RecordDigest digest;
-        for (qsizetype i = 0; i < list->size(); ++i) {
-            const quint64 now = digest.of(list->at(i));
-            auto it = m_known.constFind(list->at(i));
-            if (it != m_known.constEnd() && it->kept->digest == now && it->kept->onPage < 0) {
-                it->kept->onPage = int(i);
-                marked.append(it->kept);
-            } else {
-                loose.insert(now, i);
-            }
+    RecordDigest digest;
+    for (qsizetype i = 0; i < list->size(); ++i) {
+        const quint64 now = digest.of(list->at(i));
+        auto it = m_known.constFind(list->at(i));
+        if (it != m_known.constEnd() && digestOf(it->kept, digest) == now && it->kept->onPage < 0) {
+            it->kept->onPage = int(i);
+            marked.append(it->kept);
+        } else {
+            loose.insert(now, i);
         }
     }
 
@@ -199,8 +205,8 @@ void CUnDoReDo::getIndexRecord(int index, QList<FigureContainer *> *list, Change
     for (Kept *kept : target) {
         qsizetype i = kept->onPage;
         kept->onPage = -1;
-        if (i < 0) {
-            auto it = loose.find(kept->digest);
+        if (i < 0 && !loose.isEmpty()) {
+            auto it = loose.find(digestOf(kept, digest));
             if (it != loose.end()) {
                 i = *it;
                 loose.erase(it);

@@ -6,6 +6,7 @@
 
 class CFillAttributeClass;
 class FigureContainer;
+class RecordDigest;
 
 // Snapshot undo of the page being edited. Each snapshot holds a copy of every
 // object of the page's figure list, but an object that did not change since
@@ -61,7 +62,10 @@ private:
     struct Kept
     {
         FigureContainer *copy = nullptr;
-        quint64 digest = 0; // RecordDigest of what the copy was made from
+        // RecordDigest of the copy, taken when first compared (0 until
+        // then): a page's first record copies every object, and a page
+        // left before its next change never needs them.
+        quint64 digest = 0;
         int refs = 0;
         // During a rebuild: the index of a page object alike. (An int keeps
         // the record at 24 bytes: a dense page holds one per object.)
@@ -80,6 +84,7 @@ private:
     // snapshot was dropped, the oldest one kept is as far back as it goes.
     int lowestIndex() const { return m_oldestDropped ? 0 : -1; }
     static void release(Kept *kept);
+    static quint64 digestOf(Kept *kept, RecordDigest &digest);
     // Records that page object `c` matches `kept` (seen in this pass).
     void setKnown(FigureContainer *c, Kept *kept);
     // Forgets the objects this pass did not see: they left the page.
