@@ -1,4 +1,6 @@
+#include "document/FigureContainer.h"
 #include "document/FigureFactory.h"
+#include "document/RecordDigest.h"
 #include "tests/document/FigureTestUtil.h"
 #include "tests/document/SampleFigures.h"
 
@@ -75,6 +77,15 @@ void TestFigureRecords::roundTrip()
     // A clone writes the same record and draws the same picture.
     QScopedPointer<BaseFigure> clone(original->Clone());
     QCOMPARE(write(clone.data()), first);
+    {
+        // So does a copy of an object holding it, down to the digest undo
+        // compares: an unchanged object shares one kept copy.
+        FigureContainer holder(original->Clone());
+        holder.setRect();
+        QScopedPointer<FigureContainer> copy(holder.Clone());
+        RecordDigest digest;
+        QCOMPARE(digest.of(copy.data()), digest.of(&holder));
+    }
     QImage a = whiteCanvas(300, 300);
     QImage b = whiteCanvas(300, 300);
     QImage c = whiteCanvas(300, 300);
