@@ -54,19 +54,17 @@ void CUnDoReDo::forgetPage()
     m_known.clear();
 }
 
-void CUnDoReDo::setKnown(FigureContainer *c, Kept *kept)
+void CUnDoReDo::setKnown(Known &known, Kept *kept)
 {
-    auto it = m_known.find(c);
-    if (it == m_known.end()) {
-        it = m_known.insert(c, Known{kept, 0});
-        ++kept->refs;
-    } else if (it->kept != kept) {
-        // An object at the address of one that left the page unseen.
-        release(it->kept);
-        it->kept = kept;
+    if (known.kept != kept) {
+        // A new entry, a changed object, or an object at the address of one
+        // that left the page unseen.
+        if (known.kept)
+            release(known.kept);
+        known.kept = kept;
         ++kept->refs;
     }
-    it->pass = m_pass;
+    known.pass = m_pass;
 }
 
 void CUnDoReDo::dropUnseen(qsizetype seen)
@@ -101,13 +99,13 @@ void CUnDoReDo::toAddOneUnDoReDo(QList<FigureContainer *> *list)
             // changed or new one is copied. Objects can change in many ways
             // (moved, recoloured, partly erased, a picture painted over), so
             // what it carries is compared rather than each change tracked.
-            auto it = m_known.constFind(c);
-            Kept *kept = it != m_known.constEnd() ? it->kept : nullptr;
+            Known &known = m_known[c]; // one look-up; a new entry has no copy yet
+            Kept *kept = known.kept;
             if (!kept || digestOf(kept, digest) != digest.of(c))
                 kept = new Kept{c->Clone(), 0, 0};
-            if (it == m_known.constEnd() || it->pass != m_pass)
+            if (!known.kept || known.pass != m_pass)
                 ++seen;
-            setKnown(c, kept);
+            setKnown(known, kept);
             ++kept->refs;
             snapshot->append(kept);
         }
@@ -241,7 +239,7 @@ void CUnDoReDo::getIndexRecord(int index, QList<FigureContainer *> *list, Change
     *list = std::move(rebuilt);
     ++m_pass;
     for (qsizetype i = 0; i < list->size(); ++i)
-        setKnown(list->at(i), target.at(i));
+        setKnown(m_known[list->at(i)], target.at(i));
     dropUnseen(list->size());
 }
 

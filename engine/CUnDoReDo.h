@@ -85,8 +85,9 @@ private:
     int lowestIndex() const { return m_oldestDropped ? 0 : -1; }
     static void release(Kept *kept);
     static quint64 digestOf(Kept *kept, RecordDigest &digest);
-    // Records that page object `c` matches `kept` (seen in this pass).
-    void setKnown(FigureContainer *c, Kept *kept);
+    // Records that the page object `known` stands for matches `kept` (seen
+    // in this pass).
+    void setKnown(Known &known, Kept *kept);
     // Forgets the objects this pass did not see: they left the page.
     void dropUnseen(qsizetype seen);
     void forgetPage();
