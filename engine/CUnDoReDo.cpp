@@ -32,12 +32,43 @@ CUnDoReDo::~CUnDoReDo()
     ClearAllUnDoReDo();
 }
 
+void CUnDoReDo::newKeptBlock()
+{
+    // Blocks grow with the page, from a few dozen records to 4,096.
+    const qsizetype size = qBound(qsizetype(64), m_keptInUse, qsizetype(4096));
+    m_keptBlocks.emplace_back(new Kept[size]);
+    m_nextKept = m_keptBlocks.back().get();
+    m_keptBlockEnd = m_nextKept + size;
+}
+
+inline CUnDoReDo::Kept *CUnDoReDo::newKept(FigureContainer *copy)
+{
+    Kept *kept;
+    if (!m_freeKept.empty()) {
+        kept = m_freeKept.back();
+        m_freeKept.pop_back();
+    } else {
+        if (m_nextKept == m_keptBlockEnd)
+            newKeptBlock();
+        kept = m_nextKept++;
+    }
+    *kept = Kept{copy, 0, 0};
+    ++m_keptInUse;
+    return kept;
+}
+
 void CUnDoReDo::release(Kept *kept)
 {
     if (--kept->refs > 0)
         return;
     delete kept->copy;
-    delete kept;
+    if (--m_keptInUse == 0) {
+        m_freeKept = {};
+        m_keptBlocks.clear();
+        m_nextKept = m_keptBlockEnd = nullptr;
+    } else {
+        m_freeKept.push_back(kept);
+    }
 }
 
 quint64 CUnDoReDo::digestOf(Kept *kept, RecordDigest &digest)
@@ -49,9 +80,25 @@ quint64 CUnDoReDo::digestOf(Kept *kept, RecordDigest &digest)
 
 void CUnDoReDo::forgetPage()
 {
+    m_unfiled.clear();
     for (const Known &known : std::as_const(m_known))
         release(known.kept);
     m_known.clear();
+}
+
+void CUnDoReDo::fileUnfiled()
+{
+    if (m_unfiled.empty())
+        return;
+    // The objects were recorded by the newest snapshot, which no step has
+    // left since: undo, redo and dropping a snapshot file them first.
+    const Snapshot &last = *m_snapshots.constLast();
+    Q_ASSERT(qsizetype(m_unfiled.size()) == last.size());
+    m_known.reserve(qsizetype(m_unfiled.size()));
+    ++m_pass;
+    for (size_t i = 0; i < m_unfiled.size(); ++i)
+        setKnown(m_known[m_unfiled[i]], last.at(qsizetype(i)));
+    m_unfiled.clear();
 }
 
 void CUnDoReDo::setKnown(Known &known, Kept *kept)
@@ -83,16 +130,27 @@ void CUnDoReDo::dropUnseen(qsizetype seen)
 
 void CUnDoReDo::toAddOneUnDoReDo(QList<FigureContainer *> *list)
 {
+    fileUnfiled();
     if (m_count >= MaxCount)
         toDelOneUnDoReDo(0);
 
     auto *snapshot = new Snapshot;
+    if (list && m_known.isEmpty()) {
+        // Nothing is known of this page: every object is copied, and filed
+        // only when a later step compares against the copies.
+        snapshot->reserve(list->size());
+        for (FigureContainer *c : std::as_const(*list)) {
+            Kept *kept = newKept(c->Clone());
+            ++kept->refs;
+            snapshot->append(kept);
+        }
+        m_unfiled.assign(list->cbegin(), list->cend());
+        list = nullptr;
+    }
     ++m_pass;
     qsizetype seen = 0;
     if (list) {
         snapshot->reserve(list->size());
-        if (m_known.isEmpty())
-            m_known.reserve(list->size());
         RecordDigest digest;
         for (FigureContainer *c : std::as_const(*list)) {
             // An object unchanged since its last copy shares that copy; a
@@ -102,7 +160,7 @@ void CUnDoReDo::toAddOneUnDoReDo(QList<FigureContainer *> *list)
             Known &known = m_known[c]; // one look-up; a new entry has no copy yet
             Kept *kept = known.kept;
             if (!kept || digestOf(kept, digest) != digest.of(c))
-                kept = new Kept{c->Clone(), 0, 0};
+                kept = newKept(c->Clone());
             if (!known.kept || known.pass != m_pass)
                 ++seen;
             setKnown(known, kept);
@@ -167,6 +225,7 @@ void CUnDoReDo::getIndexRecord(int index, QList<FigureContainer *> *list, Change
         *changed = Changed();
     if (!list)
         return;
+    fileUnfiled();
     if (index < 0 || index >= m_count) {
         qDeleteAll(*list);
         list->clear();
@@ -247,6 +306,7 @@ void CUnDoReDo::toDelOneUnDoReDo(int index)
 {
     if (index < 0 || index >= m_count)
         return;
+    fileUnfiled();
     Snapshot *snapshot = m_snapshots.takeAt(index);
     for (Kept *kept : std::as_const(*snapshot))
         release(kept);
@@ -269,9 +329,9 @@ void CUnDoReDo::toDelOneUnDoReDo(int index)
 
 void CUnDoReDo::ClearAllUnDoReDo()
 {
+    forgetPage();
     while (!m_snapshots.isEmpty())
         toDelOneUnDoReDo(0);
-    forgetPage();
     delete m_baseFill;
     m_baseFill = nullptr;
     m_index = -1;

@@ -4,6 +4,9 @@
 #include <QList>
 #include <QRectF>
 
+#include <memory>
+#include <vector>
+
 class CFillAttributeClass;
 class FigureContainer;
 class RecordDigest;
@@ -83,8 +86,12 @@ private:
     // while the store holds the page's whole history; once the oldest
     // snapshot was dropped, the oldest one kept is as far back as it goes.
     int lowestIndex() const { return m_oldestDropped ? 0 : -1; }
-    static void release(Kept *kept);
+    Kept *newKept(FigureContainer *copy);
+    void newKeptBlock();
+    void release(Kept *kept);
     static quint64 digestOf(Kept *kept, RecordDigest &digest);
+    // Files the objects of a page's first record in m_known (see m_unfiled).
+    void fileUnfiled();
     // Records that the page object `known` stands for matches `kept` (seen
     // in this pass).
     void setKnown(Known &known, Kept *kept);
@@ -96,7 +103,21 @@ private:
     // The page's objects as last recorded or restored, each with the kept
     // copy it matched then; whether it still matches is decided by digest.
     QHash<FigureContainer *, Known> m_known;
+    // A page's first record only copies: its objects, in the order of the
+    // last snapshot, are filed in m_known when a later step needs them, so
+    // a page left before its next change never pays for the filing.
+    std::vector<FigureContainer *> m_unfiled;
     quint32 m_pass = 0;
+    // Kept records come from blocks of the store's own: a first record
+    // makes one for every object of the page, and the allocator's cost and
+    // header for each came to more than the record. Records are taken from
+    // the newest block in turn; freed ones are listed in m_freeKept and
+    // taken first. The blocks go when no record is in use.
+    std::vector<std::unique_ptr<Kept[]>> m_keptBlocks;
+    Kept *m_nextKept = nullptr;
+    Kept *m_keptBlockEnd = nullptr;
+    std::vector<Kept *> m_freeKept;
+    qsizetype m_keptInUse = 0;
     // Parallel to m_snapshots: the page background set by that change, or
     // null when the change left it alone. m_baseFill is the background in
     // force before the oldest snapshot, once one change has set it.

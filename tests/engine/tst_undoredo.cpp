@@ -449,6 +449,7 @@ private slots:
         QVERIFY(undo.getCanReDo());
         QVERIFY(!undo.toGetNext(&page));
         QCOMPARE(tags(page), QList<int>{1});
+        qDeleteAll(page);
     }
 
     void onlyTheLastThirtyStatesRemain()

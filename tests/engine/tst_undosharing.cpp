@@ -279,8 +279,19 @@ private slots:
             undo.toAddOneUnDoReDo(&page);
             model.add(page);
         }
+        // Now and then the page is left and found again: the store starts
+        // over, from a record of the page as found or from the next change.
+        QRandomGenerator leave(seed * 7 + 1);
         for (int step = 0; step < 300; ++step) {
             const QByteArray where = "step " + QByteArray::number(step);
+            if (leave.bounded(25) == 0) {
+                undo.ClearAllUnDoReDo();
+                model = DeepCopyHistory();
+                if (leave.bounded(2)) {
+                    undo.toAddOneUnDoReDo(&page);
+                    model.add(page);
+                }
+            }
             const int what = random.bounded(20);
             if (what < 12) {
                 if (!changePage(page, random))
