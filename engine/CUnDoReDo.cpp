@@ -23,6 +23,15 @@ void addPainted(CUnDoReDo::Changed *changed, const FigureContainer *c)
     changed->area = changed->area.isNull() ? painted : changed->area.united(painted);
 }
 
+// The selection is part of what the store keeps (undo brings it back), and
+// selecting is a change that touches many objects at once: telling it from
+// two flags spares the digests of objects that are copied anyway.
+bool selectionDiffers(const FigureContainer *kept, const FigureContainer *now)
+{
+    return kept->getSelected() != now->getSelected()
+           || kept->getShowCenterPoint() != now->getShowCenterPoint();
+}
+
 } // namespace
 
 CUnDoReDo::CUnDoReDo() = default;
@@ -138,11 +147,12 @@ void CUnDoReDo::toAddOneUnDoReDo(QList<FigureContainer *> *list)
     if (list && m_known.isEmpty()) {
         // Nothing is known of this page: every object is copied, and filed
         // only when a later step compares against the copies.
-        snapshot->reserve(list->size());
+        snapshot->resize(list->size());
+        Kept **into = snapshot->data();
         for (FigureContainer *c : std::as_const(*list)) {
             Kept *kept = newKept(c->Clone());
             ++kept->refs;
-            snapshot->append(kept);
+            *into++ = kept;
         }
         m_unfiled.assign(list->cbegin(), list->cend());
         list = nullptr;
@@ -159,7 +169,7 @@ void CUnDoReDo::toAddOneUnDoReDo(QList<FigureContainer *> *list)
             // what it carries is compared rather than each change tracked.
             Known &known = m_known[c]; // one look-up; a new entry has no copy yet
             Kept *kept = known.kept;
-            if (!kept || digestOf(kept, digest) != digest.of(c))
+            if (!kept || selectionDiffers(kept->copy, c) || digestOf(kept, digest) != digest.of(c))
                 kept = newKept(c->Clone());
             if (!known.kept || known.pass != m_pass)
                 ++seen;
