@@ -71,13 +71,18 @@ void CUnDoReDo::release(Kept *kept)
     if (--kept->refs > 0)
         return;
     delete kept->copy;
-    if (--m_keptInUse == 0) {
-        m_freeKept = {};
-        m_keptBlocks.clear();
-        m_nextKept = m_keptBlockEnd = nullptr;
-    } else {
+    if (--m_keptInUse == 0)
+        dropKeptBlocks();
+    else
         m_freeKept.push_back(kept);
-    }
+}
+
+void CUnDoReDo::dropKeptBlocks()
+{
+    m_freeKept = {};
+    m_keptBlocks.clear();
+    m_nextKept = m_keptBlockEnd = nullptr;
+    m_keptInUse = 0;
 }
 
 quint64 CUnDoReDo::digestOf(Kept *kept, RecordDigest &digest)
@@ -339,9 +344,25 @@ void CUnDoReDo::toDelOneUnDoReDo(int index)
 
 void CUnDoReDo::ClearAllUnDoReDo()
 {
-    forgetPage();
-    while (!m_snapshots.isEmpty())
-        toDelOneUnDoReDo(0);
+    // Every record goes: each copy when its last holder lets go of it, the
+    // records themselves with their blocks, none of them listed as free.
+    const auto letGo = [](Kept *kept) {
+        if (--kept->refs == 0)
+            delete kept->copy;
+    };
+    m_unfiled.clear();
+    for (const Known &known : std::as_const(m_known))
+        letGo(known.kept);
+    m_known.clear();
+    for (Snapshot *snapshot : std::as_const(m_snapshots)) {
+        for (Kept *kept : std::as_const(*snapshot))
+            letGo(kept);
+        delete snapshot;
+    }
+    m_snapshots.clear();
+    qDeleteAll(m_fills);
+    m_fills.clear();
+    dropKeptBlocks();
     delete m_baseFill;
     m_baseFill = nullptr;
     m_index = -1;

@@ -88,6 +88,7 @@ private:
     int lowestIndex() const { return m_oldestDropped ? 0 : -1; }
     Kept *newKept(FigureContainer *copy);
     void newKeptBlock();
+    void dropKeptBlocks();
     void release(Kept *kept);
     static quint64 digestOf(Kept *kept, RecordDigest &digest);
     // Files the objects of a page's first record in m_known (see m_unfiled).
