@@ -220,17 +220,28 @@ constexpr int kSparseRow = 512;
 {
     // Blocks with coverage next to one another go as one run: each call
     // sets up its colour's lanes, and a row covered nearly throughout (a
-    // scribble over the whole board) would pay that once a block.
-    int from = 0;
-    for (int x = 0; x + 64 <= n; x += 64) {
-        if (!noCoverage64(in + x))
+    // scribble over the whole board) would pay that once a block. Once a run
+    // is long, the next block looked at lies as far on again, so such a row
+    // is looked at a few times, not once a block: the blocks leapt over go
+    // with the run, where empty pixels are left as they are. Empty blocks,
+    // most of a row between segments far apart, are passed over in a loop
+    // of their own.
+    const qsizetype last = qsizetype(n) - 64;
+    qsizetype from = 0, x = 0;
+    while (x <= last) {
+        if (!noCoverage64(in + x)) {
+            x += x - from >= 256 ? x - from : 64;
             continue;
+        }
         if (x > from)
-            blendDense(in + from, out + from, x - from, colour, wide);
-        from = x + 64;
+            blendDense(in + from, out + from, int(x - from), colour, wide);
+        do
+            x += 64;
+        while (x <= last && noCoverage64(in + x));
+        from = x;
     }
     if (from < n)
-        blendDense(in + from, out + from, n - from, colour, wide);
+        blendDense(in + from, out + from, int(n - from), colour, wide);
 }
 
 // blendDense or blendSparse; inlined into blendBand, which calls it for

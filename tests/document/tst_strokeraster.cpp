@@ -367,6 +367,10 @@ void TestStrokeRaster::blendingStraightIntoPixelsMatchesQPainter()
     // across it) are blended in blocks, the empty ones passed over.
     addStroke(page, {QPointF(3, 40), QPointF(960.5, 1050), QPointF(1917, 45.25)}, 2, QColor(0, 90, 160, 200));
     addStroke(page, {QPointF(1500, 20), QPointF(20.75, 600), QPointF(1890, 1060)}, 5, QColor(120, 0, 140));
+    // Rows covered over a long run and then, after a wide gap, again: the
+    // run is looked at in leaps, the gap block by block.
+    addStroke(page, {QPointF(10, 640), QPointF(900, 640.5), QPointF(905, 330), QPointF(1800, 331), QPointF(1805, 650)},
+              9, QColor(0, 120, 40, 220));
     auto paint = [&](bool splitClip) {
         QImage image(1920, 1080, QImage::Format(format));
         image.fill(background);
