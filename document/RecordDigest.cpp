@@ -71,6 +71,12 @@ quint64 RecordDigest::of(FigureContainer *container)
     return digest ? digest : 1;
 }
 
+bool RecordDigest::selectionDiffers(const FigureContainer *a, const FigureContainer *b)
+{
+    // The flags of() writes last.
+    return a->getSelected() != b->getSelected() || a->getShowCenterPoint() != b->getShowCenterPoint();
+}
+
 bool RecordDigest::isDigesting(const QDataStream *stream)
 {
     // Asked for every few fields written: the exact class is a cheaper

@@ -33,6 +33,12 @@ public:
     // Never 0 for a container (0 for none).
     quint64 of(FigureContainer *container);
 
+    // Whether two containers differ in the selection state the digest
+    // takes: then their digests differ too, and telling it from two flags
+    // spares digesting objects that a selection changed (selecting touches
+    // many at once).
+    static bool selectionDiffers(const FigureContainer *a, const FigureContainer *b);
+
     // Whether records written to `stream` are being digested, not stored.
     static bool isDigesting(const QDataStream *stream);
 

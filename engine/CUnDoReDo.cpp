@@ -23,15 +23,6 @@ void addPainted(CUnDoReDo::Changed *changed, const FigureContainer *c)
     changed->area = changed->area.isNull() ? painted : changed->area.united(painted);
 }
 
-// The selection is part of what the store keeps (undo brings it back), and
-// selecting is a change that touches many objects at once: telling it from
-// two flags spares the digests of objects that are copied anyway.
-bool selectionDiffers(const FigureContainer *kept, const FigureContainer *now)
-{
-    return kept->getSelected() != now->getSelected()
-           || kept->getShowCenterPoint() != now->getShowCenterPoint();
-}
-
 } // namespace
 
 CUnDoReDo::CUnDoReDo() = default;
@@ -66,11 +57,18 @@ inline CUnDoReDo::Kept *CUnDoReDo::newKept(FigureContainer *copy)
     return kept;
 }
 
-void CUnDoReDo::release(Kept *kept)
+inline bool CUnDoReDo::letGo(Kept *kept)
 {
     if (--kept->refs > 0)
-        return;
+        return false;
     delete kept->copy;
+    return true;
+}
+
+void CUnDoReDo::release(Kept *kept)
+{
+    if (!letGo(kept))
+        return;
     if (--m_keptInUse == 0)
         dropKeptBlocks();
     else
@@ -174,7 +172,8 @@ void CUnDoReDo::toAddOneUnDoReDo(QList<FigureContainer *> *list)
             // what it carries is compared rather than each change tracked.
             Known &known = m_known[c]; // one look-up; a new entry has no copy yet
             Kept *kept = known.kept;
-            if (!kept || selectionDiffers(kept->copy, c) || digestOf(kept, digest) != digest.of(c))
+            if (!kept || RecordDigest::selectionDiffers(kept->copy, c)
+                || digestOf(kept, digest) != digest.of(c))
                 kept = newKept(c->Clone());
             if (!known.kept || known.pass != m_pass)
                 ++seen;
@@ -240,13 +239,13 @@ void CUnDoReDo::getIndexRecord(int index, QList<FigureContainer *> *list, Change
         *changed = Changed();
     if (!list)
         return;
-    fileUnfiled();
     if (index < 0 || index >= m_count) {
         qDeleteAll(*list);
         list->clear();
         forgetPage();
         return;
     }
+    fileUnfiled();
     const Snapshot &target = *m_snapshots.at(index);
 
     // Each page object that still carries what its kept copy was made from
@@ -346,10 +345,6 @@ void CUnDoReDo::ClearAllUnDoReDo()
 {
     // Every record goes: each copy when its last holder lets go of it, the
     // records themselves with their blocks, none of them listed as free.
-    const auto letGo = [](Kept *kept) {
-        if (--kept->refs == 0)
-            delete kept->copy;
-    };
     m_unfiled.clear();
     for (const Known &known : std::as_const(m_known))
         letGo(known.kept);

@@ -89,6 +89,9 @@ private:
     Kept *newKept(FigureContainer *copy);
     void newKeptBlock();
     void dropKeptBlocks();
+    // Drops one holder of `kept`; true when it was the last, its copy then
+    // deleted and the record free.
+    static bool letGo(Kept *kept);
     void release(Kept *kept);
     static quint64 digestOf(Kept *kept, RecordDigest &digest);
     // Files the objects of a page's first record in m_known (see m_unfiled).
