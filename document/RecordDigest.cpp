@@ -32,11 +32,6 @@ qint64 RecordDigest::Sink::writeData(const char *data, qint64 length)
     return length;
 }
 
-RecordDigest::Fields::Fields(QDataStream *stream) : m_sink(static_cast<Sink *>(stream->device()))
-{
-    Q_ASSERT(isDigesting(stream));
-}
-
 RecordDigest::RecordDigest()
 {
     m_sink.open(QIODevice::WriteOnly);
@@ -64,9 +59,11 @@ quint64 RecordDigest::of(FigureContainer *container)
         container->SaveLinkVar(&m_stream);
     }
     Fields(&m_stream) << container->getSelected() << container->getShowCenterPoint();
-    const size_t kind = typeid(*container).hash_code();
-    // Any nonzero seed: the digests are compared within one run only.
-    const quint64 digest = quint64(qHash(QByteArrayView(m_sink.bytes.data(), qsizetype(m_sink.used)), kind | 1));
+    // The class enters as the address of its type_info, one for each class
+    // in the program: the digests are compared within one run only, and
+    // hashing the class's name took near a tenth of a stroke's digest.
+    const size_t kind = size_t(quintptr(&typeid(*container)));
+    const quint64 digest = quint64(qHash(QByteArrayView(m_sink.bytes.data(), qsizetype(m_sink.used)), kind));
     // 0 is left to mean "not taken yet".
     return digest ? digest : 1;
 }
@@ -75,12 +72,4 @@ bool RecordDigest::selectionDiffers(const FigureContainer *a, const FigureContai
 {
     // The flags of() writes last.
     return a->getSelected() != b->getSelected() || a->getShowCenterPoint() != b->getShowCenterPoint();
-}
-
-bool RecordDigest::isDigesting(const QDataStream *stream)
-{
-    // Asked for every few fields written: the exact class is a cheaper
-    // question than a cast (nothing derives from the sink).
-    const QIODevice *device = stream ? stream->device() : nullptr;
-    return device && typeid(*device) == typeid(Sink);
 }

@@ -9,6 +9,7 @@
 
 #include <cstring>
 #include <type_traits>
+#include <typeinfo>
 #include <vector>
 
 class FigureContainer;
@@ -40,7 +41,14 @@ public:
     static bool selectionDiffers(const FigureContainer *a, const FigureContainer *b);
 
     // Whether records written to `stream` are being digested, not stored.
-    static bool isDigesting(const QDataStream *stream);
+    // Asked for every few fields written, so it is inline, and asks for the
+    // exact class: a cheaper question than a cast (nothing derives from the
+    // sink).
+    static bool isDigesting(const QDataStream *stream)
+    {
+        const QIODevice *device = stream ? stream->device() : nullptr;
+        return device && typeid(*device) == typeid(Sink);
+    }
 
 private:
     // Collects what is written, for one record at a time; kept lean, as
@@ -53,11 +61,13 @@ private:
         qint64 writeData(const char *data, qint64 length) override;
         void append(const void *data, size_t size)
         {
-            if (Q_UNLIKELY(used + size > bytes.size()))
-                bytes.resize(qMax(used + size, 2 * bytes.size()));
+            if (Q_UNLIKELY(bytes.size() - used < size))
+                makeRoom(size);
             std::memcpy(bytes.data() + used, data, size);
             used += size;
         }
+        // Room for `size` more bytes past `used`.
+        void makeRoom(size_t size) { bytes.resize(qMax(used + size, 2 * bytes.size())); }
         std::vector<char> bytes = std::vector<char>(4096);
         size_t used = 0;
     };
@@ -68,17 +78,29 @@ public:
     // more than the few bytes it carries, and fixed fields are most of a
     // record's calls. Only values whose every byte is data are taken, each at
     // a fixed size, so the bytes tell apart whatever the stored fields would.
+    //
+    // A Fields lives for one expression: it writes ahead of the sink and
+    // tells it how far when it ends, so nothing else may write to the
+    // stream meanwhile.
     class Fields
     {
     public:
-        explicit Fields(QDataStream *stream);
+        explicit Fields(QDataStream *stream)
+            : m_sink(static_cast<Sink *>(stream->device())), m_at(m_sink->bytes.data() + m_sink->used),
+              m_end(m_sink->bytes.data() + m_sink->bytes.size())
+        {
+            Q_ASSERT(isDigesting(stream));
+        }
+        ~Fields() { m_sink->used = size_t(m_at - m_sink->bytes.data()); }
+        Fields(const Fields &) = delete;
+        Fields &operator=(const Fields &) = delete;
 
         template <typename T> Fields &operator<<(const T &value)
         {
             static_assert(std::is_arithmetic_v<T> || std::is_same_v<T, QPointF>
                               || std::is_same_v<T, QRectF>,
                           "only values without padding bytes");
-            m_sink->append(&value, sizeof(T));
+            put(&value, sizeof(T));
             return *this;
         }
         Fields &operator<<(const QColor &colour)
@@ -86,19 +108,39 @@ public:
             // A spec (an int) and five 16-bit components, all a stored colour
             // holds; the two bytes after them are padding.
             static_assert(sizeof(QColor) == 16 && std::is_trivially_copyable_v<QColor>);
-            m_sink->append(&colour, 14);
+            put(&colour, 14);
             return *this;
         }
         // A run of values as they lie, after the count that tells its length.
         Fields &raw(const void *data, size_t size)
         {
             if (size) // an empty list may have no data at all
-                m_sink->append(data, size);
+                put(data, size);
             return *this;
         }
 
     private:
+        void put(const void *data, size_t size)
+        {
+            // The write position stays in this object, which never leaves
+            // the expression: the compiler keeps it in a register rather
+            // than reloading the sink's after every field.
+            if (Q_UNLIKELY(size_t(m_end - m_at) < size))
+                makeRoom(size);
+            std::memcpy(m_at, data, size);
+            m_at += size;
+        }
+        void makeRoom(size_t size)
+        {
+            m_sink->used = size_t(m_at - m_sink->bytes.data());
+            m_sink->makeRoom(size);
+            m_at = m_sink->bytes.data() + m_sink->used;
+            m_end = m_sink->bytes.data() + m_sink->bytes.size();
+        }
+
         Sink *m_sink;
+        char *m_at;
+        char *m_end;
     };
 
 private:
