@@ -49,6 +49,7 @@ private slots:
     void hugeCounts();
     void fontWeightsKeepTheirPlace_data();
     void fontWeightsKeepTheirPlace();
+    void digestsAcrossTheirBuffer();
 };
 
 void TestFigureRecords::roundTrip_data()
@@ -233,6 +234,58 @@ void TestFigureRecords::fontWeightsKeepTheirPlace()
     const int expected = weight == QFont::Light ? 25 : weight == QFont::Normal ? 50 : weight == QFont::Bold ? 75
                        : weight == QFont::Black ? 87 : 57;
     QCOMPARE(int(oldWeight), expected);
+}
+
+void TestFigureRecords::digestsAcrossTheirBuffer()
+{
+    // A digest collects an object's fields in a buffer that starts at 4 KiB
+    // and grows as a record needs: a stroke's points fill it at about 250.
+    // Around that size and far beyond it, a copy must match and a change to
+    // the last point or to a field written after the points must not.
+    auto stroke = [](int points, const QColor &colour, double lastX) {
+        QByteArray bytes;
+        {
+            QDataStream out(&bytes, QIODevice::WriteOnly);
+            out.setVersion(QDataStream::Qt_4_6);
+            out << qint16(2) << qint16(0) << qint32(points);
+            for (int i = 0; i < points - 1; ++i)
+                out << QPointF(i % 1900, 100 + i / 1900);
+            out << QPointF(lastX, 500) << false << QColor(Qt::white);
+            out << colour << qint32(4) << qint32(0) << qint32(0);
+        }
+        bool ok = false;
+        BaseFigure *figure = read(bytes, &ok);
+        if (!ok) {
+            delete figure;
+            return static_cast<FigureContainer *>(nullptr);
+        }
+        auto *holder = new FigureContainer(figure);
+        holder->setRect();
+        return holder;
+    };
+    QList<int> sizes;
+    for (int n = 228; n <= 262; ++n)
+        sizes << n;
+    sizes << 1 << 2 << 1000 << 5000;
+    RecordDigest grown; // kept for every size: its buffer only grows
+    for (int n : std::as_const(sizes)) {
+        QScopedPointer<FigureContainer> a(stroke(n, Qt::black, 700));
+        QScopedPointer<FigureContainer> same(stroke(n, Qt::black, 700));
+        QScopedPointer<FigureContainer> recoloured(stroke(n, Qt::red, 700));
+        QScopedPointer<FigureContainer> moved(stroke(n, Qt::black, 700.5));
+        QVERIFY(a && same && recoloured && moved);
+        QScopedPointer<FigureContainer> copy(a->Clone());
+        // A fresh digest meets each size with the buffer at its first size.
+        RecordDigest fresh;
+        for (RecordDigest *digest : {&fresh, &grown}) {
+            const quint64 original = digest->of(a.data());
+            QVERIFY2(digest->of(same.data()) == original, qPrintable(QString::number(n)));
+            QVERIFY2(digest->of(copy.data()) == original, qPrintable(QString::number(n)));
+            QVERIFY2(digest->of(recoloured.data()) != original, qPrintable(QString::number(n)));
+            QVERIFY2(digest->of(moved.data()) != original, qPrintable(QString::number(n)));
+            QCOMPARE(digest->of(a.data()), original);
+        }
+    }
 }
 
 QTEST_MAIN(TestFigureRecords)
