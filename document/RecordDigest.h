@@ -85,11 +85,10 @@ public:
     class Fields
     {
     public:
-        explicit Fields(QDataStream *stream)
-            : m_sink(static_cast<Sink *>(stream->device())), m_at(m_sink->bytes.data() + m_sink->used),
-              m_end(m_sink->bytes.data() + m_sink->bytes.size())
+        explicit Fields(QDataStream *stream) : m_sink(static_cast<Sink *>(stream->device()))
         {
             Q_ASSERT(isDigesting(stream));
+            takePosition();
         }
         ~Fields() { m_sink->used = size_t(m_at - m_sink->bytes.data()); }
         Fields(const Fields &) = delete;
@@ -130,17 +129,21 @@ public:
             std::memcpy(m_at, data, size);
             m_at += size;
         }
+        void takePosition()
+        {
+            m_at = m_sink->bytes.data() + m_sink->used;
+            m_end = m_sink->bytes.data() + m_sink->bytes.size();
+        }
         void makeRoom(size_t size)
         {
             m_sink->used = size_t(m_at - m_sink->bytes.data());
             m_sink->makeRoom(size);
-            m_at = m_sink->bytes.data() + m_sink->used;
-            m_end = m_sink->bytes.data() + m_sink->bytes.size();
+            takePosition();
         }
 
         Sink *m_sink;
-        char *m_at;
-        char *m_end;
+        char *m_at = nullptr;
+        char *m_end = nullptr;
     };
 
 private:

@@ -34,6 +34,17 @@ BaseFigure *read(const QByteArray &bytes, bool *ok)
     return figure;
 }
 
+// The head every point-list record starts with: type id, the zero after it,
+// the points, the inverted-colour flag and the page colour.
+void writeTrackHead(QDataStream &out, qint16 id, const QList<QPointF> &points, const QColor &page = QColor())
+{
+    out.setVersion(QDataStream::Qt_4_6);
+    out << id << qint16(0) << qint32(points.size());
+    for (const QPointF &p : points)
+        out << p;
+    out << false << page;
+}
+
 } // namespace
 
 class TestFigureRecords : public QObject
@@ -137,11 +148,10 @@ void TestFigureRecords::hugeCounts_data()
 {
     QTest::addColumn<QByteArray>("record");
     auto head = [](QDataStream &out, qint16 id, qint32 points) {
-        out.setVersion(QDataStream::Qt_4_6);
-        out << id << qint16(0) << points;
+        QList<QPointF> line;
         for (int i = 0; i < points; ++i)
-            out << QPointF(i, i);
-        out << false << QColor();
+            line << QPointF(i, i);
+        writeTrackHead(out, id, line);
     };
     QByteArray pen;
     {
@@ -243,14 +253,14 @@ void TestFigureRecords::digestsAcrossTheirBuffer()
     // Around that size and far beyond it, a copy must match and a change to
     // the last point or to a field written after the points must not.
     auto stroke = [](int points, const QColor &colour, double lastX) {
+        QList<QPointF> line;
+        for (int i = 0; i < points - 1; ++i)
+            line << QPointF(i % 1900, 100 + i / 1900);
+        line << QPointF(lastX, 500);
         QByteArray bytes;
         {
             QDataStream out(&bytes, QIODevice::WriteOnly);
-            out.setVersion(QDataStream::Qt_4_6);
-            out << qint16(2) << qint16(0) << qint32(points);
-            for (int i = 0; i < points - 1; ++i)
-                out << QPointF(i % 1900, 100 + i / 1900);
-            out << QPointF(lastX, 500) << false << QColor(Qt::white);
+            writeTrackHead(out, 2, line, Qt::white);
             out << colour << qint32(4) << qint32(0) << qint32(0);
         }
         bool ok = false;
