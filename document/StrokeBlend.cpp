@@ -211,9 +211,9 @@ __attribute__((target("avx2"))) int blendEight(const uchar *in, quint32 *out, in
     }
 }
 
-// A row this long is mostly the empty stretch between segments far apart
-// that reach it (a V drawn across the board, a pen that jumped): blended in
-// blocks, the empty ones passed over whole.
+// A row this long may be mostly the empty stretch between segments far
+// apart that reach it (a V drawn across the board, a pen that jumped):
+// blended in blocks, the empty ones passed over whole.
 constexpr int kSparseRow = 512;
 
 [[gnu::noinline]] void blendSparse(const uchar *in, quint32 *out, int n, quint32 colour, bool wide)
@@ -245,11 +245,16 @@ constexpr int kSparseRow = 512;
 }
 
 // blendDense or blendSparse; inlined into blendBand, which calls it for
-// every row of every stroke.
+// every row of every stroke. A long row with ink a quarter, half and three
+// quarters of the way along is taken for one covered nearly throughout (a
+// scribble's) and blended whole: looking at it in blocks would only add to
+// its cost. Either way the same pixels come out.
 [[gnu::always_inline]] inline void blendRow(const uchar *in, quint32 *out, int n, quint32 colour,
                                             bool wide)
 {
-    if (n >= kSparseRow)
+    if (n >= kSparseRow
+        && (noCoverage64(in + n / 4 - 32) || noCoverage64(in + n / 2 - 32)
+            || noCoverage64(in + 3 * (n / 4) - 32)))
         blendSparse(in, out, n, colour, wide);
     else
         blendDense(in, out, n, colour, wide);

@@ -1288,11 +1288,14 @@ void coverBand(const Job &job, const Band &band, const Measure &measure, bool se
     // spans; most segments of a page are short, and go straight in.
     auto fits = [&](const Segment &seg) { return band.spans && seg.x1 - seg.x0 >= kFitColumns; };
     // Measures segment i once placed, unless its box is already wholly
-    // covered; `fit`: fits(seg).
+    // covered; `fit()`: fits(seg), asked only of a segment that is measured
+    // (a scribble over its own ink finds most of its boxes covered).
     // Inlined into the loops below: a call for every segment costs a page
-    // of short ones as much as the rest of its placing.
-    auto coverPlaced = [&](int i, Segment &seg, bool cutStart, bool cutEnd,
-                           bool fit) __attribute__((always_inline)) {
+    // of short ones as much as the rest of its placing. The pen's flags are
+    // copied in: read through a reference each costs every segment a load
+    // more.
+    auto coverPlaced = [&, skipping, tiles, bevel](int i, Segment &seg, bool cutStart, bool cutEnd,
+                                                   auto fit) __attribute__((always_inline)) {
         // A thin pen's box is read row by row: its tiles would reach
         // well past it, and all of them would have to be covered.
         if (skipping
@@ -1305,7 +1308,7 @@ void coverBand(const Job &job, const Band &band, const Measure &measure, bool se
         measureLength(&seg);
         if (bevel)
             bevelCuts(job, joins, i, cutStart, cutEnd, &seg);
-        if (__builtin_expect(fit, 0))
+        if (__builtin_expect(fit(), 0))
             coverLong(band, seg);
         else
             band.cover(band, seg);
@@ -1333,7 +1336,7 @@ void coverBand(const Job &job, const Band &band, const Measure &measure, bool se
         }
         Segment seg;
         if (placeSegment(band, float(x0), float(y0), float(x1), float(y1), radius, 4, &seg))
-            coverPlaced(i, seg, cutStart, cutEnd, fits(seg));
+            coverPlaced(i, seg, cutStart, cutEnd, [&] { return fits(seg); });
     };
     // The same from the stroke's local points: a near stroke's segments are
     // never cut, and the points are the very floats placed above.
@@ -1345,7 +1348,7 @@ void coverBand(const Job &job, const Band &band, const Measure &measure, bool se
             return;
         Segment seg;
         if (placeSegment(band, p[0], p[1], p[2], p[3], radius, 4, &seg))
-            coverPlaced(i, seg, false, false, fits(seg));
+            coverPlaced(i, seg, false, false, [&] { return fits(seg); });
     };
     auto paintAt = [&](int i) {
         if (local)
@@ -1365,7 +1368,7 @@ void coverBand(const Job &job, const Band &band, const Measure &measure, bool se
             auto coverRun = [&](auto fitOf) {
                 for (unsigned m = run.meets; m; m &= m - 1) {
                     const int k = int(qCountTrailingZeroBits(m));
-                    coverPlaced(from + k, placed[k], false, false, fitOf(k));
+                    coverPlaced(from + k, placed[k], false, false, [&] { return fitOf(k); });
                 }
             };
             // Told for the run at once: most runs of a page hold no long

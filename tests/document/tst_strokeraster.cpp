@@ -371,6 +371,14 @@ void TestStrokeRaster::blendingStraightIntoPixelsMatchesQPainter()
     // run is looked at in leaps, the gap block by block.
     addStroke(page, {QPointF(10, 640), QPointF(900, 640.5), QPointF(905, 330), QPointF(1800, 331), QPointF(1805, 650)},
               9, QColor(0, 120, 40, 220));
+    // Long rows with ink a quarter, half and three quarters of the way
+    // along are blended whole, the stretches between included: a zigzag
+    // across the board, and a wide pen laid along it.
+    addStroke(page, {QPointF(30, 1070), QPointF(270, 880), QPointF(510, 1070), QPointF(750, 880),
+                     QPointF(990, 1070), QPointF(1230, 880), QPointF(1470, 1070), QPointF(1710, 880),
+                     QPointF(1895, 1070)},
+              3, QColor(160, 80, 0, 230));
+    addStroke(page, {QPointF(15, 860), QPointF(1905, 866)}, 14, QColor(0, 0, 200, 90));
     auto paint = [&](bool splitClip) {
         QImage image(1920, 1080, QImage::Format(format));
         image.fill(background);
