@@ -34,6 +34,11 @@ public:
     // Never 0 for a container (0 for none).
     quint64 of(FigureContainer *container);
 
+    // Whether a copy of `a` and one of `b` would be alike, by their bytes
+    // rather than their digests; when they are, `*digest` is the digest of
+    // either. Comparing bytes spares one digest when neither is known yet.
+    bool alike(FigureContainer *a, FigureContainer *b, quint64 *digest);
+
     // Whether two containers differ in the selection state the digest
     // takes: then their digests differ too, and telling it from two flags
     // spares digesting objects that a selection changed (selecting touches
@@ -147,6 +152,11 @@ public:
     };
 
 private:
+    // Writes all a copy carries after what the sink holds; returns how many
+    // bytes that took.
+    size_t write(FigureContainer *container);
+    quint64 digestOfBytes(size_t from, size_t size, const FigureContainer *container) const;
+
     Sink m_sink;
     QDataStream m_stream;
 };

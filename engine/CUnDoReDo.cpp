@@ -7,6 +7,8 @@
 #include "engine/Globals.h"
 #include "engine/TGolbalManager.h"
 
+#include <QHash>
+
 namespace {
 
 // Adds what `c` paints to the changed area when that can be told exactly
@@ -90,99 +92,109 @@ quint64 CUnDoReDo::digestOf(Kept *kept, RecordDigest &digest)
     return kept->digest;
 }
 
+bool CUnDoReDo::stillMatches(Kept *kept, FigureContainer *c, RecordDigest &digest)
+{
+    if (RecordDigest::selectionDiffers(kept->copy, c))
+        return false;
+    if (kept->digest)
+        return kept->digest == digest.of(c);
+    // At its first comparison the copy's bytes are laid beside the object's:
+    // one digest taken, not two, and only when they are alike.
+    quint64 both = 0;
+    if (!digest.alike(kept->copy, c, &both))
+        return false;
+    kept->digest = both;
+    return true;
+}
+
+// Finds the kept copy a page object matched when the page was last recorded
+// or restored. The objects mostly come in the order they had then, so the
+// one after the last found is tried first; one out of that order (added,
+// moved, or after one that left) is looked up by address, in an index made
+// the first time one is.
+class CUnDoReDo::PageFinder
+{
+public:
+    explicit PageFinder(const std::vector<PageObject> &page) : m_page(page) {}
+
+    Kept *operator()(const FigureContainer *c)
+    {
+        if (m_next < m_page.size() && m_page[m_next].object == c)
+            return m_page[m_next++].kept;
+        if (m_page.empty())
+            return nullptr;
+        if (!m_indexed) {
+            m_index.reserve(qsizetype(m_page.size()));
+            for (size_t i = 0; i < m_page.size(); ++i)
+                m_index.insert(m_page[i].object, i);
+            m_indexed = true;
+        }
+        const auto it = m_index.constFind(c);
+        if (it == m_index.constEnd())
+            return nullptr;
+        m_next = *it + 1;
+        return m_page[*it].kept;
+    }
+
+private:
+    const std::vector<PageObject> &m_page;
+    size_t m_next = 0;
+    bool m_indexed = false;
+    QHash<const FigureContainer *, size_t> m_index;
+};
+
+void CUnDoReDo::setPage(std::vector<PageObject> &&page)
+{
+    // The new entries took their holds first: a copy both hold stays.
+    for (const PageObject &seen : m_page)
+        release(seen.kept);
+    m_page = std::move(page);
+}
+
 void CUnDoReDo::forgetPage()
 {
-    m_unfiled.clear();
-    for (const Known &known : std::as_const(m_known))
-        release(known.kept);
-    m_known.clear();
-}
-
-void CUnDoReDo::fileUnfiled()
-{
-    if (m_unfiled.empty())
-        return;
-    // The objects were recorded by the newest snapshot, which no step has
-    // left since: undo, redo and dropping a snapshot file them first.
-    const Snapshot &last = *m_snapshots.constLast();
-    Q_ASSERT(qsizetype(m_unfiled.size()) == last.size());
-    m_known.reserve(qsizetype(m_unfiled.size()));
-    ++m_pass;
-    for (size_t i = 0; i < m_unfiled.size(); ++i)
-        setKnown(m_known[m_unfiled[i]], last.at(qsizetype(i)));
-    m_unfiled.clear();
-}
-
-void CUnDoReDo::setKnown(Known &known, Kept *kept)
-{
-    if (known.kept != kept) {
-        // A new entry, a changed object, or an object at the address of one
-        // that left the page unseen.
-        if (known.kept)
-            release(known.kept);
-        known.kept = kept;
-        ++kept->refs;
-    }
-    known.pass = m_pass;
-}
-
-void CUnDoReDo::dropUnseen(qsizetype seen)
-{
-    if (m_known.size() <= seen)
-        return;
-    for (auto it = m_known.begin(); it != m_known.end();) {
-        if (it->pass == m_pass) {
-            ++it;
-        } else {
-            release(it->kept);
-            it = m_known.erase(it);
-        }
-    }
+    setPage({});
 }
 
 void CUnDoReDo::toAddOneUnDoReDo(QList<FigureContainer *> *list)
 {
-    fileUnfiled();
     if (m_count >= MaxCount)
         toDelOneUnDoReDo(0);
 
     auto *snapshot = new Snapshot;
-    if (list && m_known.isEmpty()) {
-        // Nothing is known of this page: every object is copied, and filed
-        // only when a later step compares against the copies.
-        snapshot->resize(list->size());
-        Kept **into = snapshot->data();
-        for (FigureContainer *c : std::as_const(*list)) {
-            Kept *kept = newKept(c->Clone());
-            ++kept->refs;
-            *into++ = kept;
-        }
-        m_unfiled.assign(list->cbegin(), list->cend());
-        list = nullptr;
-    }
-    ++m_pass;
-    qsizetype seen = 0;
+    std::vector<PageObject> page;
     if (list) {
-        snapshot->reserve(list->size());
-        RecordDigest digest;
-        for (FigureContainer *c : std::as_const(*list)) {
-            // An object unchanged since its last copy shares that copy; a
-            // changed or new one is copied. Objects can change in many ways
-            // (moved, recoloured, partly erased, a picture painted over), so
-            // what it carries is compared rather than each change tracked.
-            Known &known = m_known[c]; // one look-up; a new entry has no copy yet
-            Kept *kept = known.kept;
-            if (!kept || RecordDigest::selectionDiffers(kept->copy, c)
-                || digestOf(kept, digest) != digest.of(c))
-                kept = newKept(c->Clone());
-            if (!known.kept || known.pass != m_pass)
-                ++seen;
-            setKnown(known, kept);
-            ++kept->refs;
-            snapshot->append(kept);
+        snapshot->resize(list->size());
+        page.resize(size_t(list->size()));
+        Kept **into = snapshot->data();
+        PageObject *seen = page.data();
+        if (m_page.empty()) {
+            // Nothing is known of this page: every object is copied.
+            for (FigureContainer *c : std::as_const(*list)) {
+                Kept *kept = newKept(c->Clone());
+                kept->refs += 2; // the snapshot and the page
+                *into++ = kept;
+                *seen++ = {c, kept};
+            }
+        } else {
+            PageFinder find(m_page);
+            RecordDigest digest;
+            for (FigureContainer *c : std::as_const(*list)) {
+                // An object unchanged since its last copy shares that copy; a
+                // changed or new one is copied. Objects can change in many
+                // ways (moved, recoloured, partly erased, a picture painted
+                // over), so what it carries is compared rather than each
+                // change tracked.
+                Kept *kept = find(c);
+                if (!kept || !stillMatches(kept, c, digest))
+                    kept = newKept(c->Clone());
+                kept->refs += 2;
+                *into++ = kept;
+                *seen++ = {c, kept};
+            }
         }
     }
-    dropUnseen(seen);
+    setPage(std::move(page));
 
     // A new change goes to the end even after undos: the undone states stay
     // reachable behind it.
@@ -245,7 +257,6 @@ void CUnDoReDo::getIndexRecord(int index, QList<FigureContainer *> *list, Change
         forgetPage();
         return;
     }
-    fileUnfiled();
     const Snapshot &target = *m_snapshots.at(index);
 
     // Each page object that still carries what its kept copy was made from
@@ -253,14 +264,15 @@ void CUnDoReDo::getIndexRecord(int index, QList<FigureContainer *> *list, Change
     QList<Kept *> marked;
     QMultiHash<quint64, qsizetype> loose;
     RecordDigest digest;
+    PageFinder find(m_page);
     for (qsizetype i = 0; i < list->size(); ++i) {
-        const quint64 now = digest.of(list->at(i));
-        auto it = m_known.constFind(list->at(i));
-        if (it != m_known.constEnd() && digestOf(it->kept, digest) == now && it->kept->onPage < 0) {
-            it->kept->onPage = int(i);
-            marked.append(it->kept);
+        FigureContainer *c = list->at(i);
+        Kept *kept = find(c);
+        if (kept && kept->onPage < 0 && stillMatches(kept, c, digest)) {
+            kept->onPage = int(i);
+            marked.append(kept);
         } else {
-            loose.insert(now, i);
+            loose.insert(digest.of(c), i);
         }
     }
 
@@ -301,26 +313,22 @@ void CUnDoReDo::getIndexRecord(int index, QList<FigureContainer *> *list, Change
     for (FigureContainer *c : std::as_const(*list)) {
         if (!c)
             continue;
-        auto it = m_known.find(c);
-        if (it != m_known.end()) {
-            release(it->kept);
-            m_known.erase(it);
-        }
         addPainted(changed, c);
         delete c;
     }
     *list = std::move(rebuilt);
-    ++m_pass;
-    for (qsizetype i = 0; i < list->size(); ++i)
-        setKnown(m_known[list->at(i)], target.at(i));
-    dropUnseen(list->size());
+    std::vector<PageObject> page(size_t(list->size()));
+    for (qsizetype i = 0; i < list->size(); ++i) {
+        ++target.at(i)->refs;
+        page[size_t(i)] = {list->at(i), target.at(i)};
+    }
+    setPage(std::move(page));
 }
 
 void CUnDoReDo::toDelOneUnDoReDo(int index)
 {
     if (index < 0 || index >= m_count)
         return;
-    fileUnfiled();
     Snapshot *snapshot = m_snapshots.takeAt(index);
     for (Kept *kept : std::as_const(*snapshot))
         release(kept);
@@ -345,10 +353,9 @@ void CUnDoReDo::ClearAllUnDoReDo()
 {
     // Every record goes: each copy when its last holder lets go of it, the
     // records themselves with their blocks, none of them listed as free.
-    m_unfiled.clear();
-    for (const Known &known : std::as_const(m_known))
-        letGo(known.kept);
-    m_known.clear();
+    for (const PageObject &seen : m_page)
+        letGo(seen.kept);
+    m_page.clear();
     for (Snapshot *snapshot : std::as_const(m_snapshots)) {
         for (Kept *kept : std::as_const(*snapshot))
             letGo(kept);

@@ -1,6 +1,5 @@
 #pragma once
 
-#include <QHash>
 #include <QList>
 #include <QRectF>
 
@@ -61,11 +60,11 @@ public:
 
 private:
     // One kept copy, shared by the snapshots that hold it and by the page
-    // object it was made from (m_known).
+    // object it was made from (m_page).
     struct Kept
     {
         FigureContainer *copy = nullptr;
-        // RecordDigest of the copy, taken when first compared (0 until
+        // RecordDigest of the copy, taken at its first comparison (0 until
         // then): a page's first record copies every object, and a page
         // left before its next change never needs them.
         quint64 digest = 0;
@@ -75,12 +74,14 @@ private:
         int onPage = -1;
     };
     using Snapshot = QList<Kept *>;
-    // A page object's kept copy, and the last pass over the page that saw it.
-    struct Known
+    // A page object as last recorded or restored, and the kept copy it
+    // matched then (the page is one holder of it).
+    struct PageObject
     {
-        Kept *kept = nullptr;
-        quint32 pass = 0;
+        FigureContainer *object;
+        Kept *kept;
     };
+    class PageFinder;
 
     // Undo reaches the state before the first snapshot (an empty page) only
     // while the store holds the page's whole history; once the oldest
@@ -94,24 +95,18 @@ private:
     static bool letGo(Kept *kept);
     void release(Kept *kept);
     static quint64 digestOf(Kept *kept, RecordDigest &digest);
-    // Files the objects of a page's first record in m_known (see m_unfiled).
-    void fileUnfiled();
-    // Records that the page object `known` stands for matches `kept` (seen
-    // in this pass).
-    void setKnown(Known &known, Kept *kept);
-    // Forgets the objects this pass did not see: they left the page.
-    void dropUnseen(qsizetype seen);
+    // Whether the page object `c` still carries what `kept` was made from.
+    static bool stillMatches(Kept *kept, FigureContainer *c, RecordDigest &digest);
+    // Makes `page` the page as last seen, each entry holding its kept copy,
+    // and lets go of the one before.
+    void setPage(std::vector<PageObject> &&page);
     void forgetPage();
 
     QList<Snapshot *> m_snapshots;
-    // The page's objects as last recorded or restored, each with the kept
-    // copy it matched then; whether it still matches is decided by digest.
-    QHash<FigureContainer *, Known> m_known;
-    // A page's first record only copies: its objects, in the order of the
-    // last snapshot, are filed in m_known when a later step needs them, so
-    // a page left before its next change never pays for the filing.
-    std::vector<FigureContainer *> m_unfiled;
-    quint32 m_pass = 0;
+    // The page's objects as last recorded or restored, in their order then,
+    // each with the kept copy it matched; whether it still matches is
+    // decided by comparing what it carries.
+    std::vector<PageObject> m_page;
     // Kept records come from blocks of the store's own: a first record
     // makes one for every object of the page, and the allocator's cost and
     // header for each came to more than the record. Records are taken from

@@ -18,6 +18,7 @@
 #include <QSet>
 #include <QTest>
 
+#include <algorithm>
 #include <ctime>
 
 namespace {
@@ -408,6 +409,68 @@ private slots:
         QVERIFY(!undo.toGetNext(&page));
         QCOMPARE(recordsOf(page), after);
         QCOMPARE(recordsOf(undo.getSnapshot(1)), after);
+        qDeleteAll(page);
+    }
+
+    // Objects that only changed their place in the page's order, or whose
+    // neighbours came or went, still share their copies with the snapshot
+    // before, and undo keeps them on the page rather than copying them back.
+    void reorderedObjectsKeepTheirCopies_data()
+    {
+        QTest::addColumn<QString>("change");
+        for (const char *change : {"one removed from the middle", "one added first", "one moved to the end",
+                                   "order reversed", "every other one removed"})
+            QTest::newRow(change) << QString::fromLatin1(change);
+    }
+    void reorderedObjectsKeepTheirCopies()
+    {
+        QFETCH(QString, change);
+        QRandomGenerator random(23);
+        QList<FigureContainer *> page;
+        for (int i = 0; i < 40; ++i)
+            page << stroke(random);
+        CUnDoReDo undo;
+        undo.toAddOneUnDoReDo(&page);
+        const QList<FigureContainer *> objects = page;
+        const QList<FigureContainer *> first = undo.getSnapshot(0);
+        QList<FigureContainer *> removed;
+        if (change == QLatin1String("one removed from the middle")) {
+            removed << page.takeAt(17);
+        } else if (change == QLatin1String("one added first")) {
+            page.prepend(stroke(random));
+        } else if (change == QLatin1String("one moved to the end")) {
+            page.move(3, int(page.size()) - 1);
+        } else if (change == QLatin1String("order reversed")) {
+            std::reverse(page.begin(), page.end());
+        } else {
+            for (int i = int(page.size()) - 1; i >= 0; i -= 2)
+                removed << page.takeAt(i);
+        }
+        const QList<QByteArray> after = recordsOf(page);
+        // Twice: the second comparison goes by the copies' digests.
+        for (int n = 1; n <= 2; ++n) {
+            undo.toAddOneUnDoReDo(&page);
+            const QList<FigureContainer *> now = undo.getSnapshot(n);
+            QCOMPARE(recordsOf(now), after);
+            for (int i = 0; i < page.size(); ++i) {
+                const qsizetype was = objects.indexOf(page.at(i));
+                if (was >= 0)
+                    QCOMPARE(now.at(i), first.at(was));
+                else
+                    QVERIFY(!first.contains(now.at(i)));
+            }
+        }
+        qDeleteAll(removed);
+
+        const QList<FigureContainer *> shown = page;
+        QVERIFY(undo.toGetFront(&page));
+        QVERIFY(undo.toGetFront(&page));
+        QCOMPARE(recordsOf(page), recordsOf(first));
+        for (FigureContainer *c : std::as_const(page))
+            QVERIFY(!first.contains(c));
+        for (int i = 0; i < page.size(); ++i)
+            if (shown.contains(objects.at(i)))
+                QCOMPARE(page.at(i), objects.at(i));
         qDeleteAll(page);
     }
 
