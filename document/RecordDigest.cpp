@@ -93,9 +93,3 @@ bool RecordDigest::alike(FigureContainer *a, FigureContainer *b, quint64 *digest
     *digest = digestOfBytes(0, sizeA, a);
     return true;
 }
-
-bool RecordDigest::selectionDiffers(const FigureContainer *a, const FigureContainer *b)
-{
-    // The flags of() writes last.
-    return a->getSelected() != b->getSelected() || a->getShowCenterPoint() != b->getShowCenterPoint();
-}

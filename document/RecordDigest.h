@@ -1,5 +1,7 @@
 #pragma once
 
+#include "document/FigureContainer.h"
+
 #include <QByteArray>
 #include <QColor>
 #include <QDataStream>
@@ -11,8 +13,6 @@
 #include <type_traits>
 #include <typeinfo>
 #include <vector>
-
-class FigureContainer;
 
 // A 64-bit digest of everything a copy of a container carries: its stored
 // record, the frame and flags the base class keeps (a subclass's record may
@@ -42,8 +42,13 @@ public:
     // Whether two containers differ in the selection state the digest
     // takes: then their digests differ too, and telling it from two flags
     // spares digesting objects that a selection changed (selecting touches
-    // many at once).
-    static bool selectionDiffers(const FigureContainer *a, const FigureContainer *b);
+    // many at once). Inline: it is asked of every object of a page at every
+    // undo step.
+    static bool selectionDiffers(const FigureContainer *a, const FigureContainer *b)
+    {
+        // The flags of() writes last.
+        return a->getSelected() != b->getSelected() || a->getShowCenterPoint() != b->getShowCenterPoint();
+    }
 
     // Whether records written to `stream` are being digested, not stored.
     // Asked for every few fields written, so it is inline, and asks for the

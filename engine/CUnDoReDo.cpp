@@ -92,7 +92,7 @@ quint64 CUnDoReDo::digestOf(Kept *kept, RecordDigest &digest)
     return kept->digest;
 }
 
-bool CUnDoReDo::stillMatches(Kept *kept, FigureContainer *c, RecordDigest &digest)
+inline bool CUnDoReDo::stillMatches(Kept *kept, FigureContainer *c, RecordDigest &digest)
 {
     if (RecordDigest::selectionDiffers(kept->copy, c))
         return false;
@@ -107,20 +107,26 @@ bool CUnDoReDo::stillMatches(Kept *kept, FigureContainer *c, RecordDigest &diges
     return true;
 }
 
-// Finds the kept copy a page object matched when the page was last recorded
-// or restored. The objects mostly come in the order they had then, so the
-// one after the last found is tried first; one out of that order (added,
-// moved, or after one that left) is looked up by address, in an index made
-// the first time one is.
+// Finds the entry of a page object as the page was last recorded or
+// restored. The objects mostly come in the order they had then, so the one
+// after the last found is tried first, inline; one out of that order
+// (added, moved, or after one that left) is looked up by address, in an
+// index made the first time one is.
 class CUnDoReDo::PageFinder
 {
 public:
-    explicit PageFinder(const std::vector<PageObject> &page) : m_page(page) {}
+    explicit PageFinder(std::vector<PageObject> &page) : m_page(page) {}
 
-    Kept *operator()(const FigureContainer *c)
+    PageObject *operator()(const FigureContainer *c)
     {
-        if (m_next < m_page.size() && m_page[m_next].object == c)
-            return m_page[m_next++].kept;
+        if (Q_LIKELY(m_next < m_page.size()) && m_page[m_next].object == c)
+            return &m_page[m_next++];
+        return lookUp(c);
+    }
+
+private:
+    Q_NEVER_INLINE PageObject *lookUp(const FigureContainer *c)
+    {
         if (m_page.empty())
             return nullptr;
         if (!m_indexed) {
@@ -133,11 +139,10 @@ public:
         if (it == m_index.constEnd())
             return nullptr;
         m_next = *it + 1;
-        return m_page[*it].kept;
+        return &m_page[*it];
     }
 
-private:
-    const std::vector<PageObject> &m_page;
+    std::vector<PageObject> &m_page;
     size_t m_next = 0;
     bool m_indexed = false;
     QHash<const FigureContainer *, size_t> m_index;
@@ -145,9 +150,11 @@ private:
 
 void CUnDoReDo::setPage(std::vector<PageObject> &&page)
 {
-    // The new entries took their holds first: a copy both hold stays.
+    // The new entries took their holds first: a copy both hold stays. An
+    // entry whose hold moved to the new page has none left.
     for (const PageObject &seen : m_page)
-        release(seen.kept);
+        if (seen.kept)
+            release(seen.kept);
     m_page = std::move(page);
 }
 
@@ -185,10 +192,16 @@ void CUnDoReDo::toAddOneUnDoReDo(QList<FigureContainer *> *list)
                 // ways (moved, recoloured, partly erased, a picture painted
                 // over), so what it carries is compared rather than each
                 // change tracked.
-                Kept *kept = find(c);
-                if (!kept || !stillMatches(kept, c, digest))
+                PageObject *was = find(c);
+                Kept *kept = was ? was->kept : nullptr;
+                if (kept && stillMatches(kept, c, digest)) {
+                    // The page's hold moves to the new entry.
+                    was->kept = nullptr;
+                    ++kept->refs;
+                } else {
                     kept = newKept(c->Clone());
-                kept->refs += 2;
+                    kept->refs += 2;
+                }
                 *into++ = kept;
                 *seen++ = {c, kept};
             }
@@ -267,7 +280,8 @@ void CUnDoReDo::getIndexRecord(int index, QList<FigureContainer *> *list, Change
     PageFinder find(m_page);
     for (qsizetype i = 0; i < list->size(); ++i) {
         FigureContainer *c = list->at(i);
-        Kept *kept = find(c);
+        const PageObject *was = find(c);
+        Kept *kept = was ? was->kept : nullptr;
         if (kept && kept->onPage < 0 && stillMatches(kept, c, digest)) {
             kept->onPage = int(i);
             marked.append(kept);
