@@ -57,13 +57,21 @@ size_t RecordDigest::write(FigureContainer *container)
     return m_sink.used - from;
 }
 
-quint64 RecordDigest::digestOfBytes(size_t from, size_t size, const FigureContainer *container) const
+void RecordDigest::startRecords()
+{
+    // The buffer keeps its size between records: only the bytes written
+    // from here on are compared and digested.
+    m_sink.used = 0;
+    m_stream.resetStatus();
+}
+
+quint64 RecordDigest::digestOfBytes(size_t size, const FigureContainer *container) const
 {
     // The class enters as the address of its type_info, one for each class
     // in the program: the digests are compared within one run only, and
     // hashing the class's name took near a tenth of a stroke's digest.
     const size_t kind = size_t(quintptr(&typeid(*container)));
-    const quint64 digest = quint64(qHash(QByteArrayView(m_sink.bytes.data() + from, qsizetype(size)), kind));
+    const quint64 digest = quint64(qHash(QByteArrayView(m_sink.bytes.data(), qsizetype(size)), kind));
     // 0 is left to mean "not taken yet".
     return digest ? digest : 1;
 }
@@ -72,11 +80,8 @@ quint64 RecordDigest::of(FigureContainer *container)
 {
     if (!container)
         return 0;
-    // The buffer keeps its size between records: only the bytes written for
-    // this one are digested.
-    m_sink.used = 0;
-    m_stream.resetStatus();
-    return digestOfBytes(0, write(container), container);
+    startRecords();
+    return digestOfBytes(write(container), container);
 }
 
 bool RecordDigest::alike(FigureContainer *a, FigureContainer *b, quint64 *digest)
@@ -84,12 +89,11 @@ bool RecordDigest::alike(FigureContainer *a, FigureContainer *b, quint64 *digest
     if (!a || !b || typeid(*a) != typeid(*b))
         return false;
     // Both records side by side in the buffer.
-    m_sink.used = 0;
-    m_stream.resetStatus();
+    startRecords();
     const size_t sizeA = write(a);
     const size_t sizeB = write(b);
     if (sizeA != sizeB || std::memcmp(m_sink.bytes.data(), m_sink.bytes.data() + sizeA, sizeA) != 0)
         return false;
-    *digest = digestOfBytes(0, sizeA, a);
+    *digest = digestOfBytes(sizeA, a);
     return true;
 }

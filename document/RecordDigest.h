@@ -157,10 +157,13 @@ public:
     };
 
 private:
+    void startRecords();
     // Writes all a copy carries after what the sink holds; returns how many
     // bytes that took.
     size_t write(FigureContainer *container);
-    quint64 digestOfBytes(size_t from, size_t size, const FigureContainer *container) const;
+    // The digest of the first `size` bytes the sink holds, written for
+    // `container`.
+    quint64 digestOfBytes(size_t size, const FigureContainer *container) const;
 
     Sink m_sink;
     QDataStream m_stream;

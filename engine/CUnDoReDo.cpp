@@ -176,7 +176,8 @@ void CUnDoReDo::toAddOneUnDoReDo(QList<FigureContainer *> *list)
         Kept **into = snapshot->data();
         PageObject *seen = page.data();
         if (m_page.empty()) {
-            // Nothing is known of this page: every object is copied.
+            // Nothing is known of this page: every object is copied, with
+            // no look-up and no comparison to pay for.
             for (FigureContainer *c : std::as_const(*list)) {
                 Kept *kept = newKept(c->Clone());
                 kept->refs += 2; // the snapshot and the page
