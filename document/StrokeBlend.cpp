@@ -252,9 +252,16 @@ constexpr int kSparseRow = 512;
 [[gnu::always_inline]] inline void blendRow(const uchar *in, quint32 *out, int n, quint32 colour,
                                             bool wide)
 {
+    // Sixteen pixels at each place are enough to tell the one kind of row
+    // from the other, and a scribble's rows take all three looks.
+    auto noCoverage16 = [](const uchar *at) {
+        Words2 words;
+        std::memcpy(&words, at, 16);
+        return (words[0] | words[1]) == 0;
+    };
     if (n >= kSparseRow
-        && (noCoverage64(in + n / 4 - 32) || noCoverage64(in + n / 2 - 32)
-            || noCoverage64(in + 3 * (n / 4) - 32)))
+        && (noCoverage16(in + n / 4 - 8) || noCoverage16(in + n / 2 - 8)
+            || noCoverage16(in + 3 * (n / 4) - 8)))
         blendSparse(in, out, n, colour, wide);
     else
         blendDense(in, out, n, colour, wide);

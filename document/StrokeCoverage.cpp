@@ -1286,16 +1286,17 @@ void coverBand(const Job &job, const Band &band, const Measure &measure, bool se
     const bool bevel = job.bevel;
     // Long boxes are fitted to their rows (coverLong) where the band finds
     // spans; most segments of a page are short, and go straight in.
-    auto fits = [&](const Segment &seg) { return band.spans && seg.x1 - seg.x0 >= kFitColumns; };
+    const bool spans = band.spans;
     // Measures segment i once placed, unless its box is already wholly
-    // covered; `fit()`: fits(seg), asked only of a segment that is measured
-    // (a scribble over its own ink finds most of its boxes covered).
-    // Inlined into the loops below: a call for every segment costs a page
-    // of short ones as much as the rest of its placing. The pen's flags are
-    // copied in: read through a reference each costs every segment a load
-    // more.
-    auto coverPlaced = [&, skipping, tiles, bevel](int i, Segment &seg, bool cutStart, bool cutEnd,
-                                                   auto fit) __attribute__((always_inline)) {
+    // covered; `longBox(seg)` tells whether its box is long, asked only of
+    // a segment that is measured (a scribble over its own ink finds most of
+    // its boxes covered). Inlined into the loops below: a call for every
+    // segment costs a page of short ones as much as the rest of its placing.
+    // The pen's flags are copied in: read through a reference each costs
+    // every segment a load more, and a register held for it.
+    auto coverPlaced = [&, skipping, tiles, bevel, spans](int i, Segment &seg, bool cutStart,
+                                                          bool cutEnd, auto longBox)
+        __attribute__((always_inline)) {
         // A thin pen's box is read row by row: its tiles would reach
         // well past it, and all of them would have to be covered.
         if (skipping
@@ -1308,11 +1309,12 @@ void coverBand(const Job &job, const Band &band, const Measure &measure, bool se
         measureLength(&seg);
         if (bevel)
             bevelCuts(job, joins, i, cutStart, cutEnd, &seg);
-        if (__builtin_expect(fit(), 0))
+        if (__builtin_expect(spans && longBox(seg), 0))
             coverLong(band, seg);
         else
             band.cover(band, seg);
     };
+    auto isLong = [](const Segment &seg) { return seg.x1 - seg.x0 >= kFitColumns; };
     auto paintSegment = [&](int i, double ay, double by) {
         if (!(std::max(ay, by) >= bandLow && std::min(ay, by) <= bandHigh))
             return;
@@ -1336,7 +1338,7 @@ void coverBand(const Job &job, const Band &band, const Measure &measure, bool se
         }
         Segment seg;
         if (placeSegment(band, float(x0), float(y0), float(x1), float(y1), radius, 4, &seg))
-            coverPlaced(i, seg, cutStart, cutEnd, [&] { return fits(seg); });
+            coverPlaced(i, seg, cutStart, cutEnd, isLong);
     };
     // The same from the stroke's local points: a near stroke's segments are
     // never cut, and the points are the very floats placed above.
@@ -1348,7 +1350,7 @@ void coverBand(const Job &job, const Band &band, const Measure &measure, bool se
             return;
         Segment seg;
         if (placeSegment(band, p[0], p[1], p[2], p[3], radius, 4, &seg))
-            coverPlaced(i, seg, false, false, [&] { return fits(seg); });
+            coverPlaced(i, seg, false, false, isLong);
     };
     auto paintAt = [&](int i) {
         if (local)
@@ -1368,7 +1370,8 @@ void coverBand(const Job &job, const Band &band, const Measure &measure, bool se
             auto coverRun = [&](auto fitOf) {
                 for (unsigned m = run.meets; m; m &= m - 1) {
                     const int k = int(qCountTrailingZeroBits(m));
-                    coverPlaced(from + k, placed[k], false, false, [&] { return fitOf(k); });
+                    coverPlaced(from + k, placed[k], false, false,
+                                [&](const Segment &) { return fitOf(k); });
                 }
             };
             // Told for the run at once: most runs of a page hold no long
