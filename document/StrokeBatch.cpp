@@ -20,7 +20,8 @@ int readyScratch(Scratch &s, int columns, int rows, bool pictures)
 {
     const int stride = columns + kRowSlack;
     const size_t coverageSize = size_t(stride) * size_t(rows) + kReadSlack;
-    s.coverage.growTo(coverageSize);
+    if (s.coverage.size() < coverageSize)
+        s.coverage.resize(coverageSize, 0);
     if (pictures && s.pixels.size() < size_t(columns) * size_t(rows))
         s.pixels.resize(size_t(columns) * size_t(rows));
     if (s.rowFirst.size() < size_t(rows)) {

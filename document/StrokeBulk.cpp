@@ -27,7 +27,7 @@ struct Layers
     // 255 where a stroke measured after the current one (a later one)
     // is opaque and covers the pixel wholly, else 0; rows of the block,
     // columns of the group's joint box. All zero between groups.
-    ZeroedBytes hidden;
+    std::vector<uchar> hidden;
     // Per row, the columns of `hidden` that may hold 255.
     std::vector<int> hiddenFirst, hiddenLast;
 };
@@ -132,7 +132,8 @@ void paintLayered(const Job *const *jobs, int count, int top, int bottom, const 
         right = std::max(right, jobs[j]->box.right());
     }
     const int width = right - left + 1;
-    l.hidden.growTo(size_t(width) * size_t(rows));
+    if (l.hidden.size() < size_t(width) * size_t(rows))
+        l.hidden.resize(size_t(width) * size_t(rows), 0);
     l.hiddenFirst.assign(size_t(rows), width);
     l.hiddenLast.assign(size_t(rows), -1);
     Measure measures[kLayers];

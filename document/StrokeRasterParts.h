@@ -59,7 +59,7 @@ constexpr int kRowSlack = 4;
 struct Scratch
 {
     std::vector<quint64> tilesFull;
-    ZeroedBytes coverage;
+    std::vector<uchar> coverage;
     std::vector<quint32> pixels;
     std::vector<int> rowFirst;
     std::vector<int> rowLast;

@@ -3,9 +3,7 @@
 #include <QtGlobal>
 
 #include <cstddef>
-#include <cstring>
 #include <new>
-#include <utility>
 #include <vector>
 
 #ifdef Q_OS_UNIX
@@ -70,65 +68,3 @@ bool operator!=(const SystemBlocks<T> &, const SystemBlocks<U> &)
 // thumbnail copies).
 template <typename T>
 using SystemBlockList = std::vector<T, SystemBlocks<T>>;
-
-// Scratch bytes whose users leave them all zero after each use (a band's
-// coverage, the pixels hidden behind later strokes). Growing takes a fresh
-// block the system gives zeroed instead of copying the old zeros and
-// filling the rest: a thread's first draw (and each draw of a thread
-// started afresh) then neither writes the block nor makes all of it
-// resident. A row brush's layers each hold one, of some 60 KiB.
-class ZeroedBytes
-{
-public:
-    ZeroedBytes() = default;
-    ZeroedBytes(const ZeroedBytes &) = delete;
-    ZeroedBytes &operator=(const ZeroedBytes &) = delete;
-    ~ZeroedBytes() { release(); }
-
-    uchar *data() const { return m_data; }
-    size_t size() const { return m_size; }
-
-    // At least `n` bytes, all zero if they are grown; what was in the
-    // smaller block is let go (it was zero).
-    void growTo(size_t n)
-    {
-        if (n <= m_size)
-            return;
-        uchar *fresh;
-#ifdef Q_OS_UNIX
-        if (n >= kSystemZeroedBytes) {
-            void *block = mmap(nullptr, n, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
-            if (block == MAP_FAILED)
-                throw std::bad_alloc();
-            fresh = static_cast<uchar *>(block);
-        } else
-#endif
-        {
-            fresh = static_cast<uchar *>(::operator new(n));
-            std::memset(fresh, 0, n);
-        }
-        release();
-        m_data = fresh;
-        m_size = n;
-    }
-
-private:
-    // Smaller blocks are filled here: a page's mapping costs more.
-    static constexpr size_t kSystemZeroedBytes = size_t(16) << 10;
-
-    void release()
-    {
-        if (!m_data)
-            return;
-#ifdef Q_OS_UNIX
-        if (m_size >= kSystemZeroedBytes) {
-            munmap(m_data, m_size);
-            return;
-        }
-#endif
-        ::operator delete(m_data);
-    }
-
-    uchar *m_data = nullptr;
-    size_t m_size = 0;
-};
