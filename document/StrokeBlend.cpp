@@ -119,6 +119,14 @@ typedef quint64 Words2 __attribute__((vector_size(16)));
     return (any[0] | any[1]) == 0;
 }
 
+// Whether the 16 coverages from `in` are all zero.
+[[gnu::always_inline]] inline bool noCoverage16(const uchar *in)
+{
+    Words2 words;
+    std::memcpy(&words, in, 16);
+    return (words[0] | words[1]) == 0;
+}
+
 // blendRow's arithmetic on N pixels a step, written once for every vector
 // width (I runs over the 4 N channels); returns how many pixels it blended
 // (whole steps only). Always inlined, so that it is compiled for the
@@ -254,11 +262,6 @@ constexpr int kSparseRow = 512;
 {
     // Sixteen pixels at each place are enough to tell the one kind of row
     // from the other, and a scribble's rows take all three looks.
-    auto noCoverage16 = [](const uchar *at) {
-        Words2 words;
-        std::memcpy(&words, at, 16);
-        return (words[0] | words[1]) == 0;
-    };
     if (n >= kSparseRow
         && (noCoverage16(in + n / 4 - 8) || noCoverage16(in + n / 2 - 8)
             || noCoverage16(in + 3 * (n / 4) - 8)))

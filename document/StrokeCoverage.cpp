@@ -1375,8 +1375,9 @@ void coverBand(const Job &job, const Band &band, const Measure &measure, bool se
                 }
             };
             // Told for the run at once: most runs of a page hold no long
-            // box, and their loop then tests none.
-            if (__builtin_expect(!run.fit, 1) || !band.spans)
+            // box, and their loop then tests none (coverPlaced asks
+            // whether the band finds spans).
+            if (__builtin_expect(!run.fit, 1))
                 coverRun([](int) { return false; });
             else
                 coverRun([&](int k) { return bool(run.fit >> k & 1); });
