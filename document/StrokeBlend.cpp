@@ -129,9 +129,10 @@ typedef quint64 Words2 __attribute__((vector_size(16)));
 
 // blendRow's arithmetic on N pixels a step, written once for every vector
 // width (I runs over the 4 N channels); returns how many pixels it blended
-// (whole steps only). Always inlined, so that it is compiled for the
-// instruction set of the function that calls it.
-template <int N, size_t... I>
+// (whole steps only). With `Last`, of `n` pixels (at least N) it blends only
+// those past the last whole step, and returns `n`. Always inlined, so that
+// it is compiled for the instruction set of the function that calls it.
+template <int N, bool Last, size_t... I>
 [[gnu::always_inline]] inline int blendSteps(const uchar *in, quint32 *out, int n,
                                              quint32 colour, std::index_sequence<I...>)
 {
@@ -145,20 +146,7 @@ template <int N, size_t... I>
     Bytes bytes;
     std::memcpy(&bytes, repeated, sizeof bytes);
     const Lanes channels = __builtin_convertvector(bytes, Lanes);
-    // An opaque colour at full coverage hides what lies below: the pixels
-    // become the colour itself, as the arithmetic below would make them. A
-    // scribble's bands are mostly such steps.
-    const bool opaque = qAlpha(colour) == 255;
-    int x = 0;
-    for (; x + N <= n; x += N) {
-        Word word;
-        std::memcpy(&word, in + x, N);
-        if (word == 0)
-            continue;
-        if (opaque && word == Word(~Word(0))) {
-            std::memcpy(out + x, repeated, sizeof repeated);
-            continue;
-        }
+    const auto blendStep = [&](int x, Word word) __attribute__((always_inline)) {
         // Widened in registers: read back from memory, the freshly stored
         // coverage would stall the load.
         const Bytes16 c = Bytes16(Words2{word, 0});
@@ -174,13 +162,40 @@ template <int N, size_t... I>
         kept = (kept + (kept >> 8) + 128) >> 8;
         bytes = __builtin_convertvector(source, Bytes) + __builtin_convertvector(kept, Bytes);
         std::memcpy(out + x, &bytes, sizeof bytes);
+    };
+    if (Last) {
+        // One step over the last N pixels, those before the last whole step's
+        // end taken at zero coverage: a pixel at zero coverage comes out as
+        // it was, so blending them again changes nothing.
+        Word word;
+        std::memcpy(&word, in + n - N, N);
+        word &= Word(~Word(0)) << (8 * (N - (n & (N - 1))));
+        if (word != 0)
+            blendStep(n - N, word);
+        return n;
+    }
+    // An opaque colour at full coverage hides what lies below: the pixels
+    // become the colour itself, as the arithmetic below would make them. A
+    // scribble's bands are mostly such steps.
+    const bool opaque = qAlpha(colour) == 255;
+    int x = 0;
+    for (; x + N <= n; x += N) {
+        Word word;
+        std::memcpy(&word, in + x, N);
+        if (word == 0)
+            continue;
+        if (opaque && word == Word(~Word(0))) {
+            std::memcpy(out + x, repeated, sizeof repeated);
+            continue;
+        }
+        blendStep(x, word);
     }
     return x;
 }
 
 int blendFour(const uchar *in, quint32 *out, int n, quint32 colour)
 {
-    return blendSteps<4>(in, out, n, colour, std::make_index_sequence<16>{});
+    return blendSteps<4, false>(in, out, n, colour, std::make_index_sequence<16>{});
 }
 #endif
 
@@ -188,22 +203,36 @@ int blendFour(const uchar *in, quint32 *out, int n, quint32 colour)
 __attribute__((target("avx2"))) int blendEight(const uchar *in, quint32 *out, int n,
                                                quint32 colour)
 {
-    return blendSteps<8>(in, out, n, colour, std::make_index_sequence<32>{});
+    return blendSteps<8, false>(in, out, n, colour, std::make_index_sequence<32>{});
+}
+
+__attribute__((target("avx2"))) int blendLastEight(const uchar *in, quint32 *out, int n,
+                                                   quint32 colour)
+{
+    return blendSteps<8, true>(in, out, n, colour, std::make_index_sequence<32>{});
 }
 #endif
 
 // Blends `n` pixels of `colour` at the coverages `in` onto `out`, source
 // over, as QPainter blends the shaded picture: the source is the colour at
 // that coverage, the destination keeps 255 - its alpha. `wide`: eight pixels
-// a step where the processor can.
+// a step where the processor can. Without `Ragged`, `n` is a whole number of
+// eight-pixel steps (the runs of blocks blendSparse finds).
+template <bool Ragged>
 [[gnu::always_inline]] inline void blendDense(const uchar *in, quint32 *out, int n, quint32 colour,
                                               bool wide)
 {
     int x = 0;
     // Each width sets up its colour's lanes first: only where a step fits.
 #ifdef STROKE_RASTER_WIDE
-    if (wide && n >= 8)
+    if (wide && n >= 8) {
         x = blendEight(in, out, n, colour);
+        // A scribble's rows mostly end at its box's edge, short of a whole
+        // step: one more eight-pixel step costs less than a four-pixel one
+        // and the last pixels one by one.
+        if (Ragged && x < n)
+            x = blendLastEight(in, out, n, colour);
+    }
 #else
     Q_UNUSED(wide);
 #endif
@@ -242,14 +271,14 @@ constexpr int kSparseRow = 512;
             continue;
         }
         if (x > from)
-            blendDense(in + from, out + from, int(x - from), colour, wide);
+            blendDense<false>(in + from, out + from, int(x - from), colour, wide);
         do
             x += 64;
         while (x <= last && noCoverage64(in + x));
         from = x;
     }
     if (from < n)
-        blendDense(in + from, out + from, int(n - from), colour, wide);
+        blendDense<true>(in + from, out + from, int(n - from), colour, wide);
 }
 
 // blendDense or blendSparse; inlined into blendBand, which calls it for
@@ -267,7 +296,7 @@ constexpr int kSparseRow = 512;
             || noCoverage16(in + 3 * (n / 4) - 8)))
         blendSparse(in, out, n, colour, wide);
     else
-        blendDense(in, out, n, colour, wide);
+        blendDense<true>(in, out, n, colour, wide);
 }
 
 } // namespace
