@@ -129,9 +129,10 @@ typedef quint64 Words2 __attribute__((vector_size(16)));
 
 // blendRow's arithmetic on N pixels a step, written once for every vector
 // width (I runs over the 4 N channels); returns how many pixels it blended
-// (whole steps only). With `Last`, of `n` pixels (at least N) it blends only
-// those past the last whole step, and returns `n`. Always inlined, so that
-// it is compiled for the instruction set of the function that calls it.
+// (whole steps only). With `Last`, of `n` pixels (more than N, not a whole
+// number of steps) it blends only those past the last whole step, and
+// returns `n`. Always inlined, so that it is compiled for the instruction set
+// of the function that calls it.
 template <int N, bool Last, size_t... I>
 [[gnu::always_inline]] inline int blendSteps(const uchar *in, quint32 *out, int n,
                                              quint32 colour, std::index_sequence<I...>)
@@ -164,6 +165,8 @@ template <int N, bool Last, size_t... I>
         std::memcpy(out + x, &bytes, sizeof bytes);
     };
     if (Last) {
+        // A whole number of steps would shift the mask by the word's width.
+        Q_ASSERT(n > N && (n & (N - 1)) != 0);
         // One step over the last N pixels, those before the last whole step's
         // end taken at zero coverage: a pixel at zero coverage comes out as
         // it was, so blending them again changes nothing.
