@@ -171,7 +171,11 @@ bool FigureContainer::LoadLinkVar(QDataStream *stream, float version)
     }
     qint32 kind = 0;
     qint32 page = 0;
-    QString path, message, sound;
+    // Nearly every record holds the unset texts, which the object then
+    // shares: read into strings kept from the last record, so that those
+    // cost no allocation. A text the object keeps is shared with it, and
+    // the next read gives the string a buffer of its own.
+    thread_local QString path, message, sound;
     *stream >> kind >> path >> page >> message >> sound;
     FiLinkStyle = kind;
     FiLinkPageNum = page;

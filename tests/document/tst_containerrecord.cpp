@@ -219,6 +219,17 @@ void TestContainerRecord::linkTextsReadBackExactly()
         QCOMPARE(got.isNull(), want.isNull());
     }
     QCOMPARE(save(back.get()), bytes);
+    // Reading the next record, whose texts differ but are as long, leaves
+    // this one's as read.
+    std::unique_ptr<FigureContainer> other(container(pencil({{1, 2}, {3, 4}})));
+    other->setLinkAttri(2, QString(path.size(), QLatin1Char('p')), 1,
+                        QString(message.size(), QLatin1Char('m')));
+    other->setLinkSoundPath(QString(qMax<qsizetype>(1, sound.size()), QLatin1Char('s')));
+    const QByteArray otherBytes = save(other.get());
+    auto next = load(otherBytes, 4.62f, &ok);
+    QVERIFY(ok);
+    QCOMPARE(save(next.get()), otherBytes);
+    QCOMPARE(save(back.get()), bytes);
     // Another object read from the same bytes and given a link of its own
     // leaves the first one as read.
     auto second = load(bytes, 4.62f, &ok);
