@@ -23,6 +23,9 @@ float storedRatio(double value)
     return static_cast<float>(value);
 }
 
+// A web address or a short message fits; an unset text needs one character.
+constexpr qsizetype kKeptLinkTextChars = 256;
+
 } // namespace
 
 void FigureContainer::SaveToStream(QDataStream *stream)
@@ -180,5 +183,10 @@ bool FigureContainer::LoadLinkVar(QDataStream *stream, float version)
     FiLinkStyle = kind;
     FiLinkPageNum = page;
     takeLinkTexts(path, message, sound);
+    // Only short buffers stay for the next record: a long text goes with
+    // the object, never stays behind it with the reader.
+    for (QString *text : {&path, &message, &sound})
+        if (text->capacity() > kKeptLinkTextChars)
+            *text = QString();
     return DocStream::ok(stream);
 }

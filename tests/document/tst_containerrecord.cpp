@@ -8,6 +8,7 @@
 #include <QFile>
 #include <QRandomGenerator>
 #include <QtTest>
+#include <malloc.h>
 #include <memory>
 
 #include "tests/common/TestAppDir.h"
@@ -53,6 +54,7 @@ private slots:
     void olderVersionStopsBeforeLinks();
     void linkTextsReadBackExactly_data();
     void linkTextsReadBackExactly();
+    void longLinkTextGoesWithItsObject();
     void oldChartIdReadAsChart();
     void unknownFigureIdEndsTheRead_data();
     void unknownFigureIdEndsTheRead();
@@ -237,6 +239,34 @@ void TestContainerRecord::linkTextsReadBackExactly()
     second->setLinkAttri(2, QStringLiteral("elsewhere"), 1, QStringLiteral("changed"));
     second->setLinkSoundPath(QStringLiteral("/other.wav"));
     QCOMPARE(save(back.get()), bytes);
+}
+
+// Heap in use, the blocks the allocator maps apart included.
+static size_t heapInUse()
+{
+    const struct mallinfo2 m = mallinfo2();
+    return m.uordblks + m.hblkhd;
+}
+
+void TestContainerRecord::longLinkTextGoesWithItsObject()
+{
+    std::unique_ptr<FigureContainer> c(container(pencil({{10, 20}, {30, 40}})));
+    c->setLinkAttri(3, QStringLiteral(" "), 0, QString(4'000'000, QLatin1Char('m')));
+    const QByteArray bytes = save(c.get());
+    c.reset();
+    bool ok = false;
+    load(save(std::unique_ptr<FigureContainer>(container(pencil({{1, 2}, {3, 4}}))).get()), 4.62f, &ok);
+    QVERIFY(ok);
+    const size_t before = heapInUse();
+    {
+        auto back = load(bytes, 4.62f, &ok);
+        QVERIFY(ok);
+        QCOMPARE(back->getLinkMsgInfo().size(), 4'000'000);
+    }
+    // The 8 MB message went with the object read; nothing the reader kept
+    // for the next record holds it.
+    QVERIFY2(heapInUse() < before + 1'000'000,
+             qPrintable(QString::number(qint64(heapInUse()) - qint64(before))));
 }
 
 void TestContainerRecord::oldChartIdReadAsChart()
