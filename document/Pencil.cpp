@@ -318,10 +318,18 @@ void Pencil::toDraw_MouseMove(QPainter *painter, QPointF p, QBrush *)
     FCurrentPoint = p;
     AddPoint(p);
     if (painter) {
-        painter->save();
+        // This runs for every pointer move of a stroke: putting back the
+        // three things preparePainter sets costs a fraction of what a whole
+        // save() and restore() of the painter's state does (a state copied
+        // to the heap and freed again each move).
+        const bool antialiased = painter->testRenderHint(QPainter::Antialiasing);
+        const QPen pen = painter->pen();
+        const QBrush brush = painter->brush();
         preparePainter(painter, false);
         painter->drawLine(FLastPoint, p);
-        painter->restore();
+        painter->setPen(pen);
+        painter->setBrush(brush);
+        painter->setRenderHint(QPainter::Antialiasing, antialiased);
     }
     const double w = FiPenWidth;
     const double left = qMin(p.x(), FLastPoint.x()) - w;

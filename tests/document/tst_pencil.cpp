@@ -17,6 +17,8 @@ private slots:
     void defaults();
     void clickLeavesADot();
     void drawingPointByPoint();
+    void movesLeaveThePainterAsItWas_data();
+    void movesLeaveThePainterAsItWas();
     void arrowNeedsFourPoints();
     void transparency_data();
     void transparency();
@@ -94,6 +96,45 @@ void TestPencil::drawingPointByPoint()
     p.toDraw_MouseUp(nullptr, QPointF(60, 60));
     QCOMPARE(p.getCount(), 3); // release point not added
     QCOMPARE(p.getDrawPath().elementCount(), 3);
+}
+
+void TestPencil::movesLeaveThePainterAsItWas_data()
+{
+    QTest::addColumn<bool>("antialiased");
+    QTest::addColumn<bool>("windowMode");
+    QTest::newRow("antialiased board") << true << false;
+    QTest::newRow("aliased board") << false << false;
+    QTest::newRow("antialiased window") << true << true;
+    QTest::newRow("aliased window") << false << true;
+}
+
+// The painter is the caller's: after each move its pen, brush and hints are
+// the caller's again, so what the caller draws next is not in the stroke's pen.
+void TestPencil::movesLeaveThePainterAsItWas()
+{
+    QFETCH(bool, antialiased);
+    QFETCH(bool, windowMode);
+    Pencil p(6, Qt::red, 0, 0);
+    p.toSetWindowMode(windowMode);
+    QImage img(100, 100, QImage::Format_ARGB32);
+    img.fill(Qt::white);
+    QPainter painter(&img);
+    painter.setRenderHint(QPainter::Antialiasing, antialiased);
+    const QPen pen(QColor(Qt::green), 3, Qt::DashLine, Qt::FlatCap, Qt::BevelJoin);
+    const QBrush brush(Qt::yellow, Qt::Dense4Pattern);
+    painter.setPen(pen);
+    painter.setBrush(brush);
+    p.toDraw_MouseDown(&painter, QPointF(10, 10));
+    p.toDraw_MouseMove(&painter, QPointF(50, 10), nullptr);
+    p.toDraw_MouseMove(&painter, QPointF(90, 10), nullptr);
+    QCOMPARE(painter.pen(), pen);
+    QCOMPARE(painter.brush(), brush);
+    QCOMPARE(painter.testRenderHint(QPainter::Antialiasing), antialiased);
+    painter.drawLine(QPointF(50, 40), QPointF(50, 90));
+    painter.end();
+    QCOMPARE(img.pixelColor(30, 10), QColor(Qt::red));
+    QCOMPARE(img.pixelColor(70, 10), QColor(Qt::red));
+    QCOMPARE(img.pixelColor(50, 41), QColor(Qt::green));
 }
 
 void TestPencil::arrowNeedsFourPoints()
