@@ -26,6 +26,17 @@ QPainterPath pathThrough(const QList<QPointF> &points, int count)
     return path;
 }
 
+// How a pencil sets the painter it paints with. Inlined: a pointer move
+// runs it, and as a call it cost each move a few more instructions.
+[[gnu::always_inline]] inline void setPencilPen(QPainter *painter, const QColor &colour, int width,
+                                              bool antialias)
+{
+    if (antialias)
+        painter->setRenderHint(QPainter::Antialiasing, true);
+    painter->setPen(QPen(QBrush(colour), width, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
+    painter->setBrush(Qt::NoBrush);
+}
+
 } // namespace
 
 Pencil::Pencil() = default;
@@ -61,23 +72,11 @@ QColor Pencil::paintColor() const
     return onPageColor(FPenColor);
 }
 
-void Pencil::preparePainter(QPainter *painter, bool alwaysAntialias) const
-{
-    if (alwaysAntialias || !FbWindowMode)
-        painter->setRenderHint(QPainter::Antialiasing, true);
-    painter->setPen(QPen(QBrush(paintColor()), FiPenWidth, Qt::SolidLine, Qt::RoundCap,
-                         Qt::RoundJoin));
-    painter->setBrush(Qt::NoBrush);
-}
-
 void Pencil::paintPolyline(QPainter *painter, const QPointF *points, int count, int width,
                            const QColor &colour, bool antialias)
 {
     painter->save();
-    if (antialias)
-        painter->setRenderHint(QPainter::Antialiasing, true);
-    painter->setPen(QPen(QBrush(colour), width, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
-    painter->setBrush(Qt::NoBrush);
+    setPencilPen(painter, colour, width, antialias);
     if (!StrokeRaster::drawRoundPolyline(painter, points, count, width, colour))
         painter->drawPath(
             VisibleClip::polyline(points, count, VisibleClip::area(painter, width)));
@@ -318,14 +317,14 @@ void Pencil::toDraw_MouseMove(QPainter *painter, QPointF p, QBrush *)
     FCurrentPoint = p;
     AddPoint(p);
     if (painter) {
-        // This runs for every pointer move of a stroke: putting back the
-        // three things preparePainter sets costs a fraction of what a whole
-        // save() and restore() of the painter's state does (a state copied
-        // to the heap and freed again each move).
+        // This runs for every pointer move of a stroke: putting back what
+        // setPencilPen changes costs a fraction of what a whole save() and
+        // restore() of the painter's state does (a state copied to the heap
+        // and freed again each move).
         const bool antialiased = painter->testRenderHint(QPainter::Antialiasing);
         const QPen pen = painter->pen();
         const QBrush brush = painter->brush();
-        preparePainter(painter, false);
+        setPencilPen(painter, paintColor(), FiPenWidth, !FbWindowMode);
         painter->drawLine(FLastPoint, p);
         painter->setPen(pen);
         painter->setBrush(brush);

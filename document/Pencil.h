@@ -71,7 +71,6 @@ public:
 
 private:
     QColor paintColor() const;
-    void preparePainter(QPainter *painter, bool alwaysAntialias) const;
     void drawPoints(QPainter *painter, int n, bool alwaysAntialias);
 
     int FiPenWidth = 4;
