@@ -68,7 +68,9 @@ namespace {
 
 // Reads the colour of a pixel without its alpha. The fill reads every pixel
 // of a region several times, so the common 32-bit formats are read straight
-// from their rows; other formats go through pixel().
+// from their rows; other formats go through pixel(). The scans a fill makes
+// along a row are loops of their own for each kind: most of the time a large
+// fill takes is spent in them.
 class PixelReader
 {
 public:
@@ -81,12 +83,58 @@ public:
     }
     bool is(int x, int y, QRgb old) const
     {
-        const QRgb c = m_direct ? reinterpret_cast<const QRgb *>(m_bits + qsizetype(y) * m_stride)[x]
-                                : m_image.pixel(x, y);
+        const QRgb c = m_direct ? row(y)[x] : m_image.pixel(x, y);
         return (c & 0x00ffffff) == old;
+    }
+    // From column x of row y, the last column of `old` met going `step`
+    // (1 or -1) before `end`, which is never read.
+    int reach(int x, int y, int end, int step, QRgb old) const
+    {
+        if (m_direct) {
+            const QRgb *pixels = row(y);
+            return reachWith([pixels](int c) { return pixels[c]; }, x, end, step, old);
+        }
+        return reachWith([this, y](int c) { return m_image.pixel(c, y); }, x, end, step, old);
+    }
+    // Calls found(c) for the right end c of each run of `old` in row y
+    // within columns [left, right], from left to right (a run past `right`
+    // ends at `right`).
+    template <class Found>
+    void runEnds(int y, int left, int right, QRgb old, Found found) const
+    {
+        if (m_direct) {
+            const QRgb *pixels = row(y);
+            runEndsWith([pixels](int c) { return pixels[c]; }, left, right, old, found);
+        } else {
+            runEndsWith([this, y](int c) { return m_image.pixel(c, y); }, left, right, old, found);
+        }
     }
 
 private:
+    const QRgb *row(int y) const
+    {
+        return reinterpret_cast<const QRgb *>(m_bits + qsizetype(y) * m_stride);
+    }
+    template <class At>
+    static int reachWith(At at, int x, int end, int step, QRgb old)
+    {
+        while (x + step != end && (at(x + step) & 0x00ffffff) == old)
+            x += step;
+        return x;
+    }
+    template <class At, class Found>
+    static void runEndsWith(At at, int left, int right, QRgb old, Found &found)
+    {
+        for (int c = left; c <= right; ++c) {
+            if ((at(c) & 0x00ffffff) != old)
+                continue;
+            while (c < right && (at(c + 1) & 0x00ffffff) == old)
+                ++c;
+            found(c);
+            ++c;
+        }
+    }
+
     const QImage &m_image;
     const uchar *m_bits;
     qsizetype m_stride;
@@ -220,9 +268,6 @@ void CCommonUse::seedFill(QVector<QPoint> &seeds, QPainterPath *&region, QImage 
         QPainter painter(&image);
         // Taken once the painter holds the image, so its rows stay put.
         const PixelReader pixels(image);
-        auto hasOldColour = [&pixels](const QImage &, int px, int py, QRgb colour) {
-            return pixels.is(px, py, colour);
-        };
         const QBrush brush(fillColour, Qt::SolidPattern);
         painter.setPen(Qt::NoPen);
         painter.setBrush(brush);
@@ -234,14 +279,10 @@ void CCommonUse::seedFill(QVector<QPoint> &seeds, QPainterPath *&region, QImage 
                 aborted = true;
                 break;
             }
-            if (!hasOldColour(image, x, y, old))
+            if (!pixels.is(x, y, old))
                 continue;
-            int right = x;
-            while (right + 1 < w && hasOldColour(image, right + 1, y, old))
-                ++right;
-            int left = x;
-            while (left > 0 && hasOldColour(image, left - 1, y, old))
-                --left;
+            const int right = pixels.reach(x, y, w, 1, old);
+            const int left = pixels.reach(x, y, -1, -1, old);
             if (left == 0) {
                 // The area runs out of the left edge of the image: not closed.
                 aborted = true;
@@ -252,13 +293,11 @@ void CCommonUse::seedFill(QVector<QPoint> &seeds, QPainterPath *&region, QImage 
             const QRect span(left, y, right - left + 1, 1);
             spans.append(span);
             painter.fillRect(span, brush);
-            for (int row : {y - 1, y + 1}) {
-                for (int c = left; c < right; ++c)
-                    if (hasOldColour(image, c, row, old) && !hasOldColour(image, c + 1, row, old))
-                        seeds.append(QPoint(c, row));
-                if (hasOldColour(image, right, row, old))
-                    seeds.append(QPoint(right, row));
-            }
+            // One seed at the right end of each run of the old colour the
+            // span touches in the rows above and below.
+            for (int row : {y - 1, y + 1})
+                pixels.runEnds(row, left, right, old,
+                               [&seeds, row](int c) { seeds.append(QPoint(c, row)); });
         }
     }
     seeds.remove(0, next);

@@ -36,6 +36,7 @@ private slots:
     void narrowGapIsNotEntered();
     void outlineCoversExactlyTheFilledPixels_data();
     void outlineCoversExactlyTheFilledPixels();
+    void randomPicturesFillWhatIsReachable();
     void regionBecomesAFillFigure();
     void cleanUpAfterErasing();
     void lockedGroupIsJoinedAgain();
@@ -62,16 +63,28 @@ void TestSeedFill::fillsInsideAClosedShape()
 
 void TestSeedFill::failsAtTheBorder_data()
 {
+    QTest::addColumn<QImage>("image");
     QTest::addColumn<QPoint>("seed");
-    QTest::newRow("open page") << QPoint(80, 80);
-    QTest::newRow("row 1") << QPoint(40, 1);
-    QTest::newRow("last column") << QPoint(99, 40);
+    QTest::newRow("open page") << canvasWithBox() << QPoint(80, 80);
+    QTest::newRow("row 1") << canvasWithBox() << QPoint(40, 1);
+    QTest::newRow("last column") << canvasWithBox() << QPoint(99, 40);
+
+    // A box whose left side is missing: the white inside reaches the first
+    // column and nothing else of the border.
+    QImage openLeft(100, 100, QImage::Format_RGB32);
+    openLeft.fill(Qt::white);
+    {
+        QPainter painter(&openLeft);
+        painter.setPen(QPen(Qt::black, 1));
+        painter.drawPolyline(QPolygon({QPoint(0, 20), QPoint(60, 20), QPoint(60, 60), QPoint(0, 60)}));
+    }
+    QTest::newRow("open to the left") << openLeft << QPoint(30, 40);
 }
 
 void TestSeedFill::failsAtTheBorder()
 {
+    QFETCH(QImage, image);
     QFETCH(QPoint, seed);
-    QImage image = canvasWithBox();
     QVector<QPoint> seeds{seed};
     QPainterPath *region = new QPainterPath();
     CCommonUse::seedFill(seeds, region, image, Qt::blue, Qt::white);
@@ -170,6 +183,126 @@ void TestSeedFill::outlineCoversExactlyTheFilledPixels()
     if (corners > 0)
         QCOMPARE(region->elementCount(), corners + moves);
     delete region;
+}
+
+namespace {
+
+// A picture of black ink on white: rectangles, lines and single dots (runs
+// one pixel wide, which the fill neither paints nor passes through), closed
+// by a frame one pixel in from the edge or left open.
+QImage randomPicture(QRandomGenerator &random, int width, int height)
+{
+    QImage image(width, height, QImage::Format_RGB32);
+    image.fill(Qt::white);
+    QPainter painter(&image);
+    painter.setRenderHint(QPainter::Antialiasing, false);
+    painter.setPen(QPen(Qt::black, 1));
+    if (random.bounded(4) != 0)
+        painter.drawRect(1, 1, width - 3, height - 3);
+    for (int i = random.bounded(6); i > 0; --i)
+        painter.drawRect(random.bounded(width), random.bounded(height), random.bounded(2, width / 2),
+                         random.bounded(2, height / 2));
+    for (int i = random.bounded(5); i > 0; --i)
+        painter.drawLine(random.bounded(width), random.bounded(height), random.bounded(width),
+                         random.bounded(height));
+    painter.end();
+    const int dots = random.bounded(width * height / 8);
+    for (int i = 0; i < dots; ++i)
+        image.setPixel(random.bounded(width), random.bounded(height), qRgb(0, 0, 0));
+    return image;
+}
+
+bool isWhite(const QImage &image, int x, int y)
+{
+    return x >= 0 && y >= 0 && x < image.width() && y < image.height()
+        && (image.pixel(x, y) & 0xffffff) == 0xffffff;
+}
+
+// The length of the run of white that pixel (x, y) lies in, along its row.
+int whiteRun(const QImage &image, int x, int y)
+{
+    if (!isWhite(image, x, y))
+        return 0;
+    int left = x, right = x;
+    while (isWhite(image, left - 1, y))
+        --left;
+    while (isWhite(image, right + 1, y))
+        ++right;
+    return right - left + 1;
+}
+
+} // namespace
+
+void TestSeedFill::randomPicturesFillWhatIsReachable()
+{
+    // A region is closed under its rows' runs of white: whatever white
+    // touches a painted pixel along its row, or above or below it, is painted
+    // too, unless it is a run one pixel wide. Formats read through pixel()
+    // fill the same pixels as those read straight from their rows.
+    QRandomGenerator random(20261217);
+    int filled = 0, open = 0;
+    for (int picture = 0; picture < 300; ++picture) {
+        const QImage original = randomPicture(random, 64, 48);
+        const QPoint seed(random.bounded(-2, 66), random.bounded(-2, 50));
+        const QString where = QStringLiteral("picture %1, seed %2,%3").arg(picture).arg(seed.x()).arg(seed.y());
+
+        QImage image = original;
+        QVector<QPoint> seeds{seed};
+        QPainterPath *region = new QPainterPath();
+        CCommonUse::seedFill(seeds, region, image, Qt::blue, Qt::white);
+
+        for (QImage::Format format : {QImage::Format_RGB16, QImage::Format_ARGB32_Premultiplied}) {
+            QImage other = original.convertToFormat(format);
+            QVector<QPoint> otherSeeds{seed};
+            QPainterPath *otherRegion = new QPainterPath();
+            CCommonUse::seedFill(otherSeeds, otherRegion, other, Qt::blue, Qt::white);
+            QVERIFY2((otherRegion == nullptr) == (region == nullptr), qPrintable(where));
+            if (region)
+                QVERIFY2(other.convertToFormat(QImage::Format_RGB32) == image, qPrintable(where));
+            delete otherRegion;
+        }
+        if (!region) {
+            ++open;
+            continue;
+        }
+        QVERIFY2(seeds.isEmpty(), qPrintable(where));
+        ++filled;
+
+        QImage outline(image.size(), QImage::Format_RGB32);
+        outline.fill(Qt::white);
+        {
+            QPainter painter(&outline);
+            painter.setRenderHint(QPainter::Antialiasing, false);
+            painter.setPen(Qt::NoPen);
+            painter.setBrush(Qt::blue);
+            region->setFillRule(Qt::WindingFill);
+            painter.drawPath(*region);
+        }
+        delete region;
+
+        const auto painted = [&image](int x, int y) {
+            return x >= 0 && y >= 0 && x < image.width() && y < image.height()
+                && image.pixel(x, y) == qRgb(0, 0, 255);
+        };
+        const bool seedPainted = painted(seed.x(), seed.y());
+        QVERIFY2(seedPainted == (whiteRun(original, seed.x(), seed.y()) > 1), qPrintable(where));
+        for (int y = 0; y < image.height(); ++y)
+            for (int x = 0; x < image.width(); ++x) {
+                const QString at = where + QStringLiteral(", pixel %1,%2").arg(x).arg(y);
+                QVERIFY2(painted(x, y) == (outline.pixel(x, y) == qRgb(0, 0, 255)), qPrintable(at));
+                if (!painted(x, y)) {
+                    QVERIFY2(image.pixel(x, y) == original.pixel(x, y), qPrintable(at));
+                    continue;
+                }
+                QVERIFY2(isWhite(original, x, y), qPrintable(at));
+                for (const QPoint n : {QPoint(x - 1, y), QPoint(x + 1, y)})
+                    QVERIFY2(!isWhite(original, n.x(), n.y()) || painted(n.x(), n.y()), qPrintable(at));
+                for (const QPoint n : {QPoint(x, y - 1), QPoint(x, y + 1)})
+                    QVERIFY2(whiteRun(original, n.x(), n.y()) < 2 || painted(n.x(), n.y()), qPrintable(at));
+            }
+    }
+    // Both outcomes come up often enough to mean something.
+    QVERIFY2(filled > 50 && open > 50, qPrintable(QStringLiteral("%1 filled, %2 open").arg(filled).arg(open)));
 }
 
 void TestSeedFill::regionBecomesAFillFigure()
