@@ -66,13 +66,25 @@ FigureContainer *CCommonUse::toEraserLockCombination(QList<FigureContainer *> &l
 
 namespace {
 
-// Reads the colour of a pixel without its alpha. The fill reads every pixel
-// of a region several times, so the common 32-bit formats are read straight
-// from their rows; other formats go through pixel(). The scans a fill makes
-// along a row are loops of their own for each kind: most of the time a large
-// fill takes is spent in them.
+// Reads the colours of a picture's pixels without their alpha. The fill
+// reads every pixel of a region several times, and most of a large fill's
+// time is its scans along rows: each scan is one loop for the common 32-bit
+// formats, read straight from their rows, and one for the rest, read through
+// pixel().
 class PixelReader
 {
+    // Runs scan(colourAt), colourAt(c) being the colour of column c of row y
+    // without its alpha, with the reading compiled into the scan's loops.
+    template <class Scan>
+    auto onRow(int y, Scan scan) const
+    {
+        if (m_direct) {
+            const QRgb *pixels = reinterpret_cast<const QRgb *>(m_bits + qsizetype(y) * m_stride);
+            return scan([pixels](int c) { return pixels[c] & 0x00ffffff; });
+        }
+        return scan([this, y](int c) { return m_image.pixel(c, y) & 0x00ffffff; });
+    }
+
 public:
     explicit PixelReader(const QImage &image)
         : m_image(image)
@@ -83,18 +95,17 @@ public:
     }
     bool is(int x, int y, QRgb old) const
     {
-        const QRgb c = m_direct ? row(y)[x] : m_image.pixel(x, y);
-        return (c & 0x00ffffff) == old;
+        return onRow(y, [x, old](auto colourAt) { return colourAt(x) == old; });
     }
     // From column x of row y, the last column of `old` met going `step`
     // (1 or -1) before `end`, which is never read.
     int reach(int x, int y, int end, int step, QRgb old) const
     {
-        if (m_direct) {
-            const QRgb *pixels = row(y);
-            return reachWith([pixels](int c) { return pixels[c]; }, x, end, step, old);
-        }
-        return reachWith([this, y](int c) { return m_image.pixel(c, y); }, x, end, step, old);
+        return onRow(y, [x, end, step, old](auto colourAt) mutable {
+            while (x + step != end && colourAt(x + step) == old)
+                x += step;
+            return x;
+        });
     }
     // Calls found(c) for the right end c of each run of `old` in row y
     // within columns [left, right], from left to right (a run past `right`
@@ -102,39 +113,19 @@ public:
     template <class Found>
     void runEnds(int y, int left, int right, QRgb old, Found found) const
     {
-        if (m_direct) {
-            const QRgb *pixels = row(y);
-            runEndsWith([pixels](int c) { return pixels[c]; }, left, right, old, found);
-        } else {
-            runEndsWith([this, y](int c) { return m_image.pixel(c, y); }, left, right, old, found);
-        }
+        onRow(y, [left, right, old, &found](auto colourAt) {
+            for (int c = left; c <= right; ++c) {
+                if (colourAt(c) != old)
+                    continue;
+                while (c < right && colourAt(c + 1) == old)
+                    ++c;
+                found(c);
+                ++c;
+            }
+        });
     }
 
 private:
-    const QRgb *row(int y) const
-    {
-        return reinterpret_cast<const QRgb *>(m_bits + qsizetype(y) * m_stride);
-    }
-    template <class At>
-    static int reachWith(At at, int x, int end, int step, QRgb old)
-    {
-        while (x + step != end && (at(x + step) & 0x00ffffff) == old)
-            x += step;
-        return x;
-    }
-    template <class At, class Found>
-    static void runEndsWith(At at, int left, int right, QRgb old, Found &found)
-    {
-        for (int c = left; c <= right; ++c) {
-            if ((at(c) & 0x00ffffff) != old)
-                continue;
-            while (c < right && (at(c + 1) & 0x00ffffff) == old)
-                ++c;
-            found(c);
-            ++c;
-        }
-    }
-
     const QImage &m_image;
     const uchar *m_bits;
     qsizetype m_stride;
