@@ -214,8 +214,7 @@ QImage randomPicture(QRandomGenerator &random, int width, int height)
 
 bool isWhite(const QImage &image, int x, int y)
 {
-    return x >= 0 && y >= 0 && x < image.width() && y < image.height()
-        && (image.pixel(x, y) & 0xffffff) == 0xffffff;
+    return image.valid(x, y) && (image.pixel(x, y) & 0xffffff) == 0xffffff;
 }
 
 // The length of the run of white that pixel (x, y) lies in, along its row.
@@ -281,8 +280,7 @@ void TestSeedFill::randomPicturesFillWhatIsReachable()
         delete region;
 
         const auto painted = [&image](int x, int y) {
-            return x >= 0 && y >= 0 && x < image.width() && y < image.height()
-                && image.pixel(x, y) == qRgb(0, 0, 255);
+            return image.valid(x, y) && image.pixel(x, y) == qRgb(0, 0, 255);
         };
         const bool seedPainted = painted(seed.x(), seed.y());
         QVERIFY2(seedPainted == (whiteRun(original, seed.x(), seed.y()) > 1), qPrintable(where));
