@@ -20,6 +20,11 @@ FileStamp FileStamp::of(const QString &path)
         return s;
     const QByteArray name = QFile::encodeName(path);
     struct stat st;
+    if (::stat(QFile::encodeName(folderOf(path)).constData(), &st) == 0 && S_ISDIR(st.st_mode)) {
+        s.folderExists = true;
+        s.folderDevice = quint64(st.st_dev);
+        s.folderInode = quint64(st.st_ino);
+    }
     if (::lstat(name.constData(), &st) != 0)
         return s;
     s.exists = true;
@@ -38,10 +43,22 @@ FileStamp FileStamp::of(const QString &path)
     return s;
 }
 
+QString FileStamp::folderOf(const QString &path)
+{
+    const qsizetype slash = path.lastIndexOf(QLatin1Char('/'));
+    if (slash < 0)
+        return QStringLiteral(".");
+    if (slash == 0)
+        return QStringLiteral("/");
+    return path.left(slash);
+}
+
 bool FileStamp::operator==(const FileStamp &o) const
 {
     return exists == o.exists && link == o.link && device == o.device && inode == o.inode
         && size == o.size && modifiedNs == o.modifiedNs && targetExists == o.targetExists
         && targetDevice == o.targetDevice && targetInode == o.targetInode
-        && targetSize == o.targetSize && targetModifiedNs == o.targetModifiedNs;
+        && targetSize == o.targetSize && targetModifiedNs == o.targetModifiedNs
+        && folderExists == o.folderExists && folderDevice == o.folderDevice
+        && folderInode == o.folderInode;
 }

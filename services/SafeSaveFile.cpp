@@ -10,6 +10,8 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
+#include <ctime>
+#include <dirent.h>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -19,16 +21,75 @@ namespace {
 // Enough to keep a large document from reaching the system value by value.
 constexpr qint64 kBufferSize = 64 * 1024;
 
-// A fresh name beside the file to be replaced. The folder part is kept as
-// written, so that the system resolves it exactly as it resolves the name
-// (a cleaned "link/../x" could lead elsewhere). Short: the file's own name may
-// already be as long as a name can be.
-QByteArray temporaryName(const QString &path)
+qint64 nowNs()
 {
-    const qsizetype slash = path.lastIndexOf(QLatin1Char('/'));
-    const QString name = QLatin1Char('.') + path.mid(slash + 1).left(32) + QLatin1Char('.')
-        + QString::number(QRandomGenerator::global()->generate64(), 36) + QStringLiteral(".part");
-    return QFile::encodeName(path.left(slash + 1) + name);
+    struct timespec t;
+    // The clock file times are taken from: a file written after this moment
+    // never looks older.
+    ::clock_gettime(CLOCK_REALTIME_COARSE, &t);
+    return qint64(t.tv_sec) * 1000000000 + t.tv_nsec;
+}
+
+// Taken as the program starts: a temporary file written before this moment
+// belongs to a save that can no longer finish.
+const qint64 kStartedNs = nowNs();
+
+const char kTemporarySuffix[] = ".part";
+
+// A fresh name beside the file to be replaced, hidden and short: the file's
+// own name may already be as long as a name can be.
+QByteArray temporaryName(const QByteArray &name)
+{
+    QByteArray result = '.' + QFile::encodeName(QFile::decodeName(name).left(32)) + '.';
+    result += QByteArray::number(QRandomGenerator::global()->generate64(), 36);
+    result += kTemporarySuffix;
+    return result;
+}
+
+// Whether `name` is of the form temporaryName() gives: ".<name>.<1 to 13
+// base-36 digits>.part".
+bool isTemporaryName(const char *name)
+{
+    const size_t length = std::strlen(name);
+    const size_t suffix = sizeof kTemporarySuffix - 1;
+    if (length < 1 + 1 + 1 + suffix || name[0] != '.'
+        || std::strcmp(name + length - suffix, kTemporarySuffix) != 0)
+        return false;
+    size_t digits = 0;
+    size_t i = length - suffix;
+    while (i > 1 && ((name[i - 1] >= '0' && name[i - 1] <= '9') || (name[i - 1] >= 'a' && name[i - 1] <= 'z'))) {
+        --i;
+        ++digits;
+    }
+    return digits >= 1 && digits <= 13 && i > 1 && name[i - 1] == '.';
+}
+
+// Removes the temporary files of this naming in the folder that the user
+// owns and that were last written before this program started: what a
+// killed or crashed save left.
+void removeLeftTemporaries(int folderFd)
+{
+    const int listFd = ::openat(folderFd, ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (listFd < 0)
+        return;
+    DIR *dir = ::fdopendir(listFd);
+    if (!dir) {
+        ::close(listFd);
+        return;
+    }
+    const uid_t me = ::geteuid();
+    while (const struct dirent *entry = ::readdir(dir)) {
+        if (!isTemporaryName(entry->d_name))
+            continue;
+        struct stat st;
+        if (::fstatat(folderFd, entry->d_name, &st, AT_SYMLINK_NOFOLLOW) != 0 || !S_ISREG(st.st_mode)
+            || st.st_uid != me)
+            continue;
+        const qint64 modified = qint64(st.st_mtim.tv_sec) * 1000000000 + st.st_mtim.tv_nsec;
+        if (modified < kStartedNs)
+            ::unlinkat(folderFd, entry->d_name, 0);
+    }
+    ::closedir(dir);
 }
 
 } // namespace
@@ -43,49 +104,96 @@ SafeSaveFile::~SafeSaveFile()
     dropTemporary();
 }
 
+void SafeSaveFile::requireFolder(quint64 device, quint64 inode)
+{
+    m_checkFolder = true;
+    m_folderDevice = device;
+    m_folderInode = inode;
+}
+
+void SafeSaveFile::closeFolder()
+{
+    if (m_folderFd >= 0) {
+        ::close(m_folderFd);
+        m_folderFd = -1;
+    }
+}
+
 bool SafeSaveFile::open(OpenMode mode)
 {
     if (isOpen() || m_fd >= 0)
         return false;
+    m_folderChanged = false;
+    m_committed = FileStamp();
     const OpenMode allowed = WriteOnly | Truncate | Unbuffered;
     if (!(mode & WriteOnly) || (mode & ReadOnly) || (mode & ~allowed) != 0) {
         setErrorString(QStringLiteral("only writing a whole new file is supported"));
         return false;
     }
-    if (m_path.isEmpty()) {
-        setErrorString(QStringLiteral("no file name"));
+    const QString fileName = m_path.mid(m_path.lastIndexOf(QLatin1Char('/')) + 1);
+    if (fileName.isEmpty() || fileName == QLatin1String(".") || fileName == QLatin1String("..")) {
+        setErrorString(m_path.isEmpty() ? QStringLiteral("no file name") : qt_error_string(EISDIR));
         return false;
     }
-    const QByteArray name = QFile::encodeName(m_path);
-    // What the name holds now. It is looked at, never opened: the rename at
-    // the end replaces whatever is there then.
-    struct stat old;
-    const bool exists = ::lstat(name.constData(), &old) == 0;
-    const bool plainFile = exists && S_ISREG(old.st_mode);
-    if (exists && S_ISDIR(old.st_mode)) {
-        setErrorString(qt_error_string(EISDIR));
-        return false;
-    }
-    // A file its owner made read-only is not replaced behind their back.
-    if (plainFile && ::access(name.constData(), W_OK) != 0) {
+    m_name = QFile::encodeName(fileName);
+
+    // The folder is opened once, as its name is resolved now (a linked
+    // folder the user chose is a folder like any other); all that follows
+    // happens in it, wherever its name leads later.
+    m_folderFd = ::open(QFile::encodeName(FileStamp::folderOf(m_path)).constData(),
+                        O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (m_folderFd < 0) {
         setErrorString(qt_error_string(errno));
         return false;
     }
+    struct stat folder;
+    if (::fstat(m_folderFd, &folder) != 0) {
+        setErrorString(qt_error_string(errno));
+        closeFolder();
+        return false;
+    }
+    if (m_checkFolder && (quint64(folder.st_dev) != m_folderDevice || quint64(folder.st_ino) != m_folderInode)) {
+        m_folderChanged = true;
+        setErrorString(QStringLiteral("the folder is no longer the folder the file was in"));
+        closeFolder();
+        return false;
+    }
+
+    // What the name holds now. It is looked at, never opened: the rename at
+    // the end replaces whatever is there then.
+    struct stat old;
+    const bool exists = ::fstatat(m_folderFd, m_name.constData(), &old, AT_SYMLINK_NOFOLLOW) == 0;
+    const bool plainFile = exists && S_ISREG(old.st_mode);
+    if (exists && S_ISDIR(old.st_mode)) {
+        setErrorString(qt_error_string(EISDIR));
+        closeFolder();
+        return false;
+    }
+    // A file its owner made read-only is not replaced behind their back.
+    if (plainFile && ::faccessat(m_folderFd, m_name.constData(), W_OK, 0) != 0) {
+        setErrorString(qt_error_string(errno));
+        closeFolder();
+        return false;
+    }
+
+    removeLeftTemporaries(m_folderFd);
 
     QByteArray temporary;
     for (int attempt = 0; attempt < 100 && m_fd < 0; ++attempt) {
-        temporary = temporaryName(m_path);
+        temporary = temporaryName(m_name);
         // O_EXCL: a new file or nothing; a link or file already there under
         // that name fails the call instead of being written into.
-        m_fd = ::open(temporary.constData(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
+        m_fd = ::openat(m_folderFd, temporary.constData(),
+                        O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
         if (m_fd < 0 && errno != EEXIST)
             break;
     }
     if (m_fd < 0) {
         setErrorString(qt_error_string(errno));
+        closeFolder();
         return false;
     }
-    m_temporary = QFile::decodeName(temporary);
+    m_temporary = temporary;
     if (plainFile) {
         // The new file keeps what the old one allowed (a lesson shared with
         // a group stays shared); where that cannot be done it keeps the
@@ -179,10 +287,11 @@ void SafeSaveFile::dropTemporary()
         ::close(m_fd);
         m_fd = -1;
     }
-    if (!m_temporary.isEmpty()) {
-        ::unlink(QFile::encodeName(m_temporary).constData());
-        m_temporary.clear();
-    }
+    // Removed from the folder it was made in, wherever that folder is now.
+    if (!m_temporary.isEmpty() && m_folderFd >= 0)
+        ::unlinkat(m_folderFd, m_temporary.constData(), 0);
+    m_temporary.clear();
+    closeFolder();
     m_buffer.clear();
     m_used = 0;
 }
@@ -206,6 +315,11 @@ bool SafeSaveFile::commitChecked()
         fail(errno);
         ok = false;
     }
+    struct stat written;
+    if (ok && ::fstat(m_fd, &written) != 0) {
+        fail(errno);
+        ok = false;
+    }
     if (ok) {
         const int closed = ::close(m_fd);
         m_fd = -1;
@@ -219,9 +333,9 @@ bool SafeSaveFile::commitChecked()
         close();
         return false;
     }
-    // rename() replaces the name itself: a link there is replaced as a link,
-    // and the file it led to stays as it was.
-    if (::rename(QFile::encodeName(m_temporary).constData(), QFile::encodeName(m_path).constData()) != 0) {
+    // The rename replaces the name itself: a link there is replaced as a
+    // link, and the file it led to stays as it was.
+    if (::renameat(m_folderFd, m_temporary.constData(), m_folderFd, m_name.constData()) != 0) {
         const int error = errno;
         setErrorString(qt_error_string(error));
         qCWarning(lcServices) << "cannot replace" << m_path << errorString();
@@ -229,13 +343,48 @@ bool SafeSaveFile::commitChecked()
         return false;
     }
     m_temporary.clear();
+    // Until the folder is synced, a power cut may bring back the old name.
+    struct stat folder;
+    const bool synced = ::fsync(m_folderFd) == 0 || errno == EINVAL;
+    const int syncError = errno;
+    const bool described = ::fstat(m_folderFd, &folder) == 0;
+    closeFolder();
+    m_buffer.clear();
     QIODevice::close();
+    if (!synced) {
+        setErrorString(qt_error_string(syncError));
+        qCWarning(lcServices) << "replaced" << m_path << "but its folder was not synced:" << errorString();
+        return false;
+    }
+    m_committed.exists = true;
+    m_committed.device = quint64(written.st_dev);
+    m_committed.inode = quint64(written.st_ino);
+    m_committed.size = qint64(written.st_size);
+    m_committed.modifiedNs = qint64(written.st_mtim.tv_sec) * 1000000000 + written.st_mtim.tv_nsec;
+    m_committed.targetExists = true;
+    m_committed.targetDevice = m_committed.device;
+    m_committed.targetInode = m_committed.inode;
+    m_committed.targetSize = m_committed.size;
+    m_committed.targetModifiedNs = m_committed.modifiedNs;
+    if (described) {
+        m_committed.folderExists = true;
+        m_committed.folderDevice = quint64(folder.st_dev);
+        m_committed.folderInode = quint64(folder.st_ino);
+    }
     return true;
 }
 
 bool SafeSaveFile::save(const QString &path, const Writer &writer)
 {
+    return save(path, writer, nullptr, nullptr);
+}
+
+bool SafeSaveFile::save(const QString &path, const Writer &writer, const FileStamp *expected,
+                        FileStamp *written)
+{
     SafeSaveFile file(path);
+    if (expected && expected->folderExists)
+        file.requireFolder(expected->folderDevice, expected->folderInode);
     if (!file.open(QIODevice::WriteOnly)) {
         qCWarning(lcServices) << "cannot write" << path << file.errorString();
         return false;
@@ -245,7 +394,11 @@ bool SafeSaveFile::save(const QString &path, const Writer &writer)
         file.cancelWriting();
         return false;
     }
-    return file.commitChecked();
+    if (!file.commitChecked())
+        return false;
+    if (written)
+        *written = file.committedStamp();
+    return true;
 }
 
 bool SafeSaveFile::saveBytes(const QString &path, const QByteArray &bytes)

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "services/FileStamp.h"
+
 #include <QByteArray>
 #include <QIODevice>
 #include <QString>
@@ -12,14 +14,20 @@ class QSettings;
 // single objects, pictures, PDF and HTML exports, settings, downloads, the
 // autostart entry.
 //
-// The new contents go to a fresh file beside the name, created for this save
-// alone (never an existing file, never through a link), are forced to disk
-// and checked, and only then renamed over the name. The name itself is never
+// The name's folder is opened once, and every step is taken in that folder,
+// whatever its name leads to meanwhile: a folder swapped for another during
+// the save neither receives the file nor keeps a temporary file. The new
+// contents go to a fresh file beside the name, created for this save alone
+// (never an existing file, never through a link), are forced to disk and
+// checked, and only then renamed over the name; then the folder is synced,
+// so that the rename itself survives a power cut. The name itself is never
 // opened for writing: whatever it is at that moment (the old file, or a
 // symbolic link someone put there) is replaced as a whole, and a file a link
 // leads to is never touched. Every write, the last buffered bytes and the
 // sync are checked, so a full disk is reported and the old file stays; on any
-// failure the temporary file is removed.
+// failure the temporary file is removed. Temporary files of this naming that
+// are older than the running program (left by one that was killed) are
+// removed at the next save into their folder.
 //
 // A caller that means to update the file a link leads to (a lesson opened
 // through a link) resolves the link itself and saves under the resolved name.
@@ -32,6 +40,15 @@ public:
 
     // The name that is replaced on commit.
     QString fileName() const { return m_path; }
+
+    // Before open: the save is refused unless the name's folder is this one
+    // (device and inode), the folder a lesson was opened from or saved to.
+    void requireFolder(quint64 device, quint64 inode);
+    // Whether open was refused because the folder was another one.
+    bool folderChanged() const { return m_folderChanged; }
+    // After a commit: the file written and the folder it went into, as
+    // FileStamp::of describes the name while nothing changes there.
+    FileStamp committedStamp() const { return m_committed; }
 
     // Only QIODevice::WriteOnly (Truncate and Unbuffered may be added).
     // Unbuffered hands every write to the system at once, so that a full
@@ -58,6 +75,10 @@ public:
     // incomplete) and replaces `path` only on full success.
     using Writer = std::function<bool(QIODevice &)>;
     static bool save(const QString &path, const Writer &writer);
+    // The same, only into the folder `expected` was taken in when it names
+    // one; `written` receives the committed stamp.
+    static bool save(const QString &path, const Writer &writer, const FileStamp *expected,
+                     FileStamp *written);
     static bool saveBytes(const QString &path, const QByteArray &bytes);
 
     // Settings files: QSettings writes through a QSaveFile of its own, with
@@ -77,10 +98,19 @@ private:
     bool flushBuffer();
     void fail(int error);
     void dropTemporary();
+    void closeFolder();
 
     QString m_path;
-    QString m_temporary;
+    // The name within the folder, and the temporary file's name beside it.
+    QByteArray m_name;
+    QByteArray m_temporary;
+    int m_folderFd = -1;
     int m_fd = -1;
+    bool m_checkFolder = false;
+    quint64 m_folderDevice = 0;
+    quint64 m_folderInode = 0;
+    bool m_folderChanged = false;
+    FileStamp m_committed;
     bool m_failed = false;
     bool m_unbuffered = false;
     // Bytes not yet handed to the system: the first m_used of m_buffer.

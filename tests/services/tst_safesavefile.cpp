@@ -1,12 +1,17 @@
 #include "services/SafeSaveFile.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
+#include <QProcess>
 #include <QRandomGenerator>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QtTest>
 
 #include <csignal>
+#include <cstring>
+#include <fcntl.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -89,6 +94,7 @@ private slots:
     void failureKeepsTheOldFile();
     void largeAndSeekingWrites_data();
     void largeAndSeekingWrites();
+    void killedSaveLeftByAnEarlierProgram();
 };
 
 void TestSafeSaveFile::replacesWhatTheNameHolds_data()
@@ -165,6 +171,7 @@ void TestSafeSaveFile::failureKeepsTheOldFile_data()
     QTest::newRow("the folder is missing") << "no folder";
     QTest::newRow("the file is read-only") << "read-only";
     QTest::newRow("opened for reading") << "read mode";
+    QTest::newRow("the folder is another folder") << "other folder";
 }
 
 // Nothing replaces the name unless the whole file was written, and no
@@ -225,6 +232,26 @@ void TestSafeSaveFile::failureKeepsTheOldFile()
         SafeSaveFile file(name);
         QVERIFY(file.open(QIODevice::WriteOnly));
         QCOMPARE(file.write(bytes), qint64(bytes.size()));
+    } else if (how == QLatin1String("other folder")) {
+        // The folder the file was in was replaced by another one (here: the
+        // test's own folder stands for the one expected).
+        struct stat other;
+        QVERIFY(::stat(QFile::encodeName(QDir::tempPath()).constData(), &other) == 0);
+        SafeSaveFile file(name);
+        file.requireFolder(quint64(other.st_dev), quint64(other.st_ino));
+        QVERIFY(!file.open(QIODevice::WriteOnly));
+        QVERIFY(file.folderChanged());
+        QVERIFY(!file.errorString().isEmpty());
+        FileStamp expected;
+        expected.folderExists = true;
+        expected.folderDevice = quint64(other.st_dev);
+        expected.folderInode = quint64(other.st_ino);
+        saved = SafeSaveFile::save(name, [&](QIODevice &f) { return f.write(bytes) == bytes.size(); },
+                                   &expected, nullptr);
+        // The same folder, named as it is now, is taken.
+        const FileStamp now = FileStamp::of(name);
+        QVERIFY(now.folderExists);
+        QVERIFY(now.folderInode != expected.folderInode || now.folderDevice != expected.folderDevice);
     } else if (how == QLatin1String("read mode")) {
         SafeSaveFile file(name);
         QVERIFY(!file.open(QIODevice::ReadWrite));
@@ -295,5 +322,115 @@ void TestSafeSaveFile::largeAndSeekingWrites()
     QCOMPARE(entries(dir.path()), QStringList{QStringLiteral("big.bin")});
 }
 
-QTEST_GUILESS_MAIN(TestSafeSaveFile)
+namespace {
+
+// Runs this test program as another board process: "killed" starts a save
+// and waits to be killed midway, "later" saves once and ends.
+bool runChild(const QString &mode, const QString &name, QProcess &child)
+{
+    child.setProgram(QCoreApplication::applicationFilePath());
+    child.setArguments({QStringLiteral("--child-save"), mode, name});
+    child.start();
+    return child.waitForStarted(10000);
+}
+
+int childSave(const char *mode, const char *name)
+{
+    const QString path = QFile::decodeName(name);
+    if (std::strcmp(mode, "later") == 0)
+        return SafeSaveFile::saveBytes(path, "saved by a later board") ? 0 : 1;
+    SafeSaveFile file(path);
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Unbuffered)
+        || file.write(QByteArray(200000, 'k')) != 200000)
+        return 1;
+    (void)!::write(1, "writing\n", 8);
+    for (;;)
+        ::pause();
+}
+
+bool isOwnTemporary(const QString &entry)
+{
+    static const QRegularExpression own(QStringLiteral("^\\.lesson\\.cdf\\.[0-9a-z]{1,13}\\.part$"));
+    return own.match(entry).hasMatch();
+}
+
+bool setModified(const QString &path, time_t seconds)
+{
+    const struct timespec times[2] = {{0, UTIME_OMIT}, {seconds, 0}};
+    return ::utimensat(AT_FDCWD, QFile::encodeName(path).constData(), times, AT_SYMLINK_NOFOLLOW) == 0;
+}
+
+} // namespace
+
+// A board killed while saving leaves its temporary file; the next save into
+// that folder by a board started later removes it, and removes nothing that
+// is not such a file, nor the temporary of a save that may still be running.
+void TestSafeSaveFile::killedSaveLeftByAnEarlierProgram()
+{
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    const QString name = dir.filePath(QStringLiteral("lesson.cdf"));
+    QVERIFY(write(name, "old lesson"));
+
+    QProcess killed;
+    QVERIFY(runChild(QStringLiteral("killed"), name, killed));
+    // A wall-clock limit: the child must get to its write.
+    QVERIFY(killed.waitForReadyRead(20000));
+    QVERIFY(killed.readAll().startsWith("writing"));
+    killed.kill();
+    QVERIFY(killed.waitForFinished(20000));
+    QCOMPARE(killed.exitStatus(), QProcess::CrashExit);
+    QStringList left = entries(dir.path());
+    left.removeAll(QStringLiteral("lesson.cdf"));
+    QCOMPARE(left.size(), 1);
+    const QString killedPart = left.first();
+    QVERIFY2(isOwnTemporary(killedPart), qPrintable(killedPart));
+    QCOMPARE(QFileInfo(dir.filePath(killedPart)).size(), qint64(200000));
+    QCOMPARE(read(name), QByteArray("old lesson"));
+
+    // Beside it: what only looks like such a file, a folder and a link of
+    // the naming, and one of the naming written long ago.
+    const QStringList kept{QStringLiteral(".notes.part"), QStringLiteral("lesson.cdf.abc.part"),
+                           QStringLiteral(".lesson.cdf.ABC.part"), QStringLiteral(".lesson.cdf.abc.part.bak"),
+                           QStringLiteral(".lesson.cdf.0123456789abcd.part"), QStringLiteral(".lesson.cdf.dir.part"),
+                           QStringLiteral(".lesson.cdf.lnk.part")};
+    for (const QString &entry : kept.mid(0, 5)) {
+        QVERIFY(write(dir.filePath(entry), "not ours"));
+        QVERIFY(setModified(dir.filePath(entry), 1000000000));
+    }
+    QVERIFY(QDir(dir.path()).mkdir(kept.at(5)));
+    QVERIFY(::symlink("lesson.cdf", QFile::encodeName(dir.filePath(kept.at(6))).constData()) == 0);
+    const QString ancient = QStringLiteral(".lesson.cdf.z9.part");
+    QVERIFY(write(dir.filePath(ancient), "left by a board long ago"));
+    QVERIFY(setModified(dir.filePath(ancient), 1000000000));
+
+    // This board started before the killed one: the killed board's file may
+    // be a save still running, and stays; the ancient one goes.
+    QVERIFY(SafeSaveFile::saveBytes(name, "saved by this board"));
+    QCOMPARE(read(name), QByteArray("saved by this board"));
+    QVERIFY(entries(dir.path()).contains(killedPart));
+    QVERIFY(!entries(dir.path()).contains(ancient));
+
+    QProcess later;
+    QVERIFY(runChild(QStringLiteral("later"), name, later));
+    QVERIFY(later.waitForFinished(20000));
+    QCOMPARE(later.exitStatus(), QProcess::NormalExit);
+    QCOMPARE(later.exitCode(), 0);
+    QCOMPARE(read(name), QByteArray("saved by a later board"));
+    QStringList expected = kept;
+    expected << QStringLiteral("lesson.cdf");
+    expected.sort();
+    QStringList now = entries(dir.path());
+    now.sort();
+    QCOMPARE(now, expected);
+}
+
+int main(int argc, char **argv)
+{
+    if (argc == 4 && std::strcmp(argv[1], "--child-save") == 0)
+        return childSave(argv[2], argv[3]);
+    QCoreApplication app(argc, argv);
+    TestSafeSaveFile test;
+    return QTest::qExec(&test, argc, argv);
+}
 #include "tst_safesavefile.moc"
