@@ -92,7 +92,7 @@ bool CFileSave::writeDocument(QIODevice *device, int onlyIndex)
     return out.status() == QDataStream::Ok;
 }
 
-bool CFileSave::writeCdf(const QString &path, int onlyIndex)
+bool CFileSave::writeCdf(const QString &path, int onlyIndex, const FileStamp *folder, FileStamp *written)
 {
     if (!pageList)
         return false;
@@ -100,19 +100,20 @@ bool CFileSave::writeCdf(const QString &path, int onlyIndex)
         return false;
     // A symbolic link at the name is replaced, never written through: a
     // lesson opened through a link carries the name the link led to.
-    return SafeSaveFile::save(path, [&](QIODevice &file) { return writeDocument(&file, onlyIndex); });
+    return SafeSaveFile::save(path, [&](QIODevice &file) { return writeDocument(&file, onlyIndex); },
+                              folder, written);
 }
 
 bool CFileSave::toSaveCDF(QString path)
 {
-    return writeCdf(path, -1);
+    return writeCdf(path, -1, nullptr, nullptr);
 }
 
 bool CFileSave::toSaveCDFIndex(QString path, int index)
 {
     if (index < 0)
         return false;
-    return writeCdf(path, index);
+    return writeCdf(path, index, nullptr, nullptr);
 }
 
 bool CFileSave::SaveToFile(QString path)
@@ -123,10 +124,15 @@ bool CFileSave::SaveToFile(QString path)
     const QString ext = CCommonUse::getFileExt(path);
     if (ext == QLatin1String("cdf")) {
         // The document counts as saved only when the file really was written;
-        // a failed save keeps the flag and the old path.
-        if (!toSaveCDF(path))
+        // a failed save keeps the flag and the old path. Its own file is
+        // written only into the folder it was read from or last saved to:
+        // a folder swapped for another meanwhile is a change on disk, which
+        // the caller asks about first.
+        const bool ownFile = path == pageList->getSaveFilePath();
+        FileStamp written;
+        if (!writeCdf(path, -1, ownFile ? &pageList->savedFileStamp() : nullptr, &written))
             return false;
-        pageList->setSaveFilePath(path);
+        pageList->setSaveFilePath(path, written);
         pageList->setSaveed(false);
         return true;
     }

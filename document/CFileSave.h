@@ -11,6 +11,7 @@ class QIODevice;
 class FigureContainer;
 class TPageAttr;
 class TPageAttrList;
+struct FileStamp;
 
 // Writes documents (".cdf"), single objects (".edf") and the exports. Every
 // file goes through a temporary file that replaces the target only when all
@@ -73,7 +74,9 @@ public:
     static QRectF pdfPictureRect(const QRectF &page, const QSizeF &picture, qreal maxScale);
 
 private:
-    bool writeCdf(const QString &path, int onlyIndex);
+    // `folder`, when given, is where the file must go (see SafeSaveFile);
+    // `written` receives what was written.
+    bool writeCdf(const QString &path, int onlyIndex, const FileStamp *folder, FileStamp *written);
     QList<int> allPageIndexes() const;
     bool savePicture(const QString &path);
     bool writeHtml(const QString &path, const QList<int> &indexes, bool singlePage);

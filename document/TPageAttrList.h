@@ -54,9 +54,13 @@ public:
         filePath = path;
         fileStamp = readFrom;
     }
+    // What the document's file and its folder were when it was last read or
+    // written.
+    const FileStamp &savedFileStamp() const { return fileStamp; }
     // Whether the document's file was rewritten, replaced or removed since it
     // was opened or last saved (by another program, or another lesson saved
-    // over it). False when the document has no file yet.
+    // over it), or its folder is no longer the same folder. False when the
+    // document has no file yet.
     bool savedFileChangedOnDisk() const
     {
         return !filePath.isEmpty() && FileStamp::of(filePath) != fileStamp;

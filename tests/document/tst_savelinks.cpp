@@ -13,14 +13,17 @@
 #include <QtTest>
 
 #include <atomic>
+#include <cstdio>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <thread>
 #include <unistd.h>
 
 // Saving never writes into a file that a symbolic link at the saved name
-// leads to, even when the name changes under the save; a lesson opened
-// through a link is saved into the file the link leads to.
+// leads to, even when the name changes under the save; a lesson's own file is
+// saved only into the folder it was opened from or last saved to, even when
+// that folder is swapped for another under the save; a lesson opened through
+// a link is saved into the file the link leads to.
 
 using namespace DocTest;
 
@@ -136,6 +139,83 @@ private:
     std::thread m_thread;
 };
 
+QStringList entriesOf(const QString &folder)
+{
+    return QDir(folder).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot,
+                                  QDir::Name);
+}
+
+// Exchanges two names in one atomic rename; false with errno set otherwise.
+bool exchange(const QString &a, const QString &b)
+{
+    return ::renameat2(AT_FDCWD, QFile::encodeName(a).constData(), AT_FDCWD,
+                       QFile::encodeName(b).constData(), RENAME_EXCHANGE) == 0;
+}
+
+// Until stopped, exchanges a folder with a link to another folder, one
+// atomic rename each way, so that the folder's name always exists; stopped,
+// it leaves the folder under its name.
+class FolderSwapper
+{
+public:
+    FolderSwapper(const QString &folder, const QString &link)
+        : m_folder(folder)
+        , m_link(link)
+    {
+        m_thread = std::thread([this] { run(); });
+    }
+    ~FolderSwapper() { stop(); }
+    void stop()
+    {
+        m_stop = true;
+        if (m_thread.joinable())
+            m_thread.join();
+        if (m_swaps % 2 != 0 && exchange(m_folder, m_link))
+            ++m_swaps;
+    }
+    int swaps() const { return m_swaps; }
+    int error() const { return m_error; }
+
+private:
+    void run()
+    {
+        while (!m_stop) {
+            if (!exchange(m_folder, m_link)) {
+                m_error = errno;
+                return;
+            }
+            ++m_swaps;
+        }
+    }
+
+    QString m_folder, m_link;
+    std::atomic<bool> m_stop{false};
+    std::atomic<int> m_swaps{0};
+    std::atomic<int> m_error{0};
+    std::thread m_thread;
+};
+
+struct FolderId
+{
+    quint64 device = 0;
+    quint64 inode = 0;
+    bool operator==(const FolderId &o) const { return device == o.device && inode == o.inode; }
+};
+
+FolderId folderIdOf(const QString &path)
+{
+    struct stat st;
+    if (::lstat(QFile::encodeName(path).constData(), &st) != 0 || !S_ISDIR(st.st_mode))
+        return {};
+    return {quint64(st.st_dev), quint64(st.st_ino)};
+}
+
+FolderId savedFolderOf(const TPageAttrList &doc)
+{
+    const FileStamp &stamp = doc.savedFileStamp();
+    return stamp.folderExists ? FolderId{stamp.folderDevice, stamp.folderInode} : FolderId{};
+}
+
 // A small lesson, so that the race, not the writing, takes the time.
 void fillDocument(TPageAttrList &doc)
 {
@@ -152,6 +232,9 @@ private slots:
     void nameSwappedDuringSaves();
     void lessonOpenedThroughLink_data();
     void lessonOpenedThroughLink();
+    void folderSwappedDuringSaves();
+    void folderSwappedIsAChange_data();
+    void folderSwappedIsAChange();
 };
 
 void TestSaveLinks::nameSwappedDuringSaves_data()
@@ -333,6 +416,164 @@ void TestSaveLinks::lessonOpenedThroughLink()
     QCOMPARE(QDir(QFileInfo(shared).absolutePath())
                  .entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot),
              QStringList{QStringLiteral("fractions.cdf")});
+}
+
+// One thread exchanges the lesson's folder with a link to another folder,
+// which holds a file of the lesson's name, while the lesson is saved again
+// and again: no save writes into that other folder, every save that goes
+// through goes into the lesson's own folder, and no temporary file is left.
+void TestSaveLinks::folderSwappedDuringSaves()
+{
+    QTemporaryDir dir(raceFolderTemplate());
+    QVERIFY(dir.isValid());
+    QVERIFY(QDir(dir.path()).mkdir(QStringLiteral("lessons")));
+    QVERIFY(QDir(dir.path()).mkdir(QStringLiteral("elsewhere")));
+    const QString folder = dir.filePath(QStringLiteral("lessons"));
+    const QString swapLink = dir.filePath(QStringLiteral("lessons.swap"));
+    const QString elsewhere = dir.filePath(QStringLiteral("elsewhere"));
+    const QString target = folder + QStringLiteral("/lesson.cdf");
+    const QString victim = elsewhere + QStringLiteral("/lesson.cdf");
+    const QByteArray victimBytes("another teacher's lesson of the same name");
+    QVERIFY(writeFile(victim, victimBytes));
+    Identity victimBefore = identityOf(victim);
+    QVERIFY(::symlink("elsewhere", QFile::encodeName(swapLink).constData()) == 0);
+    if (!exchange(folder, swapLink))
+        QSKIP("this file system cannot exchange two names in one rename");
+    QVERIFY(exchange(folder, swapLink));
+    const FolderId own = folderIdOf(folder);
+    QVERIFY(own.inode != 0);
+
+    TPageAttrList doc;
+    fillDocument(doc);
+    CFileSave saver;
+    saver.toSetPageList(&doc);
+    QVERIFY(saver.SaveToFile(target));
+    QCOMPARE(savedFolderOf(doc), own);
+
+    const int saves = 2000;
+    int saved = 0, refused = 0, overwritten = 0, swaps = 0;
+    {
+        FolderSwapper swapper(folder, swapLink);
+        while (swapper.swaps() < 2 && swapper.error() == 0)
+            std::this_thread::yield();
+        for (int i = 0; i < saves; ++i) {
+            doc.setSaveed(true);
+            if (saver.SaveToFile(doc.getSaveFilePath())) {
+                ++saved;
+                QVERIFY(!doc.getSaveed());
+            } else {
+                ++refused;
+                QVERIFY(doc.getSaveed());
+            }
+            // The document still belongs to its own folder.
+            QCOMPARE(doc.getSaveFilePath(), target);
+            QCOMPARE(savedFolderOf(doc), own);
+            if (!(identityOf(victim) == victimBefore)
+                || entriesOf(elsewhere) != QStringList{QStringLiteral("lesson.cdf")}) {
+                ++overwritten;
+                // Put it back, so that every save is counted on its own.
+                for (const QString &entry : entriesOf(elsewhere))
+                    QFile::remove(elsewhere + QLatin1Char('/') + entry);
+                QVERIFY(writeFile(victim, victimBytes));
+                victimBefore = identityOf(victim);
+            }
+        }
+        swapper.stop();
+        QCOMPARE(swapper.error(), 0);
+        swaps = swapper.swaps();
+    }
+    qInfo("%d saves: %d went into the lesson's folder, %d were refused; %d folder swaps", saves, saved,
+          refused, swaps);
+    QVERIFY(swaps > 2);
+    QCOMPARE(overwritten, 0);
+    QCOMPARE(bytesOf(victim), victimBytes);
+    QCOMPARE(entriesOf(elsewhere), QStringList{QStringLiteral("lesson.cdf")});
+    // The folder is back under its name, holding the lesson and nothing else.
+    QCOMPARE(folderIdOf(folder), own);
+    QCOMPARE(entriesOf(folder), QStringList{QStringLiteral("lesson.cdf")});
+    QVERIFY(saved > 0);
+
+    // Once the folder holds still, the document is where it was saved.
+    QVERIFY(!doc.savedFileChangedOnDisk());
+    doc.setSaveed(true);
+    QVERIFY(saver.SaveToFile(doc.getSaveFilePath()));
+    TPageAttrList read;
+    QVERIFY(CFileOpen::readDocument(target, &read, nullptr));
+    QCOMPARE(read.getCount(), 1);
+    QCOMPARE(bytesOf(victim), victimBytes);
+}
+
+void TestSaveLinks::folderSwappedIsAChange_data()
+{
+    // What the other folder holds under the lesson's name.
+    QTest::addColumn<QString>("other");
+    QTest::newRow("the very same file") << "hard link";
+    QTest::newRow("another lesson") << "lesson";
+    QTest::newRow("nothing") << "nothing";
+}
+
+// The lesson's folder swapped for a link to another folder is a change on
+// disk, even where the other folder holds the very same file: the lesson's
+// own save refuses to write there and leaves nothing there; with the folder
+// back, it saves again.
+void TestSaveLinks::folderSwappedIsAChange()
+{
+    QFETCH(QString, other);
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    QVERIFY(QDir(dir.path()).mkdir(QStringLiteral("lessons")));
+    QVERIFY(QDir(dir.path()).mkdir(QStringLiteral("elsewhere")));
+    const QString folder = dir.filePath(QStringLiteral("lessons"));
+    const QString swapLink = dir.filePath(QStringLiteral("lessons.swap"));
+    const QString elsewhere = dir.filePath(QStringLiteral("elsewhere"));
+    const QString target = folder + QStringLiteral("/lesson.cdf");
+    const QString otherFile = elsewhere + QStringLiteral("/lesson.cdf");
+
+    TPageAttrList doc;
+    fillDocument(doc);
+    CFileSave saver;
+    saver.toSetPageList(&doc);
+    QVERIFY(saver.SaveToFile(target));
+    const QByteArray savedBytes = bytesOf(target);
+    if (other == QLatin1String("hard link")) {
+        QVERIFY(::link(QFile::encodeName(target).constData(), QFile::encodeName(otherFile).constData()) == 0);
+    } else if (other == QLatin1String("lesson")) {
+        TPageAttrList second;
+        second.AddPage(makeLessonPage(5));
+        CFileSave secondSaver;
+        secondSaver.toSetPageList(&second);
+        QVERIFY(secondSaver.toSaveCDF(otherFile));
+    }
+    const QStringList elsewhereBefore = entriesOf(elsewhere);
+    const Identity otherBefore = identityOf(otherFile);
+    const QByteArray otherBytes = bytesOf(otherFile);
+    QVERIFY(!doc.savedFileChangedOnDisk());
+
+    QVERIFY(::symlink("elsewhere", QFile::encodeName(swapLink).constData()) == 0);
+    if (!exchange(folder, swapLink))
+        QSKIP("this file system cannot exchange two names in one rename");
+    QVERIFY(doc.savedFileChangedOnDisk());
+    doc.AddPage(makeLessonPage(1));
+    doc.setSaveed(true);
+    QVERIFY(!saver.SaveToFile(doc.getSaveFilePath()));
+    QVERIFY(doc.getSaveed());
+    QCOMPARE(doc.getSaveFilePath(), target);
+    QCOMPARE(entriesOf(elsewhere), elsewhereBefore);
+    QVERIFY(identityOf(otherFile) == otherBefore);
+    QCOMPARE(bytesOf(otherFile), otherBytes);
+    // The lesson's own folder (now under the swapped name) is as it was.
+    QCOMPARE(entriesOf(swapLink), QStringList{QStringLiteral("lesson.cdf")});
+    QCOMPARE(bytesOf(swapLink + QStringLiteral("/lesson.cdf")), savedBytes);
+
+    QVERIFY(exchange(folder, swapLink));
+    QVERIFY(!doc.savedFileChangedOnDisk());
+    QVERIFY(saver.SaveToFile(doc.getSaveFilePath()));
+    QVERIFY(!doc.getSaveed());
+    TPageAttrList read;
+    QVERIFY(CFileOpen::readDocument(target, &read, nullptr));
+    QCOMPARE(read.getCount(), 2);
+    QCOMPARE(entriesOf(folder), QStringList{QStringLiteral("lesson.cdf")});
+    QCOMPARE(bytesOf(otherFile), otherBytes);
 }
 
 int main(int argc, char **argv)
