@@ -7,6 +7,7 @@
 #include "services/CFileSaveOpenDialog.h"
 #include "services/CMessageBox.h"
 #include "services/CMultiLanguage.h"
+#include "services/FileStamp.h"
 #include "services/TkbNowSystemConfig.h"
 #include "ui/CUIManageBase.h"
 #include "ui/RUIMSG.h"
@@ -118,6 +119,9 @@ bool CFileMenuCallBack::mayReplaceOwnFile()
     const bool link = info.isSymLink();
     if (!link && !m_pageList->savedFileChangedOnDisk())
         return true;
+    // What the teacher is asked about; a folder swapped again while the
+    // question is open is not what they agreed to, and the save then fails.
+    const FileStamp seen = FileStamp::of(path);
     // Another lesson copied over it, a link put in its place, an edit by
     // another program: writing now would destroy that without a word.
     const QString text = link
@@ -126,10 +130,15 @@ bool CFileMenuCallBack::mayReplaceOwnFile()
         : commandText(QStringLiteral("changedOnDisk"), QStringLiteral("???"))
               .arg(QDir::toNativeSeparators(path));
     CMessageBox box(nullptr);
-    return box.questionMessageBox(commandText(QStringLiteral("changedOnDiskTitle"), QStringLiteral("???")),
-                                  text,
-                                  commandText(QStringLiteral("changedOnDiskReplace"), QStringLiteral("???")),
-                                  commandText(QStringLiteral("changedOnDiskKeep"), QStringLiteral("???")));
+    const bool replace = box.questionMessageBox(
+        commandText(QStringLiteral("changedOnDiskTitle"), QStringLiteral("???")), text,
+        commandText(QStringLiteral("changedOnDiskReplace"), QStringLiteral("???")),
+        commandText(QStringLiteral("changedOnDiskKeep"), QStringLiteral("???")));
+    // Agreed: the file and folder as they are now are the document's, and
+    // the save goes there.
+    if (replace)
+        m_pageList->setSaveFilePath(path, seen);
+    return replace;
 }
 
 void CFileMenuCallBack::Save_CallBack()

@@ -31,6 +31,7 @@
 #include <QTest>
 #include <functional>
 
+#include <cstdio>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -169,6 +170,8 @@ private slots:
     void saveCurrentPageAndTemplates();
     void saveOverAReplacedFile_data();
     void saveOverAReplacedFile();
+    void saveIntoASwappedFolder_data();
+    void saveIntoASwappedFolder();
     void protectSetsPasswordOnly_data();
     void protectSetsPasswordOnly();
 
@@ -1251,6 +1254,110 @@ void TestMenuCommands::saveOverAReplacedFile()
         QCOMPARE(QFile::decodeName(linkText(path)), other);
         if (answer != QMessageBox::No)
             QCOMPARE(QFileInfo(path).canonicalFilePath(), saved);
+    }
+    gLanguage->setLangID(1033);
+}
+
+void TestMenuCommands::saveIntoASwappedFolder_data()
+{
+    QTest::addColumn<int>("language");
+    QTest::addColumn<int>("answer");
+    QTest::addColumn<bool>("onClose");
+    const int yes = QMessageBox::Yes, no = QMessageBox::No;
+    QTest::newRow("keep") << 2052 << no << false;
+    QTest::newRow("replace") << 1028 << yes << false;
+    QTest::newRow("keep, on close") << 1033 << no << true;
+    QTest::newRow("replace, on close") << 2052 << yes << true;
+}
+
+// The lesson's folder swapped for a link to another folder, which holds the
+// very same file under the lesson's name (so that only the folder tells):
+// Save asks as for any change on disk. No writes nothing anywhere; Yes saves
+// under the lesson's name as it leads now, and the lesson's own folder keeps
+// what it held.
+void TestMenuCommands::saveIntoASwappedFolder()
+{
+    QFETCH(int, language);
+    QFETCH(int, answer);
+    QFETCH(bool, onClose);
+    Board b;
+    gLanguage->setLangID(language);
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    QVERIFY(QDir(dir.path()).mkdir(QStringLiteral("lessons")));
+    QVERIFY(QDir(dir.path()).mkdir(QStringLiteral("elsewhere")));
+    const QString folder = dir.filePath(QStringLiteral("lessons"));
+    const QString swapped = dir.filePath(QStringLiteral("lessons.swap"));
+    const QString path = folder + QStringLiteral("/lesson.cdf");
+    const QString other = dir.filePath(QStringLiteral("elsewhere/lesson.cdf"));
+
+    b.fill(2);
+    b.pages()->setSaveFilePath(path);
+    b.pages()->setSaveed(true);
+    b.manager->Save_CallBack();
+    QCOMPARE(objectsIn(path), 2);
+    QVERIFY(!b.pages()->savedFileChangedOnDisk());
+    QVERIFY(::link(QFile::encodeName(path).constData(), QFile::encodeName(other).constData()) == 0);
+    QVERIFY(::symlink("elsewhere", QFile::encodeName(swapped).constData()) == 0);
+    if (::renameat2(AT_FDCWD, QFile::encodeName(folder).constData(), AT_FDCWD,
+                    QFile::encodeName(swapped).constData(), RENAME_EXCHANGE) != 0)
+        QSKIP("this file system cannot exchange two names in one rename");
+    const QByteArray before = bytesOf(other);
+    struct stat otherBefore;
+    QVERIFY(::lstat(QFile::encodeName(other).constData(), &otherBefore) == 0);
+    const int onBoard = int(b.figures()->size()) + 1;
+    b.fill(1);
+    b.pages()->setSaveed(true);
+    QVERIFY(b.pages()->savedFileChangedOnDisk());
+
+    QString title, text;
+    QStringList labels;
+    ModalScript script;
+    if (onClose)
+        script.on<QMessageBox>(click(QMessageBox::Save));
+    script.on<QMessageBox>([&](QMessageBox *box) {
+        title = box->windowTitle();
+        text = box->text();
+        for (QAbstractButton *button : box->buttons())
+            labels << button->text();
+        box->button(QMessageBox::StandardButton(answer))->click();
+    });
+    script.start();
+    if (onClose)
+        QCOMPARE(b.manager->toCloseMessageDiglog(), answer == QMessageBox::No ? 3 : 0);
+    else
+        b.manager->Save_CallBack();
+    QVERIFY2(script.isDone(), qPrintable(script.failure()));
+
+    auto say = [](const char *key) {
+        return gLanguage->getLangStr(QStringLiteral("MenuCommands"), QString::fromLatin1(key), QStringLiteral("???"));
+    };
+    QCOMPARE(title, say("changedOnDiskTitle"));
+    QCOMPARE(text, say("changedOnDisk").arg(QDir::toNativeSeparators(path)));
+    QCOMPARE(labels.size(), 2);
+    QVERIFY(labels.contains(say("changedOnDiskReplace")));
+    QVERIFY(labels.contains(say("changedOnDiskKeep")));
+
+    // The lesson's own folder, now under the other name, keeps its file.
+    QCOMPARE(objectsIn(swapped + QStringLiteral("/lesson.cdf")), 2);
+    QCOMPARE(QDir(swapped).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot),
+             QStringList{QStringLiteral("lesson.cdf")});
+    QCOMPARE(QDir(dir.filePath(QStringLiteral("elsewhere")))
+                 .entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot),
+             QStringList{QStringLiteral("lesson.cdf")});
+    struct stat otherNow;
+    QVERIFY(::lstat(QFile::encodeName(other).constData(), &otherNow) == 0);
+    if (answer == QMessageBox::No) {
+        QCOMPARE(otherNow.st_ino, otherBefore.st_ino);
+        QCOMPARE(bytesOf(other), before);
+        QVERIFY(b.pages()->getSaveed());
+        QVERIFY(b.pages()->savedFileChangedOnDisk());
+    } else {
+        QVERIFY(otherNow.st_ino != otherBefore.st_ino);
+        QVERIFY(S_ISREG(otherNow.st_mode));
+        QCOMPARE(objectsIn(path), onBoard);
+        QVERIFY(!b.pages()->getSaveed());
+        QVERIFY(!b.pages()->savedFileChangedOnDisk());
     }
     gLanguage->setLangID(1033);
 }
