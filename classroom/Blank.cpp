@@ -7,6 +7,7 @@
 #include "classroom/setdisplaytime.h"
 #include "engine/menus/ModalRun.h"
 #include "services/CMultiLanguage.h"
+#include "services/SafeSaveFile.h"
 
 #include <QApplication>
 #include <QCloseEvent>
@@ -80,12 +81,16 @@ void Blank::readSettings()
 
 void Blank::writeSettings()
 {
-    m_settings->setValue(kGroup + QStringLiteral("backgroundcolorvalue"),
-                         palette().brush(QPalette::Current, QPalette::Window).color());
-    m_settings->setValue(kGroup + QStringLiteral("textvalue"), m_text);
-    m_settings->setValue(kGroup + QStringLiteral("clarityvalue"), m_opacity);
-    m_settings->setValue(kGroup + QStringLiteral("backgroundpicturevalue"), m_picturePath);
-    m_settings->setValue(kGroup + QStringLiteral("flagvalue"), true);
+    // Through the safe save: the other groups of the shared settings file
+    // survive, and a failed write leaves the file as it was.
+    SafeSaveFile::saveSettings(m_settings->fileName(), [&](QSettings &ini) {
+        ini.setValue(kGroup + QStringLiteral("backgroundcolorvalue"),
+                     palette().brush(QPalette::Current, QPalette::Window).color());
+        ini.setValue(kGroup + QStringLiteral("textvalue"), m_text);
+        ini.setValue(kGroup + QStringLiteral("clarityvalue"), m_opacity);
+        ini.setValue(kGroup + QStringLiteral("backgroundpicturevalue"), m_picturePath);
+        ini.setValue(kGroup + QStringLiteral("flagvalue"), true);
+    });
 }
 
 void Blank::setText(const QString &text)
@@ -153,11 +158,17 @@ void Blank::setcustomtext()
     if (!lang)
         return;
     const int index = lang->value(kGroup + QStringLiteral("customtexti"), 0).toInt() + 1;
-    lang->setValue(kGroup + QStringLiteral("customtexti"), index);
-    if (index >= 1 && index <= 3)
-        lang->setValue(kGroup + QStringLiteral("customtext%1").arg(index), dialog->text);
-    if (index == 3)
-        lang->setValue(kGroup + QStringLiteral("customtexti"), 0);
+    const QString text = dialog->text;
+    // Through the safe save, and read back into the language texts: they
+    // are never written from memory over the file.
+    SafeSaveFile::saveSettings(lang->fileName(), [&](QSettings &ini) {
+        ini.setValue(kGroup + QStringLiteral("customtexti"), index);
+        if (index >= 1 && index <= 3)
+            ini.setValue(kGroup + QStringLiteral("customtext%1").arg(index), text);
+        if (index == 3)
+            ini.setValue(kGroup + QStringLiteral("customtexti"), 0);
+    });
+    lang->sync();
     update();
 }
 

@@ -3,6 +3,7 @@
 #include "classroom/DesktopGrab.h"
 #include "classroom/GroupBox.h"
 #include "classroom/ScreenToolTexts.h"
+#include "services/SafeSaveFile.h"
 
 #include <QCloseEvent>
 #include <QMenu>
@@ -43,9 +44,13 @@ void COutScreen::readSetting()
 
 void COutScreen::writeSetting()
 {
-    m_settings->setValue(kGroup + QStringLiteral("gBool_LightFlag"), m_contiguous);
-    m_settings->setValue(kGroup + QStringLiteral("BackgroundColor"), palette().color(QPalette::Window));
-    m_settings->setValue(kGroup + QStringLiteral("Opacity"), windowOpacity());
+    // Through the safe save: the other groups of the shared settings file
+    // survive, and a failed write leaves the file as it was.
+    SafeSaveFile::saveSettings(m_settings->fileName(), [&](QSettings &ini) {
+        ini.setValue(kGroup + QStringLiteral("gBool_LightFlag"), m_contiguous);
+        ini.setValue(kGroup + QStringLiteral("BackgroundColor"), palette().color(QPalette::Window));
+        ini.setValue(kGroup + QStringLiteral("Opacity"), windowOpacity());
+    });
 }
 
 void COutScreen::showEvent(QShowEvent *event)

@@ -5,6 +5,7 @@
 #include "classroom/ScreenToolTexts.h"
 #include "classroom/Slider.h"
 #include "services/OSInfo.h"
+#include "services/SafeSaveFile.h"
 
 #include <QFileInfo>
 #include <QMenu>
@@ -135,11 +136,15 @@ void CSpotLight::readSettings()
 
 void CSpotLight::writeSettings()
 {
-    m_settings->setValue(kGroup + QStringLiteral("currentshape"), m_shape);
-    m_settings->setValue(kGroup + QStringLiteral("backgroundcolorvalue"), m_brush.color().name());
-    m_settings->setValue(kGroup + QStringLiteral("clarityvalue"), windowOpacity());
-    m_settings->setValue(kGroup + QStringLiteral("backgroundpicturevalue"), m_picturePath);
-    m_settings->setValue(kGroup + QStringLiteral("flagvalue"), true);
+    // Through the safe save: the other groups of the shared settings file
+    // survive, and a failed write leaves the file as it was.
+    SafeSaveFile::saveSettings(m_settings->fileName(), [&](QSettings &ini) {
+        ini.setValue(kGroup + QStringLiteral("currentshape"), m_shape);
+        ini.setValue(kGroup + QStringLiteral("backgroundcolorvalue"), m_brush.color().name());
+        ini.setValue(kGroup + QStringLiteral("clarityvalue"), windowOpacity());
+        ini.setValue(kGroup + QStringLiteral("backgroundpicturevalue"), m_picturePath);
+        ini.setValue(kGroup + QStringLiteral("flagvalue"), true);
+    });
 }
 
 void CSpotLight::setTypeSize()

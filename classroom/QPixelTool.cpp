@@ -4,6 +4,7 @@
 #include "classroom/GroupBox.h"
 #include "classroom/ScreenToolTexts.h"
 #include "engine/menus/ModalRun.h"
+#include "services/SafeSaveFile.h"
 
 #include <QContextMenuEvent>
 #include <QCursor>
@@ -71,14 +72,18 @@ void QPixelTool::readsettiings()
 
 void QPixelTool::writesettings()
 {
-    m_settings->setValue(kGroup + QStringLiteral("shapeActive"), m_shapeEntry);
-    m_settings->setValue(kGroup + QStringLiteral("scaleActive"), m_zoomEntry);
-    m_settings->setValue(kGroup + QStringLiteral("sizeActive"), m_sizeEntry);
-    m_settings->setValue(kGroup + QStringLiteral("invertFlag"), m_invert);
-    m_settings->setValue(kGroup + QStringLiteral("zoom"), m_zoom);
-    m_settings->setValue(kGroup + QStringLiteral("size"), m_size);
-    m_settings->setValue(kGroup + QStringLiteral("roundflag"), m_round);
-    m_settings->setValue(kGroup + QStringLiteral("squareflag"), m_square);
+    // Through the safe save: the other groups of the shared settings file
+    // survive, and a failed write leaves the file as it was.
+    SafeSaveFile::saveSettings(m_settings->fileName(), [&](QSettings &ini) {
+        ini.setValue(kGroup + QStringLiteral("shapeActive"), m_shapeEntry);
+        ini.setValue(kGroup + QStringLiteral("scaleActive"), m_zoomEntry);
+        ini.setValue(kGroup + QStringLiteral("sizeActive"), m_sizeEntry);
+        ini.setValue(kGroup + QStringLiteral("invertFlag"), m_invert);
+        ini.setValue(kGroup + QStringLiteral("zoom"), m_zoom);
+        ini.setValue(kGroup + QStringLiteral("size"), m_size);
+        ini.setValue(kGroup + QStringLiteral("roundflag"), m_round);
+        ini.setValue(kGroup + QStringLiteral("squareflag"), m_square);
+    });
 }
 
 void QPixelTool::applyShape()

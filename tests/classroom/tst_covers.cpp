@@ -7,10 +7,15 @@
 #include "engine/menus/ModalRun.h"
 #include "services/CMessageBox.h"
 #include "services/CMultiLanguage.h"
+#include "services/SafeSaveFile.h"
 #include "tests/common/ModalScript.h"
 #include "tests/common/TestAppDir.h"
 
 #include <QApplication>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QTemporaryDir>
 #include <QLabel>
 #include <QMouseEvent>
 #include <QPointer>
@@ -200,7 +205,22 @@ private slots:
     void blankCustomTexts()
     {
         QSettings *lang = gLanguage->getSettingsPath();
-        lang->remove(QStringLiteral("blank/customtexti"));
+        // Edited as the program edits it: never from memory over the file.
+        QVERIFY(SafeSaveFile::saveSettings(lang->fileName(), [](QSettings &ini) {
+            ini.remove(QStringLiteral("blank/customtexti"));
+        }));
+        lang->sync();
+        QVERIFY(!lang->contains(QStringLiteral("blank/customtexti")));
+        // Every other text of the language, as the file holds it.
+        const auto otherTexts = [](QSettings *from) {
+            QVariantMap texts;
+            for (const QString &key : from->allKeys())
+                if (!key.startsWith(QLatin1String("blank/customtext")))
+                    texts.insert(key, from->value(key));
+            return texts;
+        };
+        const QVariantMap before = otherTexts(lang);
+        QVERIFY(before.size() > 100);
         Blank cover;
         cover.setAttribute(Qt::WA_DeleteOnClose, false);
         const QStringList texts{"one", "two", "three", "four"};
@@ -218,6 +238,13 @@ private slots:
         QCOMPARE(rings, (QList<int>{1, 2, 0, 1}));
         QCOMPARE(lang->value(QStringLiteral("blank/customtext1")).toString(), QStringLiteral("four"));
         QCOMPARE(lang->value(QStringLiteral("blank/customtext3")).toString(), QStringLiteral("three"));
+        // Written to the file, beside every other text.
+        QFile raw(lang->fileName());
+        QVERIFY(raw.open(QIODevice::ReadOnly));
+        QVERIFY(raw.readAll().contains("customtext1=four"));
+        QSettings onDisk(lang->fileName(), QSettings::IniFormat);
+        QCOMPARE(onDisk.value(QStringLiteral("blank/customtext1")).toString(), QStringLiteral("four"));
+        QCOMPARE(otherTexts(&onDisk), before);
     }
 
     void customTextLength_data()
@@ -287,6 +314,50 @@ private slots:
         QVERIFY(!cover.isContiguous());
         QVERIFY(cover.mask().contains(a.center()));
         QCOMPARE(cover.rememberedOpacity(), 0.99);
+    }
+
+    void coverSettingsGoThroughTheSafeSave_data()
+    {
+        QTest::addColumn<QString>("tool");
+        QTest::addColumn<QString>("key");
+        QTest::newRow("blank screen") << "blank" << "blank/flagvalue";
+        QTest::newRow("highlight") << "highlight" << "screenlight/Opacity";
+    }
+    // A cover's settings replace the settings file as a whole: a link at its
+    // name is replaced, never written through, the other groups survive and
+    // no temporary file stays.
+    void coverSettingsGoThroughTheSafeSave()
+    {
+        QFETCH(QString, tool);
+        QFETCH(QString, key);
+        const QString file = m_app.filePath(QStringLiteral("SystemSetting.ini"));
+        QTemporaryDir elsewhere;
+        QVERIFY(elsewhere.isValid());
+        const QString shared = elsewhere.filePath(QStringLiteral("shared.ini"));
+        const QByteArray sharedBytes("[other]\nkept=5\n");
+        {
+            QFile f(shared);
+            QVERIFY(f.open(QIODevice::WriteOnly) && f.write(sharedBytes) == sharedBytes.size());
+        }
+        QFile::remove(file);
+        QVERIFY(QFile::link(shared, file));
+        const QStringList before = QDir(m_app.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot);
+
+        QWidget *cover = tool == QLatin1String("blank") ? static_cast<QWidget *>(new Blank) : new COutScreen;
+        cover->setAttribute(Qt::WA_DeleteOnClose, false);
+        cover->show();
+        QVERIFY(cover->close());
+        delete cover;
+
+        QVERIFY(!QFileInfo(file).isSymLink());
+        QVERIFY(QFileInfo(file).isFile());
+        QFile f(shared);
+        QVERIFY(f.open(QIODevice::ReadOnly));
+        QCOMPARE(f.readAll(), sharedBytes);
+        QSettings s(file, QSettings::IniFormat);
+        QCOMPARE(s.value(QStringLiteral("other/kept")).toInt(), 5);
+        QVERIFY(s.contains(key));
+        QCOMPARE(QDir(m_app.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot), before);
     }
 
     void highlightOpensBlackAndStoresChoices()
