@@ -208,6 +208,11 @@ int currentPage()
     return gServiceManager->getPagesList()->getCurrent();
 }
 
+int figuresOn(TPageAttr *page)
+{
+    return page ? int(page->getFCList()->size()) : -1;
+}
+
 // A point of the page, clear of the floating bar and of whatever opened
 // beside it.
 QPoint pointOnThePage(MainWindow *main)
@@ -405,6 +410,78 @@ private slots:
         QCOMPARE(currentPage(), 1);
 
         QVERIFY(closeShell(main));
+        unstageWindowMode();
+    }
+
+    // The switch into window mode, several times, after the board: the
+    // tool the floating bar shows as chosen draws over the desktop at once,
+    // and back on the board it draws there. The way back alternates between
+    // the switch and the annotation panel's Close.
+    void shownToolDrawsAfterRoundTrips_data()
+    {
+        QTest::addColumn<QString>("tool");
+        QTest::newRow("pencil") << QStringLiteral("TBtnPencil");
+        QTest::newRow("pen") << QStringLiteral("TBtnPen");
+        QTest::newRow("writing brush") << QStringLiteral("TBtnBrushPen");
+    }
+    void shownToolDrawsAfterRoundTrips()
+    {
+        QFETCH(QString, tool);
+        TestAppDir appDir;
+        QVERIFY(appDir.isValid());
+        stageWindowMode();
+        installToolBarFrame();
+        QPointer<MainToolForm> bar;
+        QPointer<CToolBarFrm> frame;
+        QPointer<MainWindow> main = startShell(&bar, &frame);
+        QVERIFY(main);
+        QVERIFY(bar);
+        QVERIFY(QTest::qWaitForWindowExposed(main, kWindowWaitMs));
+        QVERIFY(QTest::qWaitForWindowExposed(bar, kWindowWaitMs));
+
+        // Chosen on the board: the board draws with it, window mode stays shut.
+        bar->button(tool)->click();
+        QVERIFY(!gServiceManager->getIsWindowMode());
+        QList<QPoint> stroke;
+        for (int i = 0; i < 20; ++i)
+            stroke << QPoint(600 + 15 * i, 420 + (i % 5) * 8);
+
+        for (int round = 1; round <= 4; ++round) {
+            const QString where = QStringLiteral("round %1: ").arg(round);
+            bar->button(QStringLiteral("TBtnBoardWindowChange"))->click();
+            QTRY_VERIFY_WITH_TIMEOUT(main->isMinimized(), kWindowWaitMs);
+            QVERIFY2(bar->button(tool)->isChecked(), qPrintable(where + QStringLiteral("the tool is shown")));
+            QTRY_VERIFY2_WITH_TIMEOUT(stillWindow() && stillWindow()->windowHandle()->isExposed(),
+                                      qPrintable(where + QStringLiteral("the annotation window opens")),
+                                      kWindowWaitMs);
+            QVERIFY(gServiceManager->getIsWindowMode());
+            TPageAttr *annotation = gServiceManager->getWinPageAttri();
+            const int before = figuresOn(annotation);
+            realStroke(stroke);
+            QVERIFY2(figuresOn(gServiceManager->getWinPageAttri()) == before + 1,
+                     qPrintable(where + QStringLiteral("a stroke over the desktop leaves a figure")));
+            QVERIFY(bar->button(tool)->isChecked());
+
+            if (round % 2 == 0) {
+                stillWindow()->controls()->findChild<QToolButton *>(QStringLiteral("btn_Close"))->click();
+                QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+                QVERIFY(!gServiceManager->getIsWindowMode());
+            }
+            bar->button(QStringLiteral("TBtnBoardWindowChange"))->click();
+            QTRY_VERIFY_WITH_TIMEOUT(boardBack(main), kWindowWaitMs);
+            QVERIFY(!gServiceManager->getIsWindowMode());
+            QVERIFY2(bar->button(tool)->isChecked(), qPrintable(where + QStringLiteral("the board shows the tool")));
+            QTest::qWait(400);
+            TPageAttr *board = gServiceManager->getBoardPageAttri();
+            const int onBoard = figuresOn(board);
+            const QPoint at = pointOnThePage(main);
+            realStroke({at, at + QPoint(40, 10), at + QPoint(80, 30), at + QPoint(120, 20)});
+            QVERIFY2(figuresOn(board) == onBoard + 1,
+                     qPrintable(where + QStringLiteral("a stroke on the board leaves a figure")));
+        }
+
+        QVERIFY(closeShell(main));
+        CToolFrameLink::factory = nullptr;
         unstageWindowMode();
     }
 
