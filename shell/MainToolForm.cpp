@@ -19,6 +19,7 @@
 #include <QRegion>
 #include <QToolButton>
 
+#include <algorithm>
 
 namespace {
 
@@ -634,6 +635,7 @@ void MainToolForm::toSetBoardWindowICO(bool board)
 
 void MainToolForm::boardWindowChange()
 {
+    bool intoWindowMode = false;
     toSetParent(nullptr, parentOffset, true);
     MainWindow *main = mainWin();
     if (main && (main->isMinimized() || !main->isVisible())) {
@@ -656,12 +658,35 @@ void MainToolForm::boardWindowChange()
         main->showMinimized();
         if (mgr())
             mgr()->toSetPlayerObjVisibled(false);
+        intoWindowMode = true;
     }
     // Flags set again would hide and show the bar: the window manager may
     // then drop its stay-on-top state (TopWindow).
     TopWindow::setFlags(this, kBarFlags);
     show();
     setFocus();
+    if (intoWindowMode)
+        drawWithShownTool();
+}
+
+void MainToolForm::drawWithShownTool()
+{
+    // The bar still shows the tool chosen last. Over the desktop it must
+    // draw as it shows, at once, as when it is chosen: otherwise strokes
+    // leave nothing until the same button is pressed again.
+    if (!config || !mgr())
+        return;
+    QToolButton *shown = button(markNameFor(config->nowMode, config->nowKind));
+    if (!shown || !shown->isChecked())
+        return;
+    const auto def = std::find_if(defs().cbegin(), defs().cend(), [shown](const ButtonDef &d) {
+        return shown->objectName() == QLatin1String(d.name);
+    });
+    if (def == defs().cend() || def->click != Click::Tool)
+        return;
+    toChangeWindowMode();
+    maskStep();
+    mgr()->toSetMouseCurosr();
 }
 
 void MainToolForm::toChangeToBoardMode()

@@ -88,6 +88,7 @@ private:
     void toChangeWindowMode();
     void maskStep();
     void boardWindowChange();
+    void drawWithShownTool();
     void showFileMenu(const QPoint &globalPos);
     void mainSetBtnDown();
     MainWindow *mainWin() const;

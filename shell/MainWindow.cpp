@@ -40,6 +40,9 @@ MainWindow::MainWindow(QWidget *parent)
     ui->PageControl01->setParent(canvas);
     ui->PageControl01->show();
     savedWindowFlags = windowFlags();
+    // Up and Down turn the page in full screen too, where the menu bar that
+    // holds them is hidden and a hidden menu's shortcuts do not fire.
+    addActions({ui->action_PrePage, ui->action_NextPage});
     ui->Page_Scale->setParent(canvas);
     ui->Page_Scale->setGeometry(11, 11, 180, 21);
     ui->Page_Scale->show();

@@ -26,6 +26,7 @@
 #include <QToolButton>
 
 #include <QCloseEvent>
+#include <QMouseEvent>
 #include <QtTest>
 
 // The floating bar stands on the desktop on its own, the main window comes
@@ -314,6 +315,72 @@ private slots:
         barOnDesktopThenBoardCloses(bar, main);
         if (QTest::currentTestFailed())
             return;
+        unstageWindowMode();
+    }
+
+    // Window mode, the board and window mode again, several times over, by
+    // the switch and by the panel's Close: each switch into window mode
+    // leaves the tool the bar shows as chosen drawing over the desktop.
+    void shownToolDrawsAfterEachSwitch()
+    {
+        TestAppDir appDir;
+        QVERIFY(appDir.isValid());
+        stageWindowMode();
+        QPointer<MainToolForm> bar;
+        const QPointer<MainWindow> main = startShell(&bar);
+        QVERIFY(main);
+        QVERIFY(bar);
+        // Chosen on the board, where it opens nothing.
+        bar->button(QStringLiteral("TBtnPen"))->click();
+        QVERIFY(!gServiceManager->getIsWindowMode());
+
+        for (int round = 1; round <= 4; ++round) {
+            const QByteArray where = "round " + QByteArray::number(round);
+            bar->button(QStringLiteral("TBtnBoardWindowChange"))->click();
+            QVERIFY2(main->isMinimized(), where);
+            QVERIFY2(bar->button(QStringLiteral("TBtnPen"))->isChecked(), where);
+            CWindowModeTwo *still = nullptr;
+            for (QWidget *w : QApplication::topLevelWidgets())
+                if (auto *t = qobject_cast<CWindowModeTwo *>(w); t && t->isVisible())
+                    still = t;
+            QVERIFY2(still, where);
+            QVERIFY2(gServiceManager->getIsWindowMode(), where);
+            QPaintbox *canvas = still->getPaintBox();
+            QCOMPARE(canvas->cursor().shape(), main->getMainCanvas()->cursor().shape());
+            const qsizetype before = still->page()->getFCList()->size();
+            auto send = [canvas](QEvent::Type type, QPointF at) {
+                QMouseEvent e(type, at, canvas->mapToGlobal(at),
+                              type == QEvent::MouseMove ? Qt::NoButton : Qt::LeftButton,
+                              type == QEvent::MouseButtonRelease ? Qt::NoButton : Qt::LeftButton,
+                              Qt::NoModifier);
+                QCoreApplication::sendEvent(canvas, &e);
+            };
+            send(QEvent::MouseButtonPress, QPointF(300, 300));
+            for (int i = 1; i < 8; ++i)
+                send(QEvent::MouseMove, QPointF(300 + 8 * i, 300 + 5 * i));
+            send(QEvent::MouseButtonRelease, QPointF(364, 340));
+            QVERIFY2(still->page()->getFCList()->size() == before + 1, where);
+
+            if (round % 2 == 0) {
+                still->controls()->findChild<QToolButton *>(QStringLiteral("btn_Close"))->click();
+                QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+                QVERIFY2(!gServiceManager->getIsWindowMode(), where);
+            }
+            bar->button(QStringLiteral("TBtnBoardWindowChange"))->click();
+            QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+            QVERIFY2(!gServiceManager->getIsWindowMode(), where);
+            QVERIFY2(!main->isMinimized(), where);
+            QVERIFY2(bar->button(QStringLiteral("TBtnPen"))->isChecked(), where);
+        }
+
+        // The select tool leaves the desktop to the teacher: nothing opens.
+        bar->button(QStringLiteral("TBtnSelect"))->click();
+        bar->button(QStringLiteral("TBtnBoardWindowChange"))->click();
+        QVERIFY(main->isMinimized());
+        QVERIFY(!gServiceManager->getIsWindowMode());
+        bar->button(QStringLiteral("TBtnBoardWindowChange"))->click();
+
+        QVERIFY(closeShell(main));
         unstageWindowMode();
     }
 

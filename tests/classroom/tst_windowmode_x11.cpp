@@ -3,6 +3,8 @@
 #include "classroom/CWindowModeTwo.h"
 #include "classroom/ClassroomInstall.h"
 #include "classroom/DesktopGrab.h"
+#include "document/TPageAttr.h"
+#include "document/TPageAttrList.h"
 #include "engine/CEngineWindowHost.h"
 #include "engine/Globals.h"
 #include "engine/TGolbalManager.h"
@@ -22,12 +24,15 @@
 #include <QElapsedTimer>
 #include <QPointer>
 #include <QProcess>
+#include <QMenuBar>
+#include <QToolBar>
 #include <QToolButton>
 #include <QtTest>
 
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>
 #include <X11/extensions/XTest.h>
+#include <X11/keysym.h>
 
 #include <cstdio>
 
@@ -186,6 +191,28 @@ bool windowModeRoundTrip(MainWindow *main, MainToolForm *bar)
     return QTest::qWaitFor([&] { return boardBack(main); }, kWindowWaitMs);
 }
 
+// A press and release of a key on the real keyboard: it goes where the
+// window manager put the focus.
+void realKey(unsigned long keysym)
+{
+    Display *dpy = display();
+    const KeyCode code = XKeysymToKeycode(dpy, KeySym(keysym));
+    XTestFakeKeyEvent(dpy, code, True, CurrentTime);
+    XTestFakeKeyEvent(dpy, code, False, CurrentTime);
+    XFlush(dpy);
+    QTest::qWait(400);
+}
+
+int currentPage()
+{
+    return gServiceManager->getPagesList()->getCurrent();
+}
+
+int figuresOn(TPageAttr *page)
+{
+    return page ? int(page->getFCList()->size()) : -1;
+}
+
 // A point of the page, clear of the floating bar and of whatever opened
 // beside it.
 QPoint pointOnThePage(MainWindow *main)
@@ -306,6 +333,152 @@ private slots:
         QTRY_VERIFY2_WITH_TIMEOUT(keptAbove(frame), qPrintable(barPlace(frame, main)), kWindowWaitMs);
         QVERIFY2(stackingIndex(frame) > stackingIndex(main), qPrintable(barPlace(frame, main)));
         QVERIFY(stackingIndex(main) >= 0);
+
+        QVERIFY(closeShell(main));
+        CToolFrameLink::factory = nullptr;
+        unstageWindowMode();
+    }
+
+    // Full screen, however it is entered: Down and Up on the keyboard turn
+    // to the next and the previous page, one page a key, and so they do
+    // again once full screen is left.
+    void fullScreenKeysTurnPages_data()
+    {
+        QTest::addColumn<QString>("way");
+        QTest::newRow("View menu") << QStringLiteral("menu");
+        QTest::newRow("tool bar button") << QStringLiteral("tool bar");
+        QTest::newRow("button beside the library") << QStringLiteral("side");
+        QTest::newRow("floating bar") << QStringLiteral("floating bar");
+    }
+    void fullScreenKeysTurnPages()
+    {
+        QFETCH(QString, way);
+        TestAppDir appDir;
+        QVERIFY(appDir.isValid());
+        stageWindowMode();
+        QPointer<MainToolForm> bar;
+        QPointer<MainWindow> main = startShell(&bar);
+        QVERIFY(main);
+        QVERIFY(bar);
+        QVERIFY(QTest::qWaitForWindowExposed(main, kWindowWaitMs));
+        for (int i = 0; i < 3; ++i)
+            gServiceManager->BlankPage_CallBack();
+        trigger(main, "action_FirstPage");
+        QCOMPARE(currentPage(), 0);
+        // The teacher has been at the board.
+        realClick(pointOnThePage(main));
+
+        if (way == QLatin1String("menu")) {
+            trigger(main, "action_FullScreenShowMenu");
+        } else if (way == QLatin1String("tool bar")) {
+            auto *common = main->findChild<QToolBar *>(QStringLiteral("ToolBar_Common"));
+            QVERIFY(common);
+            QWidget *b = common->widgetForAction(main->findChild<QAction *>(QStringLiteral("action_FullScreenShow")));
+            QVERIFY(b && b->isVisible());
+            realClick(b->mapToGlobal(b->rect().center()));
+        } else if (way == QLatin1String("side")) {
+            QWidget *b = main->findChild<QWidget *>(QStringLiteral("btnFullScreen"));
+            QVERIFY(b);
+            QVERIFY(b->isVisible());
+            realClick(b->mapToGlobal(b->rect().center()));
+        } else {
+            // A press on the bar, as its button takes it (the factory layout
+            // does not show this one).
+            realClick(bar->mapToGlobal(QPoint(bar->width() / 2, 3)));
+            bar->button(QStringLiteral("TBtnFullScreenShow"))->click();
+        }
+        QTRY_VERIFY_WITH_TIMEOUT(main->findChild<QWidget *>(QStringLiteral("BTN_ExitFull"))->isVisible(), kWindowWaitMs);
+        QTRY_VERIFY_WITH_TIMEOUT(boardBack(main), kWindowWaitMs);
+        QVERIFY(!main->menuBar()->isVisible());
+        QTest::qWait(400);
+
+        realKey(XK_Down);
+        QCOMPARE(currentPage(), 1);
+        realKey(XK_Down);
+        QCOMPARE(currentPage(), 2);
+        realKey(XK_Up);
+        QCOMPARE(currentPage(), 1);
+
+        main->on_BTN_ExitFull_clicked();
+        QTRY_VERIFY_WITH_TIMEOUT(boardBack(main), kWindowWaitMs);
+        QTRY_VERIFY_WITH_TIMEOUT(main->menuBar()->isVisible(), kWindowWaitMs);
+        QTest::qWait(400);
+        realClick(pointOnThePage(main));
+        realKey(XK_Down);
+        QCOMPARE(currentPage(), 2);
+        realKey(XK_Up);
+        QCOMPARE(currentPage(), 1);
+
+        QVERIFY(closeShell(main));
+        unstageWindowMode();
+    }
+
+    // The switch into window mode, several times, after the board: the
+    // tool the floating bar shows as chosen draws over the desktop at once,
+    // and back on the board it draws there. The way back alternates between
+    // the switch and the annotation panel's Close.
+    void shownToolDrawsAfterRoundTrips_data()
+    {
+        QTest::addColumn<QString>("tool");
+        QTest::newRow("pencil") << QStringLiteral("TBtnPencil");
+        QTest::newRow("pen") << QStringLiteral("TBtnPen");
+        QTest::newRow("writing brush") << QStringLiteral("TBtnBrushPen");
+    }
+    void shownToolDrawsAfterRoundTrips()
+    {
+        QFETCH(QString, tool);
+        TestAppDir appDir;
+        QVERIFY(appDir.isValid());
+        stageWindowMode();
+        installToolBarFrame();
+        QPointer<MainToolForm> bar;
+        QPointer<CToolBarFrm> frame;
+        QPointer<MainWindow> main = startShell(&bar, &frame);
+        QVERIFY(main);
+        QVERIFY(bar);
+        QVERIFY(QTest::qWaitForWindowExposed(main, kWindowWaitMs));
+        QVERIFY(QTest::qWaitForWindowExposed(bar, kWindowWaitMs));
+
+        // Chosen on the board: the board draws with it, window mode stays shut.
+        bar->button(tool)->click();
+        QVERIFY(!gServiceManager->getIsWindowMode());
+        QList<QPoint> stroke;
+        for (int i = 0; i < 20; ++i)
+            stroke << QPoint(600 + 15 * i, 420 + (i % 5) * 8);
+
+        for (int round = 1; round <= 4; ++round) {
+            const QString where = QStringLiteral("round %1: ").arg(round);
+            bar->button(QStringLiteral("TBtnBoardWindowChange"))->click();
+            QTRY_VERIFY_WITH_TIMEOUT(main->isMinimized(), kWindowWaitMs);
+            QVERIFY2(bar->button(tool)->isChecked(), qPrintable(where + QStringLiteral("the tool is shown")));
+            QTRY_VERIFY2_WITH_TIMEOUT(stillWindow() && stillWindow()->windowHandle()->isExposed(),
+                                      qPrintable(where + QStringLiteral("the annotation window opens")),
+                                      kWindowWaitMs);
+            QVERIFY(gServiceManager->getIsWindowMode());
+            TPageAttr *annotation = gServiceManager->getWinPageAttri();
+            const int before = figuresOn(annotation);
+            realStroke(stroke);
+            QVERIFY2(figuresOn(gServiceManager->getWinPageAttri()) == before + 1,
+                     qPrintable(where + QStringLiteral("a stroke over the desktop leaves a figure")));
+            QVERIFY(bar->button(tool)->isChecked());
+
+            if (round % 2 == 0) {
+                stillWindow()->controls()->findChild<QToolButton *>(QStringLiteral("btn_Close"))->click();
+                QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+                QVERIFY(!gServiceManager->getIsWindowMode());
+            }
+            bar->button(QStringLiteral("TBtnBoardWindowChange"))->click();
+            QTRY_VERIFY_WITH_TIMEOUT(boardBack(main), kWindowWaitMs);
+            QVERIFY(!gServiceManager->getIsWindowMode());
+            QVERIFY2(bar->button(tool)->isChecked(), qPrintable(where + QStringLiteral("the board shows the tool")));
+            QTest::qWait(400);
+            TPageAttr *board = gServiceManager->getBoardPageAttri();
+            const int onBoard = figuresOn(board);
+            const QPoint at = pointOnThePage(main);
+            realStroke({at, at + QPoint(40, 10), at + QPoint(80, 30), at + QPoint(120, 20)});
+            QVERIFY2(figuresOn(board) == onBoard + 1,
+                     qPrintable(where + QStringLiteral("a stroke on the board leaves a figure")));
+        }
 
         QVERIFY(closeShell(main));
         CToolFrameLink::factory = nullptr;

@@ -17,6 +17,7 @@
 #include "engine/preview/CPreviewManage.h"
 #include "engine/preview/CPreviewPaintBox.h"
 #include "engine/preview/CPreviewUI.h"
+#include "instruments/CTextEditForm.h"
 #include "services/CMultiLanguage.h"
 #include "tests/common/TestAppDir.h"
 #include "tests/common/TestTiming.h"
@@ -26,6 +27,8 @@
 #include <QDialog>
 #include <QLineEdit>
 #include <QMenu>
+#include <QMenuBar>
+#include <QTextEdit>
 #include <QRadioButton>
 #include <QApplication>
 #include <QPointer>
@@ -40,6 +43,7 @@ private slots:
     void init();
     void cleanup();
     void everyWayInTurnsPages();
+    void fullScreenKeysTurnPages();
     void pageCommandsFollowPageAndCount();
     void hyperlinkThroughTheObjectMenu();
 
@@ -147,6 +151,56 @@ void TestPageTurning::everyWayInTurnsPages()
     CPreviewPaintBox *box = panel->getCell(3)->getPreviewPaintbox();
     QTest::mouseClick(box, Qt::LeftButton, Qt::NoModifier, QPoint(20, 20));
     verifyShown(3);
+}
+
+void TestPageTurning::fullScreenKeysTurnPages()
+{
+    for (int i = 0; i < 3; ++i)
+        gServiceManager->BlankPage_CallBack();
+    action("action_FirstPage")->trigger();
+    verifyShown(0);
+
+    // Full screen hides the menu bar that holds the page keys.
+    action("action_FullScreenShowMenu")->trigger();
+    QVERIFY(button("BTN_ExitFull")->isVisible());
+    QVERIFY(!main->menuBar()->isVisible());
+    main->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(main, kWindowWaitMs));
+    QTest::keyClick(main->getMainCanvas(), Qt::Key_Down);
+    verifyShown(1);
+    QTest::keyClick(main->getMainCanvas(), Qt::Key_Down);
+    verifyShown(2);
+    QTest::keyClick(main->getMainCanvas(), Qt::Key_Up);
+    verifyShown(1);
+
+    // Up and Down move the cursor in text being written, not the page.
+    gServiceManager->Text_CallBack();
+    QTest::mouseClick(main->getMainCanvas(), Qt::LeftButton, Qt::NoModifier, QPoint(300, 300));
+    CTextEditForm *editor = nullptr;
+    for (QWidget *w : QApplication::topLevelWidgets())
+        if (auto *e = qobject_cast<CTextEditForm *>(w); e && e->isVisible())
+            editor = e;
+    QVERIFY(editor);
+    QTest::keyClicks(editor->textEdit(), QStringLiteral("one"));
+    QTest::keyClick(editor->textEdit(), Qt::Key_Return);
+    QTest::keyClicks(editor->textEdit(), QStringLiteral("two"));
+    QTest::keyClick(editor->textEdit(), Qt::Key_Up);
+    QCOMPARE(editor->textEdit()->textCursor().blockNumber(), 0);
+    QTest::keyClick(editor->textEdit(), Qt::Key_Down);
+    QCOMPARE(editor->textEdit()->textCursor().blockNumber(), 1);
+    verifyShown(1);
+    gServiceManager->toEndTextEdit();
+    gServiceManager->Select_CallBack();
+
+    // Left again, the keys still turn one page each.
+    main->on_BTN_ExitFull_clicked();
+    QVERIFY(main->menuBar()->isVisible());
+    main->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(main, kWindowWaitMs));
+    QTest::keyClick(main->getMainCanvas(), Qt::Key_Down);
+    verifyShown(2);
+    QTest::keyClick(main->getMainCanvas(), Qt::Key_Up);
+    verifyShown(1);
 }
 
 void TestPageTurning::pageCommandsFollowPageAndCount()
