@@ -4,6 +4,9 @@
 #include "document/LessonHtml.h"
 
 #include <QAbstractTextDocumentLayout>
+#include <QTextBlock>
+#include <QTextFrame>
+#include <QTextLayout>
 #include <QImage>
 #include <QPainter>
 #include <QPicture>
@@ -21,35 +24,10 @@ bool sane(double value, double bound = DocStream::MaxStoredReal)
     return std::isfinite(value) && std::fabs(value) <= bound;
 }
 
-// What the HTML asks for, as the text library took it: fonts and rules no
-// tool writes would take seconds to paint (a glyph of thousands of points,
-// letters pulled onto one another, a border as wide as the board).
-bool formatsWithinBounds(const QTextDocument &document)
-{
-    const QList<QTextFormat> formats = document.allFormats();
-    for (const QTextFormat &format : formats) {
-        if (format.isCharFormat() && !DocStream::saneFont(format.toCharFormat().font()))
-            return false;
-        if (format.isImageFormat()) {
-            const QTextImageFormat image = format.toImageFormat();
-            if (!sane(image.width()) || !sane(image.height()))
-                return false;
-        }
-        if (format.isFrameFormat()) {
-            const QTextFrameFormat frame = format.toFrameFormat();
-            if (!sane(frame.border(), DocStream::MaxPenWidth) || !sane(frame.padding()) || !sane(frame.margin()))
-                return false;
-        }
-    }
-    return true;
-}
-
 std::unique_ptr<QTextDocument> parsed(const QString &html)
 {
     auto document = std::make_unique<LessonTextDocument>();
     if (!LessonHtml::setHtml(document.get(), html, LessonHtml::Overflow::Refuse))
-        return nullptr;
-    if (!formatsWithinBounds(*document))
         return nullptr;
     return document;
 }
@@ -74,30 +52,33 @@ int editorWidth(QTextDocument *document, QSize editFrame, QSizeF recorded)
 
 QSize tightSize(QTextDocument *document)
 {
-    const QSizeF size = document->size();
-    const int w = int(std::floor(size.width() + 0.5));
-    const int h = int(std::floor(size.height() + 0.5));
-    int maxX = 1;
-    int maxY = 1;
-    if (w > 0 && h > 0) {
-        QImage image(w, h, QImage::Format_ARGB32);
-        image.fill(QColor(128, 128, 128));
-        {
-            QPainter painter(&image);
-            document->drawContents(&painter, QRectF(0, 0, w, h));
-        }
-        const QRgb reference = image.pixel(std::min(1, w - 1), std::min(1, h - 1));
-        for (int x = 0; x < w; ++x) {
-            for (int y = 0; y < h; ++y) {
-                const QRgb p = image.pixel(x, y);
-                if (qRed(p) != qRed(reference) || qGreen(p) != qGreen(reference)
-                    || qBlue(p) != qBlue(reference)) {
-                    maxX = std::max(maxX, x);
-                    maxY = std::max(maxY, y);
-                }
-            }
+    // Taken from the layout: painting the whole text to find its ink costs
+    // as much as the text is large.
+    QAbstractTextDocumentLayout *layout = document->documentLayout();
+    qreal right = 0;
+    qreal bottom = 0;
+    for (QTextBlock block = document->begin(); block.isValid(); block = block.next()) {
+        const QTextLayout *lines = block.layout();
+        if (!lines || block.length() <= 1)
+            continue;
+        const QRectF at = layout->blockBoundingRect(block);
+        for (int i = 0; i < lines->lineCount(); ++i) {
+            const QTextLine line = lines->lineAt(i);
+            right = std::max(right, at.x() + line.x() + line.naturalTextWidth());
+            bottom = std::max(bottom, at.y() + line.y() + line.height());
         }
     }
+    // Tables show their borders and cells even where they hold no text.
+    QList<QTextFrame *> frames = document->rootFrame()->childFrames();
+    while (!frames.isEmpty()) {
+        QTextFrame *frame = frames.takeLast();
+        const QRectF at = layout->frameBoundingRect(frame);
+        right = std::max(right, at.right());
+        bottom = std::max(bottom, at.bottom());
+        frames.append(frame->childFrames());
+    }
+    const int maxX = std::max(1, int(std::ceil(right)) - 1);
+    const int maxY = std::max(1, int(std::ceil(bottom)) - 1);
     return QSize(maxX + 10, maxY + 10);
 }
 

@@ -226,7 +226,8 @@ void TestTextRecording::htmlBounds_data()
     QTest::newRow("list items left open")
         << QStringLiteral("<ul>") + repeat(QStringLiteral("<li><b>x</b>"), 3000) + QStringLiteral("</ul>") << true;
     QTest::newRow("table cells and rows left open")
-        << QStringLiteral("<table>") + repeat(QStringLiteral("<tr><td>a<td>b"), 2000) + QStringLiteral("</table>")
+        << QStringLiteral("<table>") + repeat(QStringLiteral("<tr><td>a<td>b"), LessonHtml::kMaxTableCells / 2)
+               + QStringLiteral("</table>")
         << true;
     QTest::newRow("tables nested 6 deep")
         << repeat(QStringLiteral("<table><tr><td>"), LessonHtml::kMaxTableDepth) + QStringLiteral("x")
@@ -246,8 +247,11 @@ void TestTextRecording::htmlBounds_data()
     QTest::newRow("2 million characters no font has") << QString(2000000, noFont) << false;
     QTest::newRow("text over the bound") << QString(LessonHtml::kMaxText + 1, QLatin1Char('a')) << false;
     QTest::newRow("entities over the bound") << repeat(QStringLiteral("&amp;"), LessonHtml::kMaxText + 1) << false;
-    QTest::newRow("too many cells") << QStringLiteral("<table><tr>") + repeat(QStringLiteral("<td></td>"), 8193)
-                                    << false;
+    QTest::newRow("too many cells")
+        << QStringLiteral("<table>") + repeat(QStringLiteral("<tr><td></td><td></td></tr>"), LessonHtml::kMaxTableCells / 2 + 1)
+        << false;
+    QTest::newRow("too many columns") << QStringLiteral("<table><tr>") + repeat(QStringLiteral("<td></td>"), LessonHtml::kMaxTableColumns + 1)
+                                      << false;
     QTest::newRow("too many elements") << repeat(QStringLiteral("<br>"), LessonHtml::kMaxElements + 1) << false;
     QTest::newRow("source over the bound") << QStringLiteral("<p ") + QString(LessonHtml::kMaxLength, QLatin1Char(' ')) + QStringLiteral(">")
                                            << false;
@@ -428,7 +432,7 @@ void TestTextRecording::writerTextsDrawAsRecordedAfterReading()
         const QString html = TextRecording::boundedHtml(&doc);
         QVERIFY2(LessonHtml::withinBounds(html), qPrintable(QString::number(n)));
         LessonTextDocument edited;
-        edited.setHtml(html);
+        QVERIFY(LessonHtml::setHtml(&edited, html, LessonHtml::Overflow::Refuse));
         {
             QTextDocument *source = &edited;
             // The editor's frame around the text as laid out: its text area
