@@ -353,6 +353,7 @@ QList<std::pair<QString, QString>> declarations(const QString &style)
 struct Style
 {
     QTextCharFormat chars;
+    QTextCharFormat blockChars; // the characters' format of the paragraph element itself
     QTextBlockFormat block;
     int list = -1;
     int listLevel = 0;
@@ -543,6 +544,7 @@ private:
     int m_paragraph = -1;
     int m_opened = 0;
     int m_text = 0;
+    int m_runs = 0;
     int m_cells = 0;
     int m_tableDepth = 0;
     qint64 m_pixels = 0;
@@ -573,7 +575,7 @@ private:
             }
             Paragraph p;
             p.format = s.block;
-            p.chars = s.chars;
+            p.chars = s.blockChars;
             p.list = s.list;
             m.paragraphs.push_back(p);
             m_paragraph = int(m.paragraphs.size()) - 1;
@@ -581,6 +583,18 @@ private:
             ++m_opened;
         }
         return m.paragraphs[size_t(m_paragraph)];
+    }
+
+    // Each run of its own format is laid out on its own; a paragraph's
+    // first is counted with the paragraph.
+    bool newRun()
+    {
+        if (++m_runs > kMaxRuns) {
+            cut();
+            m_full = true;
+            return false;
+        }
+        return true;
     }
 
     // Takes `count` characters of the text's room; false when it is full.
@@ -621,7 +635,7 @@ private:
         Paragraph &p = paragraph(s);
         if (!p.runs.empty() && p.runs.back().picture < 0 && p.runs.back().format == s.chars)
             p.runs.back().text += t;
-        else
+        else if (p.runs.empty() || newRun())
             p.runs.push_back({t, s.chars, -1});
     }
 
@@ -630,6 +644,10 @@ private:
         QString t;
         if (s.preserve) {
             t = raw;
+            // Qt's writer writes every line break as an element; a line feed
+            // in its text only lays the markup out.
+            if (qtWriter)
+                t.remove(QLatin1Char('\n'));
             t.replace(QLatin1String("\r\n"), QString(QChar::LineSeparator));
             t.replace(QLatin1Char('\n'), QChar::LineSeparator);
             t.replace(QLatin1Char('\r'), QChar::LineSeparator);
@@ -754,6 +772,8 @@ private:
         }
         defaultFormat(name, s);
         styleAttributes(n, name, s, block);
+        if (block)
+            s.blockChars = s.chars;
 
         if (std::strcmp(name, "br") == 0) {
             if (!outer.emptyMarked && room(0))
@@ -885,8 +905,10 @@ private:
         const double scale = std::min({1.0, kMaxPictureSide / std::max(w, 1.0), kMaxPictureSide / std::max(h, 1.0)});
         p.width = w * scale;
         p.height = h * scale;
-        m.pictures.push_back(p);
         Paragraph &para = paragraph(s);
+        if (!para.runs.empty() && !newRun())
+            return;
+        m.pictures.push_back(p);
         para.runs.push_back({QString(), s.chars, int(m.pictures.size()) - 1});
     }
 
@@ -905,6 +927,10 @@ private:
             else if (dn == QLatin1String("-qt-list-indent"))
                 indent = readInt(dv, 0, kMaxIndent, indent);
         }
+        // The editor's bullets switched off leave a list of no style at no
+        // indent, which Qt's writer writes as a plain list at indent 0.
+        if (indent == 0)
+            style = QTextListFormat::ListStyleUndefined;
         f.setStyle(style);
         f.setIndent(indent);
         if (int(m.lists.size()) >= kMaxBlocks) {
@@ -1194,6 +1220,7 @@ private:
                 applyBlockDeclaration(dn, dv, s);
             }
         }
+        s.blockChars = s.chars;
         const int rowSpan = readInt(attribute(n, "rowspan"), 1, 65535, 1);
         const int columnSpan = readInt(attribute(n, "colspan"), 1, 65535, 1);
         const QString width = attribute(n, "width");
@@ -1267,7 +1294,7 @@ public:
         addPictures(m_document, m);
         QTextCursor c(m_document);
         c.beginEditBlock();
-        bool fresh = true;
+        Fresh fresh = Fresh::Start;
         blocks(c, m.body, fresh);
         c.endEditBlock();
     }
@@ -1277,7 +1304,12 @@ private:
     const Model &m;
     std::vector<QTextList *> m_lists;
 
-    void blocks(QTextCursor &c, const std::vector<Block> &list, bool &fresh)
+    // Whether the cursor's block is still unused: at the start of the text,
+    // or just after a table's or cell's mark, where Qt's writer leaves an
+    // empty paragraph out (so one there would not read back).
+    enum class Fresh { No, Start, AfterMark };
+
+    void blocks(QTextCursor &c, const std::vector<Block> &list, Fresh &fresh)
     {
         for (const Block &b : list) {
             if (b.table)
@@ -1287,12 +1319,16 @@ private:
         }
     }
 
-    void paragraph(QTextCursor &c, const Paragraph &p, bool &fresh)
+    void paragraph(QTextCursor &c, const Paragraph &p, Fresh &fresh)
     {
-        if (fresh) {
+        if (fresh == Fresh::AfterMark && p.runs.empty())
+            fresh = Fresh::No;
+        if (fresh != Fresh::No) {
             c.setBlockFormat(p.format);
-            c.setBlockCharFormat(p.chars);
-            fresh = false;
+            // The first paragraph of a cell keeps its characters' format on
+            // the cell's own mark, which holds the cell's spans too.
+            c.mergeBlockCharFormat(p.chars);
+            fresh = Fresh::No;
         } else {
             c.insertBlock(p.format, p.chars);
         }
@@ -1306,8 +1342,8 @@ private:
         for (const Run &r : p.runs) {
             if (r.picture >= 0) {
                 const Picture &picture = m.pictures[size_t(r.picture)];
+                // Qt's writer keeps no character format of a picture's.
                 QTextImageFormat image;
-                image.merge(r.format);
                 image.setName(picture.name);
                 image.setWidth(picture.width);
                 image.setHeight(picture.height);
@@ -1318,10 +1354,13 @@ private:
         }
     }
 
-    void table(QTextCursor &c, const Table &t, bool &fresh)
+    void table(QTextCursor &c, const Table &t, Fresh &fresh)
     {
         // Inserted at the end of the paragraph before it, which Qt keeps.
         QTextTable *table = c.insertTable(t.rows, t.columns, t.format);
+        // A cell's format is set before it spans: setting it takes the span.
+        for (const Cell &cell : t.cells)
+            table->cellAt(cell.row, cell.column).setFormat(cell.format);
         for (const Cell &cell : t.cells) {
             if (cell.rowSpan > 1 || cell.columnSpan > 1)
                 table->mergeCells(cell.row, cell.column, cell.rowSpan, cell.columnSpan);
@@ -1330,14 +1369,13 @@ private:
             QTextTableCell at = table->cellAt(cell.row, cell.column);
             if (!at.isValid())
                 continue;
-            at.setFormat(cell.format);
             QTextCursor inner = at.firstCursorPosition();
-            bool innerFresh = true;
+            Fresh innerFresh = Fresh::AfterMark;
             blocks(inner, cell.blocks, innerFresh);
         }
         c = table->lastCursorPosition();
         c.movePosition(QTextCursor::NextBlock);
-        fresh = true;
+        fresh = Fresh::AfterMark;
     }
 };
 

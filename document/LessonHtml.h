@@ -20,14 +20,15 @@ constexpr int kMaxLength = 2 * 1024 * 1024;   // characters of HTML source
 constexpr int kMaxText = 32768;               // characters of text (a picture counts as one)
 constexpr int kMaxDepth = 64;                 // open elements at once
 constexpr int kMaxElements = 131072;          // elements the parser reads
-constexpr int kMaxBlocks = 8192;              // paragraphs
-constexpr int kMaxTableCells = 2048;          // table cells after spans, all tables together
+constexpr int kMaxBlocks = 4096;              // paragraphs
+constexpr int kMaxRuns = 1024;                // runs of differently formatted characters
+constexpr int kMaxTableCells = 1024;          // table cells after spans, all tables together
 constexpr int kMaxTableColumns = 64;          // columns of one table, spans included
 // Qt lays a table in a table out twice over: the time doubles with each level.
 constexpr int kMaxTableDepth = 4;
 constexpr int kMaxPictures = 64;
 constexpr int kMaxPictureSide = 2048;         // pixels a picture is shown at, either way
-constexpr qint64 kMaxPicturePixels = 8 * 1024 * 1024; // decoded pixels of all pictures of a text
+constexpr qint64 kMaxPicturePixels = 4 * 1024 * 1024; // decoded pixels of all pictures of a text
 constexpr int kMaxPictureSource = 4 * 1024 * 1024;    // characters of one picture's inline data
 
 // What the editor's controls can set, and the room a paste is given.

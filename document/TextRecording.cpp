@@ -5,6 +5,7 @@
 
 #include <QAbstractTextDocumentLayout>
 #include <QTextBlock>
+#include <QTextCursor>
 #include <QTextFrame>
 #include <QTextLayout>
 #include <QImage>
@@ -46,6 +47,61 @@ int editorWidth(QTextDocument *document, QSize editFrame, QSizeF recorded)
     if (qRound(document->size().height()) > textHeightInFrame(editFrame.height()))
         return textWidthInFrameScrolled(editFrame.width());
     return textWidthInFrame(editFrame.width());
+}
+
+// Qt's writer leaves out what a run takes from the document's default
+// font, and inside a list item that reads back as the item's own format:
+// each run is given it explicitly, which changes nothing it shows.
+void giveRunsTheirFont(QTextDocument *document)
+{
+    const QFont base = document->defaultFont();
+    struct Range
+    {
+        int from;
+        int to;
+        QTextCharFormat add;
+    };
+    QList<Range> ranges;
+    for (QTextBlock block = document->begin(); block.isValid(); block = block.next()) {
+        for (QTextBlock::iterator it = block.begin(); !it.atEnd(); ++it) {
+            const QTextFragment fragment = it.fragment();
+            if (!fragment.isValid())
+                continue;
+            const QTextCharFormat f = fragment.charFormat();
+            QTextCharFormat add;
+            if (!f.hasProperty(QTextFormat::FontPointSize) && !f.hasProperty(QTextFormat::FontPixelSize))
+                add.setFontPointSize(base.pointSizeF());
+            if (!f.hasProperty(QTextFormat::FontWeight))
+                add.setFontWeight(base.weight());
+            if (!f.hasProperty(QTextFormat::FontItalic))
+                add.setFontItalic(base.italic());
+            if (!f.hasProperty(QTextFormat::FontFamilies) && !f.hasProperty(QTextFormat::FontFamily))
+                add.setFontFamilies({base.family()});
+            // What the paragraph mark has and the run does not, at its plain value.
+            const QTextCharFormat mark = block.charFormat();
+            const auto lacks = [&](int property) { return mark.hasProperty(property) && !f.hasProperty(property); };
+            if (lacks(QTextFormat::FontStrikeOut))
+                add.setFontStrikeOut(false);
+            if (lacks(QTextFormat::FontUnderline) || lacks(QTextFormat::TextUnderlineStyle))
+                add.setUnderlineStyle(QTextCharFormat::NoUnderline);
+            if (lacks(QTextFormat::FontOverline))
+                add.setFontOverline(false);
+            if (lacks(QTextFormat::ForegroundBrush))
+                add.setForeground(QColor(Qt::black));
+            if (lacks(QTextFormat::BackgroundBrush))
+                add.setBackground(Qt::NoBrush);
+            if (lacks(QTextFormat::TextVerticalAlignment))
+                add.setVerticalAlignment(QTextCharFormat::AlignNormal);
+            if (!add.properties().isEmpty())
+                ranges.append({fragment.position(), fragment.position() + fragment.length(), add});
+        }
+    }
+    QTextCursor cursor(document);
+    for (const Range &r : std::as_const(ranges)) {
+        cursor.setPosition(r.from);
+        cursor.setPosition(r.to, QTextCursor::KeepAnchor);
+        cursor.mergeCharFormat(r.add);
+    }
 }
 
 } // namespace
@@ -100,6 +156,7 @@ QPicture *record(QTextDocument *document)
 
 QString boundedHtml(QTextDocument *document)
 {
+    giveRunsTheirFont(document);
     QString html = document->toHtml();
     // The reader's view of it: the HTML laid out again.
     if (layOut(html, QSize(-1, -1), QSizeF()))

@@ -222,7 +222,7 @@ void TestTextRecording::htmlBounds_data()
     const QChar noFont(0x0378);
     QTest::newRow("plain") << QStringLiteral("hello") << true;
     QTest::newRow("empty") << QString() << true;
-    QTest::newRow("paragraphs left open") << repeat(QStringLiteral("<p>a"), 5000) << true;
+    QTest::newRow("paragraphs left open") << repeat(QStringLiteral("<p>a"), LessonHtml::kMaxBlocks) << true;
     QTest::newRow("list items left open")
         << QStringLiteral("<ul>") + repeat(QStringLiteral("<li><b>x</b>"), 3000) + QStringLiteral("</ul>") << true;
     QTest::newRow("table cells and rows left open")
@@ -281,7 +281,7 @@ void TestTextRecording::editorOutputWithinHtmlBounds()
     QTextDocument doc;
     QTextCursor c(&doc);
     QTextCharFormat f;
-    for (int i = 0; i < 3000; ++i) {
+    for (int i = 0; i < LessonHtml::kMaxRuns; ++i) {
         f.setForeground(QColor::fromHsv(i % 360, 255, 200));
         f.setFontPointSize(6 + i % 90);
         f.setFontWeight(i % 2 ? QFont::Bold : QFont::Normal);
@@ -291,7 +291,8 @@ void TestTextRecording::editorOutputWithinHtmlBounds()
     }
     c.insertTable(20, 20);
     QVERIFY(LessonHtml::withinBounds(doc.toHtml()));
-    QCOMPARE(TextRecording::boundedHtml(&doc), doc.toHtml());
+    const QString bounded = TextRecording::boundedHtml(&doc);
+    QCOMPARE(bounded, doc.toHtml());
 
     QTextDocument huge;
     huge.setPlainText(QString(200000, QLatin1Char('x')));
@@ -740,7 +741,7 @@ QList<QPair<QString, QByteArray>> qtWrittenRecordings()
             p.drawImage(QRectF(-i, -i, 1920 + 2 * i, 1080 + 2 * i), tile);
     }));
     out << qMakePair(QStringLiteral("clips-with-board-fills"), qtRecording([&](QPainter &p) {
-        for (int i = 0; i < 3000; ++i) {
+        for (int i = 0; i < LessonHtml::kMaxRuns; ++i) {
             p.save();
             QPainterPath clip;
             clip.addEllipse(QRectF(i % 50, i % 30, 1900, 1060));
