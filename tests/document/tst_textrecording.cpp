@@ -1,4 +1,5 @@
 #include "document/CFileOpen.h"
+#include "document/DocStream.h"
 #include "document/CFileSave.h"
 #include "document/FigureContainer.h"
 #include "document/StringText.h"
@@ -25,6 +26,7 @@
 #include <QtEndian>
 #include <QtTest>
 
+#include <limits>
 #include <memory>
 
 #include <time.h>
@@ -210,6 +212,8 @@ private slots:
     void hostileRecordings_data();
     void hostileRecordings();
     void textBeyondBoundsIsDamage();
+    void editFrameIsCheckedAsRead_data();
+    void editFrameIsCheckedAsRead();
     void hostileLessonsOpenAndDraw_data();
     void hostileLessonsOpenAndDraw();
 };
@@ -635,6 +639,44 @@ void TestTextRecording::hostileRecordings()
     auto again = reread(*loaded);
     QVERIFY(again);
     QCOMPARE(pictureBytes(*again->getPicture()), recording);
+}
+
+void TestTextRecording::editFrameIsCheckedAsRead_data()
+{
+    QTest::addColumn<QSize>("frame");
+    QTest::addColumn<bool>("read");
+    QTest::newRow("unset") << QSize(-1, -1) << true;
+    QTest::newRow("an editor's") << QSize(624, 400) << true;
+    QTest::newRow("dropped text's") << QSize(496, 38) << true;
+    QTest::newRow("empty") << QSize(0, 0) << true;
+    QTest::newRow("largest") << QSize(int(DocStream::MaxStoredReal), int(DocStream::MaxStoredReal)) << true;
+    QTest::newRow("wider than any board") << QSize(int(DocStream::MaxStoredReal) + 1, 400) << false;
+    QTest::newRow("least width") << QSize(std::numeric_limits<int>::min(), 400) << false;
+    QTest::newRow("least height") << QSize(624, std::numeric_limits<int>::min()) << false;
+    QTest::newRow("greatest height") << QSize(624, std::numeric_limits<int>::max()) << false;
+    QTest::newRow("negative") << QSize(-2, 400) << false;
+}
+
+void TestTextRecording::editFrameIsCheckedAsRead()
+{
+    // The edit frame's size is read from the file like every other number:
+    // a frame no editor has is damage, and the layout's arithmetic never
+    // sees it.
+    QFETCH(QSize, frame);
+    QFETCH(bool, read);
+    auto *picture = new QPicture;
+    {
+        QPainter painter(picture);
+        painter.drawLine(0, 0, 10, 10);
+    }
+    StringText text(kHtml, picture, 10, 20, frame);
+    bool ok = false;
+    auto loaded = reread(text, &ok);
+    QCOMPARE(ok, read);
+    if (read) {
+        QCOMPARE(loaded->getSizeEditFrm(), frame);
+        QVERIFY(inkPixels(drawn(*loaded, 400, 200, 0)) > 0);
+    }
 }
 
 void TestTextRecording::textBeyondBoundsIsDamage()
