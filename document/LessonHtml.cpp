@@ -1,9 +1,18 @@
 #include "document/LessonHtml.h"
 
+#include <QBuffer>
+#include <QFontDatabase>
+#include <QFontInfo>
+#include <QGuiApplication>
+#include <QHash>
 #include <QImage>
-#include <QLibrary>
+#include <QImageReader>
 #include <QMimeData>
 #include <QRegularExpression>
+#include <QTextBlock>
+#include <QTextCursor>
+#include <QTextList>
+#include <QTextTable>
 #include <QUrl>
 #include <QVariant>
 
@@ -11,19 +20,99 @@
 #include <libxml/SAX2.h>
 #include <libxml/tree.h>
 
+#include <algorithm>
+#include <cmath>
 #include <cstring>
+#include <deque>
 #include <vector>
+
+namespace {
+
+// What a document is given for a picture the text does not hold: nothing
+// to show.
+const QImage &noPicture()
+{
+    static const QImage nothing = [] {
+        QImage image(1, 1, QImage::Format_ARGB32);
+        image.fill(Qt::transparent);
+        return image;
+    }();
+    return nothing;
+}
+
+} // namespace
 
 namespace LessonHtml {
 
 namespace {
 
 // The parser's own stack of open elements is searched on every end tag; it
-// is stopped well past the depth the output keeps, so that a stream of stray
+// is stopped well past the depth the model keeps, so that a stream of stray
 // end tags cannot make parsing quadratic.
 constexpr int kParseDepth = 4 * kMaxDepth;
 
 constexpr const char *kSecondStyle = "x-qt-block-style";
+
+// ---------------------------------------------------------------- the model
+
+struct Picture
+{
+    QString name;   // the inline data it came from, or a name of our own when it has none
+    QImage image;   // null: shown as nothing, at its size
+    double width = 0;
+    double height = 0;
+};
+
+struct Run
+{
+    QString text;
+    QTextCharFormat format;
+    int picture = -1;
+};
+
+struct Block
+{
+    bool table = false;
+    int index = 0;
+};
+
+struct Paragraph
+{
+    QTextBlockFormat format;
+    QTextCharFormat chars;
+    std::vector<Run> runs;
+    int list = -1;
+};
+
+struct Cell
+{
+    int row = 0;
+    int column = 0;
+    int rowSpan = 1;
+    int columnSpan = 1;
+    QTextTableCellFormat format;
+    std::vector<Block> blocks;
+};
+
+struct Table
+{
+    QTextTableFormat format;
+    int rows = 0;
+    int columns = 0;
+    std::vector<Cell> cells;
+};
+
+struct Model
+{
+    std::deque<Paragraph> paragraphs;
+    std::deque<Table> tables;
+    std::vector<QTextListFormat> lists;
+    std::vector<Picture> pictures;
+    std::vector<Block> body;
+    bool complete = true;
+};
+
+// ------------------------------------------------------------ small helpers
 
 bool oneOf(const char *name, std::initializer_list<const char *> names)
 {
@@ -34,79 +123,28 @@ bool oneOf(const char *name, std::initializer_list<const char *> names)
     return false;
 }
 
-// Elements written as they come (the editor's and a message's markup).
-bool isKept(const char *name)
-{
-    return oneOf(name, {"html", "head", "body", "p", "div", "span", "br", "hr", "a", "b", "i", "u", "s",
-                        "strike", "strong", "em", "small", "big", "sub", "sup", "tt", "code", "kbd", "samp",
-                        "var", "cite", "dfn", "font", "ul", "ol", "li", "dl", "dt", "dd", "table", "thead",
-                        "tbody", "tfoot", "tr", "td", "th", "caption", "img", "pre", "blockquote", "h1", "h2",
-                        "h3", "h4", "h5", "h6", "center", "nobr", "address", "meta", "style"});
-}
-
 // Elements whose content is no text of the page: left out whole.
 bool isDroppedWhole(const char *name)
 {
-    return oneOf(name, {"script", "title", "noscript", "template", "iframe", "frame", "frameset", "object",
-                        "embed", "applet", "svg", "math", "link", "base", "input", "area", "audio", "video",
-                        "source", "track", "canvas", "param", "wbr", "keygen", "col", "colgroup", "xml"});
+    return oneOf(name, {"head", "script", "style", "title", "noscript", "template", "iframe", "frame",
+                        "frameset", "object", "embed", "applet", "svg", "math", "link", "base", "meta", "input",
+                        "select", "option", "textarea", "button", "audio", "video", "source", "track", "canvas",
+                        "map", "area", "param", "hr", "col", "colgroup", "xml"});
 }
 
-// Qt's parser gives these no children.
-bool isVoid(const char *name)
+// Elements that end the paragraph before them and start their own.
+bool isBlockElement(const char *name)
 {
-    return oneOf(name, {"br", "hr", "img", "meta"});
+    return oneOf(name, {"p", "div", "li", "dt", "dd", "dl", "pre", "blockquote", "h1", "h2", "h3", "h4", "h5",
+                        "h6", "center", "address", "caption", "tr", "td", "th", "thead", "tbody", "tfoot",
+                        "section", "article", "header", "footer", "nav", "main", "aside", "figure",
+                        "figcaption", "form", "fieldset", "body", "html"});
 }
 
-// Elements that end the search for an enclosing paragraph, as Qt's parser
-// looks for one (a table does not: Qt looks past it).
-bool isBlock(const char *name)
+// Block elements that make a paragraph even when empty.
+bool makesParagraph(const char *name)
 {
-    return oneOf(name, {"html", "body", "div", "li", "td", "th", "tr", "thead", "tbody", "tfoot", "ul",
-                        "ol", "dl", "dt", "dd", "blockquote", "h1", "h2", "h3", "h4", "h5", "h6", "pre",
-                        "center", "caption", "address"});
-}
-
-// Where Qt's parser accepts an element only under certain parents (and
-// moves it, or makes up a table around it, elsewhere), it is written only
-// there; anywhere else its content is written without it.
-bool fitsUnder(const char *name, const char *parent, const std::vector<const char *> &open)
-{
-    if (oneOf(name, {"td", "th"}))
-        return std::strcmp(parent, "tr") == 0;
-    if (std::strcmp(name, "tr") == 0)
-        return oneOf(parent, {"table", "thead", "tbody", "tfoot"});
-    if (oneOf(name, {"thead", "tbody", "tfoot", "caption"}))
-        return std::strcmp(parent, "table") == 0;
-    if (std::strcmp(name, "dt") == 0)
-        return std::strcmp(parent, "dl") == 0;
-    if (std::strcmp(name, "dd") == 0)
-        return oneOf(parent, {"dl", "dt"});
-    if (std::strcmp(name, "html") == 0)
-        return parent[0] == '\0';
-    if (oneOf(name, {"head", "body"}))
-        return std::strcmp(parent, "html") == 0;
-    if (oneOf(name, {"meta", "style"}))
-        return std::strcmp(parent, "head") == 0;
-    if (parent[0] == '\0' || std::strcmp(parent, "html") == 0 || std::strcmp(parent, "head") == 0)
-        return false;
-    if (std::strcmp(name, "li") == 0 && std::strcmp(parent, "li") == 0)
-        return false;
-    if (std::strcmp(name, "p") == 0) {
-        // A paragraph inside a paragraph is closed and reopened by Qt.
-        for (auto it = open.rbegin(); it != open.rend(); ++it) {
-            if (std::strcmp(*it, "p") == 0)
-                return false;
-            if (isBlock(*it))
-                break;
-        }
-    }
-    return true;
-}
-
-bool isTableBody(const char *name)
-{
-    return oneOf(name, {"table", "thead", "tbody", "tfoot", "tr"});
+    return oneOf(name, {"p", "li", "pre", "h1", "h2", "h3", "h4", "h5", "h6", "dt", "dd"});
 }
 
 QString fromXml(const xmlChar *s)
@@ -114,112 +152,184 @@ QString fromXml(const xmlChar *s)
     return s ? QString::fromUtf8(reinterpret_cast<const char *>(s)) : QString();
 }
 
-void escapeInto(QString &out, QStringView text, bool attribute)
+QString attribute(xmlNodePtr node, const char *name)
 {
-    out.reserve(out.size() + text.size());
-    for (QChar c : text) {
-        switch (c.unicode()) {
-        case '&': out += QLatin1String("&amp;"); break;
-        case '<': out += QLatin1String("&lt;"); break;
-        case '>': out += QLatin1String("&gt;"); break;
-        case '"':
-            if (attribute)
-                out += QLatin1String("&quot;");
-            else
-                out += c;
-            break;
-        default:
-            out += c;
+    for (xmlAttrPtr a = node->properties; a; a = a->next) {
+        if (a->name && std::strcmp(reinterpret_cast<const char *>(a->name), name) == 0) {
+            xmlChar *raw = xmlNodeListGetString(node->doc, a->children, 1);
+            const QString value = fromXml(raw);
+            xmlFree(raw);
+            return value;
         }
     }
+    return QString();
 }
 
-// Every number in a value (not inside quotes, not a colour's hex digits)
-// lies within `limit`.
-bool numbersWithin(const QString &value, double limit)
+double clampTo(double v, double lo, double hi)
 {
-    const qsizetype n = value.size();
-    QChar quote;
-    for (qsizetype i = 0; i < n;) {
-        const QChar c = value.at(i);
-        if (!quote.isNull()) {
-            if (c == quote)
-                quote = QChar();
-            ++i;
-            continue;
-        }
-        if (c == QLatin1Char('\'') || c == QLatin1Char('"')) {
-            quote = c;
-            ++i;
-            continue;
-        }
-        if (c == QLatin1Char('#') || c.isLetter()) {
-            while (i < n && (value.at(i).isLetterOrNumber() || value.at(i) == QLatin1Char('#')
-                             || value.at(i) == QLatin1Char('-') || value.at(i) == QLatin1Char('_')))
-                ++i;
-            continue;
-        }
-        if (c.isDigit() || c == QLatin1Char('.')) {
-            qsizetype j = i;
-            while (j < n && (value.at(j).isDigit() || value.at(j) == QLatin1Char('.')))
-                ++j;
+    if (!std::isfinite(v))
+        return lo;
+    return std::clamp(v, lo, hi);
+}
+
+// A length as Qt's style reader takes one: a number with its exponent and
+// fraction, then its unit. In pixels; percentages flagged.
+struct Length
+{
+    double value = 0;
+    bool percent = false;
+    bool ok = false;
+};
+
+Length readLength(QStringView text)
+{
+    static const QRegularExpression number(
+        QStringLiteral("^\\s*([+-]?(?:\\d+\\.?\\d*|\\.\\d+)(?:[eE][+-]?\\d+)?)\\s*([a-zA-Z%]*)\\s*$"));
+    Length l;
+    if (text.size() > 64)
+        return l;
+    const QRegularExpressionMatch m = number.match(text.toString());
+    if (!m.hasMatch())
+        return l;
+    bool ok = false;
+    double v = m.captured(1).toDouble(&ok);
+    if (!ok || !std::isfinite(v))
+        return l;
+    const QString unit = m.captured(2).toLower();
+    if (unit == QLatin1String("%"))
+        l.percent = true;
+    else if (unit == QLatin1String("pt"))
+        v = v * 96.0 / 72.0;
+    else if (unit == QLatin1String("em"))
+        v *= 16.0;
+    else if (unit == QLatin1String("ex"))
+        v *= 8.0;
+    else if (unit == QLatin1String("in"))
+        v *= 96.0;
+    else if (unit == QLatin1String("cm"))
+        v *= 96.0 / 2.54;
+    else if (unit == QLatin1String("mm"))
+        v *= 96.0 / 25.4;
+    else if (!unit.isEmpty() && unit != QLatin1String("px"))
+        return l;
+    l.value = v;
+    l.ok = true;
+    return l;
+}
+
+int readInt(const QString &text, int lo, int hi, int otherwise)
+{
+    const Length l = readLength(text);
+    if (!l.ok || l.percent)
+        return otherwise;
+    return int(clampTo(std::floor(l.value), lo, hi));
+}
+
+QColor readColour(const QString &text)
+{
+    const QString v = text.trimmed().toLower();
+    if (v.isEmpty() || v.size() > 64)
+        return QColor();
+    if (v.startsWith(QLatin1String("rgb"))) {
+        const qsizetype open = v.indexOf(QLatin1Char('(')), close = v.indexOf(QLatin1Char(')'));
+        if (open < 0 || close < open)
+            return QColor();
+        const QStringList parts = v.mid(open + 1, close - open - 1).split(QLatin1Char(','));
+        if (parts.size() < 3 || parts.size() > 4)
+            return QColor();
+        int c[4] = {0, 0, 0, 255};
+        for (int i = 0; i < parts.size(); ++i) {
+            QString p = parts.at(i).trimmed();
+            const bool percent = p.endsWith(QLatin1Char('%'));
+            if (percent)
+                p.chop(1);
             bool ok = false;
-            const double v = value.mid(i, j - i).toDouble(&ok);
-            if (!ok || v > limit || j - i > 16)
-                return false;
-            i = j;
-            continue;
+            double d = p.toDouble(&ok);
+            if (!ok || !std::isfinite(d))
+                return QColor();
+            if (percent)
+                d = d * 255.0 / 100.0;
+            else if (i == 3 && d <= 1.0)
+                d *= 255.0;
+            c[i] = int(std::lround(clampTo(d, 0, 255)));
         }
-        ++i;
+        return QColor(c[0], c[1], c[2], c[3]);
     }
-    return true;
+    for (QChar ch : v) {
+        if (!(ch.isLetterOrNumber() || ch == QLatin1Char('#')) || ch.unicode() > 0x7f)
+            return QColor();
+    }
+    return QColor::fromString(v);
 }
 
-// The style properties Qt's writer uses, each with the largest number its
-// value may hold.
-double propertyLimit(const QString &name)
+// Installed families by their lower-case name; anything else becomes the
+// one fallback, so that no face is searched for letter by letter.
+const QHash<QString, QString> &installedFamilies()
 {
-    static const char *const lengths[] = {
-        "margin", "margin-top", "margin-bottom", "margin-left", "margin-right", "text-indent", "line-height",
-        "letter-spacing", "word-spacing", "padding", "padding-top", "padding-bottom", "padding-left",
-        "padding-right", "border", "border-top", "border-right", "border-bottom", "border-left", "border-width",
-        "border-top-width", "border-right-width", "border-bottom-width", "border-left-width", "width", "height",
-        "color", "background-color", "background", "border-color", "border-top-color", "border-right-color",
-        "border-bottom-color", "border-left-color", "text-decoration-color"};
-    static const char *const words[] = {
-        "font-family", "font-weight", "font-style", "text-decoration", "vertical-align", "font-variant",
-        "text-transform", "-qt-paragraph-type", "-qt-list-number-prefix", "-qt-list-number-suffix",
-        "list-style-type", "list-style", "white-space", "text-align", "page-break-before", "page-break-after",
-        "float", "border-style", "border-top-style", "border-right-style", "border-bottom-style",
-        "border-left-style", "border-collapse", "-qt-table-type", "-qt-line-height-type", "-qt-user-state",
-        "font-kerning", "direction", "-qt-underline-style", "font-stretch"};
-    if (name == QLatin1String("font-size"))
-        return 400;
-    if (name == QLatin1String("-qt-block-indent") || name == QLatin1String("-qt-list-indent"))
-        return 100;
-    for (const char *w : lengths) {
-        if (name == QLatin1String(w))
-            return 4096;
-    }
-    for (const char *w : words) {
-        if (name == QLatin1String(w))
-            return 1000;
-    }
-    return -1;
+    static const QHash<QString, QString> families = [] {
+        QHash<QString, QString> h;
+        const QStringList all = QFontDatabase::families();
+        for (const QString &f : all)
+            h.insert(f.toLower(), f);
+        return h;
+    }();
+    return families;
 }
 
-// A style attribute with only the declarations Qt's writer uses, each with
-// a plain value: no address, no escape, no nested block.
-QString cleanStyle(const QString &style)
+const QString &fallbackFamily()
 {
-    QString out;
+    static const QString family = QFontInfo(QGuiApplication::font()).family();
+    return family;
+}
+
+QString readFamily(const QString &value)
+{
+    const QStringList names = value.split(QLatin1Char(','));
+    for (const QString &raw : names) {
+        QString n = raw.trimmed();
+        if (n.size() >= 2 && (n.startsWith(QLatin1Char('\'')) || n.startsWith(QLatin1Char('"'))) && n.back() == n.front())
+            n = n.mid(1, n.size() - 2);
+        const auto it = installedFamilies().constFind(n.trimmed().toLower());
+        if (it != installedFamilies().constEnd())
+            return it.value();
+    }
+    return fallbackFamily();
+}
+
+double readPoints(const QString &value)
+{
+    const QString v = value.trimmed().toLower();
+    static const std::pair<const char *, double> named[] = {
+        {"xx-small", 7}, {"x-small", 7.5}, {"small", 10}, {"medium", 12}, {"large", 13.5}, {"x-large", 18},
+        {"xx-large", 24}};
+    for (const auto &[name, points] : named) {
+        if (v == QLatin1String(name))
+            return points;
+    }
+    double points = 12;
+    if (v.endsWith(QLatin1String("pt"))) {
+        const Length l = readLength(QStringView(v).chopped(2));
+        if (l.ok && !l.percent)
+            points = l.value;
+    } else {
+        const Length l = readLength(v);
+        if (l.ok && !l.percent)
+            points = l.value * 72.0 / 96.0;
+    }
+    return clampTo(points, kMinFontPoints, kMaxFontPoints);
+}
+
+// The declarations of a style attribute, in order.
+QList<std::pair<QString, QString>> declarations(const QString &style)
+{
+    QList<std::pair<QString, QString>> out;
     const qsizetype n = style.size();
     qsizetype start = 0;
     QChar quote;
     for (qsizetype i = 0; i <= n; ++i) {
         const QChar c = i < n ? style.at(i) : QLatin1Char(';');
         if (!quote.isNull()) {
-            if (c == quote || i == n)
+            if (c == quote)
                 quote = QChar();
             if (i < n)
                 continue;
@@ -229,165 +339,171 @@ QString cleanStyle(const QString &style)
         }
         if (c != QLatin1Char(';'))
             continue;
-        const QString declaration = style.mid(start, i - start);
+        const QStringView d = QStringView(style).mid(start, i - start);
         start = i + 1;
-        const qsizetype colon = declaration.indexOf(QLatin1Char(':'));
-        if (colon < 0)
+        const qsizetype colon = d.indexOf(QLatin1Char(':'));
+        if (colon < 0 || d.size() > 512)
             continue;
-        const QString name = declaration.left(colon).trimmed().toLower();
-        const QString value = declaration.mid(colon + 1).trimmed();
-        const double limit = propertyLimit(name);
-        if (limit < 0 || value.isEmpty() || value.size() > 512)
-            continue;
-        const QString lower = value.toLower();
-        if (lower.contains(QLatin1String("url")) || lower.contains(QLatin1String("expression"))
-            || lower.contains(QLatin1String("image")))
-            continue;
-        bool plain = true;
-        int quotes = 0;
-        for (QChar v : value) {
-            if (v == QLatin1Char('\\') || v == QLatin1Char('{') || v == QLatin1Char('}') || v == QLatin1Char('@')
-                || v == QLatin1Char('<') || v == QLatin1Char('>') || v == QLatin1Char('/') || v.unicode() < 0x20)
-                plain = false;
-            if (v == QLatin1Char('\'') || v == QLatin1Char('"'))
-                ++quotes;
-        }
-        if (!plain || quotes % 2 || !numbersWithin(value, limit))
-            continue;
-        out += QLatin1Char(' ') + name + QLatin1Char(':') + value + QLatin1Char(';');
+        out.append({d.left(colon).trimmed().toString().toLower(), d.mid(colon + 1).trimmed().toString()});
     }
     return out;
 }
 
-bool isNumber(const QString &value, double limit, bool percent)
+// The style a node's content inherits.
+struct Style
 {
-    QString v = value.trimmed();
-    if (percent && v.endsWith(QLatin1Char('%')))
-        v.chop(1);
-    if (v.isEmpty() || v.size() > 12)
-        return false;
-    for (QChar c : v) {
-        if (!c.isDigit() && c != QLatin1Char('.'))
-            return false;
-    }
-    bool ok = false;
-    const double d = v.toDouble(&ok);
-    return ok && d <= limit;
-}
-
-bool isColour(const QString &value)
-{
-    const QString v = value.trimmed();
-    if (v.isEmpty() || v.size() > 32)
-        return false;
-    const bool hex = v.startsWith(QLatin1Char('#'));
-    for (qsizetype i = hex ? 1 : 0; i < v.size(); ++i) {
-        const QChar c = v.at(i);
-        if (hex ? !(c.isDigit() || (c.toLower() >= QLatin1Char('a') && c.toLower() <= QLatin1Char('f')))
-                : !(c.isLetter() && c.unicode() < 0x80))
-            return false;
-    }
-    return !hex || (v.size() >= 4 && v.size() <= 9);
-}
-
-// The attribute as it may be written, or a null string when it is left out.
-QString cleanAttribute(const char *element, const QString &name, const QString &value)
-{
-    auto in = [&](std::initializer_list<const char *> names) { return oneOf(element, names); };
-    const QString v = value.trimmed().toLower();
-    if (name == QLatin1String("align")) {
-        return (v == QLatin1String("left") || v == QLatin1String("right") || v == QLatin1String("center")
-                || v == QLatin1String("justify") || v == QLatin1String("middle"))
-            ? v : QString();
-    }
-    if (name == QLatin1String("dir"))
-        return (v == QLatin1String("ltr") || v == QLatin1String("rtl")) ? v : QString();
-    if (name == QLatin1String("title"))
-        return value.size() <= 1024 ? value : QString();
-    if (name == QLatin1String("valign") && in({"tr", "td", "th", "table"})) {
-        return (v == QLatin1String("top") || v == QLatin1String("middle") || v == QLatin1String("bottom")
-                || v == QLatin1String("baseline"))
-            ? v : QString();
-    }
-    if ((name == QLatin1String("bgcolor") && in({"body", "table", "tr", "td", "th"}))
-        || (name == QLatin1String("color") && in({"font"})))
-        return isColour(value) ? value.trimmed() : QString();
-    if (std::strcmp(element, "a") == 0) {
-        // An address is not loaded by the document; opening it is for the
-        // link opener, which checks it there.
-        if (name == QLatin1String("href"))
-            return value.size() <= 4096 ? value : QString();
-        if (name == QLatin1String("name"))
-            return value.size() <= 256 ? value : QString();
-    }
-    if (std::strcmp(element, "font") == 0) {
-        if (name == QLatin1String("face"))
-            return value.size() <= 256 && !value.contains(QLatin1Char('\\')) ? value : QString();
-        if (name == QLatin1String("size")) {
-            QString n = v;
-            if (n.startsWith(QLatin1Char('+')) || n.startsWith(QLatin1Char('-')))
-                n.remove(0, 1);
-            return n.size() == 1 && n.at(0) >= QLatin1Char('0') && n.at(0) <= QLatin1Char('7') ? v : QString();
-        }
-    }
-    if ((name == QLatin1String("width") && in({"table", "td", "th", "img", "hr"}))
-        || (name == QLatin1String("height") && in({"table", "td", "th", "img"})))
-        return isNumber(value, 4096, true) ? v : QString();
-    if ((name == QLatin1String("border") || name == QLatin1String("cellspacing")
-         || name == QLatin1String("cellpadding")) && in({"table"}))
-        return isNumber(value, 256, false) ? v : QString();
-    if ((name == QLatin1String("colspan") || name == QLatin1String("rowspan")) && in({"td", "th"}))
-        return isNumber(value, 256, false) ? v : QString();
-    if (name == QLatin1String("nowrap") && in({"td", "th"}))
-        return QStringLiteral("nowrap");
-    if (name == QLatin1String("type") && in({"ol", "ul"})) {
-        const QString t = value.trimmed();
-        static const char *const types[] = {"1", "a", "A", "i", "I", "disc", "circle", "square"};
-        for (const char *k : types) {
-            if (t == QLatin1String(k))
-                return t;
-        }
-        return QString();
-    }
-    if (name == QLatin1String("start") && in({"ol"}))
-        return isNumber(value, 100000, false) ? v : QString();
-    if (name == QLatin1String("class") && in({"li"}))
-        return (v == QLatin1String("checked") || v == QLatin1String("unchecked")) ? v : QString();
-    // A picture keeps its size but not its address: the lesson holds no
-    // picture for its text, so any address names something outside it.
-    return QString();
-}
-
-// The rules Qt's writer puts in the head, each as it writes it. A style
-// element made of these is written again in that form; any other is left out.
-const char *const kStyleRules[] = {
-    "p, li { white-space: pre-wrap; }",
-    "hr { height: 1px; border-width: 0; }",
-    "li.unchecked::marker { content: \"\\2610\"; }",
-    "li.checked::marker { content: \"\\2612\"; }",
+    QTextCharFormat chars;
+    QTextCharFormat blockChars; // the characters' format of the paragraph element itself
+    QTextBlockFormat block;
+    int list = -1;
+    int listLevel = 0;
+    bool preserve = false;     // white space as written
+    bool inParagraph = false;  // inside an element that makes a paragraph
+    bool emptyMarked = false;  // Qt's writer's mark of a paragraph without text
 };
 
-QString cleanStyleSheet(const QString &sheet)
+void applyCharDeclaration(const QString &name, const QString &value, QTextCharFormat &f)
 {
-    QString out;
-    const QStringList rules = sheet.split(QLatin1Char('}'));
-    for (qsizetype i = 0; i < rules.size(); ++i) {
-        QString rule = rules.at(i).simplified();
-        if (rule.isEmpty() && i == rules.size() - 1)
-            break;
-        rule += QLatin1String(" }");
-        bool known = false;
-        for (const char *k : kStyleRules) {
-            if (rule == QLatin1String(k)) {
-                out += QLatin1Char('\n') + rule;
-                known = true;
-            }
+    const QString v = value.trimmed().toLower();
+    if (name == QLatin1String("font-family")) {
+        f.setFontFamilies({readFamily(value)});
+    } else if (name == QLatin1String("font-size")) {
+        f.setFontPointSize(readPoints(value));
+    } else if (name == QLatin1String("font-weight")) {
+        if (v == QLatin1String("bold") || v == QLatin1String("bolder"))
+            f.setFontWeight(QFont::Bold);
+        else if (v == QLatin1String("normal") || v == QLatin1String("lighter"))
+            f.setFontWeight(QFont::Normal);
+        else if (const Length l = readLength(v); l.ok && !l.percent)
+            f.setFontWeight(int(clampTo(std::round(l.value), 100, 900)));
+    } else if (name == QLatin1String("font-style")) {
+        f.setFontItalic(v == QLatin1String("italic") || v == QLatin1String("oblique"));
+    } else if (name == QLatin1String("text-decoration")) {
+        const QStringList words = v.split(QLatin1Char(' '), Qt::SkipEmptyParts);
+        f.setFontUnderline(words.contains(QLatin1String("underline")));
+        f.setFontStrikeOut(words.contains(QLatin1String("line-through")));
+        f.setFontOverline(words.contains(QLatin1String("overline")));
+    } else if (name == QLatin1String("color")) {
+        const QColor c = readColour(value);
+        if (c.isValid())
+            f.setForeground(c);
+    } else if (name == QLatin1String("background-color") || name == QLatin1String("background")) {
+        const QColor c = readColour(value);
+        if (c.isValid())
+            f.setBackground(c);
+    } else if (name == QLatin1String("letter-spacing") || name == QLatin1String("word-spacing")) {
+        const Length l = readLength(v);
+        if (!l.ok || l.percent)
+            return;
+        const double spacing = clampTo(l.value, 0, kMaxSpacing);
+        if (name == QLatin1String("letter-spacing")) {
+            f.setFontLetterSpacingType(QFont::AbsoluteSpacing);
+            f.setFontLetterSpacing(spacing);
+        } else {
+            f.setFontWordSpacing(spacing);
         }
-        if (!known)
-            return QString();
+    } else if (name == QLatin1String("vertical-align")) {
+        if (v == QLatin1String("super"))
+            f.setVerticalAlignment(QTextCharFormat::AlignSuperScript);
+        else if (v == QLatin1String("sub"))
+            f.setVerticalAlignment(QTextCharFormat::AlignSubScript);
+        else if (v == QLatin1String("baseline"))
+            f.setVerticalAlignment(QTextCharFormat::AlignNormal);
     }
-    return out.isEmpty() ? QString() : out + QLatin1Char('\n');
 }
+
+double readMargin(const QString &value)
+{
+    const Length l = readLength(value);
+    return l.ok && !l.percent ? clampTo(l.value, 0, kMaxMargin) : 0;
+}
+
+void applyBlockDeclaration(const QString &name, const QString &value, Style &s)
+{
+    QTextBlockFormat &b = s.block;
+    const QString v = value.trimmed().toLower();
+    if (name == QLatin1String("text-align")) {
+        if (v == QLatin1String("left"))
+            b.setAlignment(Qt::AlignLeft | Qt::AlignAbsolute);
+        else if (v == QLatin1String("right"))
+            b.setAlignment(Qt::AlignRight | Qt::AlignAbsolute);
+        else if (v == QLatin1String("center"))
+            b.setAlignment(Qt::AlignHCenter);
+        else if (v == QLatin1String("justify"))
+            b.setAlignment(Qt::AlignJustify);
+    } else if (name == QLatin1String("margin-top")) {
+        b.setTopMargin(readMargin(v));
+    } else if (name == QLatin1String("margin-bottom")) {
+        b.setBottomMargin(readMargin(v));
+    } else if (name == QLatin1String("margin-left")) {
+        b.setLeftMargin(readMargin(v));
+    } else if (name == QLatin1String("margin-right")) {
+        b.setRightMargin(readMargin(v));
+    } else if (name == QLatin1String("margin")) {
+        const QStringList parts = v.split(QLatin1Char(' '), Qt::SkipEmptyParts);
+        if (parts.isEmpty() || parts.size() > 4)
+            return;
+        const double top = readMargin(parts.at(0));
+        const double right = parts.size() > 1 ? readMargin(parts.at(1)) : top;
+        const double bottom = parts.size() > 2 ? readMargin(parts.at(2)) : top;
+        const double left = parts.size() > 3 ? readMargin(parts.at(3)) : right;
+        b.setTopMargin(top);
+        b.setRightMargin(right);
+        b.setBottomMargin(bottom);
+        b.setLeftMargin(left);
+    } else if (name == QLatin1String("text-indent")) {
+        b.setTextIndent(readMargin(v));
+    } else if (name == QLatin1String("-qt-block-indent")) {
+        b.setIndent(readInt(v, 0, kMaxIndent, 0));
+    } else if (name == QLatin1String("-qt-paragraph-type")) {
+        s.emptyMarked = v == QLatin1String("empty");
+    } else if (name == QLatin1String("white-space")) {
+        s.preserve = v.startsWith(QLatin1String("pre"));
+    }
+}
+
+void applyAlignAttribute(const QString &value, QTextBlockFormat &b)
+{
+    const QString v = value.trimmed().toLower();
+    if (v == QLatin1String("left"))
+        b.setAlignment(Qt::AlignLeft | Qt::AlignAbsolute);
+    else if (v == QLatin1String("right"))
+        b.setAlignment(Qt::AlignRight | Qt::AlignAbsolute);
+    else if (v == QLatin1String("center") || v == QLatin1String("middle"))
+        b.setAlignment(Qt::AlignHCenter);
+    else if (v == QLatin1String("justify"))
+        b.setAlignment(Qt::AlignJustify);
+}
+
+QTextLength readWidth(const QString &value)
+{
+    const Length l = readLength(value);
+    if (!l.ok)
+        return QTextLength();
+    if (l.percent)
+        return QTextLength(QTextLength::PercentageLength, clampTo(l.value, 0, 100));
+    return QTextLength(QTextLength::FixedLength, clampTo(l.value, 0, kMaxWidth));
+}
+
+QTextListFormat::Style readListStyle(const QString &value, QTextListFormat::Style otherwise)
+{
+    const QString v = value.trimmed();
+    static const std::pair<const char *, QTextListFormat::Style> named[] = {
+        {"disc", QTextListFormat::ListDisc},          {"circle", QTextListFormat::ListCircle},
+        {"square", QTextListFormat::ListSquare},      {"decimal", QTextListFormat::ListDecimal},
+        {"1", QTextListFormat::ListDecimal},          {"lower-alpha", QTextListFormat::ListLowerAlpha},
+        {"a", QTextListFormat::ListLowerAlpha},       {"upper-alpha", QTextListFormat::ListUpperAlpha},
+        {"A", QTextListFormat::ListUpperAlpha},       {"lower-roman", QTextListFormat::ListLowerRoman},
+        {"i", QTextListFormat::ListLowerRoman},       {"upper-roman", QTextListFormat::ListUpperRoman},
+        {"I", QTextListFormat::ListUpperRoman},       {"none", QTextListFormat::ListStyleUndefined}};
+    for (const auto &[name, style] : named) {
+        if (v == QLatin1String(name))
+            return style;
+    }
+    return otherwise;
+}
+
+// ---------------------------------------------------------------- the reader
 
 struct ParseState
 {
@@ -395,323 +511,910 @@ struct ParseState
     bool stopped = false;
 };
 
-// libxml2 is loaded the first time lesson text is read: a board that never
-// meets any would otherwise carry the library in its memory from the start.
-// Only the functions below are called; the library is never linked, so a
-// direct call elsewhere fails to build rather than loading it early.
-struct Xml
-{
-    decltype(&::htmlNewParserCtxt) newParserCtxt = nullptr;
-    decltype(&::htmlCtxtReadMemory) ctxtReadMemory = nullptr;
-    decltype(&::htmlFreeParserCtxt) freeParserCtxt = nullptr;
-    decltype(&::xmlFreeDoc) freeDoc = nullptr;
-    decltype(&::xmlSAX2StartElement) saxStartElement = nullptr;
-    decltype(&::xmlStopParser) stopParser = nullptr;
-    decltype(&::xmlNodeListGetString) nodeListGetString = nullptr;
-    decltype(&::xmlGetProp) getProp = nullptr;
-    decltype(&::xmlNodeGetContent) nodeGetContent = nullptr;
-    // The library's deallocator is a variable it may change at start-up.
-    xmlFreeFunc *freeFunc = nullptr;
-
-    bool ready() const { return freeFunc != nullptr; }
-    void release(void *p) const { (*freeFunc)(p); }
-};
-
-template <typename F>
-bool resolve(QLibrary &library, const char *name, F &to)
-{
-    to = reinterpret_cast<F>(library.resolve(name));
-    return to != nullptr;
-}
-
-const Xml &xml()
-{
-    static const Xml loaded = [] {
-        Xml x;
-        QLibrary library(QStringLiteral("xml2"), 2);
-        const bool all = library.load()
-            && resolve(library, "htmlNewParserCtxt", x.newParserCtxt)
-            && resolve(library, "htmlCtxtReadMemory", x.ctxtReadMemory)
-            && resolve(library, "htmlFreeParserCtxt", x.freeParserCtxt)
-            && resolve(library, "xmlFreeDoc", x.freeDoc)
-            && resolve(library, "xmlSAX2StartElement", x.saxStartElement)
-            && resolve(library, "xmlStopParser", x.stopParser)
-            && resolve(library, "xmlNodeListGetString", x.nodeListGetString)
-            && resolve(library, "xmlGetProp", x.getProp)
-            && resolve(library, "xmlNodeGetContent", x.nodeGetContent)
-            && resolve(library, "xmlFree", x.freeFunc);
-        if (!all) {
-            qWarning("Lesson text cannot be read: %s", qPrintable(library.errorString()));
-            return Xml();
-        }
-        return x;
-    }();
-    return loaded;
-}
-
 thread_local ParseState *parseState = nullptr;
 
 void countedStart(void *context, const xmlChar *name, const xmlChar **attributes)
 {
     auto *ctxt = static_cast<htmlParserCtxtPtr>(context);
-    xml().saxStartElement(context, name, attributes);
+    xmlSAX2StartElement(context, name, attributes);
     if (parseState && (ctxt->nameNr > kParseDepth || ++parseState->elements > kMaxElements)) {
         parseState->stopped = true;
-        xml().stopParser(ctxt);
+        xmlStopParser(ctxt);
     }
 }
 
-class Writer
+class Reader
 {
 public:
-    QString out;
-    bool complete = true;
+    explicit Reader(Model &model) : m(model), m_out(&model.body) {}
 
-    void write(xmlNodePtr root)
+    bool qtWriter = false;
+
+    void read(xmlNodePtr first)
     {
-        struct Entry
-        {
-            xmlNodePtr next;
-            const char *name; // written element this entry closes, or null
-        };
-        std::vector<Entry> stack;
-        stack.push_back({root, nullptr});
-        while (!stack.empty()) {
-            xmlNodePtr node = stack.back().next;
-            if (!node || m_full) {
-                if (const char *name = stack.back().name) {
-                    out += QLatin1String("</") + QLatin1String(name) + QLatin1Char('>');
-                    m_open.pop_back();
-                    if (std::strcmp(name, "table") == 0)
-                        --m_tables;
-                }
-                stack.pop_back();
-                continue;
-            }
-            stack.back().next = node->next;
-            if (node->type == XML_TEXT_NODE || node->type == XML_CDATA_SECTION_NODE) {
-                text(fromXml(node->content));
-                continue;
-            }
-            if (node->type != XML_ELEMENT_NODE || !node->name)
-                continue;
-            const char *name = reinterpret_cast<const char *>(node->name);
-            if (isDroppedWhole(name))
-                continue;
-            const char *parent = m_open.empty() ? "" : m_open.back();
-            if (std::strcmp(name, "style") == 0 || std::strcmp(name, "meta") == 0) {
-                if (fitsUnder(name, parent, m_open))
-                    headElement(node, name);
-                continue;
-            }
-            if (!isKept(name) || !fitsUnder(name, parent, m_open) || !roomFor(name)) {
-                // Its content is written without it.
-                stack.push_back({node->children, nullptr});
-                continue;
-            }
-            const char *kept = keptName(name);
-            out += QLatin1Char('<') + QLatin1String(kept);
-            attributes(node, kept);
-            ++m_elements;
-            if (oneOf(kept, {"td", "th"}))
-                ++m_cells;
-            if (isVoid(kept)) {
-                out += QLatin1String(" />");
-                stack.push_back({node->children, nullptr});
-                continue;
-            }
-            out += QLatin1Char('>');
-            m_open.push_back(kept);
-            if (std::strcmp(kept, "table") == 0)
-                ++m_tables;
-            stack.push_back({node->children, kept});
-        }
+        Style s;
+        for (xmlNodePtr n = first; n; n = n->next)
+            node(n, s, 0);
+        endParagraph();
     }
 
 private:
-    std::vector<const char *> m_open;
+    Model &m;
+    std::vector<Block> *m_out;
+    int m_paragraph = -1;
+    int m_opened = 0;
     int m_text = 0;
-    int m_elements = 0;
+    int m_runs = 0;
     int m_cells = 0;
-    int m_tables = 0; // open at once
+    int m_tableDepth = 0;
+    qint64 m_pixels = 0;
     bool m_full = false;
 
-    // The name as a string that outlives the parsed tree.
-    static const char *keptName(const char *name)
+    void cut()
     {
-        static const char *const names[] = {
-            "html", "head", "body", "p", "div", "span", "br", "hr", "a", "b", "i", "u", "s", "strike", "strong",
-            "em", "small", "big", "sub", "sup", "tt", "code", "kbd", "samp", "var", "cite", "dfn", "font", "ul",
-            "ol", "li", "dl", "dt", "dd", "table", "thead", "tbody", "tfoot", "tr", "td", "th", "caption", "img",
-            "pre", "blockquote", "h1", "h2", "h3", "h4", "h5", "h6", "center", "nobr", "address", "meta", "style"};
-        for (const char *n : names) {
-            if (std::strcmp(n, name) == 0)
-                return n;
-        }
-        return "span";
+        m.complete = false;
     }
 
-    bool roomFor(const char *name)
+    void children(xmlNodePtr n, const Style &s, int depth)
     {
-        if (int(m_open.size()) >= kMaxDepth || m_elements >= kMaxElements
-            || (oneOf(name, {"td", "th"}) && m_cells >= kMaxTableCells)
-            || (std::strcmp(name, "table") == 0 && m_tables >= kMaxTableDepth)) {
-            complete = false;
+        for (xmlNodePtr c = n->children; c && !m_full; c = c->next)
+            node(c, s, depth);
+    }
+
+    void endParagraph()
+    {
+        m_paragraph = -1;
+    }
+
+    Paragraph &paragraph(const Style &s)
+    {
+        if (m_paragraph < 0) {
+            if (int(m.paragraphs.size()) >= kMaxBlocks) {
+                cut();
+                m_full = true;
+            }
+            Paragraph p;
+            p.format = s.block;
+            p.chars = s.blockChars;
+            p.list = s.list;
+            m.paragraphs.push_back(p);
+            m_paragraph = int(m.paragraphs.size()) - 1;
+            m_out->push_back({false, m_paragraph});
+            ++m_opened;
+        }
+        return m.paragraphs[size_t(m_paragraph)];
+    }
+
+    // Each run of its own format is laid out on its own; a paragraph's
+    // first is counted with the paragraph.
+    bool newRun()
+    {
+        if (++m_runs > kMaxRuns) {
+            cut();
+            m_full = true;
             return false;
         }
         return true;
     }
 
-    void text(const QString &t)
+    // Takes `count` characters of the text's room; false when it is full.
+    bool room(int count)
     {
+        if (m_full)
+            return false;
+        if (m_text + count > kMaxText) {
+            cut();
+            m_full = true;
+            return false;
+        }
+        m_text += count;
+        return true;
+    }
+
+    void addText(QString t, const Style &s)
+    {
+        // Characters that stand for structure in a text document are no
+        // text: a paragraph break is a line break, frame marks go.
+        for (qsizetype i = 0; i < t.size(); ++i) {
+            const char16_t u = t.at(i).unicode();
+            if (u == QChar::ParagraphSeparator)
+                t[i] = QChar::LineSeparator;
+            else if (u == 0xfdd0 || u == 0xfdd1 || u == QChar::ObjectReplacementCharacter || u == 0)
+                t.remove(i--, 1);
+        }
         if (t.isEmpty())
             return;
-        // Between the rows and cells of a table Qt keeps no text; white
-        // space there only separates the tags.
-        if (!m_open.empty() && isTableBody(m_open.back()) && t.trimmed().isEmpty())
-            return;
-        if (!m_open.empty() && std::strcmp(m_open.back(), "head") == 0)
-            return;
-        const int room = kMaxText - m_text;
-        if (t.size() > room) {
-            escapeInto(out, QStringView(t).left(room), false);
-            m_text = kMaxText;
-            complete = false;
+        if (t.size() > kMaxText - m_text) {
+            t.truncate(std::max(0, kMaxText - m_text));
+            cut();
             m_full = true;
-            return;
+            if (t.isEmpty())
+                return;
         }
         m_text += int(t.size());
-        escapeInto(out, t, false);
+        Paragraph &p = paragraph(s);
+        if (!p.runs.empty() && p.runs.back().picture < 0 && p.runs.back().format == s.chars)
+            p.runs.back().text += t;
+        else if (p.runs.empty() || newRun())
+            p.runs.push_back({t, s.chars, -1});
     }
 
-    void attributes(xmlNodePtr node, const char *element)
+    void text(const QString &raw, const Style &s)
+    {
+        QString t;
+        if (s.preserve) {
+            t = raw;
+            // Qt's writer writes every line break as an element; a line feed
+            // in its text only lays the markup out.
+            if (qtWriter)
+                t.remove(QLatin1Char('\n'));
+            t.replace(QLatin1String("\r\n"), QString(QChar::LineSeparator));
+            t.replace(QLatin1Char('\n'), QChar::LineSeparator);
+            t.replace(QLatin1Char('\r'), QChar::LineSeparator);
+        } else {
+            t.reserve(raw.size());
+            bool space = false;
+            for (QChar c : raw) {
+                if (c == QLatin1Char(' ') || c == QLatin1Char('\t') || c == QLatin1Char('\n') || c == QLatin1Char('\r')
+                    || c == QLatin1Char('\f')) {
+                    space = true;
+                    continue;
+                }
+                if (space)
+                    t += QLatin1Char(' ');
+                space = false;
+                t += c;
+            }
+            if (space)
+                t += QLatin1Char(' ');
+            // A paragraph does not start with the space that separates tags.
+            const bool atStart = m_paragraph < 0 || m.paragraphs[size_t(m_paragraph)].runs.empty()
+                || m.paragraphs[size_t(m_paragraph)].runs.back().text.endsWith(QLatin1Char(' '))
+                || m.paragraphs[size_t(m_paragraph)].runs.back().text.endsWith(QChar::LineSeparator);
+            if (atStart && t.startsWith(QLatin1Char(' ')))
+                t.remove(0, 1);
+        }
+        if (t.isEmpty())
+            return;
+        if (m_paragraph < 0 && t.trimmed().isEmpty() && !(s.preserve && s.inParagraph))
+            return;
+        addText(t, s);
+    }
+
+    void styleAttributes(xmlNodePtr n, const char *name, Style &s, bool block)
     {
         QString style;
-        for (xmlAttrPtr a = node->properties; a; a = a->next) {
+        for (xmlAttrPtr a = n->properties; a; a = a->next) {
             if (!a->name)
                 continue;
-            QString name = fromXml(a->name).toLower();
-            xmlChar *raw = xml().nodeListGetString(node->doc, a->children, 1);
-            const QString value = fromXml(raw);
-            xml().release(raw);
-            if (name == QLatin1String(kSecondStyle))
-                name = QStringLiteral("style");
-            if (name == QLatin1String("style")) {
-                // Qt applies one style attribute after the other.
-                style += cleanStyle(value);
-                continue;
+            const char *an = reinterpret_cast<const char *>(a->name);
+            if (std::strcmp(an, "style") == 0 || std::strcmp(an, kSecondStyle) == 0) {
+                xmlChar *raw = xmlNodeListGetString(n->doc, a->children, 1);
+                style += fromXml(raw) + QLatin1Char(';');
+                xmlFree(raw);
             }
-            const QString clean = cleanAttribute(element, name, value);
-            if (clean.isNull())
-                continue;
-            out += QLatin1Char(' ') + name + QLatin1String("=\"");
-            escapeInto(out, clean, true);
-            out += QLatin1Char('"');
         }
-        if (!style.isEmpty()) {
-            out += QLatin1String(" style=\"");
-            escapeInto(out, style, true);
-            out += QLatin1Char('"');
+        if (block) {
+            const QString align = attribute(n, "align");
+            if (!align.isNull())
+                applyAlignAttribute(align, s.block);
+            const QString dir = attribute(n, "dir").trimmed().toLower();
+            if (dir == QLatin1String("rtl"))
+                s.block.setLayoutDirection(Qt::RightToLeft);
+            else if (dir == QLatin1String("ltr"))
+                s.block.setLayoutDirection(Qt::LeftToRight);
+        }
+        if (std::strcmp(name, "font") == 0) {
+            const QString face = attribute(n, "face");
+            if (!face.isNull())
+                s.chars.setFontFamilies({readFamily(face)});
+            const QColor c = readColour(attribute(n, "color"));
+            if (c.isValid())
+                s.chars.setForeground(c);
+            const QString size = attribute(n, "size").trimmed();
+            if (!size.isEmpty()) {
+                static const double points[] = {8, 10, 12, 14, 18, 24, 36};
+                int step = readInt(size, -8, 8, 0);
+                if (size.startsWith(QLatin1Char('+')) || size.startsWith(QLatin1Char('-')))
+                    step += 3;
+                s.chars.setFontPointSize(points[std::clamp(step, 1, 7) - 1]);
+            }
+        }
+        const QList<std::pair<QString, QString>> ds = declarations(style);
+        for (const auto &[dn, dv] : ds) {
+            applyCharDeclaration(dn, dv, s.chars);
+            if (block)
+                applyBlockDeclaration(dn, dv, s);
+            else if (dn == QLatin1String("white-space"))
+                s.preserve = dv.trimmed().toLower().startsWith(QLatin1String("pre"));
         }
     }
 
-    void headElement(xmlNodePtr node, const char *name)
+    void node(xmlNodePtr n, const Style &outer, int depth)
     {
-        if (std::strcmp(name, "meta") == 0) {
-            xmlChar *metaName = xml().getProp(node, BAD_CAST "name");
-            xmlChar *content = xml().getProp(node, BAD_CAST "content");
-            xmlChar *charset = xml().getProp(node, BAD_CAST "charset");
-            const QString n = fromXml(metaName).toLower(), c = fromXml(content), cs = fromXml(charset).toLower();
-            xml().release(metaName);
-            xml().release(content);
-            xml().release(charset);
-            // Qt's writer marks its own HTML; the mark changes how Qt reads it.
-            if (n == QLatin1String("qrichtext") && c == QLatin1String("1"))
-                out += QLatin1String("<meta name=\"qrichtext\" content=\"1\" />");
-            else if (cs == QLatin1String("utf-8"))
-                out += QLatin1String("<meta charset=\"utf-8\" />");
+        if (m_full)
+            return;
+        if (n->type == XML_TEXT_NODE || n->type == XML_CDATA_SECTION_NODE) {
+            text(fromXml(n->content), outer);
             return;
         }
-        xmlChar *sheet = xml().nodeGetContent(node);
-        const QString rules = cleanStyleSheet(fromXml(sheet));
-        xml().release(sheet);
-        if (!rules.isEmpty())
-            out += QLatin1String("<style type=\"text/css\">") + rules + QLatin1String("</style>");
+        if (n->type != XML_ELEMENT_NODE || !n->name)
+            return;
+        const char *name = reinterpret_cast<const char *>(n->name);
+        if (std::strcmp(name, "head") == 0) {
+            // Qt's writer marks its own HTML: its paragraphs keep their spaces.
+            for (xmlNodePtr c = n->children; c; c = c->next) {
+                if (c->type == XML_ELEMENT_NODE && c->name && std::strcmp(reinterpret_cast<const char *>(c->name), "meta") == 0
+                    && attribute(c, "name").toLower() == QLatin1String("qrichtext"))
+                    qtWriter = true;
+            }
+            return;
+        }
+        if (std::strcmp(name, "meta") == 0 && attribute(n, "name").toLower() == QLatin1String("qrichtext"))
+            qtWriter = true;
+        if (isDroppedWhole(name))
+            return;
+        if (depth >= kMaxDepth) {
+            cut();
+            return;
+        }
+        const bool block = isBlockElement(name) || oneOf(name, {"ul", "ol", "table"});
+        Style s = outer;
+        if (block) {
+            // Only the alignment and direction of a paragraph are inherited.
+            QTextBlockFormat inherited;
+            if (outer.block.hasProperty(QTextFormat::BlockAlignment))
+                inherited.setAlignment(outer.block.alignment());
+            if (outer.block.hasProperty(QTextFormat::LayoutDirection))
+                inherited.setLayoutDirection(outer.block.layoutDirection());
+            s.block = inherited;
+            s.emptyMarked = false;
+        }
+        defaultFormat(name, s);
+        styleAttributes(n, name, s, block);
+        if (block)
+            s.blockChars = s.chars;
+
+        if (std::strcmp(name, "br") == 0) {
+            if (!outer.emptyMarked && room(0))
+                addText(QString(QChar::LineSeparator), outer);
+            return;
+        }
+        if (std::strcmp(name, "img") == 0) {
+            picture(n, s);
+            return;
+        }
+        if (std::strcmp(name, "ul") == 0 || std::strcmp(name, "ol") == 0) {
+            list(n, name, s, depth);
+            return;
+        }
+        if (std::strcmp(name, "table") == 0) {
+            table(n, s, depth);
+            return;
+        }
+        if (block) {
+            const bool own = makesParagraph(name);
+            if (own) {
+                s.inParagraph = true;
+                if (qtWriter && oneOf(name, {"p", "li"}))
+                    s.preserve = true;
+            }
+            if (std::strcmp(name, "pre") == 0)
+                s.preserve = true;
+            if (std::strcmp(name, "li") != 0 && s.list >= 0 && outer.list >= 0 && oneOf(name, {"p", "div"})) {
+                // A paragraph inside a list item stays in the list.
+            } else if (std::strcmp(name, "li") != 0) {
+                s.list = -1;
+            }
+            endParagraph();
+            const int before = m_opened;
+            children(n, s, depth + 1);
+            if (own && m_opened == before && !m_full)
+                paragraph(s);
+            endParagraph();
+            return;
+        }
+        children(n, s, depth + 1);
+    }
+
+    static void defaultFormat(const char *name, Style &s)
+    {
+        if (oneOf(name, {"b", "strong"})) {
+            s.chars.setFontWeight(QFont::Bold);
+        } else if (oneOf(name, {"i", "em", "cite", "dfn", "var"})) {
+            s.chars.setFontItalic(true);
+        } else if (oneOf(name, {"u", "ins"})) {
+            s.chars.setFontUnderline(true);
+        } else if (oneOf(name, {"s", "strike", "del"})) {
+            s.chars.setFontStrikeOut(true);
+        } else if (std::strcmp(name, "sup") == 0) {
+            s.chars.setVerticalAlignment(QTextCharFormat::AlignSuperScript);
+        } else if (std::strcmp(name, "sub") == 0) {
+            s.chars.setVerticalAlignment(QTextCharFormat::AlignSubScript);
+        } else if (std::strcmp(name, "th") == 0) {
+            s.chars.setFontWeight(QFont::Bold);
+        } else if (name[0] == 'h' && name[1] >= '1' && name[1] <= '6' && name[2] == '\0') {
+            static const double points[] = {24, 18, 14, 12, 10, 8};
+            s.chars.setFontPointSize(points[name[1] - '1']);
+            s.chars.setFontWeight(QFont::Bold);
+        } else if (std::strcmp(name, "center") == 0) {
+            s.block.setAlignment(Qt::AlignHCenter);
+        }
+    }
+
+    void picture(xmlNodePtr n, const Style &s)
+    {
+        if (m_full)
+            return;
+        if (int(m.pictures.size()) >= kMaxPictures || !room(1)) {
+            cut();
+            return;
+        }
+        Picture p;
+        const QString src = attribute(n, "src").trimmed();
+        static const QRegularExpression inlineData(QStringLiteral("^data:image/[a-z+.-]{1,16};base64,"),
+                                                   QRegularExpression::CaseInsensitiveOption);
+        const QRegularExpressionMatch data = inlineData.match(QStringView(src).left(64));
+        if (data.hasMatch() && src.size() <= kMaxPictureSource) {
+            QByteArray bytes = QByteArray::fromBase64(QStringView(src).mid(data.capturedLength()).toLatin1());
+            QBuffer buffer(&bytes);
+            buffer.open(QIODevice::ReadOnly);
+            QImageReader reader(&buffer);
+            reader.setAllocationLimit(int(kMaxPicturePixels * 4 / (1024 * 1024)));
+            const QSize size = reader.size();
+            if (size.isValid() && !size.isEmpty()) {
+                const qint64 pixels = qint64(size.width()) * size.height();
+                if (m_pixels + pixels > kMaxPicturePixels) {
+                    cut();
+                } else {
+                    p.image = reader.read();
+                    if (!p.image.isNull()) {
+                        m_pixels += pixels;
+                        p.name = src;
+                    }
+                }
+            }
+        }
+        if (p.name.isEmpty())
+            p.name = QStringLiteral("lesson-picture:%1").arg(m.pictures.size());
+        double w = -1, h = -1;
+        auto side = [](const QString &value, double &to) {
+            const Length l = readLength(value);
+            if (l.ok && !l.percent)
+                to = clampTo(l.value, 0, kMaxPictureSide);
+        };
+        side(attribute(n, "width"), w);
+        side(attribute(n, "height"), h);
+        const QList<std::pair<QString, QString>> ds = declarations(attribute(n, "style"));
+        for (const auto &[dn, dv] : ds) {
+            if (dn == QLatin1String("width"))
+                side(dv, w);
+            else if (dn == QLatin1String("height"))
+                side(dv, h);
+        }
+        const QSizeF natural = p.image.isNull() ? QSizeF(0, 0) : QSizeF(p.image.size());
+        if (w < 0 && h < 0) {
+            w = natural.width();
+            h = natural.height();
+        } else if (w < 0) {
+            w = natural.height() > 0 ? h * natural.width() / natural.height() : h;
+        } else if (h < 0) {
+            h = natural.width() > 0 ? w * natural.height() / natural.width() : w;
+        }
+        // Held to the largest side, its shape kept.
+        const double scale = std::min({1.0, kMaxPictureSide / std::max(w, 1.0), kMaxPictureSide / std::max(h, 1.0)});
+        p.width = w * scale;
+        p.height = h * scale;
+        Paragraph &para = paragraph(s);
+        if (!para.runs.empty() && !newRun())
+            return;
+        m.pictures.push_back(p);
+        para.runs.push_back({QString(), s.chars, int(m.pictures.size()) - 1});
+    }
+
+    void list(xmlNodePtr n, const char *name, Style s, int depth)
+    {
+        endParagraph();
+        const bool ordered = std::strcmp(name, "ol") == 0;
+        QTextListFormat f;
+        QTextListFormat::Style style = ordered ? QTextListFormat::ListDecimal : QTextListFormat::ListDisc;
+        style = readListStyle(attribute(n, "type"), style);
+        int indent = std::clamp(s.listLevel + 1, 1, kMaxIndent);
+        const QList<std::pair<QString, QString>> ds = declarations(attribute(n, "style"));
+        for (const auto &[dn, dv] : ds) {
+            if (dn == QLatin1String("list-style-type") || dn == QLatin1String("list-style"))
+                style = readListStyle(dv.trimmed().toLower(), style);
+            else if (dn == QLatin1String("-qt-list-indent"))
+                indent = readInt(dv, 0, kMaxIndent, indent);
+        }
+        // The editor's bullets switched off leave a list of no style at no
+        // indent, which Qt's writer writes as a plain list at indent 0.
+        if (indent == 0)
+            style = QTextListFormat::ListStyleUndefined;
+        f.setStyle(style);
+        f.setIndent(indent);
+        if (int(m.lists.size()) >= kMaxBlocks) {
+            cut();
+            return;
+        }
+        m.lists.push_back(f);
+        s.list = int(m.lists.size()) - 1;
+        s.listLevel = indent;
+        children(n, s, depth + 1);
+        endParagraph();
+    }
+
+    void table(xmlNodePtr n, Style s, int depth)
+    {
+        endParagraph();
+        if (m_tableDepth >= kMaxTableDepth) {
+            cut();
+            return;
+        }
+        Table t;
+        QTextTableFormat &f = t.format;
+        f.setBorder(clampTo(readLength(attribute(n, "border")).value, 0, kMaxBorder));
+        const QString spacing = attribute(n, "cellspacing");
+        f.setCellSpacing(spacing.isNull() ? 2 : clampTo(readLength(spacing).value, 0, kMaxPadding));
+        f.setCellPadding(clampTo(readLength(attribute(n, "cellpadding")).value, 0, kMaxPadding));
+        const QString width = attribute(n, "width");
+        if (!width.isNull())
+            f.setWidth(readWidth(width));
+        const QColor background = readColour(attribute(n, "bgcolor"));
+        if (background.isValid())
+            f.setBackground(background);
+        const QString align = attribute(n, "align").trimmed().toLower();
+        if (align == QLatin1String("center"))
+            f.setAlignment(Qt::AlignHCenter);
+        else if (align == QLatin1String("right"))
+            f.setAlignment(Qt::AlignRight);
+        const QList<std::pair<QString, QString>> ds = declarations(attribute(n, "style"));
+        for (const auto &[dn, dv] : ds) {
+            if (dn == QLatin1String("margin-top"))
+                f.setTopMargin(readMargin(dv));
+            else if (dn == QLatin1String("margin-bottom"))
+                f.setBottomMargin(readMargin(dv));
+            else if (dn == QLatin1String("margin-left"))
+                f.setLeftMargin(readMargin(dv));
+            else if (dn == QLatin1String("margin-right"))
+                f.setRightMargin(readMargin(dv));
+            else if (dn == QLatin1String("border-collapse"))
+                f.setBorderCollapse(dv.trimmed().toLower() == QLatin1String("collapse"));
+            else if (dn == QLatin1String("width"))
+                f.setWidth(readWidth(dv));
+            else if (dn == QLatin1String("background-color")) {
+                const QColor c = readColour(dv);
+                if (c.isValid())
+                    f.setBackground(c);
+            } else if (dn == QLatin1String("border-color")) {
+                const QColor c = readColour(dv);
+                if (c.isValid())
+                    f.setBorderBrush(c);
+            }
+        }
+        // Cell content inherits the characters, not the paragraph or list.
+        s.block = QTextBlockFormat();
+        s.list = -1;
+        s.listLevel = 0;
+        s.inParagraph = false;
+        s.emptyMarked = false;
+        m.tables.push_back(t);
+        const int index = int(m.tables.size()) - 1;
+        std::vector<Block> *out = m_out;
+        ++m_tableDepth;
+        TableWalk walk{index, {}, {}};
+        rows(n, walk, s, depth + 1);
+        --m_tableDepth;
+        m_out = out;
+        m_paragraph = -1;
+        Table &done = m.tables[size_t(index)];
+        done.rows = walk.rows;
+        if (done.rows == 0 || done.columns == 0)
+            return;
+        for (Cell &c : done.cells)
+            c.rowSpan = std::min(c.rowSpan, done.rows - c.row);
+        QList<QTextLength> widths(done.columns);
+        bool anyWidth = false;
+        for (int i = 0; i < done.columns && i < walk.widths.size(); ++i) {
+            widths[i] = walk.widths.at(i);
+            anyWidth = anyWidth || walk.widths.at(i).type() != QTextLength::VariableLength;
+        }
+        if (anyWidth)
+            done.format.setColumnWidthConstraints(widths);
+        m_cells += done.rows * done.columns;
+        m_out->push_back({true, index});
+    }
+
+    struct TableWalk
+    {
+        int table;
+        std::vector<int> busyUntil; // by column: the first row a cell spanning down leaves free
+        QList<QTextLength> widths;
+        int rows = 0;
+        int column = 0;
+        bool stopped = false;
+        bool rowOpen = false;
+    };
+
+    Table &tableOf(const TableWalk &w) { return m.tables[size_t(w.table)]; }
+
+    void rows(xmlNodePtr n, TableWalk &w, const Style &s, int depth)
+    {
+        if (depth >= kMaxDepth) {
+            cut();
+            return;
+        }
+        for (xmlNodePtr c = n->children; c && !m_full && !w.stopped; c = c->next) {
+            const char *name = c->type == XML_ELEMENT_NODE && c->name ? reinterpret_cast<const char *>(c->name) : "";
+            if (oneOf(name, {"thead", "tbody", "tfoot"})) {
+                rows(c, w, s, depth + 1);
+            } else if (std::strcmp(name, "tr") == 0) {
+                w.rowOpen = false;
+                startRow(w);
+                if (w.stopped)
+                    return;
+                row(c, w, s, depth + 1);
+                w.rowOpen = false;
+            } else if (oneOf(name, {"td", "th"})) {
+                if (!w.rowOpen)
+                    startRow(w);
+                if (!w.stopped)
+                    cell(c, w, s, depth + 1);
+            } else if (c->type == XML_ELEMENT_NODE || c->type == XML_TEXT_NODE) {
+                stray(c, w, s, depth);
+            }
+        }
+    }
+
+    void startRow(TableWalk &w)
+    {
+        // Cells are counted after spans, against the bound of all tables.
+        const int columns = std::max(tableOf(w).columns, 1);
+        if (m_cells + (w.rows + 1) * columns > kMaxTableCells) {
+            cut();
+            w.stopped = true;
+            return;
+        }
+        ++w.rows;
+        w.column = 0;
+        w.rowOpen = true;
+    }
+
+    void row(xmlNodePtr n, TableWalk &w, const Style &s, int depth)
+    {
+        for (xmlNodePtr c = n->children; c && !m_full && !w.stopped; c = c->next) {
+            const char *name = c->type == XML_ELEMENT_NODE && c->name ? reinterpret_cast<const char *>(c->name) : "";
+            if (oneOf(name, {"td", "th"}))
+                cell(c, w, s, depth + 1);
+            else if (c->type == XML_ELEMENT_NODE || c->type == XML_TEXT_NODE)
+                stray(c, w, s, depth);
+        }
+    }
+
+    // Whatever stands in a table outside a cell belongs to the cell before
+    // it (a new one when there is none), as a cell's own content would.
+    void stray(xmlNodePtr c, TableWalk &w, const Style &s, int depth)
+    {
+        if (c->type == XML_TEXT_NODE && fromXml(c->content).trimmed().isEmpty())
+            return;
+        if (c->type == XML_ELEMENT_NODE && isDroppedWhole(reinterpret_cast<const char *>(c->name)))
+            return;
+        Table &t = tableOf(w);
+        if (!w.rowOpen || t.cells.empty() || t.cells.back().row != w.rows - 1) {
+            if (!w.rowOpen)
+                startRow(w);
+            if (w.stopped || !newCell(w, 1, 1, QTextTableCellFormat(), QTextLength()))
+                return;
+        }
+        m_out = &tableOf(w).cells.back().blocks;
+        m_paragraph = -1;
+        node(c, s, depth + 1);
+        m_paragraph = -1;
+    }
+
+    bool newCell(TableWalk &w, int rowSpan, int columnSpan, const QTextTableCellFormat &format, const QTextLength &width)
+    {
+        const int r = w.rows - 1;
+        if (w.busyUntil.size() < size_t(kMaxTableColumns))
+            w.busyUntil.resize(size_t(kMaxTableColumns), 0);
+        while (w.column < kMaxTableColumns && w.busyUntil[size_t(w.column)] > r)
+            ++w.column;
+        if (w.column >= kMaxTableColumns) {
+            cut();
+            return false;
+        }
+        // A span stays within the table's columns and stops at a cell
+        // spanning down from a row above.
+        int span = std::clamp(columnSpan, 1, kMaxTableColumns - w.column);
+        for (int k = 1; k < span; ++k) {
+            if (w.busyUntil[size_t(w.column + k)] > r) {
+                span = k;
+                break;
+            }
+        }
+        Table &t = tableOf(w);
+        const int columns = std::max(t.columns, w.column + span);
+        if (columns > t.columns && m_cells + w.rows * columns > kMaxTableCells) {
+            cut();
+            w.stopped = true;
+            return false;
+        }
+        t.columns = columns;
+        Cell cell;
+        cell.row = r;
+        cell.column = w.column;
+        cell.rowSpan = std::max(1, rowSpan);
+        cell.columnSpan = span;
+        cell.format = format;
+        for (int k = 0; k < span; ++k)
+            w.busyUntil[size_t(w.column + k)] = r + cell.rowSpan;
+        if (span == 1 && width.type() != QTextLength::VariableLength) {
+            while (w.widths.size() <= w.column)
+                w.widths.append(QTextLength());
+            w.widths[w.column] = width;
+        }
+        w.column += span;
+        t.cells.push_back(std::move(cell));
+        return true;
+    }
+
+    void cell(xmlNodePtr n, TableWalk &w, const Style &outer, int depth)
+    {
+        if (depth >= kMaxDepth) {
+            cut();
+            return;
+        }
+        Style s = outer;
+        defaultFormat(reinterpret_cast<const char *>(n->name), s);
+        QTextTableCellFormat f;
+        const double padding = tableOf(w).format.cellPadding();
+        f.setPadding(padding);
+        const QColor background = readColour(attribute(n, "bgcolor"));
+        if (background.isValid())
+            f.setBackground(background);
+        const QString valign = attribute(n, "valign").trimmed().toLower();
+        if (valign == QLatin1String("middle"))
+            f.setVerticalAlignment(QTextCharFormat::AlignMiddle);
+        else if (valign == QLatin1String("top"))
+            f.setVerticalAlignment(QTextCharFormat::AlignTop);
+        else if (valign == QLatin1String("bottom"))
+            f.setVerticalAlignment(QTextCharFormat::AlignBottom);
+        const QString align = attribute(n, "align");
+        if (!align.isNull())
+            applyAlignAttribute(align, s.block);
+        QString style;
+        for (xmlAttrPtr a = n->properties; a; a = a->next) {
+            if (a->name && std::strcmp(reinterpret_cast<const char *>(a->name), "style") == 0) {
+                xmlChar *raw = xmlNodeListGetString(n->doc, a->children, 1);
+                style += fromXml(raw);
+                xmlFree(raw);
+            }
+        }
+        const QList<std::pair<QString, QString>> ds = declarations(style);
+        for (const auto &[dn, dv] : ds) {
+            const double pad = clampTo(readLength(dv).value, 0, kMaxPadding);
+            if (dn == QLatin1String("padding"))
+                f.setPadding(pad);
+            else if (dn == QLatin1String("padding-top"))
+                f.setTopPadding(pad);
+            else if (dn == QLatin1String("padding-bottom"))
+                f.setBottomPadding(pad);
+            else if (dn == QLatin1String("padding-left"))
+                f.setLeftPadding(pad);
+            else if (dn == QLatin1String("padding-right"))
+                f.setRightPadding(pad);
+            else if (dn == QLatin1String("background-color")) {
+                const QColor c = readColour(dv);
+                if (c.isValid())
+                    f.setBackground(c);
+            } else if (dn == QLatin1String("vertical-align")) {
+                const QString v = dv.trimmed().toLower();
+                if (v == QLatin1String("middle"))
+                    f.setVerticalAlignment(QTextCharFormat::AlignMiddle);
+                else if (v == QLatin1String("top"))
+                    f.setVerticalAlignment(QTextCharFormat::AlignTop);
+                else if (v == QLatin1String("bottom"))
+                    f.setVerticalAlignment(QTextCharFormat::AlignBottom);
+            } else {
+                applyCharDeclaration(dn, dv, s.chars);
+                applyBlockDeclaration(dn, dv, s);
+            }
+        }
+        s.blockChars = s.chars;
+        const int rowSpan = readInt(attribute(n, "rowspan"), 1, 65535, 1);
+        const int columnSpan = readInt(attribute(n, "colspan"), 1, 65535, 1);
+        const QString width = attribute(n, "width");
+        if (!newCell(w, rowSpan, columnSpan, f, width.isNull() ? QTextLength() : readWidth(width)))
+            return;
+        m_out = &tableOf(w).cells.back().blocks;
+        m_paragraph = -1;
+        children(n, s, depth + 1);
+        m_paragraph = -1;
     }
 };
 
-} // namespace
-
-Clean sanitise(const QString &html)
+Model read(const QString &html)
 {
-    Clean result;
+    Model model;
     QString source = html;
     if (source.size() > kMaxLength) {
         source.truncate(kMaxLength);
-        result.complete = false;
+        model.complete = false;
     }
     if (source.trimmed().isEmpty())
-        return result;
+        return model;
     // Qt's writer gives a list item two style attributes, its characters'
-    // and its paragraph's; both count for Qt, but an HTML parser keeps the
-    // first alone. The second is renamed here and joined to the first below.
+    // and its paragraph's; both count, but an HTML parser keeps the first
+    // alone. The second is renamed here and joined to the first.
     static const QRegularExpression secondStyle(
         QStringLiteral("(<li style=\"[^\"<>]*\"(?: align=\"[a-z]{1,8}\")?(?: dir='[a-z]{3}')?) style=\""));
     source.replace(secondStyle, QStringLiteral("\\1 %1=\"").arg(QLatin1String(kSecondStyle)));
-    // Without the parser nothing is known safe: the text is refused, as
-    // text over the bounds is.
-    if (!xml().ready()) {
-        result.complete = false;
-        return result;
-    }
     const QByteArray bytes = source.toUtf8();
-    htmlParserCtxtPtr ctxt = xml().newParserCtxt();
+    htmlParserCtxtPtr ctxt = htmlNewParserCtxt();
     if (!ctxt) {
-        result.complete = false;
-        return result;
+        model.complete = false;
+        return model;
     }
     ctxt->sax->startElement = countedStart;
     ParseState state;
     parseState = &state;
-    const int options = HTML_PARSE_NONET | HTML_PARSE_NOERROR | HTML_PARSE_NOWARNING
-        | HTML_PARSE_COMPACT | HTML_PARSE_IGNORE_ENC;
-    htmlDocPtr doc = xml().ctxtReadMemory(ctxt, bytes.constData(), int(bytes.size()), nullptr, "UTF-8", options);
+    const int options = HTML_PARSE_NONET | HTML_PARSE_NOERROR | HTML_PARSE_NOWARNING | HTML_PARSE_COMPACT
+        | HTML_PARSE_IGNORE_ENC;
+    htmlDocPtr doc = htmlCtxtReadMemory(ctxt, bytes.constData(), int(bytes.size()), nullptr, "UTF-8", options);
     parseState = nullptr;
     if (state.stopped)
-        result.complete = false;
+        model.complete = false;
     if (doc) {
-        Writer writer;
-        writer.write(doc->children);
-        result.html = writer.out;
-        if (!writer.complete)
-            result.complete = false;
-        xml().freeDoc(doc);
+        Reader reader(model);
+        reader.read(doc->children);
+        xmlFreeDoc(doc);
     }
-    xml().freeParserCtxt(ctxt);
-    return result;
+    htmlFreeParserCtxt(ctxt);
+    return model;
 }
+
+// ---------------------------------------------------------------- the builder
+
+void addPictures(QTextDocument *document, const Model &m)
+{
+    for (const Picture &p : m.pictures)
+        document->addResource(QTextDocument::ImageResource, QUrl(p.name), p.image.isNull() ? noPicture() : p.image);
+}
+
+class Builder
+{
+public:
+    Builder(QTextDocument *document, const Model &model) : m_document(document), m(model)
+    {
+        m_lists.assign(m.lists.size(), nullptr);
+    }
+
+    void build()
+    {
+        addPictures(m_document, m);
+        QTextCursor c(m_document);
+        c.beginEditBlock();
+        Fresh fresh = Fresh::Start;
+        blocks(c, m.body, fresh);
+        c.endEditBlock();
+    }
+
+private:
+    QTextDocument *m_document;
+    const Model &m;
+    std::vector<QTextList *> m_lists;
+
+    // Whether the cursor's block is still unused: at the start of the text,
+    // or just after a table's or cell's mark, where Qt's writer leaves an
+    // empty paragraph out (so one there would not read back).
+    enum class Fresh { No, Start, AfterMark };
+
+    void blocks(QTextCursor &c, const std::vector<Block> &list, Fresh &fresh)
+    {
+        for (const Block &b : list) {
+            if (b.table)
+                table(c, m.tables[size_t(b.index)], fresh);
+            else
+                paragraph(c, m.paragraphs[size_t(b.index)], fresh);
+        }
+    }
+
+    void paragraph(QTextCursor &c, const Paragraph &p, Fresh &fresh)
+    {
+        if (fresh == Fresh::AfterMark && p.runs.empty())
+            fresh = Fresh::No;
+        if (fresh != Fresh::No) {
+            c.setBlockFormat(p.format);
+            // The first paragraph of a cell keeps its characters' format on
+            // the cell's own mark, which holds the cell's spans too.
+            c.mergeBlockCharFormat(p.chars);
+            fresh = Fresh::No;
+        } else {
+            c.insertBlock(p.format, p.chars);
+        }
+        if (p.list >= 0) {
+            QTextList *&list = m_lists[size_t(p.list)];
+            if (list)
+                list->add(c.block());
+            else
+                list = c.createList(m.lists[size_t(p.list)]);
+        }
+        for (const Run &r : p.runs) {
+            if (r.picture >= 0) {
+                const Picture &picture = m.pictures[size_t(r.picture)];
+                // Qt's writer keeps no character format of a picture's.
+                QTextImageFormat image;
+                image.setName(picture.name);
+                image.setWidth(picture.width);
+                image.setHeight(picture.height);
+                c.insertImage(image);
+            } else {
+                c.insertText(r.text, r.format);
+            }
+        }
+    }
+
+    void table(QTextCursor &c, const Table &t, Fresh &fresh)
+    {
+        // Inserted at the end of the paragraph before it, which Qt keeps.
+        QTextTable *table = c.insertTable(t.rows, t.columns, t.format);
+        // A cell's format is set before it spans: setting it takes the span.
+        for (const Cell &cell : t.cells)
+            table->cellAt(cell.row, cell.column).setFormat(cell.format);
+        for (const Cell &cell : t.cells) {
+            if (cell.rowSpan > 1 || cell.columnSpan > 1)
+                table->mergeCells(cell.row, cell.column, cell.rowSpan, cell.columnSpan);
+        }
+        for (const Cell &cell : t.cells) {
+            QTextTableCell at = table->cellAt(cell.row, cell.column);
+            if (!at.isValid())
+                continue;
+            QTextCursor inner = at.firstCursorPosition();
+            Fresh innerFresh = Fresh::AfterMark;
+            blocks(inner, cell.blocks, innerFresh);
+        }
+        c = table->lastCursorPosition();
+        c.movePosition(QTextCursor::NextBlock);
+        fresh = Fresh::AfterMark;
+    }
+};
+
+void build(QTextDocument *document, const Model &model)
+{
+    // Built as Qt's own import builds: nothing to undo.
+    const bool undo = document->isUndoRedoEnabled();
+    document->setUndoRedoEnabled(false);
+    document->clear();
+    Builder(document, model).build();
+    document->setUndoRedoEnabled(undo);
+}
+
+} // namespace
 
 bool withinBounds(const QString &html)
 {
-    return sanitise(html).complete;
+    return read(html).complete;
 }
 
 bool setHtml(QTextDocument *document, const QString &html, Overflow overflow)
 {
-    const Clean clean = sanitise(html);
-    if (!clean.complete && overflow == Overflow::Refuse) {
+    const Model model = read(html);
+    if (!model.complete && overflow == Overflow::Refuse) {
         document->clear();
         return false;
     }
-    document->setHtml(clean.html);
+    build(document, model);
     return true;
 }
 
-QTextDocumentFragment fragment(const QString &html)
+QTextDocumentFragment fragment(const QString &html, QTextDocument *into)
 {
-    // Laid out against a document that loads nothing.
-    LessonTextDocument resources;
-    return QTextDocumentFragment::fromHtml(sanitise(html).html, &resources);
+    const Model model = read(html);
+    LessonTextDocument built;
+    build(&built, model);
+    if (into)
+        addPictures(into, model);
+    return QTextDocumentFragment(&built);
 }
 
 } // namespace LessonHtml
@@ -720,18 +1423,12 @@ LessonTextDocument::LessonTextDocument(QObject *parent) : QTextDocument(parent) 
 
 QVariant LessonTextDocument::loadResource(int type, const QUrl &)
 {
-    // A lesson carries no resources of its own for its text; anything named
-    // by address (a file, a device, a pipe, a web page, even inline data)
-    // shows as nothing. An image must still be answered with one: given
-    // none, the library opens the named file itself.
-    if (type == QTextDocument::ImageResource) {
-        static const QImage nothing = [] {
-            QImage image(1, 1, QImage::Format_ARGB32);
-            image.fill(Qt::transparent);
-            return image;
-        }();
-        return nothing;
-    }
+    // Every picture the text holds is given to the document when it is
+    // built; anything else named by address (a file, a device, a pipe, a
+    // web page) shows as nothing. An image must still be answered with one:
+    // given none, the library opens the named file itself.
+    if (type == QTextDocument::ImageResource)
+        return noPicture();
     return QVariant();
 }
 
@@ -749,10 +1446,11 @@ void LessonTextEdit::insertFromMimeData(const QMimeData *source)
     if (acceptRichText() && source->hasFormat(QStringLiteral("application/x-qrichtext"))) {
         // Qt's own rich-text copy: UTF-8 HTML without its mark.
         fragment = LessonHtml::fragment(QStringLiteral("<meta name=\"qrichtext\" content=\"1\" />")
-                                        + QString::fromUtf8(source->data(QStringLiteral("application/x-qrichtext"))));
+                                            + QString::fromUtf8(source->data(QStringLiteral("application/x-qrichtext"))),
+                                        document());
         found = true;
     } else if (acceptRichText() && source->hasHtml()) {
-        fragment = LessonHtml::fragment(source->html());
+        fragment = LessonHtml::fragment(source->html(), document());
         found = true;
     } else if (source->hasText()) {
         fragment = QTextDocumentFragment::fromPlainText(source->text().left(LessonHtml::kMaxText));

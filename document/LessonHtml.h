@@ -7,57 +7,61 @@
 
 // Rich text from outside the program (a text object of a lesson, a template
 // or a single-object file, a paste or drop into the editor, an imported file,
-// a link's message) reaches Qt's rich text only through this sanitiser. An
-// HTML parser (libxml2) builds the tree; what is written back keeps only the
-// elements and attributes the board's editor writes, names no resource
-// outside the lesson, closes every element it opens and stays within the
-// bounds below, so Qt builds exactly the nesting that was counted here.
+// a link's message) never reaches Qt's HTML import. An HTML parser (libxml2)
+// reads it into a small model of what the board's editor writes: paragraphs,
+// character runs, lists, tables and pictures held in the text itself. Every
+// value is held to what the editor can set, everything else is left out, and
+// the text document is built from the model through a text cursor.
 namespace LessonHtml {
 
-// Bounds well above what the text editor writes: its HTML nests five or six
-// elements deep (a pasted table adds three per level), a page of text is a
-// few thousand characters.
+// Bounds well above what the text editor writes: a page of text is a few
+// thousand characters, the editor makes no table and no picture of its own.
 constexpr int kMaxLength = 2 * 1024 * 1024;   // characters of HTML source
-constexpr int kMaxText = 32768;               // characters of text between the tags
+constexpr int kMaxText = 32768;               // characters of text (a picture counts as one)
 constexpr int kMaxDepth = 64;                 // open elements at once
-constexpr int kMaxElements = 131072;          // elements in all
-constexpr int kMaxTableCells = 8192;          // td and th elements
-// Qt lays a table in a table out twice over: the time doubles with each
-// level. The editor makes no table; pasted pages nest two or three.
-constexpr int kMaxTableDepth = 6;
+constexpr int kMaxElements = 131072;          // elements the parser reads
+constexpr int kMaxBlocks = 4096;              // paragraphs
+constexpr int kMaxRuns = 1024;                // runs of differently formatted characters
+constexpr int kMaxTableCells = 1024;          // table cells after spans, all tables together
+constexpr int kMaxTableColumns = 64;          // columns of one table, spans included
+// Qt lays a table in a table out twice over: the time doubles with each level.
+constexpr int kMaxTableDepth = 4;
+constexpr int kMaxPictures = 64;
+constexpr int kMaxPictureSide = 2048;         // pixels a picture is shown at, either way
+constexpr qint64 kMaxPicturePixels = 4 * 1024 * 1024; // decoded pixels of all pictures of a text
+constexpr int kMaxPictureSource = 4 * 1024 * 1024;    // characters of one picture's inline data
 
-struct Clean
-{
-    QString html;
-    // False when something had to be cut to stay within the bounds (text,
-    // elements or nesting left out); what was only not allowed (a script, a
-    // picture's address) is dropped without counting as cut.
-    bool complete = true;
-};
-
-// The sanitised form of `html`; what is over a bound is cut.
-Clean sanitise(const QString &html);
-
-// True when `html` sanitises without cutting anything. The reader treats
-// anything else as damage.
-bool withinBounds(const QString &html);
+// What the editor's controls can set, and the room a paste is given.
+constexpr double kMinFontPoints = 1;          // the font bar's size box
+constexpr double kMaxFontPoints = 99;
+constexpr double kMaxSpacing = 64;            // letter and word spacing, pixels
+constexpr double kMaxMargin = 256;            // paragraph margins and first-line indent, pixels
+constexpr int kMaxIndent = 8;                 // paragraph and list indent steps
+constexpr double kMaxPadding = 64;            // cell padding and spacing, pixels
+constexpr double kMaxBorder = 16;             // table border, pixels
+constexpr double kMaxWidth = 4096;            // table and cell widths, pixels
 
 // What to do with HTML beyond the bounds: a reader refuses it as damage, a
 // paste or import keeps what fits.
 enum class Overflow { Refuse, Cut };
 
-// The one way lesson HTML enters a text document: sanitised first. With
-// Refuse, HTML beyond the bounds leaves the document empty and gives false.
+// True when `html` reads without cutting anything. The reader treats
+// anything else as damage.
+bool withinBounds(const QString &html);
+
+// The one way lesson HTML enters a text document: `document` is cleared and
+// built from the model. With Refuse, HTML beyond the bounds leaves the
+// document empty and gives false.
 bool setHtml(QTextDocument *document, const QString &html, Overflow overflow);
 
-// Lesson HTML as a fragment to insert at a cursor (a paste), cut to the bounds.
-QTextDocumentFragment fragment(const QString &html);
+// Lesson HTML as a fragment to insert at a cursor (a paste), cut to the
+// bounds; the pictures it holds are given to `into`, where it is inserted.
+QTextDocumentFragment fragment(const QString &html, QTextDocument *into = nullptr);
 
 } // namespace LessonHtml
 
-// A text document that loads no resource: an image, a style sheet or a
-// background named by the HTML shows as nothing, whatever its address. The
-// sanitiser already leaves no such name; this holds if one slips through.
+// A text document that loads no resource: a picture not held in the text
+// shows as nothing, whatever its address.
 class LessonTextDocument : public QTextDocument
 {
     Q_OBJECT
@@ -69,7 +73,7 @@ protected:
 };
 
 // A rich-text box for lesson text: its document loads no resource, and
-// whatever is pasted or dropped into it passes the sanitiser first.
+// whatever is pasted or dropped into it is built from the model.
 class LessonTextEdit : public QTextEdit
 {
     Q_OBJECT

@@ -134,6 +134,11 @@ bool StringText::LoadFromStream(QDataStream *stream, float)
     *stream >> FEditFrame;
     if (!DocStream::ok(stream))
         return false;
+    // Unset, or a frame the board could show; the layout's arithmetic
+    // works on it.
+    const auto frameSide = [](int side) { return side == -1 || (side >= 0 && side <= DocStream::MaxStoredReal); };
+    if (!DocStream::require(stream, frameSide(FEditFrame.width()) && frameSide(FEditFrame.height())))
+        return false;
     delete FPicture;
     FPicture = new QPicture();
     if (length > 0)

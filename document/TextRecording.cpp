@@ -4,6 +4,10 @@
 #include "document/LessonHtml.h"
 
 #include <QAbstractTextDocumentLayout>
+#include <QTextBlock>
+#include <QTextCursor>
+#include <QTextFrame>
+#include <QTextLayout>
 #include <QImage>
 #include <QPainter>
 #include <QPicture>
@@ -21,35 +25,10 @@ bool sane(double value, double bound = DocStream::MaxStoredReal)
     return std::isfinite(value) && std::fabs(value) <= bound;
 }
 
-// What the HTML asks for, as the text library took it: fonts and rules no
-// tool writes would take seconds to paint (a glyph of thousands of points,
-// letters pulled onto one another, a border as wide as the board).
-bool formatsWithinBounds(const QTextDocument &document)
-{
-    const QList<QTextFormat> formats = document.allFormats();
-    for (const QTextFormat &format : formats) {
-        if (format.isCharFormat() && !DocStream::saneFont(format.toCharFormat().font()))
-            return false;
-        if (format.isImageFormat()) {
-            const QTextImageFormat image = format.toImageFormat();
-            if (!sane(image.width()) || !sane(image.height()))
-                return false;
-        }
-        if (format.isFrameFormat()) {
-            const QTextFrameFormat frame = format.toFrameFormat();
-            if (!sane(frame.border(), DocStream::MaxPenWidth) || !sane(frame.padding()) || !sane(frame.margin()))
-                return false;
-        }
-    }
-    return true;
-}
-
 std::unique_ptr<QTextDocument> parsed(const QString &html)
 {
     auto document = std::make_unique<LessonTextDocument>();
     if (!LessonHtml::setHtml(document.get(), html, LessonHtml::Overflow::Refuse))
-        return nullptr;
-    if (!formatsWithinBounds(*document))
         return nullptr;
     return document;
 }
@@ -70,34 +49,92 @@ int editorWidth(QTextDocument *document, QSize editFrame, QSizeF recorded)
     return textWidthInFrame(editFrame.width());
 }
 
+// Qt's writer leaves out what a run takes from the document's default
+// font, and inside a list item that reads back as the item's own format:
+// each run is given it explicitly, which changes nothing it shows.
+void giveRunsTheirFont(QTextDocument *document)
+{
+    const QFont base = document->defaultFont();
+    struct Range
+    {
+        int from;
+        int to;
+        QTextCharFormat add;
+    };
+    QList<Range> ranges;
+    for (QTextBlock block = document->begin(); block.isValid(); block = block.next()) {
+        for (QTextBlock::iterator it = block.begin(); !it.atEnd(); ++it) {
+            const QTextFragment fragment = it.fragment();
+            if (!fragment.isValid())
+                continue;
+            const QTextCharFormat f = fragment.charFormat();
+            QTextCharFormat add;
+            if (!f.hasProperty(QTextFormat::FontPointSize) && !f.hasProperty(QTextFormat::FontPixelSize))
+                add.setFontPointSize(base.pointSizeF());
+            if (!f.hasProperty(QTextFormat::FontWeight))
+                add.setFontWeight(base.weight());
+            if (!f.hasProperty(QTextFormat::FontItalic))
+                add.setFontItalic(base.italic());
+            if (!f.hasProperty(QTextFormat::FontFamilies) && !f.hasProperty(QTextFormat::FontFamily))
+                add.setFontFamilies({base.family()});
+            // What the paragraph mark has and the run does not, at its plain value.
+            const QTextCharFormat mark = block.charFormat();
+            const auto lacks = [&](int property) { return mark.hasProperty(property) && !f.hasProperty(property); };
+            if (lacks(QTextFormat::FontStrikeOut))
+                add.setFontStrikeOut(false);
+            if (lacks(QTextFormat::FontUnderline) || lacks(QTextFormat::TextUnderlineStyle))
+                add.setUnderlineStyle(QTextCharFormat::NoUnderline);
+            if (lacks(QTextFormat::FontOverline))
+                add.setFontOverline(false);
+            if (lacks(QTextFormat::ForegroundBrush))
+                add.setForeground(QColor(Qt::black));
+            if (lacks(QTextFormat::BackgroundBrush))
+                add.setBackground(Qt::NoBrush);
+            if (lacks(QTextFormat::TextVerticalAlignment))
+                add.setVerticalAlignment(QTextCharFormat::AlignNormal);
+            if (!add.properties().isEmpty())
+                ranges.append({fragment.position(), fragment.position() + fragment.length(), add});
+        }
+    }
+    QTextCursor cursor(document);
+    for (const Range &r : std::as_const(ranges)) {
+        cursor.setPosition(r.from);
+        cursor.setPosition(r.to, QTextCursor::KeepAnchor);
+        cursor.mergeCharFormat(r.add);
+    }
+}
+
 } // namespace
 
 QSize tightSize(QTextDocument *document)
 {
-    const QSizeF size = document->size();
-    const int w = int(std::floor(size.width() + 0.5));
-    const int h = int(std::floor(size.height() + 0.5));
-    int maxX = 1;
-    int maxY = 1;
-    if (w > 0 && h > 0) {
-        QImage image(w, h, QImage::Format_ARGB32);
-        image.fill(QColor(128, 128, 128));
-        {
-            QPainter painter(&image);
-            document->drawContents(&painter, QRectF(0, 0, w, h));
-        }
-        const QRgb reference = image.pixel(std::min(1, w - 1), std::min(1, h - 1));
-        for (int x = 0; x < w; ++x) {
-            for (int y = 0; y < h; ++y) {
-                const QRgb p = image.pixel(x, y);
-                if (qRed(p) != qRed(reference) || qGreen(p) != qGreen(reference)
-                    || qBlue(p) != qBlue(reference)) {
-                    maxX = std::max(maxX, x);
-                    maxY = std::max(maxY, y);
-                }
-            }
+    // Taken from the layout: painting the whole text to find its ink costs
+    // as much as the text is large.
+    QAbstractTextDocumentLayout *layout = document->documentLayout();
+    qreal right = 0;
+    qreal bottom = 0;
+    for (QTextBlock block = document->begin(); block.isValid(); block = block.next()) {
+        const QTextLayout *lines = block.layout();
+        if (!lines || block.length() <= 1)
+            continue;
+        const QRectF at = layout->blockBoundingRect(block);
+        for (int i = 0; i < lines->lineCount(); ++i) {
+            const QTextLine line = lines->lineAt(i);
+            right = std::max(right, at.x() + line.x() + line.naturalTextWidth());
+            bottom = std::max(bottom, at.y() + line.y() + line.height());
         }
     }
+    // Tables show their borders and cells even where they hold no text.
+    QList<QTextFrame *> frames = document->rootFrame()->childFrames();
+    while (!frames.isEmpty()) {
+        QTextFrame *frame = frames.takeLast();
+        const QRectF at = layout->frameBoundingRect(frame);
+        right = std::max(right, at.right());
+        bottom = std::max(bottom, at.bottom());
+        frames.append(frame->childFrames());
+    }
+    const int maxX = std::max(1, int(std::ceil(right)) - 1);
+    const int maxY = std::max(1, int(std::ceil(bottom)) - 1);
     return QSize(maxX + 10, maxY + 10);
 }
 
@@ -119,6 +156,7 @@ QPicture *record(QTextDocument *document)
 
 QString boundedHtml(QTextDocument *document)
 {
+    giveRunsTheirFont(document);
     QString html = document->toHtml();
     // The reader's view of it: the HTML laid out again.
     if (layOut(html, QSize(-1, -1), QSizeF()))

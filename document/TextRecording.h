@@ -17,8 +17,8 @@ class QTextDocument;
 // laid out as the editor laid it out, and never replays a recording.
 namespace TextRecording {
 
-// The extent of the painted text, ten pixels past its last ink: an empty
-// document measures 11 x 11.
+// The extent of the laid-out text, ten pixels past the end of its lines and
+// tables: an empty document measures 11 x 11.
 QSize tightSize(QTextDocument *document);
 
 // The rendered text recorded as a picture cropped to its tight size.

@@ -476,10 +476,11 @@ void QPaintbox::toOpenLink(FigureContainer *container)
         toPlaySound(container->getLinkSoundPath());
         CMessageBox box(this);
         // The message is a line from the lesson, with the markup the teacher
-        // typed into it: shown formatted, through the sanitiser.
-        box.promptLinkMessageBox(
-            langText(QStringLiteral("MessageBox"), QStringLiteral("passWordTittle")),
-            LessonHtml::sanitise(container->getLinkMsgInfo().left(CMessageBox::kMaxLinkMessage)).html);
+        // typed into it: shown formatted, as the lesson-text reader builds it.
+        LessonTextDocument message;
+        LessonHtml::setHtml(&message, container->getLinkMsgInfo().left(CMessageBox::kMaxLinkMessage),
+                            LessonHtml::Overflow::Cut);
+        box.promptLinkMessageBox(langText(QStringLiteral("MessageBox"), QStringLiteral("passWordTittle")), &message);
         return;
     }
 

@@ -3,8 +3,13 @@
 #include "services/CMultiLanguage.h"
 
 #include <QAbstractButton>
+#include <QGridLayout>
+#include <QTextDocument>
+#include <QTextEdit>
 #include <QPushButton>
 #include <QSettings>
+
+#include <algorithm>
 
 QString CMessageBox::messageText(const QString &key)
 {
@@ -74,14 +79,25 @@ bool CMessageBox::warningMessageBox(const QString &title, const QString &text)
     return oneButtonBox(title, text, Yes, QStringLiteral("yesButton"));
 }
 
-bool CMessageBox::promptLinkMessageBox(const QString &title, const QString &cleanHtml)
+bool CMessageBox::promptLinkMessageBox(const QString &title, QTextDocument *message)
 {
-    // The message keeps the formatting the teacher typed into it; it arrives
-    // through the lesson-text sanitiser, so it names nothing to load and
-    // nests no deeper than a text object may. Its links are not followed.
-    setTextFormat(Qt::RichText);
+    // The message keeps the formatting the teacher typed into it, as a
+    // document built by the lesson-text reader; the box's own label shows
+    // nothing, so no markup of the lesson is read by it.
+    setTextFormat(Qt::PlainText);
     setTextInteractionFlags(Qt::NoTextInteraction);
-    return oneButtonBox(title, cleanHtml, Ok, QStringLiteral("passWordAccept"));
+    auto *view = new QTextEdit(this);
+    view->setObjectName(QStringLiteral("linkMessage"));
+    view->setDocument(message);
+    view->setReadOnly(true);
+    view->setTextInteractionFlags(Qt::NoTextInteraction);
+    view->setFrameShape(QFrame::NoFrame);
+    view->viewport()->setAutoFillBackground(false);
+    const QSizeF size = message->size();
+    view->setMinimumSize(int(std::clamp(size.width(), 120.0, 640.0)), int(std::clamp(size.height(), 24.0, 400.0)));
+    if (auto *grid = qobject_cast<QGridLayout *>(layout()))
+        grid->addWidget(view, 0, 1);
+    return oneButtonBox(title, QString(), Ok, QStringLiteral("passWordAccept"));
 }
 
 bool CMessageBox::deleteMessageBox(const QString &text)

@@ -2,6 +2,8 @@
 
 #include <QMessageBox>
 
+class QTextDocument;
+
 // Every question and warning of the board program. A caller makes one box
 // on the stack without parent, calls one operation (it runs modally) and
 // reads the result. Button labels, and the texts of the fixed questions,
@@ -18,9 +20,10 @@ public:
 
     bool promptMessageBox(const QString &title, const QString &text);
     bool warningMessageBox(const QString &title, const QString &text);
-    // Every other box shows its text as plain text; a link's message is rich
-    // text and must come as the lesson-text sanitiser wrote it.
-    bool promptLinkMessageBox(const QString &title, const QString &cleanHtml);
+    // Every other box shows its text as plain text; a link's message is the
+    // lesson's rich text, shown read-only as the document the lesson-text
+    // reader built from it (the caller keeps it).
+    bool promptLinkMessageBox(const QString &title, QTextDocument *message);
     // The most a link's message field takes (a line edit's own limit).
     static constexpr int kMaxLinkMessage = 32767;
     bool deleteMessageBox(const QString &text);

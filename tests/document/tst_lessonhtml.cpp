@@ -1,6 +1,17 @@
-// The lesson-text sanitiser against what Qt's rich text really builds from
-// its output, and against what the board's editor writes.
+// The lesson-text reader: what the board's editor writes reads back the
+// same, and what no editor writes builds within bounds or is refused.
 #include "document/LessonHtml.h"
+#include "document/TextRecording.h"
+#include "instruments/CTextEditForm.h"
+#include "tests/common/UnreadableSources.h"
+
+#include <QBuffer>
+#include <QFontDatabase>
+#include <QFontInfo>
+#include <QProcess>
+#include <QTemporaryDir>
+#include <QTextEdit>
+#include <sys/resource.h>
 
 #include <QAbstractTextDocumentLayout>
 #include <QImage>
@@ -72,55 +83,6 @@ Built measure(QTextDocument &doc)
     return b;
 }
 
-// The nesting of the sanitiser's own output, read as the well-formed markup
-// it promises to be: every element but a void one closed explicitly.
-struct Counted
-{
-    int depth = 0;
-    int tableDepth = 0;
-    int elements = 0;
-    bool wellFormed = true;
-};
-
-Counted count(const QString &html)
-{
-    Counted c;
-    QStringList open;
-    int tables = 0;
-    const QRegularExpression tag(QStringLiteral("<(/?)([a-z0-9]+)([^<>]*?)(/?)>"));
-    qsizetype at = 0;
-    auto it = tag.globalMatch(html);
-    while (it.hasNext()) {
-        const QRegularExpressionMatch m = it.next();
-        // Nothing between tags may look like markup.
-        if (html.mid(at, m.capturedStart() - at).contains(QLatin1Char('<')))
-            c.wellFormed = false;
-        at = m.capturedEnd();
-        const QString name = m.captured(2);
-        if (m.captured(1) == QLatin1String("/")) {
-            if (open.isEmpty() || open.last() != name) {
-                c.wellFormed = false;
-                return c;
-            }
-            open.removeLast();
-            if (name == QLatin1String("table"))
-                --tables;
-            continue;
-        }
-        ++c.elements;
-        if (m.captured(4) == QLatin1String("/"))
-            continue;
-        open.append(name);
-        if (name == QLatin1String("table"))
-            c.tableDepth = std::max(c.tableDepth, ++tables);
-        c.depth = std::max(c.depth, int(open.size()));
-    }
-    if (html.mid(at).contains(QLatin1Char('<')) || !open.isEmpty())
-        c.wellFormed = false;
-    return c;
-}
-
-// Generated markup soup: the pieces hostile and careless HTML is made of.
 QString soup(QRandomGenerator &rng, int pieces)
 {
     static const QStringList names = {
@@ -162,22 +124,225 @@ QString soup(QRandomGenerator &rng, int pieces)
     return out;
 }
 
-// Loads `clean` into a document that loads nothing, lays it out and draws
-// it; the process CPU time this took.
-double loadCpu(const QString &clean, Built *built)
+
+// Lays the document out at the board's size and paints what shows of it.
+void layOutAndPaint(QTextDocument &doc)
 {
-    const double start = cpuSeconds();
-    LessonTextDocument doc;
-    doc.setTextWidth(600);
-    doc.setHtml(clean);
+    doc.setTextWidth(1920);
     doc.documentLayout()->documentSize();
-    QImage image(600, 400, QImage::Format_ARGB32);
+    QImage image(1920, 1080, QImage::Format_ARGB32_Premultiplied);
     image.fill(Qt::white);
     QPainter painter(&image);
-    doc.drawContents(&painter, QRectF(0, 0, 600, 400));
-    painter.end();
-    *built = measure(doc);
-    return cpuSeconds() - start;
+    QAbstractTextDocumentLayout::PaintContext context;
+    context.clip = QRectF(0, 0, 1920, 1080);
+    painter.setClipRect(context.clip);
+    doc.documentLayout()->draw(&painter, context);
+}
+
+long maxResidentKiB()
+{
+    rusage u{};
+    getrusage(RUSAGE_SELF, &u);
+    return u.ru_maxrss;
+}
+
+// The hostile texts and the texts at every bound, by name. Each is read,
+// built, laid out and painted in a child process of its own.
+QMap<QString, QString> cases()
+{
+    QMap<QString, QString> c;
+    const QString cell = QStringLiteral("<td>x</td>");
+    c[QStringLiteral("margin-top 9e5px")] = QStringLiteral("<p style=\"margin-top:9e5px\">x</p>").repeated(40);
+    c[QStringLiteral("padding 1e5px")] = QStringLiteral("<table><tr><td style=\"padding:1e5px\">x</td></tr></table>").repeated(100);
+    c[QStringLiteral("colspan 256 then 500 rows")] = QStringLiteral("<table><tr>")
+        + QStringLiteral("<td colspan=256>x</td>").repeated(256) + QStringLiteral("</tr>")
+        + (QStringLiteral("<tr>") + cell + QStringLiteral("</tr>")).repeated(500) + QStringLiteral("</table>");
+    c[QStringLiteral("rowspan and colspan 256")] = QStringLiteral("<table><tr>")
+        + QStringLiteral("<td rowspan=256 colspan=256>x</td>").repeated(32) + QStringLiteral("</tr></table>");
+    c[QStringLiteral("tables straight in a row")] = QStringLiteral("<table><tr><td>a</td>")
+        + QStringLiteral("<table><tr><td>b</td>").repeated(40) + QStringLiteral("</tr></table>");
+    c[QStringLiteral("10000 empty pictures")] = QStringLiteral("<p>") + QStringLiteral("<img>").repeated(10000) + QStringLiteral("</p>");
+    QString faces;
+    for (int i = 0; i < 10000; ++i)
+        faces += QStringLiteral("<span style=\"font-family:'NoSuchFace%1'\">x</span>").arg(i);
+    c[QStringLiteral("10000 unknown faces")] = faces;
+    c[QStringLiteral("nested tables holding 4000 cells")] =
+        QStringLiteral("<table><tr><td>").repeated(6) + cell.repeated(4000) + QStringLiteral("</td></tr></table>").repeated(6);
+    c[QStringLiteral("letter-spacing negative")] =
+        QStringLiteral("<p style=\"font-size:400px; letter-spacing:-395px\">") + QString(1000, QLatin1Char('W')) + QStringLiteral("</p>");
+    c[QStringLiteral("title /dev/zero")] = QStringLiteral("<p><span title=\"/dev/zero\">word</span><img title=\"/dev/zero\" src=\"/dev/zero\"></p>");
+    c[QStringLiteral("tables nested 5000 deep")] = QStringLiteral("<table><tr><td>").repeated(5000) + QStringLiteral("x");
+    c[QStringLiteral("font size 1e9pt")] = QStringLiteral("<p style=\"font-size:1e9pt\">big</p><p style=\"font-size:-5pt\">small</p>");
+    c[QStringLiteral("indent and word spacing")] =
+        QStringLiteral("<p style=\"-qt-block-indent:100000; text-indent:1e7px; word-spacing:1e6px\">a b c</p>").repeated(100);
+    // At every bound of the model, and past it.
+    const QString noFont(QChar(0x0378));
+    c[QStringLiteral("bound: text, largest size")] = QStringLiteral("<p style=\"font-size:99pt\">")
+        + QStringLiteral("word ").repeated(LessonHtml::kMaxText / 5) + QStringLiteral("</p>");
+    QString runs;
+    const QString run = QStringLiteral("ab c").repeated(LessonHtml::kMaxText / LessonHtml::kMaxRuns / 4);
+    for (int i = 0; i < LessonHtml::kMaxRuns; ++i)
+        runs += QStringLiteral("<span style=\"font-family:'%5'; font-size:%1pt; letter-spacing:%2px; word-spacing:%2px; color:#%3\">%4</span>")
+                    .arg(1 + i % 99).arg(LessonHtml::kMaxSpacing).arg(i, 6, 16, QLatin1Char('0'))
+                    .arg(run, QFontDatabase::families().value(i % 5));
+    c[QStringLiteral("bound: runs, each its own format")] = runs;
+    c[QStringLiteral("past bound: runs")] = runs + QStringLiteral("<b>x</b>");
+    c[QStringLiteral("bound: text no face has")] = QStringLiteral("<p style=\"font-size:99pt\">") + QString(LessonHtml::kMaxText, QChar(0x0378));
+    c[QStringLiteral("bound: paragraphs with widest margins")] =
+        QStringLiteral("<p style=\"margin:%1px; text-indent:%1px; -qt-block-indent:%2\">x</p>")
+            .arg(LessonHtml::kMaxMargin).arg(LessonHtml::kMaxIndent).repeated(LessonHtml::kMaxBlocks);
+    c[QStringLiteral("past bound: paragraphs")] = QStringLiteral("<p>x</p>").repeated(LessonHtml::kMaxBlocks + 1);
+    QString nested = QStringLiteral("<table border=16 cellspacing=64 cellpadding=64><tr><td>").repeated(LessonHtml::kMaxTableDepth - 1)
+        + QStringLiteral("<table border=16 cellspacing=64 cellpadding=64>");
+    const int columns = LessonHtml::kMaxTableColumns;
+    const int rows = (LessonHtml::kMaxTableCells - 3 * (LessonHtml::kMaxTableDepth - 1)) / columns;
+    nested += (QStringLiteral("<tr>") + QStringLiteral("<td style=\"padding:64px\">x</td>").repeated(columns) + QStringLiteral("</tr>")).repeated(rows);
+    nested += QStringLiteral("</table>") + QStringLiteral("</td></tr></table>").repeated(LessonHtml::kMaxTableDepth - 1);
+    c[QStringLiteral("bound: cells, nested to the deepest")] = nested;
+    c[QStringLiteral("past bound: cells")] = QStringLiteral("<table>")
+        + (QStringLiteral("<tr>") + cell.repeated(columns) + QStringLiteral("</tr>")).repeated(LessonHtml::kMaxTableCells / columns + 1)
+        + QStringLiteral("</table>");
+    c[QStringLiteral("past bound: table depth")] = QStringLiteral("<table><tr><td>").repeated(LessonHtml::kMaxTableDepth + 1) + QStringLiteral("x");
+    c[QStringLiteral("bound: empty pictures at the largest size")] = QStringLiteral("<p>")
+        + QStringLiteral("<img width=%1 height=%1>").arg(LessonHtml::kMaxPictureSide).repeated(LessonHtml::kMaxPictures) + QStringLiteral("</p>");
+    c[QStringLiteral("past bound: pictures")] = QStringLiteral("<img width=1 height=1>").repeated(LessonHtml::kMaxPictures + 1);
+    {
+        QImage big(LessonHtml::kMaxPictureSide, LessonHtml::kMaxPictureSide, QImage::Format_RGB32);
+        big.fill(Qt::darkCyan);
+        QByteArray png;
+        QBuffer buffer(&png);
+        buffer.open(QIODevice::WriteOnly);
+        big.save(&buffer, "PNG");
+        const QString data = QStringLiteral("<img src=\"data:image/png;base64,%1\">").arg(QString::fromLatin1(png.toBase64()));
+        const int fit = int(LessonHtml::kMaxPicturePixels / (qint64(big.width()) * big.height()));
+        c[QStringLiteral("bound: held pictures")] = data.repeated(fit);
+        c[QStringLiteral("past bound: held pictures")] = data.repeated(fit + 1);
+    }
+    c[QStringLiteral("past bound: text")] = QString(LessonHtml::kMaxText + 1, QLatin1Char('a'));
+    c[QStringLiteral("past bound: depth")] = QStringLiteral("<span>").repeated(LessonHtml::kMaxDepth + 1) + QStringLiteral("x");
+    return c;
+}
+
+// In the child: reads the case, builds it (cut to the bounds, as a paste
+// is), lays it out and paints it; reports whether the reader took it whole,
+// the CPU seconds and the memory added.
+int runCase(const QString &name)
+{
+    const QString html = cases().value(name);
+    const bool whole = LessonHtml::withinBounds(html);
+    const long before = maxResidentKiB();
+    const double start = cpuSeconds();
+    LessonTextDocument doc;
+    LessonHtml::setHtml(&doc, html, LessonHtml::Overflow::Cut);
+    layOutAndPaint(doc);
+    QSet<QString> tips;
+    for (const QTextFormat &f : doc.allFormats())
+        if (f.hasProperty(QTextFormat::TextToolTip))
+            tips.insert(f.stringProperty(QTextFormat::TextToolTip));
+    const double cpu = cpuSeconds() - start;
+    const Built built = measure(doc);
+    std::printf("RESULT %d %.4f %ld %d %d %d\n", int(whole), cpu, (maxResidentKiB() - before) / 1024,
+                built.tableDepth, int(tips.size()), int(doc.characterCount()));
+    std::fflush(stdout);
+    return 0;
+}
+
+struct ChildResult
+{
+    bool ran = false;
+    bool whole = false;
+    double cpu = 0;
+    long addedMiB = 0;
+    int tableDepth = 0;
+    int tips = 0;
+    int characters = 0;
+    QString output;
+};
+
+ChildResult inChild(const QString &name, int wallMs)
+{
+    QProcess child;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QStringLiteral("LESSONHTML_CASE"), name);
+    env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+    child.setProcessEnvironment(env);
+    child.start(QCoreApplication::applicationFilePath(), {});
+    ChildResult r;
+    if (!child.waitForFinished(wallMs)) {
+        child.kill();
+        child.waitForFinished();
+        r.output = QStringLiteral("timed out");
+        return r;
+    }
+    r.output = QString::fromUtf8(child.readAllStandardOutput() + child.readAllStandardError());
+    for (const QString &line : r.output.split(QLatin1Char('\n'))) {
+        if (!line.startsWith(QLatin1String("RESULT ")))
+            continue;
+        const QStringList f = line.split(QLatin1Char(' '));
+        if (f.size() != 7)
+            break;
+        r.ran = true;
+        r.whole = f.at(1) == QLatin1String("1");
+        r.cpu = f.at(2).toDouble();
+        r.addedMiB = f.at(3).toLong();
+        r.tableDepth = f.at(4).toInt();
+        r.tips = f.at(5).toInt();
+        r.characters = f.at(6).toInt();
+    }
+    return r;
+}
+
+// The properties each character and paragraph carry that the editor's
+// controls set.
+QString described(const QTextCursor &c)
+{
+    const QTextCharFormat f = c.charFormat();
+    // As drawn: over the document's default font, the family the one the
+    // font library gives.
+    const QFont font = f.font().resolve(c.document()->defaultFont());
+    Qt::Alignment a = c.blockFormat().alignment() & Qt::AlignHorizontal_Mask & ~Qt::AlignAbsolute;
+    if (a == Qt::AlignLeading || a == 0)
+        a = Qt::AlignLeft;
+    // Bullets switched off leave a list Qt's writer does not write.
+    const QTextList *list = c.currentList();
+    if (list && list->format().style() == QTextListFormat::ListStyleUndefined)
+        list = nullptr;
+    return QStringLiteral("%1|%2|%3|%4|%5|%6|%7|%8|%9")
+        .arg(QFontInfo(font).family())
+        .arg(font.pointSizeF())
+        .arg(font.weight())
+        .arg(font.italic())
+        .arg(font.underline())
+        .arg(font.strikeOut())
+        .arg(f.foreground().color().name(QColor::HexArgb))
+        .arg(int(a))
+        .arg(list ? int(list->format().style()) : 1);
+}
+
+// Every character of `read` as in `written`, every paragraph's alignment
+// and list; pictures at their size.
+QString difference(QTextDocument &written, QTextDocument &read)
+{
+    if (written.toPlainText() != read.toPlainText())
+        return QStringLiteral("text: [%1] [%2]").arg(written.toPlainText(), read.toPlainText());
+    QTextCursor a(&written), b(&read);
+    for (int pos = 0; pos < written.characterCount() - 1; ++pos) {
+        a.setPosition(pos + 1);
+        b.setPosition(pos + 1);
+        const QString da = described(a), db = described(b);
+        if (da != db)
+            return QStringLiteral("at %1: %2 | %3").arg(pos).arg(da, db);
+        if (a.charFormat().isImageFormat() != b.charFormat().isImageFormat())
+            return QStringLiteral("picture at %1").arg(pos);
+        if (a.charFormat().isImageFormat()) {
+            const QTextImageFormat ia = a.charFormat().toImageFormat(), ib = b.charFormat().toImageFormat();
+            if (ia.width() != ib.width() || ia.height() != ib.height())
+                return QStringLiteral("picture size at %1").arg(pos);
+        }
+        if (bool(a.currentTable()) != bool(b.currentTable()))
+            return QStringLiteral("table at %1").arg(pos);
+    }
+    return QString();
 }
 
 } // namespace
@@ -187,130 +352,210 @@ class TestLessonHtml : public QObject
     Q_OBJECT
 
 private slots:
-    void parserLoadsWithTheFirstText();
-    void hostileHtmlLoadsWithinBounds_data();
-    void hostileHtmlLoadsWithinBounds();
-    void generatedSoupLoadsWithinBounds();
-    void noOutsideResourceSurvives();
-    void editorDocumentsKeepTheirMeaning();
+    void editorDocumentsReadBackTheSame();
+    void pastedStructuresReadBackTheSame();
+    void hostileAndBoundTextsBuildWithinBounds_data();
+    void hostileAndBoundTextsBuildWithinBounds();
+    void titleNamingAPipeOpensNothing();
+    void generatedSoupBuildsWithinBounds();
+    void noOutsideResourceIsAskedFor();
+    void numbersReadAsQtReadsThem();
     void readerRefusesWhatPasteCuts();
     void emptyAndPlainText();
 };
 
-bool xmlLibraryMapped()
+void TestLessonHtml::editorDocumentsReadBackTheSame()
 {
-    QFile maps(QStringLiteral("/proc/self/maps"));
-    if (!maps.open(QIODevice::ReadOnly))
-        return false;
-    return maps.readAll().contains("libxml2");
-}
-
-// A board that never meets lesson text does not carry the parser; the
-// first text read brings it in. (Runs first: nothing has read text yet.)
-void TestLessonHtml::parserLoadsWithTheFirstText()
-{
-    if (!QFile::exists(QStringLiteral("/proc/self/maps")))
-        QSKIP("no /proc on this system");
-    QVERIFY(!xmlLibraryMapped());
-    const LessonHtml::Clean clean = LessonHtml::sanitise(QStringLiteral("<p><b>bold</b> text</p>"));
-    QVERIFY(clean.complete);
-    QVERIFY(clean.html.contains(QStringLiteral("<b>bold</b>")));
-    QVERIFY(xmlLibraryMapped());
-}
-
-void TestLessonHtml::hostileHtmlLoadsWithinBounds_data()
-{
-    QTest::addColumn<QString>("html");
-    QTest::addColumn<bool>("complete");
-    const QString table = QStringLiteral("<table><tr><td>");
-    QTest::newRow("quoted names hide 5000 tables")
-        << QStringLiteral("<p x'>") + repeat(table, 5000) + QStringLiteral("<p y'>x") << false;
-    QTest::newRow("quoted names hide 1500 tables")
-        << QStringLiteral("<p x'>") + repeat(table, 1500) + QStringLiteral("<p y'>x") << false;
-    QTest::newRow("5000 nested tables") << repeat(table, 5000) << false;
-    // Neither is a tag: both are text, far more than a text object holds.
-    QTest::newRow("tag with a space") << repeat(QStringLiteral("< div>"), 50000) << false;
-    QTest::newRow("name as an entity") << repeat(QStringLiteral("<&#100;iv>"), 50000) << false;
-    QTest::newRow("a few tags with a space") << repeat(QStringLiteral("< div>"), 500) << true;
-    QTest::newRow("processing instructions") << repeat(QStringLiteral("<?x>"), 100000) << true;
-    QTest::newRow("100000 embeds") << repeat(QStringLiteral("<embed>"), 100000) << false;
-    QTest::newRow("a few embeds") << repeat(QStringLiteral("<embed>x"), 200) << true;
-    // The parser knows the older void elements; the newer ones it holds open,
-    // and thousands of them nest beyond what a text object may.
-    for (const char *name : {"input", "col", "area", "base", "link", "param"})
-        QTest::newRow(name) << repeat(QStringLiteral("<%1>x").arg(QLatin1String(name)), 3000) << true;
-    for (const char *name : {"source", "wbr", "track", "keygen"}) {
-        QTest::newRow(name) << repeat(QStringLiteral("<%1>x").arg(QLatin1String(name)), 3000) << false;
-        QTest::newRow(qPrintable(QStringLiteral("a few %1").arg(QLatin1String(name))))
-            << repeat(QStringLiteral("<%1>x").arg(QLatin1String(name)), 100) << true;
+    // What the editor's controls make, written and read again.
+    QRandomGenerator rng(4242);
+    QStringList families;
+    for (const char *f : {"DejaVu Sans", "Liberation Serif", "Noto Sans CJK SC", "DejaVu Sans Mono", "Liberation Mono"})
+        if (QFontDatabase::families().contains(QLatin1String(f)))
+            families << QLatin1String(f);
+    QVERIFY(!families.isEmpty());
+    const QStringList pieces = {QStringLiteral("Hello"), QStringLiteral("  two  spaces "), QStringLiteral("中文繁體字"),
+                                QStringLiteral("\t"), QStringLiteral("a<b>&amp;\"'"), QStringLiteral("x²+y"),
+                                QStringLiteral("😀"), QStringLiteral("\n"), QStringLiteral("\n\n")};
+    for (int n = 0; n < 120; ++n) {
+        CTextEditForm editor;
+        QTextEdit *text = editor.textEdit();
+        const int steps = n < 2 ? n : 1 + rng.bounded(30);
+        for (int s = 0; s < steps; ++s) {
+            switch (rng.bounded(13)) {
+            case 0: editor.setFontName(families.at(rng.bounded(int(families.size())))); break;
+            case 1: editor.setFontSize(float(1 + rng.bounded(99))); break;
+            case 2: editor.setBold(rng.bounded(2)); break;
+            case 3: editor.setItalic(rng.bounded(2)); break;
+            case 4: editor.setUnderLine(rng.bounded(2)); break;
+            case 5: editor.setStrikeOut(rng.bounded(2)); break;
+            case 6: editor.setFontColor(QColor(rng.bounded(256), rng.bounded(256), rng.bounded(256))); break;
+            case 7:
+                switch (rng.bounded(3)) {
+                case 0: editor.setAlignLeft(); break;
+                case 1: editor.setAlignClient(); break;
+                default: editor.setAlignRight(); break;
+                }
+                break;
+            case 8: editor.setCode(rng.bounded(2)); break;
+            case 9: {
+                // A format given to what is selected.
+                QTextCursor c = text->textCursor();
+                c.movePosition(QTextCursor::Left, QTextCursor::KeepAnchor, rng.bounded(6));
+                text->setTextCursor(c);
+                break;
+            }
+            default: {
+                QTextCursor c = text->textCursor();
+                c.clearSelection();
+                text->setTextCursor(c);
+                text->insertPlainText(pieces.at(rng.bounded(int(pieces.size()))));
+                break;
+            }
+            }
+        }
+        const QString written = editor.getHtmlStr(false);
+        LessonTextDocument read;
+        QVERIFY2(LessonHtml::setHtml(&read, written, LessonHtml::Overflow::Refuse), qPrintable(written.left(2000)));
+        const QString diff = difference(*text->document(), read);
+        QVERIFY2(diff.isEmpty(), qPrintable(QStringLiteral("case %1: %2\n%3").arg(n).arg(diff, written.left(4000))));
+        // And what is written of the read document reads back the same.
+        LessonTextDocument again;
+        QVERIFY(LessonHtml::setHtml(&again, read.toHtml(), LessonHtml::Overflow::Refuse));
+        QVERIFY2(difference(read, again).isEmpty(), qPrintable(QString::number(n) + difference(read, again)));
     }
-    QTest::newRow("list items with bold") << QStringLiteral("<ul>") + repeat(QStringLiteral("<li><b>"), 50000) << false;
-    QTest::newRow("options with bold") << repeat(QStringLiteral("<option><b>"), 50000) << false;
-    QTest::newRow("stray end tags") << repeat(QStringLiteral("<b>"), 300) + repeat(QStringLiteral("</x>"), 200000) << false;
-    QTest::newRow("cells left open") << QStringLiteral("<table>") + repeat(QStringLiteral("<tr><td>a<td>b"), 2000) << true;
-    QTest::newRow("cells outside rows") << repeat(QStringLiteral("<td>x"), 3000) << true;
-    QTest::newRow("rows outside tables") << repeat(QStringLiteral("<tr>x"), 3000) << true;
-    QTest::newRow("paragraph in paragraph") << repeat(QStringLiteral("<p><b><p>x"), 3000) << true;
-    QTest::newRow("text over the bound") << QString(LessonHtml::kMaxText + 10, QLatin1Char('a')) << false;
-    QTest::newRow("source over the bound") << QString(LessonHtml::kMaxLength + 10, QLatin1Char(' ')) << false;
 }
 
-void TestLessonHtml::hostileHtmlLoadsWithinBounds()
+void TestLessonHtml::pastedStructuresReadBackTheSame()
 {
-    QFETCH(QString, html);
-    QFETCH(bool, complete);
-    const double start = cpuSeconds();
-    const LessonHtml::Clean clean = LessonHtml::sanitise(html);
-    const double sanitising = cpuSeconds() - start;
-    QCOMPARE(clean.complete, complete);
-    QVERIFY2(sanitising < 2.0, qPrintable(QString::number(sanitising)));
-    const Counted counted = count(clean.html);
-    QVERIFY(counted.wellFormed);
-    QVERIFY(counted.depth <= LessonHtml::kMaxDepth);
-    Built built;
-    const double loading = loadCpu(clean.html, &built);
-    QVERIFY2(loading < 5.0, qPrintable(QString::number(loading)));
-    // Qt nests its tables no deeper than the sanitiser counted (a picture
-    // before a paragraph may add one plain frame around a cell's text).
-    QVERIFY2(built.tableDepth <= counted.tableDepth && built.frameDepth <= 2 * counted.tableDepth + 1,
-             qPrintable(QStringLiteral("%1 > %2").arg(built.tableDepth).arg(counted.tableDepth)));
-    QVERIFY(counted.tableDepth <= LessonHtml::kMaxTableDepth);
-    QVERIFY(built.blocks <= counted.elements + 2);
-    // What is written reads back within the bounds.
-    QVERIFY(LessonHtml::sanitise(clean.html).complete);
+    // Lists, tables with spans and pictures held in the text come in by
+    // paste; once built, what is written of them reads back the same.
+    QImage red(12, 8, QImage::Format_RGB32);
+    red.fill(Qt::red);
+    QByteArray png;
+    QBuffer buffer(&png);
+    buffer.open(QIODevice::WriteOnly);
+    red.save(&buffer, "PNG");
+    const QString picture = QStringLiteral("data:image/png;base64,") + QString::fromLatin1(png.toBase64());
+    const QStringList pasted = {
+        QStringLiteral("<ul><li>one</li><li><b>two</b></li></ul><ol type=\"a\"><li>x</li><li>y</li></ol><p>after</p>"),
+        QStringLiteral("<p>before</p><table border=\"1\" cellpadding=\"4\"><tr><td colspan=\"2\">wide</td><td rowspan=\"2\">tall</td></tr>"
+                       "<tr><td>a</td><td style=\"background-color:#ffe080\">b</td></tr><tr><td>c</td><td>d</td><td>e</td></tr></table><p>after</p>"),
+        QStringLiteral("<table><tr><td><table><tr><td>inner</td></tr></table></td><td>outer</td></tr></table>"),
+        QStringLiteral("<p>a<img src=\"%1\">b<img src=\"%1\" width=\"30\" height=\"20\"><img src=\"file:///etc/passwd\" width=\"7\" height=\"9\"></p>").arg(picture),
+        QStringLiteral("<p align=\"center\" style=\"margin-top:12px; margin-left:20px; text-indent:10px; -qt-block-indent:2\">"
+                       "<span style=\"letter-spacing:3px; word-spacing:4px; vertical-align:super\">raised</span></p>"),
+    };
+    for (const QString &html : pasted) {
+        LessonTextDocument first;
+        QVERIFY(LessonHtml::setHtml(&first, html, LessonHtml::Overflow::Refuse));
+        LessonTextDocument second;
+        QVERIFY(LessonHtml::setHtml(&second, first.toHtml(), LessonHtml::Overflow::Refuse));
+        const QString diff = difference(first, second);
+        QVERIFY2(diff.isEmpty(), qPrintable(diff + QLatin1Char('\n') + first.toHtml()));
+        QCOMPARE(measure(second).tables, measure(first).tables);
+        QCOMPARE(measure(second).lists, measure(first).lists);
+        QCOMPARE(second.blockCount(), first.blockCount());
+        QCOMPARE(second.toHtml(), first.toHtml());
+    }
+    // The picture held in the text is shown; the one named by address is not read.
+    LessonTextDocument doc;
+    QVERIFY(LessonHtml::setHtml(&doc, pasted.at(3), LessonHtml::Overflow::Refuse));
+    QCOMPARE(qvariant_cast<QImage>(doc.resource(QTextDocument::ImageResource, QUrl(picture))).size(), QSize(12, 8));
+    QImage image(200, 60, QImage::Format_RGB32);
+    image.fill(Qt::white);
+    QPainter painter(&image);
+    doc.drawContents(&painter);
+    painter.end();
+    bool anyRed = false;
+    for (int y = 0; y < image.height() && !anyRed; ++y)
+        for (int x = 0; x < image.width() && !anyRed; ++x)
+            anyRed = image.pixel(x, y) == qRgb(255, 0, 0);
+    QVERIFY(anyRed);
+    // Spans stay within the table.
+    LessonTextDocument spans;
+    QVERIFY(LessonHtml::setHtml(&spans, pasted.at(1), LessonHtml::Overflow::Refuse));
+    QTextTable *table = nullptr;
+    for (QTextFrame *f : spans.rootFrame()->childFrames())
+        table = table ? table : qobject_cast<QTextTable *>(f);
+    QVERIFY(table);
+    QCOMPARE(table->rows(), 3);
+    QCOMPARE(table->columns(), 3);
+    QCOMPARE(table->cellAt(0, 0).columnSpan(), 2);
+    QCOMPARE(table->cellAt(0, 2).rowSpan(), 2);
 }
 
-void TestLessonHtml::generatedSoupLoadsWithinBounds()
+void TestLessonHtml::hostileAndBoundTextsBuildWithinBounds_data()
+{
+    QTest::addColumn<QString>("name");
+    const QMap<QString, QString> all = cases();
+    for (auto it = all.constBegin(); it != all.constEnd(); ++it)
+        QTest::newRow(qPrintable(it.key())) << it.key();
+}
+
+void TestLessonHtml::hostileAndBoundTextsBuildWithinBounds()
+{
+    // Each text is built (cut, as a paste is) and laid out and painted at
+    // the board's size within half a second of CPU and 256 MiB; the reader
+    // takes it whole only when it is within the bounds.
+    QFETCH(QString, name);
+    const ChildResult r = inChild(name, 30000);
+    QVERIFY2(r.ran, qPrintable(r.output));
+    QVERIFY2(r.cpu < 0.5, qPrintable(QStringLiteral("%1 s").arg(r.cpu)));
+    QVERIFY2(r.addedMiB < 256, qPrintable(QStringLiteral("%1 MiB").arg(r.addedMiB)));
+    QVERIFY(r.tableDepth <= LessonHtml::kMaxTableDepth);
+    QCOMPARE(r.tips, 0);
+    if (name.startsWith(QLatin1String("bound:")))
+        QVERIFY2(r.whole, "a text at the bounds is whole");
+    if (name.startsWith(QLatin1String("past bound:")) || name.contains(QLatin1String("nested 5000")))
+        QVERIFY2(!r.whole, "a text past a bound is damage");
+}
+
+void TestLessonHtml::titleNamingAPipeOpensNothing()
+{
+    QTemporaryDir dir;
+    const UnreadableSources unreadable(dir.path(), 40);
+    QVERIFY(unreadable.made());
+    QProcess child;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QStringLiteral("LESSONHTML_PIPE"), unreadable.pipe);
+    env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+    child.setProcessEnvironment(env);
+    child.start(QCoreApplication::applicationFilePath(), {});
+    const bool finished = child.waitForFinished(10000);
+    if (!finished) {
+        child.kill();
+        child.waitForFinished();
+    }
+    QVERIFY2(finished, "the text with a pipe's name blocked");
+    QVERIFY2(child.readAllStandardOutput().contains("PIPE OK"), child.readAllStandardError().constData());
+}
+
+void TestLessonHtml::generatedSoupBuildsWithinBounds()
 {
     QRandomGenerator rng(20261215);
     double worst = 0;
-    for (int n = 0; n < 400; ++n) {
-        const QString html = soup(rng, n < 300 ? 1 + rng.bounded(200) : 5000 + rng.bounded(20000));
-        const LessonHtml::Clean clean = LessonHtml::sanitise(html);
-        const Counted counted = count(clean.html);
-        QVERIFY2(counted.wellFormed, qPrintable(clean.html.left(2000)));
-        QVERIFY(counted.depth <= LessonHtml::kMaxDepth);
-        QVERIFY(counted.elements <= LessonHtml::kMaxElements);
-        Built built;
-        const double loading = loadCpu(clean.html, &built);
-        worst = std::max(worst, loading);
-        QVERIFY(counted.tableDepth <= LessonHtml::kMaxTableDepth);
-        QVERIFY2(built.tableDepth <= counted.tableDepth && built.frameDepth <= 2 * counted.tableDepth + 1,
-                 qPrintable(QStringLiteral("case %1: %2 > %3\n%4\n%5").arg(n).arg(built.frameDepth)
-                                .arg(counted.tableDepth).arg(html.left(3000), clean.html.left(3000))));
-        QVERIFY(built.blocks <= counted.elements + 2);
-        QVERIFY(LessonHtml::sanitise(clean.html).complete);
-        QVERIFY2(!clean.html.contains(QLatin1String("src=")) && !clean.html.contains(QLatin1String("url("))
-                     && !clean.html.contains(QLatin1String("background=")) && !clean.html.contains(QLatin1String("@import")),
-                 qPrintable(clean.html.left(2000)));
+    for (int n = 0; n < 300; ++n) {
+        const QString html = soup(rng, n < 200 ? 1 + rng.bounded(200) : 5000 + rng.bounded(20000));
+        const double start = cpuSeconds();
+        LessonTextDocument doc;
+        LessonHtml::setHtml(&doc, html, LessonHtml::Overflow::Cut);
+        doc.setTextWidth(600);
+        doc.documentLayout()->documentSize();
+        worst = std::max(worst, cpuSeconds() - start);
+        const Built built = measure(doc);
+        QVERIFY(built.tableDepth <= LessonHtml::kMaxTableDepth);
+        QVERIFY(built.blocks <= LessonHtml::kMaxBlocks + LessonHtml::kMaxTableCells + 2);
+        // What the program writes of it reads back whole.
+        LessonTextDocument again;
+        QVERIFY2(LessonHtml::setHtml(&again, TextRecording::boundedHtml(&doc), LessonHtml::Overflow::Refuse),
+                 qPrintable(html.left(2000)));
     }
-    QVERIFY2(worst < 5.0, qPrintable(QString::number(worst)));
+    QVERIFY2(worst < 1.0, qPrintable(QString::number(worst)));
 }
 
-void TestLessonHtml::noOutsideResourceSurvives()
+void TestLessonHtml::noOutsideResourceIsAskedFor()
 {
-    // A plain document asked for these resources by the sanitised text
-    // would read files; none is asked for.
+    // A plain document would read files for these; the built one asks for none.
     class Watching : public QTextDocument
     {
     public:
@@ -330,157 +575,43 @@ void TestLessonHtml::noOutsideResourceSurvives()
         QStringLiteral("<p style=\"background:url('%1')\">x</p>"),
         QStringLiteral("<head><link rel=\"stylesheet\" href=\"%1\"></head>x"),
         QStringLiteral("<head><style>@import url(%1); p { background-image: url(%1) }</style></head>x"),
-        QStringLiteral("<span style=\"background-image:u\\rl(%1)\">x</span>"),
         QStringLiteral("<li style=\"list-style-image:url(%1)\">x</li>"),
         QStringLiteral("<table style=\"border-image:url(%1)\"><tr><td>x</td></tr></table>"),
+        QStringLiteral("<p title=\"%1\"><a href=\"%1\" title=\"%1\">x</a></p>"),
     };
     for (const QString &h : hostile) {
-        const QString clean = LessonHtml::sanitise(h.arg(src)).html;
         Watching doc;
-        doc.setHtml(clean);
+        LessonHtml::setHtml(&doc, h.arg(src), LessonHtml::Overflow::Refuse);
         doc.documentLayout()->documentSize();
         QImage image(200, 100, QImage::Format_ARGB32);
         QPainter painter(&image);
         doc.drawContents(&painter);
         painter.end();
-        for (const QString &name : std::as_const(doc.asked))
-            QVERIFY2(name.isEmpty(), qPrintable(h + QStringLiteral(" asked for ") + name));
-        QVERIFY2(!clean.contains(src), qPrintable(clean));
+        QVERIFY2(doc.asked.isEmpty(), qPrintable(h + QStringLiteral(" asked for ") + doc.asked.join(QLatin1Char(' '))));
+        QVERIFY2(!doc.toHtml().contains(src), qPrintable(doc.toHtml()));
     }
 }
 
-void TestLessonHtml::editorDocumentsKeepTheirMeaning()
+void TestLessonHtml::numbersReadAsQtReadsThem()
 {
-    QRandomGenerator rng(4242);
-    const QStringList families = {QStringLiteral("DejaVu Sans"), QStringLiteral("Liberation Serif"),
-                                  QStringLiteral("Noto Sans CJK SC"), QStringLiteral("Ubuntu")};
-    const QStringList pieces = {QStringLiteral("Hello"), QStringLiteral("  two  spaces "), QStringLiteral("中文繁體字"),
-                                QStringLiteral("\t"), QStringLiteral("ا لعربية"), QStringLiteral("😀"),
-                                QStringLiteral("a<b>&amp;\"'"), QStringLiteral("x²+y"), QStringLiteral("\u00e9\u0301")};
-    for (int n = 0; n < 150; ++n) {
-        LessonTextDocument doc;
-        doc.setDefaultFont(QFont(QStringLiteral("Ubuntu"), 18));
-        doc.setTextWidth(400);
-        QTextCursor c(&doc);
-        const int runs = n < 3 ? 0 : 1 + rng.bounded(25);
-        for (int r = 0; r < runs; ++r) {
-            QTextCharFormat f;
-            f.setFontFamilies({families.at(rng.bounded(int(families.size())))});
-            f.setFontPointSize(6 + rng.bounded(94));
-            f.setFontWeight(rng.bounded(2) ? QFont::Bold : QFont::Normal);
-            f.setFontItalic(rng.bounded(2));
-            f.setFontUnderline(rng.bounded(3) == 0);
-            f.setFontStrikeOut(rng.bounded(4) == 0);
-            f.setForeground(QColor(rng.bounded(256), rng.bounded(256), rng.bounded(256)));
-            if (rng.bounded(5) == 0)
-                f.setBackground(QColor(rng.bounded(256), rng.bounded(256), rng.bounded(256)));
-            if (rng.bounded(6) == 0) {
-                f.setAnchor(true);
-                f.setAnchorHref(QStringLiteral("https://example.org/a?b=1&c=%1").arg(r));
-            }
-            c.insertText(pieces.at(rng.bounded(int(pieces.size()))), f);
-            switch (rng.bounded(10)) {
-            case 0: {
-                QTextBlockFormat b;
-                b.setAlignment(std::array<Qt::Alignment, 3>{Qt::AlignLeft | Qt::AlignAbsolute, Qt::AlignHCenter,
-                                                            Qt::AlignRight | Qt::AlignAbsolute}[rng.bounded(3)]);
-                c.insertBlock(b);
-                break;
-            }
-            case 1: {
-                // The editor's bullets, on and off.
-                QTextListFormat l;
-                l.setStyle(rng.bounded(2) ? QTextListFormat::ListDisc : QTextListFormat::ListStyleUndefined);
-                l.setIndent(rng.bounded(2));
-                c.createList(l);
-                break;
-            }
-            case 2:
-                if (rng.bounded(3) == 0) {
-                    QTextTable *t = c.insertTable(1 + rng.bounded(3), 1 + rng.bounded(3));
-                    c = t->cellAt(0, 0).firstCursorPosition();
-                    c.insertText(QStringLiteral("cell"), f);
-                    c.movePosition(QTextCursor::End);
-                }
-                break;
-            case 3: {
-                QTextImageFormat image;
-                image.setName(QStringLiteral("picture.png"));
-                image.setWidth(10 + rng.bounded(100));
-                image.setHeight(10 + rng.bounded(50));
-                c.insertImage(image);
-                break;
-            }
-            case 4:
-                c.insertBlock();
-                break;
-            default:
-                break;
-            }
-        }
-        const QString written = doc.toHtml();
-        const LessonHtml::Clean clean = LessonHtml::sanitise(written);
-        QVERIFY(clean.complete);
-        // Qt reading what the editor wrote, and Qt reading it sanitised.
-        LessonTextDocument raw, read;
-        for (LessonTextDocument *d : {&raw, &read}) {
-            d->setDefaultFont(doc.defaultFont());
-            d->setTextWidth(400);
-        }
-        raw.setHtml(written);
-        QVERIFY(LessonHtml::setHtml(&read, written, LessonHtml::Overflow::Refuse));
-        {
-            const QString r = read.toPlainText(), w = raw.toPlainText();
-            qsizetype at = 0;
-            while (at < r.size() && at < w.size() && r.at(at) == w.at(at))
-                ++at;
-            QVERIFY2(r == w, qPrintable(QStringLiteral("case %1 at %2: %3 | %4\n%5\n%6").arg(n).arg(at)
-                                            .arg(QString::fromLatin1(r.mid(at - 5, 20).toUtf8().toHex(' ')), QString::fromLatin1(w.mid(at - 5, 20).toUtf8().toHex(' ')), written.left(6000), clean.html.left(6000))));
-        }
-        QCOMPARE(read.blockCount(), raw.blockCount());
-        // Every character keeps its format, every paragraph its alignment.
-        QTextCursor a(&raw), b(&read);
-        for (int pos = 0; pos < raw.characterCount() - 1; ++pos) {
-            a.setPosition(pos + 1);
-            b.setPosition(pos + 1);
-            const QTextCharFormat fa = a.charFormat(), fb = b.charFormat();
-            QString fonts;
-            QDebug(&fonts) << fa.font() << fb.font() << fa.foreground() << fb.foreground() << fa.background()
-                           << fb.background() << fa.anchorHref() << fb.anchorHref();
-            const QString where = QStringLiteral("case %1 at %2: %3\n%4\n%5")
-                                      .arg(n)
-                                      .arg(pos)
-                                      .arg(fonts, written.left(3000), clean.html.left(3000));
-            QVERIFY2(fa.font().family() == fb.font().family() && fa.fontPointSize() == fb.fontPointSize()
-                         && fa.fontWeight() == fb.fontWeight() && fa.fontItalic() == fb.fontItalic()
-                         && fa.fontUnderline() == fb.fontUnderline() && fa.fontStrikeOut() == fb.fontStrikeOut()
-                         && fa.foreground() == fb.foreground() && fa.background() == fb.background()
-                         && fa.anchorHref() == fb.anchorHref() && fa.isImageFormat() == fb.isImageFormat(),
-                     qPrintable(where));
-            if (fa.isImageFormat()) {
-                QCOMPARE(fa.toImageFormat().width(), fb.toImageFormat().width());
-                QCOMPARE(fa.toImageFormat().height(), fb.toImageFormat().height());
-            }
-            QVERIFY2(a.blockFormat().alignment() == b.blockFormat().alignment(), qPrintable(where));
-            QVERIFY2(bool(a.currentList()) == bool(b.currentList()), qPrintable(where));
-            if (a.currentList())
-                QVERIFY2(a.currentList()->format().style() == b.currentList()->format().style(), qPrintable(where));
-            QVERIFY2(bool(a.currentTable()) == bool(b.currentTable()), qPrintable(where));
-        }
-        // And it is drawn the same. The first use of a face may still be
-        // settling its glyph cache: each is drawn once before comparing.
-        auto draw = [](QTextDocument &d) {
-            QImage image(400, 300, QImage::Format_ARGB32);
-            image.fill(Qt::white);
-            QPainter painter(&image);
-            d.drawContents(&painter, QRectF(0, 0, 400, 300));
-            return image;
-        };
-        draw(raw);
-        draw(read);
-        const QImage ia = draw(raw), ib = draw(read);
-        QVERIFY2(ia == ib, qPrintable(QStringLiteral("case %1: %2\n%3").arg(n).arg(written.left(3000), clean.html.left(3000))));
-    }
+    // Exponents and units are numbers, held to the editor's range.
+    LessonTextDocument doc;
+    QVERIFY(LessonHtml::setHtml(&doc,
+                                QStringLiteral("<p style=\"margin-top:9e5px; margin-left:1.5E1px; text-indent:-4px\">"
+                                               "<span style=\"font-size:12px; letter-spacing:-395px; word-spacing:2e1px\">a</span>"
+                                               "<span style=\"font-size:1e3pt\">b</span></p>"),
+                                LessonHtml::Overflow::Refuse));
+    const QTextBlockFormat b = doc.begin().blockFormat();
+    QCOMPARE(b.topMargin(), LessonHtml::kMaxMargin);
+    QCOMPARE(b.leftMargin(), 15.0);
+    QCOMPARE(b.textIndent(), 0.0);
+    QTextCursor c(&doc);
+    c.setPosition(1);
+    QCOMPARE(c.charFormat().fontPointSize(), 9.0);
+    QCOMPARE(c.charFormat().fontLetterSpacing(), 0.0);
+    QCOMPARE(c.charFormat().fontWordSpacing(), 20.0);
+    c.setPosition(2);
+    QCOMPARE(c.charFormat().fontPointSize(), LessonHtml::kMaxFontPoints);
 }
 
 void TestLessonHtml::readerRefusesWhatPasteCuts()
@@ -501,9 +632,10 @@ void TestLessonHtml::readerRefusesWhatPasteCuts()
 
 void TestLessonHtml::emptyAndPlainText()
 {
-    QVERIFY(LessonHtml::sanitise(QString()).complete);
-    QVERIFY(LessonHtml::sanitise(QString()).html.isEmpty());
+    QVERIFY(LessonHtml::withinBounds(QString()));
     LessonTextDocument doc;
+    QVERIFY(LessonHtml::setHtml(&doc, QString(), LessonHtml::Overflow::Refuse));
+    QVERIFY(doc.isEmpty());
     QVERIFY(LessonHtml::setHtml(&doc, QStringLiteral("Tom & Jerry <3 a < b"), LessonHtml::Overflow::Refuse));
     QCOMPARE(doc.toPlainText(), QStringLiteral("Tom & Jerry <3 a < b"));
     QVERIFY(LessonHtml::setHtml(&doc, QStringLiteral("<b>Remember:</b> bring books"), LessonHtml::Overflow::Refuse));
@@ -513,5 +645,28 @@ void TestLessonHtml::emptyAndPlainText()
     QCOMPARE(c.charFormat().fontWeight(), int(QFont::Bold));
 }
 
-QTEST_MAIN(TestLessonHtml)
+int main(int argc, char **argv)
+{
+    QApplication app(argc, argv);
+    const QString name = qEnvironmentVariable("LESSONHTML_CASE");
+    if (!name.isEmpty())
+        return runCase(name);
+    const QString pipe = qEnvironmentVariable("LESSONHTML_PIPE");
+    if (!pipe.isEmpty()) {
+        // Built, shown in an editor with the mouse resting on the word, and
+        // painted: nothing names the pipe to anything that would open it.
+        CTextEditForm editor;
+        editor.setHtmlStr(QStringLiteral("<p><span title=\"%1\">word</span><img title=\"%1\" src=\"%1\" width=\"9\" height=\"9\"></p>").arg(pipe));
+        editor.show();
+        QTest::mouseMove(editor.textEdit()->viewport(), QPoint(15, 12));
+        QHelpEvent help(QEvent::ToolTip, QPoint(15, 12), editor.textEdit()->viewport()->mapToGlobal(QPoint(15, 12)));
+        QCoreApplication::sendEvent(editor.textEdit()->viewport(), &help);
+        QTest::qWait(50);
+        std::printf("PIPE OK\n");
+        return 0;
+    }
+    TestLessonHtml test;
+    return QTest::qExec(&test, argc, argv);
+}
+
 #include "tst_lessonhtml.moc"

@@ -1,4 +1,5 @@
 #include "document/CFileOpen.h"
+#include "document/DocStream.h"
 #include "document/CFileSave.h"
 #include "document/FigureContainer.h"
 #include "document/StringText.h"
@@ -25,6 +26,7 @@
 #include <QtEndian>
 #include <QtTest>
 
+#include <limits>
 #include <memory>
 
 #include <time.h>
@@ -210,6 +212,8 @@ private slots:
     void hostileRecordings_data();
     void hostileRecordings();
     void textBeyondBoundsIsDamage();
+    void editFrameIsCheckedAsRead_data();
+    void editFrameIsCheckedAsRead();
     void hostileLessonsOpenAndDraw_data();
     void hostileLessonsOpenAndDraw();
 };
@@ -222,11 +226,12 @@ void TestTextRecording::htmlBounds_data()
     const QChar noFont(0x0378);
     QTest::newRow("plain") << QStringLiteral("hello") << true;
     QTest::newRow("empty") << QString() << true;
-    QTest::newRow("paragraphs left open") << repeat(QStringLiteral("<p>a"), 5000) << true;
+    QTest::newRow("paragraphs left open") << repeat(QStringLiteral("<p>a"), LessonHtml::kMaxBlocks) << true;
     QTest::newRow("list items left open")
         << QStringLiteral("<ul>") + repeat(QStringLiteral("<li><b>x</b>"), 3000) + QStringLiteral("</ul>") << true;
     QTest::newRow("table cells and rows left open")
-        << QStringLiteral("<table>") + repeat(QStringLiteral("<tr><td>a<td>b"), 2000) + QStringLiteral("</table>")
+        << QStringLiteral("<table>") + repeat(QStringLiteral("<tr><td>a<td>b"), LessonHtml::kMaxTableCells / 2)
+               + QStringLiteral("</table>")
         << true;
     QTest::newRow("tables nested 6 deep")
         << repeat(QStringLiteral("<table><tr><td>"), LessonHtml::kMaxTableDepth) + QStringLiteral("x")
@@ -246,8 +251,11 @@ void TestTextRecording::htmlBounds_data()
     QTest::newRow("2 million characters no font has") << QString(2000000, noFont) << false;
     QTest::newRow("text over the bound") << QString(LessonHtml::kMaxText + 1, QLatin1Char('a')) << false;
     QTest::newRow("entities over the bound") << repeat(QStringLiteral("&amp;"), LessonHtml::kMaxText + 1) << false;
-    QTest::newRow("too many cells") << QStringLiteral("<table><tr>") + repeat(QStringLiteral("<td></td>"), 8193)
-                                    << false;
+    QTest::newRow("too many cells")
+        << QStringLiteral("<table>") + repeat(QStringLiteral("<tr><td></td><td></td></tr>"), LessonHtml::kMaxTableCells / 2 + 1)
+        << false;
+    QTest::newRow("too many columns") << QStringLiteral("<table><tr>") + repeat(QStringLiteral("<td></td>"), LessonHtml::kMaxTableColumns + 1)
+                                      << false;
     QTest::newRow("too many elements") << repeat(QStringLiteral("<br>"), LessonHtml::kMaxElements + 1) << false;
     QTest::newRow("source over the bound") << QStringLiteral("<p ") + QString(LessonHtml::kMaxLength, QLatin1Char(' ')) + QStringLiteral(">")
                                            << false;
@@ -277,7 +285,7 @@ void TestTextRecording::editorOutputWithinHtmlBounds()
     QTextDocument doc;
     QTextCursor c(&doc);
     QTextCharFormat f;
-    for (int i = 0; i < 3000; ++i) {
+    for (int i = 0; i < LessonHtml::kMaxRuns; ++i) {
         f.setForeground(QColor::fromHsv(i % 360, 255, 200));
         f.setFontPointSize(6 + i % 90);
         f.setFontWeight(i % 2 ? QFont::Bold : QFont::Normal);
@@ -287,7 +295,8 @@ void TestTextRecording::editorOutputWithinHtmlBounds()
     }
     c.insertTable(20, 20);
     QVERIFY(LessonHtml::withinBounds(doc.toHtml()));
-    QCOMPARE(TextRecording::boundedHtml(&doc), doc.toHtml());
+    const QString bounded = TextRecording::boundedHtml(&doc);
+    QCOMPARE(bounded, doc.toHtml());
 
     QTextDocument huge;
     huge.setPlainText(QString(200000, QLatin1Char('x')));
@@ -428,7 +437,7 @@ void TestTextRecording::writerTextsDrawAsRecordedAfterReading()
         const QString html = TextRecording::boundedHtml(&doc);
         QVERIFY2(LessonHtml::withinBounds(html), qPrintable(QString::number(n)));
         LessonTextDocument edited;
-        edited.setHtml(html);
+        QVERIFY(LessonHtml::setHtml(&edited, html, LessonHtml::Overflow::Refuse));
         {
             QTextDocument *source = &edited;
             // The editor's frame around the text as laid out: its text area
@@ -632,6 +641,44 @@ void TestTextRecording::hostileRecordings()
     QCOMPARE(pictureBytes(*again->getPicture()), recording);
 }
 
+void TestTextRecording::editFrameIsCheckedAsRead_data()
+{
+    QTest::addColumn<QSize>("frame");
+    QTest::addColumn<bool>("read");
+    QTest::newRow("unset") << QSize(-1, -1) << true;
+    QTest::newRow("an editor's") << QSize(624, 400) << true;
+    QTest::newRow("dropped text's") << QSize(496, 38) << true;
+    QTest::newRow("empty") << QSize(0, 0) << true;
+    QTest::newRow("largest") << QSize(int(DocStream::MaxStoredReal), int(DocStream::MaxStoredReal)) << true;
+    QTest::newRow("wider than any board") << QSize(int(DocStream::MaxStoredReal) + 1, 400) << false;
+    QTest::newRow("least width") << QSize(std::numeric_limits<int>::min(), 400) << false;
+    QTest::newRow("least height") << QSize(624, std::numeric_limits<int>::min()) << false;
+    QTest::newRow("greatest height") << QSize(624, std::numeric_limits<int>::max()) << false;
+    QTest::newRow("negative") << QSize(-2, 400) << false;
+}
+
+void TestTextRecording::editFrameIsCheckedAsRead()
+{
+    // The edit frame's size is read from the file like every other number:
+    // a frame no editor has is damage, and the layout's arithmetic never
+    // sees it.
+    QFETCH(QSize, frame);
+    QFETCH(bool, read);
+    auto *picture = new QPicture;
+    {
+        QPainter painter(picture);
+        painter.drawLine(0, 0, 10, 10);
+    }
+    StringText text(kHtml, picture, 10, 20, frame);
+    bool ok = false;
+    auto loaded = reread(text, &ok);
+    QCOMPARE(ok, read);
+    if (read) {
+        QCOMPARE(loaded->getSizeEditFrm(), frame);
+        QVERIFY(inkPixels(drawn(*loaded, 400, 200, 0)) > 0);
+    }
+}
+
 void TestTextRecording::textBeyondBoundsIsDamage()
 {
     // Nesting, length and element counts beyond the bounds are refused with
@@ -736,7 +783,7 @@ QList<QPair<QString, QByteArray>> qtWrittenRecordings()
             p.drawImage(QRectF(-i, -i, 1920 + 2 * i, 1080 + 2 * i), tile);
     }));
     out << qMakePair(QStringLiteral("clips-with-board-fills"), qtRecording([&](QPainter &p) {
-        for (int i = 0; i < 3000; ++i) {
+        for (int i = 0; i < LessonHtml::kMaxRuns; ++i) {
             p.save();
             QPainterPath clip;
             clip.addEllipse(QRectF(i % 50, i % 30, 1900, 1060));

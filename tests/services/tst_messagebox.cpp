@@ -1,5 +1,9 @@
 #include "services/CMessageBox.h"
 #include "document/LessonHtml.h"
+#include <QLabel>
+#include <QTextEdit>
+#include <QTextCursor>
+#include <QTextDocument>
 #include "services/CMultiLanguage.h"
 #include "tests/common/ModalScript.h"
 #include "tests/common/TestAppDir.h"
@@ -59,8 +63,11 @@ int runBox(const QString &kind, CMessageBox &box)
         return box.promptMessageBox("Title", "Text");
     if (kind == "warning")
         return box.warningMessageBox("Title", "Text");
-    if (kind == "link")
-        return box.promptLinkMessageBox("Title", "Text");
+    if (kind == "link") {
+        QTextDocument message;
+        message.setPlainText(QStringLiteral("Text"));
+        return box.promptLinkMessageBox("Title", &message);
+    }
     if (kind == "delete")
         return box.deleteMessageBox("Delete this page?");
     if (kind == "saveLabel")
@@ -307,9 +314,10 @@ bool anyRed(const QImage &image)
 
 void TestMessageBox::linkMessageShowsItsFormatting()
 {
-    // A message link shows the formatting the teacher typed into it, through
-    // the lesson-text sanitiser: bold stays bold, while a picture naming a
-    // file or tables nested thousands deep neither load nor nest.
+    // A message link shows the formatting the teacher typed into it, as the
+    // lesson-text reader builds it: bold stays bold, while a picture naming a
+    // file or tables nested thousands deep neither load nor nest, and no
+    // label of the box reads the message as markup.
     QTemporaryDir dir;
     const UnreadableSources unreadable(dir.path(), 40);
     QVERIFY(unreadable.made());
@@ -322,40 +330,48 @@ void TestMessageBox::linkMessageShowsItsFormatting()
         {QStringLiteral("<b>Remember:</b> bring books"), QStringLiteral("Remember: bring books")},
         {QStringLiteral("<b>Remember:</b><img src=\"%1\"><img src=\"%2\">").arg(unreadable.picture, unreadable.pipe),
          QStringLiteral("Remember:\uFFFC\uFFFC")},
+        {QStringLiteral("<b title=\"/dev/zero\">Remember:</b> <span title=\"%1\">pipe</span>").arg(unreadable.pipe),
+         QStringLiteral("Remember: pipe")},
         {QStringLiteral("<b>Remember:</b>") + QStringLiteral("<table><tr><td>").repeated(5000) + QStringLiteral("deep"),
          QString()},
         {QStringLiteral("<b>Remember:</b>") + QString(100000, QChar(0x0378)), QString()},
     };
     for (const Case &c : cases) {
-        Qt::TextFormat format = Qt::AutoText;
         QString shown;
+        QString viewText;
+        bool readOnly = false;
+        bool richLabel = false;
         QImage drawn;
-        Qt::TextInteractionFlags interaction;
         ModalScript script;
         script.on<QMessageBox>([&](QMessageBox *box) {
-            format = box->textFormat();
             shown = box->text();
-            interaction = box->textInteractionFlags();
+            for (QLabel *label : box->findChildren<QLabel *>())
+                richLabel = richLabel || (label->textFormat() != Qt::PlainText && !label->text().isEmpty());
+            if (auto *view = box->findChild<QTextEdit *>(QStringLiteral("linkMessage"))) {
+                viewText = view->toPlainText();
+                readOnly = view->isReadOnly();
+            }
             drawn = box->grab().toImage();
             box->button(QMessageBox::Ok)->click();
         });
         script.start();
         const double start = cpuSeconds();
         CMessageBox box;
-        const QString message = c.message.left(CMessageBox::kMaxLinkMessage);
-        QVERIFY(box.promptLinkMessageBox(QStringLiteral("Title"), LessonHtml::sanitise(message).html));
+        LessonTextDocument message;
+        LessonHtml::setHtml(&message, c.message.left(CMessageBox::kMaxLinkMessage), LessonHtml::Overflow::Cut);
+        QVERIFY(box.promptLinkMessageBox(QStringLiteral("Title"), &message));
         QVERIFY2(script.isDone(), qPrintable(script.failure()));
         QVERIFY2(cpuSeconds() - start < 5.0, qPrintable(QString::number(cpuSeconds() - start)));
-        QCOMPARE(format, Qt::RichText);
-        QCOMPARE(interaction, Qt::NoTextInteraction);
-        QTextDocument doc;
-        doc.setHtml(shown);
+        QVERIFY(shown.isEmpty());
+        QVERIFY(!richLabel);
+        QVERIFY(readOnly);
         if (!c.plain.isNull())
-            QCOMPARE(doc.toPlainText(), c.plain);
-        QTextCursor cursor(&doc);
+            QCOMPARE(viewText, c.plain);
+        QVERIFY(viewText.startsWith(QStringLiteral("Remember:")));
+        QTextCursor cursor(&message);
         cursor.setPosition(2);
         QCOMPARE(cursor.charFormat().fontWeight(), int(QFont::Bold));
-        QVERIFY(!shown.contains(dir.path()));
+        QVERIFY(cursor.charFormat().toolTip().isEmpty());
         QVERIFY(!anyRed(drawn));
     }
 }
