@@ -78,6 +78,8 @@ void CEditMenuCallBack::toDeletePage()
         return;
     m_pageList->DeletePage(m_pageList->getCurrent());
     m_nowPage = m_pageList->getCurrentPageAttr();
+    if (m_unDoReDo && m_nowPage)
+        m_unDoReDo->toStartPage(m_nowPage->getFCList());
     if (m_uiManage) {
         RUIMSG msg(4, 28, m_pageList->getCurrent(), 0, m_nowPage);
         m_uiManage->ReceiveMessage(msg);
