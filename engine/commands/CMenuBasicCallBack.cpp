@@ -184,13 +184,18 @@ void CMenuBasicCallBack::toEndElasticLineDraw()
 
 void CMenuBasicCallBack::toCleanSelect()
 {
+    clearSelection();
+    sendUI(4, 12);
+}
+
+void CMenuBasicCallBack::clearSelection()
+{
     if (m_mainActions)
         m_mainActions->toClearSelectObj();
     if (m_posActions)
         m_posActions->toClearSelectObj();
     if (isWindowMode() && m_winActions)
         m_winActions->toClearSelectObj();
-    sendUI(4, 12);
 }
 
 void CMenuBasicCallBack::CleanSelObjsAndRepaint()
