@@ -135,8 +135,7 @@ int dense(int argc, char **argv)
     DensePage::fill(page, pageStrokes, points, DensePage::Kind::Handwriting);
     // The history starts from the page as it was found.
     CUnDoReDo *undo = b.manager->getUnDoReDo();
-    undo->ClearAllUnDoReDo();
-    undo->toAddOneUnDoReDo(page->getFCList());
+    undo->toStartPage(page->getFCList());
     b.main.update();
     QCoreApplication::processEvents();
     std::printf("a page of %d strokes of %d points\n", pageStrokes, points);
