@@ -46,8 +46,8 @@ namespace {
 void seedUndo(TGolbalManager *manager, TPageAttr *page)
 {
     if (CUnDoReDo *undo = manager ? manager->getUnDoReDo() : nullptr) {
-        undo->ClearAllUnDoReDo();
-        undo->toAddOneUnDoReDo(page->getFCList());
+        undo->toStartPage(page->getFCList());
+        manager->toSetPageListNeedSave(true);
     }
 }
 } // namespace
@@ -77,8 +77,10 @@ void release(TGolbalManager *manager)
     manager->SetWinModeAttri(nullptr);
     if (CUnDoReDo *undo = manager->getUnDoReDo()) {
         undo->ClearAllUnDoReDo();
-        if (TPageAttr *board = manager->getBoardPageAttri())
-            undo->toAddOneUnDoReDo(board->getFCList());
+        if (TPageAttr *board = manager->getBoardPageAttri()) {
+            undo->toStartPage(board->getFCList());
+            manager->toSetPageListNeedSave(true);
+        }
     }
 }
 

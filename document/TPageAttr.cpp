@@ -16,6 +16,7 @@
 #include <QPainter>
 #include <QPainterPath>
 #include <QScreen>
+#include <algorithm>
 #include <cmath>
 #include <vector>
 
@@ -479,6 +480,30 @@ void TPageAttr::toDrawElement(QPainter *painter, int selector, QBrush *brush, bo
     PageFigures::draw(painter, *list, brush, withSelection);
 }
 
+namespace {
+
+// Whether a stroke may paint inside `area`: whether its points, grown by
+// half its width and two pixels of antialiasing, reach into it.
+bool reaches(const StrokeRaster::Polyline &line, const QRectF &area)
+{
+    if (line.count < 1)
+        return false;
+    const qreal margin = line.width / 2 + 2;
+    const qreal left = area.left() - margin, right = area.right() + margin;
+    const qreal top = area.top() - margin, bottom = area.bottom() + margin;
+    qreal minX = line.points[0].x(), maxX = minX, minY = line.points[0].y(), maxY = minY;
+    for (int i = 1; i < line.count; ++i) {
+        const QPointF &p = line.points[i];
+        minX = std::min(minX, p.x());
+        maxX = std::max(maxX, p.x());
+        minY = std::min(minY, p.y());
+        maxY = std::max(maxY, p.y());
+    }
+    return maxX >= left && minX <= right && maxY >= top && minY <= bottom;
+}
+
+} // namespace
+
 void PageFigures::draw(QPainter *painter, const QList<FigureContainer *> &list, QBrush *brush,
                        bool withSelection)
 {
@@ -511,9 +536,16 @@ void PageFigures::draw(QPainter *painter, const QList<FigureContainer *> &list, 
         run.clear();
         owners.clear();
     };
+    // A clipped paint (a part of the page painted again) passes over the
+    // strokes that lie wholly outside it: on a page of many strokes their
+    // rasterising was nearly all of its cost.
+    const bool clipped = painter->hasClipping();
+    const QRectF clip = clipped ? painter->clipBoundingRect() : QRectF();
     for (FigureContainer *fc : list) {
         StrokeRaster::Polyline line;
         if (plainStroke(fc, antialiased, withSelection, &line)) {
+            if (clipped && !reaches(line, clip))
+                continue;
             run.push_back(line);
             owners.push_back(fc);
             if (run.size() >= size_t(kPaintedTogether))

@@ -163,7 +163,24 @@ void CUnDoReDo::forgetPage()
     setPage({});
 }
 
+void CUnDoReDo::toStartPage(QList<FigureContainer *> *list)
+{
+    ClearAllUnDoReDo();
+    if (list && !list->isEmpty())
+        record(list);
+    else
+        m_floor = -1;
+    m_startedOn = list;
+}
+
 void CUnDoReDo::toAddOneUnDoReDo(QList<FigureContainer *> *list)
+{
+    record(list);
+    if (gServiceManager)
+        gServiceManager->toSetPageListNeedSave(true);
+}
+
+void CUnDoReDo::record(QList<FigureContainer *> *list)
 {
     if (m_count >= MaxCount)
         toDelOneUnDoReDo(0);
@@ -216,9 +233,6 @@ void CUnDoReDo::toAddOneUnDoReDo(QList<FigureContainer *> *list)
     m_fills.append(nullptr);
     m_count = int(m_snapshots.size());
     m_index = m_count - 1;
-
-    if (gServiceManager)
-        gServiceManager->toSetPageListNeedSave(true);
 }
 
 void CUnDoReDo::toAddPageFill(QList<FigureContainer *> *list, const CFillAttributeClass *before,
@@ -243,11 +257,11 @@ const CFillAttributeClass *CUnDoReDo::fillAt(int index) const
 
 bool CUnDoReDo::toGetFront(QList<FigureContainer *> *list, Changed *changed)
 {
-    if (m_index <= lowestIndex())
+    if (m_index <= m_floor)
         return false;
     --m_index;
     getIndexRecord(m_index, list, changed);
-    return m_index > lowestIndex();
+    return m_index > m_floor;
 }
 
 bool CUnDoReDo::toGetNext(QList<FigureContainer *> *list, Changed *changed)
@@ -357,8 +371,9 @@ void CUnDoReDo::toDelOneUnDoReDo(int index)
     } else {
         delete fill;
     }
+    // The state before the first snapshot is reached only through it.
     if (index == 0)
-        m_oldestDropped = true;
+        m_floor = 0;
     if (m_index >= index)
         --m_index;
     m_count = int(m_snapshots.size());
@@ -382,9 +397,10 @@ void CUnDoReDo::ClearAllUnDoReDo()
     dropKeptBlocks();
     delete m_baseFill;
     m_baseFill = nullptr;
+    m_startedOn = nullptr;
+    m_floor = 0;
     m_index = -1;
     m_count = 0;
-    m_oldestDropped = false;
 }
 
 QList<FigureContainer *> CUnDoReDo::getSnapshot(int index) const

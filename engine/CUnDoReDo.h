@@ -17,6 +17,14 @@ class RecordDigest;
 // the snapshot and copy back only the others. The page never holds a kept
 // copy itself: the page's objects are changed in place. At most MaxCount
 // snapshots are kept.
+//
+// Undo never goes below the floor: the page as it was when it became the
+// page being edited, recorded by toStartPage. A page with objects has it as
+// its first snapshot; a blank page's floor is the state before the first
+// snapshot (index -1), with nothing to copy. Once the oldest snapshot was
+// dropped the oldest one kept is the floor, and a store that was never
+// given one takes its first snapshot as the floor, since what the page held
+// before that is unknown.
 class CUnDoReDo
 {
 public:
@@ -27,7 +35,17 @@ public:
     CUnDoReDo(const CUnDoReDo &) = delete;
     CUnDoReDo &operator=(const CUnDoReDo &) = delete;
 
+    // Starts the history of a page that has just become the one being
+    // edited: forgets every snapshot and records `list` as the floor. It is
+    // not a change of the document.
+    void toStartPage(QList<FigureContainer *> *list);
     void toAddOneUnDoReDo(QList<FigureContainer *> *list);
+    // Whether the history held is that of the page whose list is `list`,
+    // started by toStartPage and not cleared since.
+    bool holdsHistoryOf(const QList<FigureContainer *> *list) const
+    {
+        return list && m_startedOn == list;
+    }
     // A change of the page background: a snapshot of the list that also
     // remembers the new fill; `before` is the fill the page had until now.
     void toAddPageFill(QList<FigureContainer *> *list, const CFillAttributeClass *before,
@@ -46,7 +64,7 @@ public:
     };
     bool toGetFront(QList<FigureContainer *> *list, Changed *changed = nullptr);
     bool toGetNext(QList<FigureContainer *> *list, Changed *changed = nullptr);
-    bool getCanUnDo() const { return m_index > lowestIndex(); }
+    bool getCanUnDo() const { return m_index > m_floor; }
     bool getCanReDo() const { return m_index < m_count - 1; }
     void getIndexRecord(int index, QList<FigureContainer *> *list, Changed *changed = nullptr);
     void toDelOneUnDoReDo(int index);
@@ -83,10 +101,7 @@ private:
     };
     class PageFinder;
 
-    // Undo reaches the state before the first snapshot (an empty page) only
-    // while the store holds the page's whole history; once the oldest
-    // snapshot was dropped, the oldest one kept is as far back as it goes.
-    int lowestIndex() const { return m_oldestDropped ? 0 : -1; }
+    void record(QList<FigureContainer *> *list);
     Kept *newKept(FigureContainer *copy);
     void newKeptBlock();
     void dropKeptBlocks();
@@ -122,9 +137,11 @@ private:
     // force before the oldest snapshot, once one change has set it.
     QList<CFillAttributeClass *> m_fills;
     CFillAttributeClass *m_baseFill = nullptr;
+    const QList<FigureContainer *> *m_startedOn = nullptr;
+    // The lowest index undo may reach: -1 only for a page started blank.
+    int m_floor = 0;
     int m_index = -1;
     int m_count = 0;
-    bool m_oldestDropped = false;
 };
 
 // Empty; kept beside the undo store for the constants that never came.

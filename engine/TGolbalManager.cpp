@@ -110,10 +110,10 @@ void TGolbalManager::toInit()
     m_nowPage = page;
     m_pageList->AddPage(page);
 
-    // A fresh document starts with an empty history: the first change is
-    // its first snapshot.
+    // A fresh document's blank page is the floor of its history.
     delete m_unDoReDo;
     m_unDoReDo = new CUnDoReDo;
+    m_unDoReDo->toStartPage(page->getFCList());
 
     SetMenuCallBackConfig();
     toRepaint(0);
@@ -257,6 +257,7 @@ void TGolbalManager::repaintBoard()
 
 void TGolbalManager::SetNowPageAttri(TPageAttr *page)
 {
+    const bool samePage = page == m_nowPage;
     if (page != m_nowPage) {
         if (page) {
             toSetPlayerObjVisibled(false, page->getFCList());
@@ -273,10 +274,12 @@ void TGolbalManager::SetNowPageAttri(TPageAttr *page)
     for (CMenuBasicCallBack *c : commandsWithout({&m_page}))
         c->setNowPageAttri(page);
 
-    // The page as it was found is the first state of its history.
-    if (m_unDoReDo && page) {
-        m_unDoReDo->ClearAllUnDoReDo();
-        m_unDoReDo->toAddOneUnDoReDo(page->getFCList());
+    // The page as it was found is the floor of its history. The page shown
+    // again keeps the history it has (an opened lesson's first page is
+    // shown once more by the page panel).
+    if (m_unDoReDo && page && !(samePage && m_unDoReDo->holdsHistoryOf(page->getFCList()))) {
+        m_unDoReDo->toStartPage(page->getFCList());
+        toSetPageListNeedSave(true);
     }
     repaintBoard();
 }

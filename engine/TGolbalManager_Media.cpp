@@ -154,10 +154,8 @@ void TGolbalManager::toOpenTemplate()
     SetMenuCallBackConfig();
     toSetAnimationVisibled(true, m_nowPage->getFCList());
     repaintBoard();
-    if (m_unDoReDo) {
-        m_unDoReDo->ClearAllUnDoReDo();
-        m_unDoReDo->toAddOneUnDoReDo(m_nowPage->getFCList());
-    }
+    if (m_unDoReDo)
+        m_unDoReDo->toStartPage(m_nowPage->getFCList());
     // New pages are unsaved work: closing must ask.
     toSetPageListNeedSave(true);
     sendUI(7, 7);

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QColor>
+#include <QRectF>
 #include <QString>
 
 class TPageAttr;
@@ -25,6 +26,9 @@ struct RUIMSG
     int param2 = 0;
     // Page-thumbnail messages carry the page they are about.
     TPageAttr *param3 = nullptr;
+    // Page-thumbnail message 13: the part of the page that changed, in the
+    // page's coordinates.
+    QRectF area;
     bool flag = false;
     QColor color;
     QString text;

@@ -13,9 +13,20 @@
 // steps added:
 //
 //   build/bench/bin/bench_engine_undo dense [page strokes] [points] [steps]
+//
+// With "board" first, such a page is saved as a lesson and opened on a
+// board with its page panel, as a teacher opens it; then strokes are drawn,
+// undone and redone, each step with the board's and the panel's painting
+// done. Prints the processor time of each step (all threads) and the
+// resident memory of the board idle before and after opening and what the
+// steps added to it:
+//
+//   build/bench/bin/bench_engine_undo board [page strokes] [points] [steps]
 
+#include "document/CFileSave.h"
 #include "tests/common/BoardScreen.h"
 #include "tests/common/DensePage.h"
+#include "tests/engine/PanelBoard.h"
 #include "tests/engine/WiredBoard.h"
 
 #include <QApplication>
@@ -23,6 +34,7 @@
 #include <QFile>
 #include <QPainter>
 #include <QPixmap>
+#include <QTemporaryDir>
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
@@ -123,8 +135,7 @@ int dense(int argc, char **argv)
     DensePage::fill(page, pageStrokes, points, DensePage::Kind::Handwriting);
     // The history starts from the page as it was found.
     CUnDoReDo *undo = b.manager->getUnDoReDo();
-    undo->ClearAllUnDoReDo();
-    undo->toAddOneUnDoReDo(page->getFCList());
+    undo->toStartPage(page->getFCList());
     b.main.update();
     QCoreApplication::processEvents();
     std::printf("a page of %d strokes of %d points\n", pageStrokes, points);
@@ -151,6 +162,80 @@ int dense(int argc, char **argv)
     return 0;
 }
 
+int board(int argc, char **argv)
+{
+    const int pageStrokes = argc > 2 ? QByteArray(argv[2]).toInt() : 100000;
+    const int points = argc > 3 ? QByteArray(argv[3]).toInt() : 20;
+    const int steps = argc > 4 ? QByteArray(argv[4]).toInt() : 12;
+
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("dense.cdf"));
+    {
+        TPageAttrList lesson;
+        auto *page = new TPageAttr(Qt::white);
+        DensePage::fill(page, pageStrokes, points, DensePage::Kind::Handwriting);
+        lesson.AddPage(page);
+        QFile file(path);
+        CFileSave writer;
+        writer.toSetPageList(&lesson);
+        if (!file.open(QIODevice::WriteOnly) || !writer.writeDocument(&file)) {
+            std::fprintf(stderr, "the lesson was not written\n");
+            return 1;
+        }
+    }
+
+    PanelBoard b;
+    b.main.resize(1920, 1080);
+    b.main.show();
+    b.host.show();
+    // Each step ends when the board and its page picture are painted.
+    auto settle = [&] {
+        QCoreApplication::processEvents();
+        if (b.panel->getCellCount() > 0)
+            b.box(b.pages()->getCurrent())->toRenderPending();
+        QCoreApplication::processEvents();
+    };
+    settle();
+    const double empty = residentMiB().first;
+    report("empty board");
+    if (!b.manager->toOpenCdfFile(path)) {
+        std::fprintf(stderr, "the lesson did not open\n");
+        return 1;
+    }
+    settle();
+    const double idle = residentMiB().first;
+    std::printf("a lesson of one page of %d strokes of %d points, opened\n", pageStrokes, points);
+    report("lesson open, board idle");
+
+    b.manager->Pencil_CallBack(true);
+    Steps stroke, back, forward;
+    for (int i = 0; i < steps; ++i)
+        stroke.run([&] {
+            b.stroke(QPointF(100 + 40 * (i % 30), 120 + 23 * (i % 25)));
+            settle();
+        });
+    report("after the strokes");
+    for (int i = 0; i < steps && b.manager->getCanUnDo(); ++i)
+        back.run([&] {
+            b.manager->UnDo_CallBack();
+            settle();
+        });
+    report("after undoing");
+    for (int i = 0; i < steps && b.manager->getCanReDo(); ++i)
+        forward.run([&] {
+            b.manager->ReDo_CallBack();
+            settle();
+        });
+    report("after redoing");
+    const double added = residentMiB().first - idle;
+    stroke.print("stroke");
+    back.print("undo");
+    forward.print("redo");
+    std::printf("opening added %.1f MiB to the empty board; %d strokes, %d undos and %d redos added %.1f MiB\n",
+                idle - empty, int(stroke.cpu.size()), int(back.cpu.size()), int(forward.cpu.size()), added);
+    return 0;
+}
+
 } // namespace
 
 int main(int argc, char **argv)
@@ -159,6 +244,8 @@ int main(int argc, char **argv)
     QApplication app(argc, argv);
     if (argc > 1 && QByteArray(argv[1]) == "dense")
         return dense(argc, argv);
+    if (argc > 1 && QByteArray(argv[1]) == "board")
+        return board(argc, argv);
     const int strokes = argc > 1 ? QByteArray(argv[1]).toInt() : 50;
     const double megapixels = argc > 2 ? QByteArray(argv[2]).toDouble() : 12.0;
     const int w = int(std::sqrt(megapixels * 1e6 * 4.0 / 3.0));

@@ -48,14 +48,25 @@ void CEditMenuCallBack::restore(bool forward)
         if (fillAfter)
             m_pageList->getCurrentPageAttr()->toSetFillAttri(const_cast<CFillAttributeClass *>(fillAfter));
     }
-    toCleanSelect();
-    if (changed.wholePage || anySelected || fillBefore != fillAfter)
+    if (anySelected)
+        toCleanSelect();
+    else
+        clearSelection();
+    const bool wholePage = changed.wholePage || anySelected || fillBefore != fillAfter;
+    if (wholePage)
         RePaint1();
     else if (!changed.area.isEmpty())
         RePaintPageArea(changed.area);
     if (forward && m_selFigures)
         m_selFigures->clear();
-    sendUI(4, 12);
+    if (wholePage || isWindowMode() || !m_uiManage) {
+        sendUI(4, 12);
+    } else if (!changed.area.isEmpty()) {
+        // The thumbnail, too, is painted again only where the step changed.
+        RUIMSG area(4, 13, 0, 0, m_nowPage);
+        area.area = changed.area;
+        m_uiManage->ReceiveMessage(area);
+    }
     toDoChangeEnd(false, false, true, false);
 }
 
@@ -78,6 +89,8 @@ void CEditMenuCallBack::toDeletePage()
         return;
     m_pageList->DeletePage(m_pageList->getCurrent());
     m_nowPage = m_pageList->getCurrentPageAttr();
+    if (m_unDoReDo && m_nowPage)
+        m_unDoReDo->toStartPage(m_nowPage->getFCList());
     if (m_uiManage) {
         RUIMSG msg(4, 28, m_pageList->getCurrent(), 0, m_nowPage);
         m_uiManage->ReceiveMessage(msg);

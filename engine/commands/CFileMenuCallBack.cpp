@@ -127,6 +127,9 @@ bool CFileMenuCallBack::Open_CallBack1(const QString &path)
         }
         sendUI(1, 50);
     }
+    // The page as opened is as far as undo goes.
+    if (m_unDoReDo && m_nowPage)
+        m_unDoReDo->toStartPage(m_nowPage->getFCList());
     if (m_uiManage) {
         RUIMSG msg(1, 46);
         msg.text = title;

@@ -1,6 +1,7 @@
 #include "engine/commands/CMenuBasicCallBack.h"
 
 #include "document/TPageAttr.h"
+#include "document/TPageAttrList.h"
 #include "engine/CUnDoReDo.h"
 #include "engine/QPaintbox.h"
 #include "engine/TAcionCategory.h"
@@ -183,13 +184,18 @@ void CMenuBasicCallBack::toEndElasticLineDraw()
 
 void CMenuBasicCallBack::toCleanSelect()
 {
+    clearSelection();
+    sendUI(4, 12);
+}
+
+void CMenuBasicCallBack::clearSelection()
+{
     if (m_mainActions)
         m_mainActions->toClearSelectObj();
     if (m_posActions)
         m_posActions->toClearSelectObj();
     if (isWindowMode() && m_winActions)
         m_winActions->toClearSelectObj();
-    sendUI(4, 12);
 }
 
 void CMenuBasicCallBack::CleanSelObjsAndRepaint()
@@ -205,10 +211,11 @@ void CMenuBasicCallBack::toShowNewPage(TPageAttr *page)
     RePaint1();
     if (m_posPaintBox)
         m_posPaintBox->PaintRegion1(0, 0, m_posPaintBox->width(), m_posPaintBox->height());
-    if (m_unDoReDo) {
-        m_unDoReDo->ClearAllUnDoReDo();
-        m_unDoReDo->toAddOneUnDoReDo(page->getFCList());
-    }
+    if (m_unDoReDo)
+        m_unDoReDo->toStartPage(page->getFCList());
+    // A new page is a change of the document.
+    if (m_pageList)
+        m_pageList->setSaveed(true);
 }
 
 void CMenuBasicCallBack::RePaint1()

@@ -56,6 +56,9 @@ public:
     void toEndTextEdit();
     void toEndElasticLineDraw();
     void toCleanSelect();
+    // As toCleanSelect without painting the page thumbnail again: for when
+    // nothing was selected, so nothing on it changes.
+    void clearSelection();
     void CleanSelObjsAndRepaint();
     void RePaint1();
     // RePaint1 within `area` only (page coordinates).

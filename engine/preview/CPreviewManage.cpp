@@ -218,6 +218,10 @@ void CPreviewManage::ReceiveMessage(RUIMSG &msg)
     case 30:
         toViewPage();
         break;
+    case 13:
+        if (nowBox)
+            nowBox->toViewArea(msg.area);
+        break;
     case 35:
         toExchangeCell(msg.param1, msg.param2);
         break;

@@ -164,6 +164,18 @@ void CPreviewPaintBox::toViewLastObj()
     update();
 }
 
+void CPreviewPaintBox::toViewArea(const QRectF &area)
+{
+    // Anything else due takes the whole page: an area adds to an area only.
+    if (paintMode == 0 || paintMode == 3) {
+        areaDue = areaDue.isNull() ? area : areaDue.united(area);
+        paintMode = 3;
+    } else {
+        paintMode = 1;
+    }
+    update();
+}
+
 void CPreviewPaintBox::toRenderPending()
 {
     waitAside();
@@ -171,7 +183,10 @@ void CPreviewPaintBox::toRenderPending()
         renderAll();
     else if (paintMode == 2)
         renderLastObj();
+    else if (paintMode == 3)
+        renderArea();
     paintMode = 0;
+    areaDue = QRectF();
 }
 
 bool CPreviewPaintBox::isRenderingAside() const
@@ -242,6 +257,33 @@ void CPreviewPaintBox::renderLastObj()
     painter.setTransform(QTransform::fromScale(float(picture->width()) / refWidth,
                                                float(picture->height()) / refHeight));
     list->last()->toDraw(&painter, true, nullptr);
+}
+
+void CPreviewPaintBox::renderArea()
+{
+    if (!picture || !pageAttri)
+        return;
+    if (!scaleKept()) {
+        renderAll();
+        return;
+    }
+    toSetScanfWH();
+    const qreal sx = picture->width() / qreal(refWidth);
+    const qreal sy = picture->height() / qreal(refHeight);
+    // A pixel more on each side for what antialiasing spreads.
+    const QRect pixels = QRectF(areaDue.x() * sx, areaDue.y() * sy, areaDue.width() * sx, areaDue.height() * sy)
+                             .toAlignedRect()
+                             .adjusted(-1, -1, 1, 1)
+        & picture->rect();
+    if (pixels.isEmpty())
+        return;
+    ++renderCount;
+    QPainter painter(picture);
+    // Clipped, the page's figures outside the area are passed over unpainted.
+    painter.setClipRect(pixels);
+    painter.fillRect(pixels, Qt::white);
+    paintBackground(&painter);
+    pageAttri->toDrawElement(&painter, 0, nullptr, true);
 }
 
 // A long scribble takes a good part of a second to render even this small:

@@ -29,6 +29,9 @@ public:
     void toViewAll();
     // Draw the page's last object onto the picture at the next paint.
     void toViewLastObj();
+    // Draw again, at the next paint, only what lies in `area` of the page
+    // (in the page's coordinates).
+    void toViewArea(const QRectF &area);
 
     void SetSelected(bool on);
     bool isSelected() const { return selected; }
@@ -67,6 +70,7 @@ protected:
 private:
     void renderAll();
     void renderLastObj();
+    void renderArea();
     // Applies the reference-size rule; whether the picture's drawings were
     // scaled from the size it gives.
     bool scaleKept();
@@ -82,7 +86,10 @@ private:
     QPaintbox *mainCanvas = nullptr;
     int order = 0;
     CPreviewManage *panel = nullptr;
+    // Due at the next paint: 0 nothing, 1 the whole page, 2 the last object,
+    // 3 what lies in areaDue.
     int paintMode = 0;
+    QRectF areaDue;
     QPixmap *picture = nullptr;
     QToolButton *menuButton = nullptr;
     bool pressed = false;

@@ -106,10 +106,11 @@ private slots:
         QCOMPARE(saved->getPlayWorkList()->size(), 1);
         // A stroke's state on the annotation page...
         b.manager->getUnDoReDo()->toAddOneUnDoReDo(window->page()->getFCList());
-        QCOMPARE(b.undoCount(), 2);
+        QCOMPARE(b.undoCount(), 1);
         delete window;
         // ...is gone: the store now belongs to the board's page again.
-        QCOMPARE(b.undoCount(), 1);
+        QCOMPARE(b.undoCount(), 0);
+        QVERIFY(b.manager->getUnDoReDo()->holdsHistoryOf(b.figures()));
         AnnotationShared::takeStill = nullptr;
     }
 
@@ -272,13 +273,14 @@ private slots:
         WiredBoard b;
         auto *window = new CWindowMode(b.manager);
         b.manager->getUnDoReDo()->toAddOneUnDoReDo(window->page()->getFCList());
-        QCOMPARE(b.undoCount(), 2);
+        QCOMPARE(b.undoCount(), 1);
         b.config()->windowMode = true;
         window->on_btn_Close_clicked();
         QVERIFY(!window->isVisible());
         QVERIFY(!b.manager->getIsWindowMode());
         delete window;
-        QCOMPARE(b.undoCount(), 1);
+        QCOMPARE(b.undoCount(), 0);
+        QVERIFY(b.manager->getUnDoReDo()->holdsHistoryOf(b.figures()));
     }
 
     // On the floating main tool bar: switch to window mode, pick the pencil

@@ -311,8 +311,10 @@ void TestInsertCommands::blankPageAfterCurrent()
     TPageAttr *made = b.pages()->getPageAttr(3);
     QCOMPARE(b.manager->getBoardPageAttri(), made);
     QCOMPARE(made->getFillAttri()->getColorFillColor(), QColor(0x20, 0x30, 0x40));
-    // The new page starts its own history, and commands act on it.
-    QCOMPARE(b.undoCount(), 1);
+    // The new page starts its own history, blank, and commands act on it.
+    QCOMPARE(b.undoCount(), 0);
+    QVERIFY(!b.manager->getCanUnDo());
+    QVERIFY(b.manager->getUnDoReDo()->holdsHistoryOf(made->getFCList()));
     QCOMPARE(b.manager->getAllFiguresList(), made->getFCList());
     QCOMPARE(b.manager->insertCommands()->getNowPageAttri(), made);
     QCOMPARE(b.manager->toolCommands()->getNowPageAttri(), made);
@@ -465,8 +467,10 @@ void TestInsertCommands::captureTargets()
     QCOMPARE(made->getFCList()->size(), 1);
     QCOMPARE(made->getFCList()->first()->getMySizeRect1().topLeft(), QPointF(0, 0));
     QCOMPARE(old->getFCList()->size(), 1);
-    // The history is the new page's: its empty state and the picture.
-    QCOMPARE(b.undoCount(), 2);
+    // The history is the new page's: from its empty state, the picture.
+    QCOMPARE(b.undoCount(), 1);
+    QVERIFY(b.manager->getUnDoReDo()->holdsHistoryOf(made->getFCList()));
+    QVERIFY(b.manager->getCanUnDo());
     QCOMPARE(b.ui.log.first(), QStringLiteral("msg 7,66,0,0"));
     QCOMPARE(b.ui.log.last(), QStringLiteral("msg 7,7,0,0"));
 

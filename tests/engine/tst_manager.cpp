@@ -1,6 +1,7 @@
 #include "WiredBoard.h"
 
 #include "document/FigureContainer.h"
+#include "document/Pencil.h"
 #include "document/TPageAttr.h"
 #include "document/TPageAttrList.h"
 #include "engine/CUnDoReDo.h"
@@ -77,19 +78,35 @@ private slots:
         auto *second = new TPageAttr(Qt::white);
         w.manager->getPagesList()->AddPage(second);
         w.manager->SetNowPageAttri(second);
-        QCOMPARE(w.manager->getUnDoReDo()->getCount(), 1);
+        // A blank page's floor is blank: nothing to copy.
+        QCOMPARE(w.manager->getUnDoReDo()->getCount(), 0);
+        QVERIFY(w.manager->getUnDoReDo()->holdsHistoryOf(second->getFCList()));
         QVERIFY(w.manager->getPagesList()->getSaveed());
         QCOMPARE(w.main.getPageAttri(), second);
-        // Undoing past the seed empties the page; redo brings it back.
+        // Undo stops at the page as it was found (here blank); redo brings
+        // the stroke back.
+        QVERIFY(!w.manager->getCanUnDo());
         w.stroke(QPointF(50, 50));
         QCOMPARE(second->getFCList()->size(), 1);
         w.manager->UnDo_CallBack();
+        QCOMPARE(second->getFCList()->size(), 0);
+        QVERIFY(!w.manager->getCanUnDo());
         w.manager->UnDo_CallBack();
         QCOMPARE(second->getFCList()->size(), 0);
         w.manager->ReDo_CallBack();
-        QCOMPARE(second->getFCList()->size(), 0);
-        w.manager->ReDo_CallBack();
         QCOMPARE(second->getFCList()->size(), 1);
+        QVERIFY(!w.manager->getCanReDo());
+
+        // A page with objects: undo never takes them away.
+        auto *third = new TPageAttr(Qt::white);
+        w.manager->getPagesList()->AddPage(third);
+        third->getFCList()->append(new FigureContainer(new Pencil(3, Qt::red, 0, 0)));
+        w.manager->SetNowPageAttri(third);
+        QVERIFY(!w.manager->getCanUnDo());
+        w.stroke(QPointF(50, 50));
+        w.manager->UnDo_CallBack();
+        w.manager->UnDo_CallBack();
+        QCOMPARE(third->getFCList()->size(), 1);
     }
 
     void repaintTargets()

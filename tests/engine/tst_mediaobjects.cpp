@@ -336,7 +336,7 @@ private slots:
         b.figures()->append(new FigureContainer(new Symbol(QStringLiteral("A"), Qt::red, Qt::red,
                                                            QFont(), 1, 1)));
         b.manager->toAddOnUndo();
-        QCOMPARE(b.undoCount(), 2);
+        QCOMPARE(b.undoCount(), 1);
         b.ui.records.clear();
 
         b.config()->LoadKindActionIndex(18);
@@ -357,7 +357,10 @@ private slots:
         for (int i = 1; i <= 2; ++i)
             QVERIFY2(stamp.match(b.pages()->getPageAttr(i)->getPageName()).hasMatch(),
                      qPrintable(b.pages()->getPageAttr(i)->getPageName()));
-        QCOMPARE(b.undoCount(), 1);
+        // The page shown starts its own history; this template's pages are
+        // blank, and so is its floor.
+        QCOMPARE(b.undoCount(), 0);
+        QVERIFY(b.manager->getUnDoReDo()->holdsHistoryOf(b.figures()));
         QVERIFY(b.pages()->getSaveed());
         TAcionCategory *actions = b.main.getAcionCategory();
         QVERIFY(actions->getAction() == actions->getSelectionAction());

@@ -255,6 +255,37 @@ private slots:
         QCOMPARE(b.panel->getHaveNextPage(), true);
     }
 
+    // Undo and redo of strokes paint the page's picture again only where
+    // they changed it, and it must come out as a whole rendering would,
+    // over strokes that cross each other and the changed ones.
+    void undoPaintsThePictureOnlyWhereItChanged()
+    {
+        PanelBoard b(1, 400);
+        b.main.resize(800, 600);
+        for (int i = 0; i < 7; ++i)
+            b.stroke(QPointF(60 + 70 * i, 80 + 45 * (i % 3)));
+        CPreviewPaintBox *box = b.box(0);
+        box->toRenderPending();
+        const int rendered = box->getRenderCount();
+        int steps = 0;
+        for (bool back : {true, true, true, false, true, false, false, false}) {
+            if (back)
+                b.manager->UnDo_CallBack();
+            else
+                b.manager->ReDo_CallBack();
+            ++steps;
+            QCOMPARE(box->getPaintMode(), 3);
+            box->toRenderPending();
+            const QImage partial = box->getPicture()->toImage();
+            box->toViewAll();
+            box->toRenderPending();
+            QCOMPARE(partial, box->getPicture()->toImage());
+        }
+        // One partial and one whole rendering a step.
+        QCOMPARE(box->getRenderCount(), rendered + 2 * steps);
+        QCOMPARE(b.figures()->size(), 7);
+    }
+
     void turningShowsThePagesOwnDrawing()
     {
         PanelBoard b(2);

@@ -441,6 +441,9 @@ private slots:
     {
         CUnDoReDo undo;
         QList<FigureContainer *> page;
+        undo.toStartPage(&page);
+        QCOMPARE(undo.getCount(), 0);
+        QVERIFY(!undo.getCanUnDo());
         change(page, undo);
         QCOMPARE(undo.getCount(), 1);
         QVERIFY(undo.getCanUnDo());
@@ -449,6 +452,53 @@ private slots:
         QVERIFY(undo.getCanReDo());
         QVERIFY(!undo.toGetNext(&page));
         QCOMPARE(tags(page), QList<int>{1});
+        qDeleteAll(page);
+    }
+
+    // A page that became the page being edited with objects on it: undo
+    // stops at it, however many times it is asked, and redo goes on from it.
+    void undoStopsAtThePageAsFound_data()
+    {
+        QTest::addColumn<int>("found");
+        QTest::addColumn<int>("changes");
+        QTest::newRow("one object, one change") << 1 << 1;
+        QTest::newRow("three objects, one change") << 3 << 1;
+        QTest::newRow("three objects, five changes") << 3 << 5;
+        QTest::newRow("two objects, more changes than kept") << 2 << CUnDoReDo::MaxCount + 4;
+    }
+    void undoStopsAtThePageAsFound()
+    {
+        QFETCH(int, found);
+        QFETCH(int, changes);
+        CUnDoReDo undo;
+        QList<FigureContainer *> page;
+        for (int i = 0; i < found; ++i)
+            page.append(object(i + 1));
+        undo.toStartPage(&page);
+        QVERIFY(undo.holdsHistoryOf(&page));
+        QVERIFY(!undo.getCanUnDo());
+        QVERIFY(!undo.toGetFront(&page));
+        QCOMPARE(int(page.size()), found);
+        for (int i = 0; i < changes; ++i)
+            change(page, undo);
+        // Back as far as it goes: the page as found, or the oldest state kept.
+        const int oldest = qMax(found, found + changes - (CUnDoReDo::MaxCount - 1));
+        for (int i = 0; i < changes + 3; ++i)
+            undo.toGetFront(&page);
+        QCOMPARE(int(page.size()), oldest);
+        QVERIFY(!undo.getCanUnDo());
+        QCOMPARE(undo.getIndex(), 0);
+        while (undo.toGetNext(&page)) {
+        }
+        QCOMPARE(int(page.size()), found + changes);
+        // Emptied, the store holds no page's history; its next snapshot
+        // is then as far as undo goes, since what came before is unknown.
+        undo.ClearAllUnDoReDo();
+        QVERIFY(!undo.holdsHistoryOf(&page));
+        change(page, undo);
+        QVERIFY(!undo.getCanUnDo());
+        QVERIFY(!undo.toGetFront(&page));
+        QCOMPARE(int(page.size()), found + changes + 1);
         qDeleteAll(page);
     }
 

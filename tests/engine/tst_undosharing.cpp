@@ -130,26 +130,37 @@ bool eraseMiddle(FigureContainer *c)
     return c->EraserPath(&square, true);
 }
 
-// The store as the first design kept it: a full copy of the page (here its
-// records) at every change, the oldest dropped beyond the limit, the state
-// before the first snapshot reachable only while nothing was dropped.
+// The store as a full copy of the page (here its records) at every change,
+// the oldest dropped beyond the limit. Undo never goes below the floor: the
+// page as it was when its history started (a blank page's floor is the
+// state before the first snapshot), the oldest snapshot kept once one was
+// dropped, and the first snapshot of a history that was never started.
 struct DeepCopyHistory
 {
     QList<QList<QByteArray>> snapshots;
     int index = -1;
-    bool dropped = false;
+    int floor = 0;
 
+    void start(const QList<FigureContainer *> &page)
+    {
+        snapshots.clear();
+        index = -1;
+        floor = -1;
+        if (!page.isEmpty())
+            add(page);
+        floor = index;
+    }
     void add(const QList<FigureContainer *> &page)
     {
         if (snapshots.size() >= CUnDoReDo::MaxCount) {
             snapshots.removeFirst();
-            dropped = true;
+            floor = 0;
             --index;
         }
         snapshots << recordsOf(page);
         index = int(snapshots.size()) - 1;
     }
-    bool canUndo() const { return index > (dropped ? 0 : -1); }
+    bool canUndo() const { return index > floor; }
     bool canRedo() const { return index < snapshots.size() - 1; }
     QList<QByteArray> shown() const { return index >= 0 ? snapshots.at(index) : QList<QByteArray>(); }
 };
@@ -261,7 +272,7 @@ private slots:
         QTest::addColumn<quint32>("seed");
         QTest::addColumn<bool>("seeded");
         for (quint32 seed : {1u, 2u, 3u, 4u, 5u, 6u}) {
-            QTest::addRow("new document, run %u", seed) << seed << false;
+            QTest::addRow("blank page, run %u", seed) << seed << false;
             QTest::addRow("page as found, run %u", seed) << seed + 100 << true;
         }
     }
@@ -277,20 +288,23 @@ private slots:
             for (int i = 0; i < 12; ++i)
                 page << stroke(random);
             page << pictureFilled(Qt::yellow, QPointF(300, 200)) << photograph(Qt::cyan, QPointF(50, 50));
-            undo.toAddOneUnDoReDo(&page);
-            model.add(page);
         }
+        undo.toStartPage(&page);
+        model.start(page);
+        compareStore(undo, model, page, "start");
         // Now and then the page is left and found again: the store starts
-        // over, from a record of the page as found or from the next change.
+        // over from the page as found, or is only emptied and takes the
+        // next change as its floor.
         QRandomGenerator leave(seed * 7 + 1);
         for (int step = 0; step < 300; ++step) {
             const QByteArray where = "step " + QByteArray::number(step);
             if (leave.bounded(25) == 0) {
-                undo.ClearAllUnDoReDo();
-                model = DeepCopyHistory();
-                if (leave.bounded(2)) {
-                    undo.toAddOneUnDoReDo(&page);
-                    model.add(page);
+                if (leave.bounded(3)) {
+                    undo.toStartPage(&page);
+                    model.start(page);
+                } else {
+                    undo.ClearAllUnDoReDo();
+                    model = DeepCopyHistory();
                 }
             }
             const int what = random.bounded(20);
@@ -349,7 +363,7 @@ private slots:
         const bool onPicture = change.contains(QLatin1String("picture")) || change == QLatin1String("painted over");
         const int target = onPicture ? 2 : 0;
         CUnDoReDo undo;
-        undo.toAddOneUnDoReDo(&page);
+        undo.toStartPage(&page);
         const QList<QByteArray> before = recordsOf(page);
 
         FigureContainer *c = page.at(target);
@@ -396,7 +410,7 @@ private slots:
         }
 
         const QList<FigureContainer *> objects = page;
-        QVERIFY(undo.toGetFront(&page));
+        QVERIFY(!undo.toGetFront(&page)); // back at the page as found
         QCOMPARE(recordsOf(page), before);
         for (int i = 0; i < page.size(); ++i) {
             QVERIFY(!first.contains(page.at(i)));
@@ -430,7 +444,7 @@ private slots:
         for (int i = 0; i < 40; ++i)
             page << stroke(random);
         CUnDoReDo undo;
-        undo.toAddOneUnDoReDo(&page);
+        undo.toStartPage(&page);
         const QList<FigureContainer *> objects = page;
         const QList<FigureContainer *> first = undo.getSnapshot(0);
         QList<FigureContainer *> removed;
@@ -464,7 +478,7 @@ private slots:
 
         const QList<FigureContainer *> shown = page;
         QVERIFY(undo.toGetFront(&page));
-        QVERIFY(undo.toGetFront(&page));
+        QVERIFY(!undo.toGetFront(&page)); // back at the page as found
         QCOMPARE(recordsOf(page), recordsOf(first));
         for (FigureContainer *c : std::as_const(page))
             QVERIFY(!first.contains(c));
@@ -517,7 +531,7 @@ private slots:
         DensePage::fill(&dense, 100000, 20, DensePage::Kind::Handwriting);
         QList<FigureContainer *> &page = *dense.getFCList();
         CUnDoReDo undo;
-        undo.toAddOneUnDoReDo(&page); // the page as it was found: one full copy
+        undo.toStartPage(&page); // the page as it was found: one full copy
         const double before = residentMiB();
         QVERIFY(before > 0);
 

@@ -1,0 +1,152 @@
+// Undo shares one kept copy of an object while its digest is unchanged, so
+// the digest must change with every field the object's record stores: a
+// field the digest leaves out drops that change from the undo history.
+// Writers digest some fields through a shorter path of their own; this
+// checks every path against the record the writer stores, byte by byte.
+
+#include "document/DocStream.h"
+#include "document/FigureContainer.h"
+#include "document/FigureFactory.h"
+#include "document/Pencil.h"
+#include "document/RecordDigest.h"
+#include "tests/document/SampleFigures.h"
+
+#include <QLoggingCategory>
+#include <QtTest>
+
+namespace {
+
+QByteArray recordOf(FigureContainer *c)
+{
+    QByteArray bytes;
+    QDataStream out(&bytes, QIODevice::WriteOnly);
+    DocStream::prepare(out);
+    c->SaveToStream(&out);
+    return bytes;
+}
+
+// Reads a container record as a page reader does; null when refused.
+FigureContainer *readRecord(const QByteArray &bytes)
+{
+    QDataStream in(bytes);
+    DocStream::prepare(in);
+    qint16 id = 0, zero = 0;
+    in >> id >> zero;
+    if (in.status() != QDataStream::Ok)
+        return nullptr;
+    FigureContainer *c = FigureFactory::createContainer(id);
+    if (!c)
+        return nullptr;
+    if (!c->LoadFromStream(&in, 4.62f) || in.status() != QDataStream::Ok || !in.atEnd()) {
+        delete c;
+        return nullptr;
+    }
+    return c;
+}
+
+Pencil *pencil(int startArrow, int endArrow, bool antiColour)
+{
+    auto *p = new Pencil(5, QColor(20, 90, 160, 230), startArrow, endArrow);
+    for (int i = 0; i < 6; ++i)
+        p->MustAddPoint(QPointF(10 + 13 * i, 20 + (i % 2) * 9));
+    p->toDraw_MouseUp(nullptr, QPointF(75, 29));
+    p->setAntiColor(antiColour);
+    p->setPageBackColor(QColor(250, 240, 200));
+    return p;
+}
+
+FigureContainer *sample(const QString &name)
+{
+    BaseFigure *figure = nullptr;
+    if (name == QLatin1String("pencil"))
+        figure = pencil(0, 0, false);
+    else if (name == QLatin1String("pencil with arrows"))
+        figure = pencil(2, 3, true);
+    else
+        figure = DocTest::sampleFigure(name.section(QLatin1Char(' '), 1).toInt());
+    if (!figure)
+        return nullptr;
+    auto *c = new FigureContainer(figure);
+    c->setRect();
+    if (name.endsWith(QLatin1String("12")) || name == QLatin1String("pencil with arrows")) {
+        // The container's own fields away from their defaults, link texts set.
+        c->setLocked(true);
+        c->setBackground(true);
+        c->setLinkAttri(1, QStringLiteral("lesson.cdf"), 2, QStringLiteral("see page two"));
+        c->setLinkSoundPath(QStringLiteral("bell.wav"));
+    }
+    return c;
+}
+
+} // namespace
+
+class TestRecordDigest : public QObject
+{
+    Q_OBJECT
+private slots:
+    void initTestCase()
+    {
+        // Most changed records are refused, each with a warning.
+        QLoggingCategory::setFilterRules(QStringLiteral("lumenta.document.warning=false"));
+    }
+
+    void everyStoredFieldChangesTheDigest_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::newRow("pencil") << QStringLiteral("pencil");
+        QTest::newRow("pencil with arrows") << QStringLiteral("pencil with arrows");
+        for (int kind : DocTest::kSampleFigureKinds) {
+            const QString name = QStringLiteral("kind %1").arg(kind);
+            QTest::newRow(qPrintable(name)) << name;
+        }
+    }
+
+    // Each byte of the stored record is changed in a few ways; every
+    // changed record the reader takes back and stores differently from the
+    // original belongs to an object whose digest must differ.
+    void everyStoredFieldChangesTheDigest()
+    {
+        QFETCH(QString, name);
+        QScopedPointer<FigureContainer> original(sample(name));
+        QVERIFY(original);
+        const QByteArray record = recordOf(original.data());
+        RecordDigest digest;
+        const quint64 before = digest.of(original.data());
+        {
+            // The reader takes the record back as it was written. (Its
+            // digest may differ: a picture read again is a new picture.)
+            QScopedPointer<FigureContainer> same(readRecord(record));
+            QVERIFY(same);
+            QCOMPARE(recordOf(same.data()), record);
+        }
+        int changedBytes = 0;
+        QList<int> missed;
+        // Past the container's type id and the zero after it.
+        for (int at = 4; at < record.size(); ++at) {
+            bool changedHere = false;
+            for (char flip : {char(0x01), char(0x02), char(0x10), char(0x80)}) {
+                QByteArray changed = record;
+                changed[at] = char(changed.at(at) ^ flip);
+                QScopedPointer<FigureContainer> read(readRecord(changed));
+                if (!read || recordOf(read.data()) == record)
+                    continue;
+                changedHere = true;
+                if (digest.of(read.data()) == before && !missed.contains(at))
+                    missed << at;
+            }
+            changedBytes += changedHere ? 1 : 0;
+        }
+        QVERIFY2(missed.isEmpty(),
+                 qPrintable(QStringLiteral("%1 of %2 record bytes change no digest, first at byte %3")
+                                .arg(missed.size())
+                                .arg(record.size())
+                                .arg(missed.value(0))));
+        // Most of a record is fields a reader takes back changed; only ids,
+        // counts and a few checked values refuse every change.
+        QVERIFY2(changedBytes * 2 > record.size(),
+                 qPrintable(QStringLiteral("only %1 of %2 bytes").arg(changedBytes).arg(record.size())));
+    }
+};
+
+QTEST_MAIN(TestRecordDigest)
+#include "tst_recorddigest.moc"

@@ -1,0 +1,328 @@
+// Undo in the assembled program never goes past a page as it became the
+// page shown: opened, turned to, inserted, made from a template or new.
+// Undo is disabled there, and a lesson opened, drawn on, undone and saved
+// keeps every figure it had.
+
+#include "shell/CWinUIStyleManage.h"
+#include "shell/MainWindow.h"
+#include "document/CFileOpen.h"
+#include "document/CFileSave.h"
+#include "document/DocStream.h"
+#include "document/FigureContainer.h"
+#include "document/Pencil.h"
+#include "document/TPageAttr.h"
+#include "document/TPageAttrList.h"
+#include "engine/CEngineWindowHost.h"
+#include "engine/CUnDoReDo.h"
+#include "engine/Globals.h"
+#include "engine/QPaintbox.h"
+#include "engine/TGolbalManager.h"
+#include "engine/menus/ModalRun.h"
+#include "services/CMultiLanguage.h"
+#include "services/TkbNowSystemConfig.h"
+#include "tests/common/ModalScript.h"
+#include "tests/common/TestAppDir.h"
+
+#include <QAction>
+#include <QFile>
+#include <QFileDialog>
+#include <QMouseEvent>
+#include <QPointer>
+#include <QTemporaryDir>
+#include <QtTest>
+
+namespace {
+
+FigureContainer *lessonStroke(int page, int i)
+{
+    auto *pencil = new Pencil(2 + i % 3, QColor::fromHsv((40 * page + 70 * i) % 360, 200, 180), 0, 0);
+    QPointF p(80 + 90 * i, 100 + 60 * page);
+    for (int k = 0; k < 6; ++k) {
+        p += QPointF(9, k % 2 ? 7 : -5);
+        pencil->MustAddPoint(p);
+    }
+    pencil->toDraw_MouseUp(nullptr, p);
+    auto *c = new FigureContainer(pencil);
+    c->setRect();
+    return c;
+}
+
+// The stored record of each object of a page.
+QList<QByteArray> recordsOf(const QList<FigureContainer *> &page)
+{
+    QList<QByteArray> records;
+    for (FigureContainer *c : page) {
+        QByteArray bytes;
+        QDataStream s(&bytes, QIODevice::WriteOnly);
+        DocStream::prepare(s);
+        c->SaveToStream(&s);
+        records << bytes;
+    }
+    return records;
+}
+
+// Writes a lesson whose page i holds strokes[i] strokes; returns each
+// page's records.
+QList<QList<QByteArray>> writeLesson(const QString &path, const QList<int> &strokes)
+{
+    TPageAttrList lesson;
+    QList<QList<QByteArray>> records;
+    for (int i = 0; i < strokes.size(); ++i) {
+        auto *page = new TPageAttr(Qt::white);
+        for (int k = 0; k < strokes.at(i); ++k)
+            page->getFCList()->append(lessonStroke(i, k));
+        records << recordsOf(*page->getFCList());
+        lesson.AddPage(page);
+    }
+    QFile file(path);
+    CFileSave writer;
+    writer.toSetPageList(&lesson);
+    if (!file.open(QIODevice::WriteOnly) || !writer.writeDocument(&file))
+        return {};
+    return records;
+}
+
+QList<QList<QByteArray>> readLesson(const QString &path)
+{
+    TPageAttrList read;
+    QString password;
+    QList<QList<QByteArray>> records;
+    if (!CFileOpen::readDocument(path, &read, &password))
+        return records;
+    for (int i = 0; i < read.getCount(); ++i)
+        records << recordsOf(*read.getPageAttr(i)->getFCList());
+    return records;
+}
+
+} // namespace
+
+class TestUndoFloor : public QObject
+{
+    Q_OBJECT
+private slots:
+    void init();
+    void cleanup();
+    void openedLessonKeepsItsFigures_data();
+    void openedLessonKeepsItsFigures();
+    void pageTurnedToAndBack();
+    void newDocumentUndoesToBlank();
+    void insertedPageUndoesToBlank();
+    void templatePageUndoesToTheTemplate();
+
+private:
+    QAction *action(const char *name) { return main->findChild<QAction *>(QLatin1String(name)); }
+    TPageAttr *page() { return gServiceManager->getBoardPageAttri(); }
+    QList<QByteArray> shown() { return recordsOf(*page()->getFCList()); }
+    // Edit > Undo and the tool bar's Undo agree, and say whether undo can go on.
+    bool undoEnabled()
+    {
+        const bool menu = action("action_UnDoMenu")->isEnabled();
+        const bool button = action("action_UnDo")->isEnabled();
+        if (menu != button)
+            qWarning("the Undo menu entry and button disagree");
+        return menu && button && gServiceManager->getCanUnDo();
+    }
+    QString open(const QString &path);
+    void stroke(QPointF from);
+
+    TestAppDir *appDir = nullptr;
+    CWinUIStyleManage *ui = nullptr;
+    MainWindow *main = nullptr;
+    QTemporaryDir dir;
+};
+
+void TestUndoFloor::init()
+{
+    appDir = new TestAppDir;
+    QVERIFY(appDir->isValid());
+    QVERIFY(dir.isValid());
+    gLanguage = new CMultiLanguage;
+    gLanguage->setLangID(1033);
+    gInterfaceMag = new TOtherInterfaceMag;
+    gServiceManager = new TGolbalManager(QString());
+    CEngineWindowHost::install();
+    ui = new CWinUIStyleManage;
+    gUIManage = ui;
+    gServiceManager->SetUIManager(gUIManage);
+    gUIManage->setSManager(gServiceManager);
+    gServiceManager->setbAllUIIsCreate(true);
+    main = static_cast<MainWindow *>(ui->getMainWindow());
+    main->getMainCanvas()->resize(1200, 800);
+}
+
+void TestUndoFloor::cleanup()
+{
+    QPointer<MainWindow> alive(main);
+    gServiceManager->toSetPageListNeedSave(false);
+    gUIManage->ReceiveMessage(1, 29, 1, 0);
+    QTRY_VERIFY(alive.isNull());
+    delete ui;
+    gUIManage = nullptr;
+    delete gLanguage;
+    gLanguage = nullptr;
+    delete gInterfaceMag;
+    gInterfaceMag = nullptr;
+    delete appDir;
+    CUIWindowHost::factory = {};
+    ModalRun::setMenuRunner({});
+    ModalRun::setDialogRunner({});
+}
+
+// File > Open, the file chosen in the dialog as a user would.
+QString TestUndoFloor::open(const QString &path)
+{
+    ModalScript script;
+    script.on<QFileDialog>([path](QFileDialog *d) { ModalScript::chooseFile(d, path); });
+    script.start();
+    action("action_OpenMenu")->trigger();
+    return script.isDone() ? QString() : script.failure();
+}
+
+// A pencil stroke drawn on the board with the pointer.
+void TestUndoFloor::stroke(QPointF from)
+{
+    action("action_Pencil")->trigger();
+    QPaintbox *canvas = main->getMainCanvas();
+    auto send = [canvas](QEvent::Type type, QPointF at) {
+        QMouseEvent e(type, at, canvas->mapToGlobal(at), type == QEvent::MouseMove ? Qt::NoButton : Qt::LeftButton,
+                      type == QEvent::MouseButtonRelease ? Qt::NoButton : Qt::LeftButton, Qt::NoModifier);
+        QCoreApplication::sendEvent(canvas, &e);
+    };
+    send(QEvent::MouseButtonPress, from);
+    for (int i = 1; i < 8; ++i)
+        send(QEvent::MouseMove, from + QPointF(8 * i, 5 * i));
+    send(QEvent::MouseButtonRelease, from + QPointF(64, 40));
+}
+
+void TestUndoFloor::openedLessonKeepsItsFigures_data()
+{
+    QTest::addColumn<QList<int>>("strokes");
+    QTest::newRow("one page") << QList<int>{3};
+    QTest::newRow("two pages") << QList<int>{3, 2};
+    QTest::newRow("three pages, the first blank") << QList<int>{0, 4, 1};
+}
+
+void TestUndoFloor::openedLessonKeepsItsFigures()
+{
+    QFETCH(QList<int>, strokes);
+    const QString path = dir.filePath(QStringLiteral("lesson.cdf"));
+    const QList<QList<QByteArray>> lesson = writeLesson(path, strokes);
+    QCOMPARE(lesson.size(), strokes.size());
+
+    QCOMPARE(open(path), QString());
+    QCOMPARE(gServiceManager->getPagesList()->getCount(), strokes.size());
+    QCOMPARE(shown(), lesson.first());
+    QVERIFY(!undoEnabled());
+
+    stroke(QPointF(300, 400));
+    QCOMPARE(page()->getFCList()->size(), strokes.first() + 1);
+    QVERIFY(undoEnabled());
+    action("action_UnDoMenu")->trigger();
+    QCOMPARE(shown(), lesson.first());
+    QVERIFY(!undoEnabled());
+    // Once more, as a teacher pressing Ctrl+Z again would: nothing goes.
+    action("action_UnDoMenu")->trigger();
+    action("action_UnDo")->trigger();
+    QCOMPARE(shown(), lesson.first());
+    // Redo brings the stroke back, and undo takes it away again.
+    action("action_ReDoMenu")->trigger();
+    QCOMPARE(page()->getFCList()->size(), strokes.first() + 1);
+    action("action_UnDoMenu")->trigger();
+
+    action("action_SaveMenu")->trigger();
+    QCOMPARE(readLesson(path), lesson);
+}
+
+void TestUndoFloor::pageTurnedToAndBack()
+{
+    const QString path = dir.filePath(QStringLiteral("pages.cdf"));
+    const QList<QList<QByteArray>> lesson = writeLesson(path, {2, 3});
+    QCOMPARE(open(path), QString());
+    stroke(QPointF(300, 400));
+
+    action("action_NextPage")->trigger();
+    QCOMPARE(gServiceManager->getPagesList()->getCurrent(), 1);
+    QCOMPARE(shown(), lesson.at(1));
+    QVERIFY(!undoEnabled());
+    stroke(QPointF(500, 300));
+    stroke(QPointF(200, 200));
+    action("action_UnDoMenu")->trigger();
+    action("action_UnDoMenu")->trigger();
+    QCOMPARE(shown(), lesson.at(1));
+    QVERIFY(!undoEnabled());
+
+    // Back on the first page, its stroke is part of the page as found now.
+    action("action_PrePage")->trigger();
+    QCOMPARE(gServiceManager->getPagesList()->getCurrent(), 0);
+    QCOMPARE(page()->getFCList()->size(), 3);
+    QVERIFY(!undoEnabled());
+    action("action_UnDoMenu")->trigger();
+    QCOMPARE(page()->getFCList()->size(), 3);
+    QCOMPARE(recordsOf(page()->getFCList()->mid(0, 2)), lesson.at(0));
+}
+
+void TestUndoFloor::newDocumentUndoesToBlank()
+{
+    const QString path = dir.filePath(QStringLiteral("old.cdf"));
+    writeLesson(path, {4});
+    QCOMPARE(open(path), QString());
+    action("action_NewMenu")->trigger();
+    QVERIFY(page()->getFCList()->isEmpty());
+    QVERIFY(!undoEnabled());
+    stroke(QPointF(300, 300));
+    stroke(QPointF(400, 300));
+    QVERIFY(undoEnabled());
+    action("action_UnDoMenu")->trigger();
+    QCOMPARE(page()->getFCList()->size(), 1);
+    action("action_UnDoMenu")->trigger();
+    // A new page's floor is blank.
+    QVERIFY(page()->getFCList()->isEmpty());
+    QVERIFY(!undoEnabled());
+}
+
+void TestUndoFloor::insertedPageUndoesToBlank()
+{
+    const QString path = dir.filePath(QStringLiteral("insert.cdf"));
+    const QList<QList<QByteArray>> lesson = writeLesson(path, {3});
+    QCOMPARE(open(path), QString());
+    // Undo was on offer on the page left.
+    stroke(QPointF(500, 500));
+    QVERIFY(undoEnabled());
+    action("action_UnDoMenu")->trigger();
+    stroke(QPointF(500, 500));
+    action("action_BlankPage")->trigger();
+    QCOMPARE(gServiceManager->getPagesList()->getCount(), 2);
+    QCOMPARE(gServiceManager->getPagesList()->getCurrent(), 1);
+    QVERIFY(!undoEnabled());
+    stroke(QPointF(300, 300));
+    QVERIFY(undoEnabled());
+    action("action_UnDoMenu")->trigger();
+    QVERIFY(page()->getFCList()->isEmpty());
+    QVERIFY(!undoEnabled());
+    action("action_PrePage")->trigger();
+    QCOMPARE(page()->getFCList()->size(), 4);
+    QCOMPARE(recordsOf(page()->getFCList()->mid(0, 3)), lesson.first());
+    QVERIFY(!undoEnabled());
+}
+
+void TestUndoFloor::templatePageUndoesToTheTemplate()
+{
+    const QString path = dir.filePath(QStringLiteral("template.cdf"));
+    const QList<QList<QByteArray>> made = writeLesson(path, {2});
+    // Undo was on offer on the page left.
+    stroke(QPointF(500, 500));
+    QVERIFY(undoEnabled());
+    gServiceManager->getNowSystemConfig()->resourceFilePath = path;
+    gServiceManager->toOpenTemplate();
+    QCOMPARE(gServiceManager->getPagesList()->getCount(), 2);
+    QCOMPARE(shown(), made.first());
+    QVERIFY(!undoEnabled());
+    stroke(QPointF(300, 300));
+    QVERIFY(undoEnabled());
+    action("action_UnDoMenu")->trigger();
+    QCOMPARE(shown(), made.first());
+    QVERIFY(!undoEnabled());
+}
+
+QTEST_MAIN(TestUndoFloor)
+#include "tst_undofloor.moc"
