@@ -40,9 +40,6 @@ Shape measure(const QList<Part> &parts, const QTransform &toDevice, const QRectF
             double y0 = std::min(a.y(), b.y()), y1 = std::max(a.y(), b.y());
             double x0 = std::min(a.x(), b.x()), x1 = std::max(a.x(), b.x());
             if (clipped) {
-                // The rows a sloped edge is stepped through are cut to the
-                // clip's only in that cells outside it are not kept; its
-                // columns are cut by the scan converter.
                 if (y1 < clip.top() || y0 > clip.bottom())
                     continue;
                 x0 = std::max(x0, clip.left());
@@ -54,8 +51,10 @@ Shape measure(const QList<Part> &parts, const QTransform &toDevice, const QRectF
             const double across = x1 >= x0 ? std::min(std::floor(x1) - std::floor(x0), 4 * mostRows) : 0;
             s.crossings += inside;
             s.cells += inside + across;
-            if (a.x() != b.x() && rows > 1)
-                s.slopedRows2 += rows * rows;
+            // A region reaching past the clip is cut to it before it is
+            // filled; the runs the cut adds along the clip are upright.
+            if (a.x() != b.x() && inside > 1)
+                s.slopedRows2 += inside * inside;
             top = std::min(top, clipped ? std::max(y0, clip.top()) : y0);
             bottom = std::max(bottom, clipped ? std::min(y1, clip.bottom()) : y1);
             left = std::min(left, x0);

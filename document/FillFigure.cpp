@@ -108,12 +108,13 @@ void FillFigure::toDraw(QPainter *painter, QBrush *)
     if (longEdges > kMostLongEdges && fillThroughMask(painter))
         return;
     const QRectF visible = VisibleClip::area(painter, 0);
-    if (longEdges <= kMostLongEdges) {
-        // The antialiased fill's cost, whole and in tiles, decides how the
-        // region is filled; one that would cost more either way than a draw
-        // may spend is filled through the mask, without antialiasing.
+    // Where the device is known, the antialiased fill's cost, whole and in
+    // tiles, decides how the region is filled; one that would cost more
+    // either way than a draw may spend is filled through the mask, without
+    // antialiasing. A picture being recorded is given the region whole.
+    if (longEdges <= kMostLongEdges && visible.isValid()) {
         const QTransform toDevice = painter->combinedTransform();
-        const QRectF clip = visible.isValid() ? toDevice.mapRect(visible) : QRectF();
+        const QRectF clip = toDevice.mapRect(visible);
         const FillCost::Shape shape = FillCost::measure(partSpans(n), toDevice, clip);
         const double whole = FillCost::whole(shape);
         const double tiles = canTile(painter) ? FillCost::tiles(shape, kTileRows, kTileCrossingsPerRow) : HUGE_VAL;

@@ -271,25 +271,27 @@ void TestFillCost::worstCasesPaintWithinASecond_data()
 {
     QTest::addColumn<Parts>("parts");
     QTest::addColumn<double>("zoom");
-    QTest::newRow("zigzag of 2,000 short edges across the board") << zigzag(2000, 380) << 1.0;
-    QTest::newRow("770 edges of 259 rows") << zigzag(770, 259, 1800) << 1.0;
-    QTest::newRow("770 edges of 259 rows, narrow") << zigzag(770, 259, 100) << 1.0;
-    QTest::newRow("200 edges of 1,000 rows") << zigzag(200, 1000, 100) << 1.0;
-    QTest::newRow("4,000 edges of 20 rows") << zigzag(4000, 20, 100) << 1.0;
-    QTest::newRow("2,000 edges of 60 rows, zoomed 8 times") << zigzag(2000, 60, 240, QPointF(840, 480)) << 8.0;
-    QTest::newRow("spiral of 200 turns") << spiral(200, 64) << 1.0;
-    QTest::newRow("spiral of 200 turns, zoomed 4 times") << spiral(200, 64) << 4.0;
-    QTest::newRow("star of 5,000 points") << star(5000, 300, 520) << 1.0;
-    QTest::newRow("star of 300 points, edges crossing 500 rows") << star(300, 20, 530) << 1.0;
-    QTest::newRow("256 edges crossing the board, 3,000 short") << comb(256, 3000) << 1.0;
-    QTest::newRow("zigzag of 2,000 edges, a gradient") << zigzag(2000, 380) << 1.0;
+    QTest::addColumn<int>("style");
+    QTest::newRow("zigzag of 2,000 short edges across the board") << zigzag(2000, 380) << 1.0 << 1;
+    QTest::newRow("770 edges of 259 rows") << zigzag(770, 259, 1800) << 1.0 << 1;
+    QTest::newRow("770 edges of 259 rows, narrow") << zigzag(770, 259, 100) << 1.0 << 1;
+    QTest::newRow("200 edges of 1,000 rows") << zigzag(200, 1000, 100) << 1.0 << 1;
+    QTest::newRow("4,000 edges of 20 rows") << zigzag(4000, 20, 100) << 1.0 << 1;
+    QTest::newRow("2,000 edges of 60 rows, zoomed 8 times") << zigzag(2000, 60, 240, QPointF(840, 480)) << 8.0 << 1;
+    QTest::newRow("spiral of 200 turns") << spiral(200, 64) << 1.0 << 1;
+    QTest::newRow("spiral of 200 turns, zoomed 4 times") << spiral(200, 64) << 4.0 << 1;
+    QTest::newRow("star of 5,000 points") << star(5000, 300, 520) << 1.0 << 1;
+    QTest::newRow("star of 300 points, edges crossing 500 rows") << star(300, 20, 530) << 1.0 << 1;
+    QTest::newRow("256 edges crossing the board, 3,000 short") << comb(256, 3000) << 1.0 << 1;
+    QTest::newRow("zigzag of 2,000 edges, a gradient") << zigzag(2000, 380) << 1.0 << 4;
 }
 
 void TestFillCost::worstCasesPaintWithinASecond()
 {
     QFETCH(Parts, parts);
     QFETCH(double, zoom);
-    auto figure = figureOf(parts, QByteArray(QTest::currentDataTag()).contains("gradient") ? 4 : 1);
+    QFETCH(int, style);
+    auto figure = figureOf(parts, style);
     auto read = readBack(*figure);
     QVERIFY2(read, "the reader refused a figure it can fill in time");
     QImage board;

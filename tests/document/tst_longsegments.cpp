@@ -558,6 +558,7 @@ void TestLongSegments::zigzagFillsPaintAsBefore()
         {
             PaintSwitches untiled;
             untiled.fillTiles = false;
+            untiled.throughMask = false;
             const PaintSwitches::Use use(untiled);
             whole = painted(&figure, Setup(setup));
         }
