@@ -19,9 +19,10 @@
 // a list sorted by column, walked for every cell it adds. So a region costs
 // by its points times its passes, by each sloped edge's rows squared over the
 // band height, and by its cells per row squared, not by its crossings alone:
-// 200 edges of 1,000 rows cost two seconds, 2,000 edges of 20 rows twenty
-// milliseconds. The model follows those three terms; its weights were
-// measured on the build machine and err high.
+// 200 edges of 1,000 rows cost two seconds, 4,000 edges of 60 rows, more
+// crossings in all, a fifth of one. The model follows those three terms;
+// its weights were measured on the build machine. It errs high but for
+// tiles, which take up to twice their estimate.
 namespace FillCost {
 
 struct Shape
