@@ -3,6 +3,7 @@
 #include "document/CFillAttributeClass.h"
 #include "document/DocStream.h"
 #include "document/FigureAlpha.h"
+#include "document/FillCost.h"
 #include "document/PaintSwitches.h"
 #include "document/VisibleClip.h"
 #include "document/WindingMask.h"
@@ -11,6 +12,7 @@
 #include <QPainterPath>
 
 #include <cmath>
+#include <deque>
 
 FillFigure::FillFigure() = default;
 
@@ -69,6 +71,10 @@ namespace {
 // without antialiasing.
 constexpr double kLongEdge = 400;
 constexpr int kMostLongEdges = 256;
+// What one tile is given at most: rows, and crossings of one of its rows.
+// Few enough that the scan converter holds a tile in a pass or a few.
+constexpr int kTileRows = 64;
+constexpr double kTileCrossingsPerRow = 32;
 } // namespace
 
 BaseFigure *FillFigure::Clone()
@@ -102,8 +108,21 @@ void FillFigure::toDraw(QPainter *painter, QBrush *)
     if (longEdges > kMostLongEdges && fillThroughMask(painter))
         return;
     const QRectF visible = VisibleClip::area(painter, 0);
-    if (longEdges <= kMostLongEdges && fillInTiles(painter, visible))
-        return;
+    // Where the device is known, the antialiased fill's cost, whole and in
+    // tiles, decides how the region is filled; one that would cost more
+    // either way than a draw may spend is filled through the mask, without
+    // antialiasing. A picture being recorded is given the region whole.
+    if (longEdges <= kMostLongEdges && visible.isValid()) {
+        const QTransform toDevice = painter->combinedTransform();
+        const QRectF clip = toDevice.mapRect(visible);
+        const FillCost::Shape shape = FillCost::measure(partSpans(n), toDevice, clip);
+        const double whole = FillCost::whole(shape);
+        const double tiles = canTile(painter) ? FillCost::tiles(shape, kTileRows, kTileCrossingsPerRow) : HUGE_VAL;
+        if (std::min(whole, tiles) > FillCost::kBudget && fillThroughMask(painter))
+            return;
+        if (tiles < whole && fillInTiles(painter, visible))
+            return;
+    }
     if (VisibleClip::contains(FiPointList.constData(), n, visible)) {
         FFill->toFill(painter, regionPath());
         return;
@@ -121,7 +140,47 @@ void FillFigure::toDraw(QPainter *painter, QBrush *)
         cut.closeSubpath();
     }
     cut.setFillRule(Qt::WindingFill);
-    FFill->toFill(painter, cut, regionPath().boundingRect());
+    FFill->toFill(painter, cut, regionBounds());
+}
+
+QRectF FillFigure::regionBounds() const
+{
+    // What regionPath().boundingRect() answers, without building a path of
+    // millions of elements for it.
+    QRectF bounds;
+    bool any = false;
+    double left = 0, top = 0, right = 0, bottom = 0;
+    for (const FillCost::Part &part : partSpans(usedCount())) {
+        for (int i = 0; i < part.count; ++i) {
+            const QPointF &p = part.points[i];
+            if (!any) {
+                left = right = p.x();
+                top = bottom = p.y();
+                any = true;
+                continue;
+            }
+            left = std::min(left, p.x());
+            right = std::max(right, p.x());
+            top = std::min(top, p.y());
+            bottom = std::max(bottom, p.y());
+        }
+    }
+    if (any)
+        bounds = QRectF(QPointF(left, top), QPointF(right, bottom));
+    return bounds;
+}
+
+QList<FillCost::Part> FillFigure::partSpans(int n) const
+{
+    QList<FillCost::Part> out;
+    for (int k = 0; k < FStarts.size(); ++k) {
+        const int start = FStarts.at(k);
+        const int end = k + 1 < FStarts.size() ? FStarts.at(k + 1) : n;
+        if (start < 0 || start >= n || end > n || end <= start)
+            continue;
+        out.append({FiPointList.constData() + start, end - start});
+    }
+    return out;
 }
 
 QList<QPolygonF> FillFigure::parts(int n) const
@@ -137,30 +196,22 @@ QList<QPolygonF> FillFigure::parts(int n) const
     return out;
 }
 
-namespace {
-// A region whose edges cross its rows this often in all, this often a row
-// on average, is filled in tiles: the antialiasing scan converter keeps a
-// row's crossings in a list it walks for every one it adds, and holds them
-// in a small pool that, overflowing, makes it convert thinner and thinner
-// bands again, each walking every edge that reaches it from end to end. A
-// zigzag of 2,000 short edges across the board took seconds so.
-constexpr double kManyCrossings = 200000;
-constexpr double kCrossingsPerRow = 256;
-// What one tile is given at most: crossings of one of its rows, and in all.
-constexpr double kTileCrossingsPerRow = 32;
-constexpr double kTileCrossings = 2048;
+bool FillFigure::canTile(const QPainter *painter) const
+{
+    // Tiles are whole device pixels through the world transform alone; a
+    // window mapped onto the view (no canvas paints so) is filled whole.
+    if (!PaintSwitches::current().fillTiles || !VisibleClip::area(painter, 0).isValid()
+        || (painter->viewTransformEnabled() && painter->window() != painter->viewport()))
+        return false;
+    const QTransform toDevice = painter->combinedTransform();
+    return toDevice.type() <= QTransform::TxScale && toDevice.m22() != 0;
 }
 
 bool FillFigure::fillInTiles(QPainter *painter, const QRectF &visible) const
 {
-    // Tiles are whole device pixels through the world transform alone; a
-    // window mapped onto the view (no canvas paints so) is filled whole.
-    if (!PaintSwitches::current().fillTiles || !visible.isValid()
-        || (painter->viewTransformEnabled() && painter->window() != painter->viewport()))
+    if (!canTile(painter))
         return false;
     const QTransform toDevice = painter->combinedTransform();
-    if (toDevice.type() > QTransform::TxScale || toDevice.m22() == 0)
-        return false;
     const int n = usedCount();
     const QList<QPolygonF> whole = parts(n);
     // Device rows the edges cross, within what shows.
@@ -184,13 +235,11 @@ bool FillFigure::fillInTiles(QPainter *painter, const QRectF &visible) const
     const int firstRow = int(std::floor(span.top()));
     const int endRow = int(std::ceil(span.bottom()));
     const int rows = qMax(1, endRow - firstRow);
-    if (crossings < kManyCrossings || crossings / rows < kCrossingsPerRow)
-        return false;
     const double perRow = crossings / rows;
     const int columns = qMax(1, int(std::ceil(perRow / kTileCrossingsPerRow)));
-    const int bandRows = qMax(1, int(kTileCrossings / kTileCrossingsPerRow));
+    const int bandRows = kTileRows;
     const QTransform toPage = toDevice.inverted();
-    const QRectF bounds = regionPath().boundingRect();
+    const QRectF bounds = regionBounds();
     // Tiles of whole device pixels: a pixel lies in one tile, and the region
     // cut to the tile covers it as the whole region does.
     const int left = int(std::floor(span.left())), right = int(std::ceil(span.right()));
@@ -247,17 +296,27 @@ bool FillFigure::fillThroughMask(QPainter *painter) const
         return false;
     const int n = usedCount();
     const QRectF visible = VisibleClip::area(painter, 0);
-    QList<QPolygonF> polygons;
-    QRectF reach;
-    for (QPolygonF part : parts(n)) {
-        // Cut to what shows, as the painting library is given it: its
-        // crossings of edges reaching far off are exact to less.
-        if (!VisibleClip::contains(part.constData(), int(part.size()), visible))
-            part = VisibleClip::polygon(part, visible);
-        part = toDevice.map(part);
-        reach |= part.boundingRect();
-        polygons << part;
+    // Parts cut to what shows, as the painting library is given them: its
+    // crossings of edges reaching far off are exact to less. The others are
+    // handed over where they lie.
+    QList<WindingMask::Run> runs;
+    std::deque<QPolygonF> cuts;
+    double left = HUGE_VAL, top = HUGE_VAL, right = -HUGE_VAL, bottom = -HUGE_VAL;
+    for (const FillCost::Part &part : partSpans(n)) {
+        WindingMask::Run run{part.points, part.count};
+        if (!VisibleClip::contains(part.points, part.count, visible)) {
+            cuts.push_back(VisibleClip::polygon(QPolygonF(QList<QPointF>(part.points, part.points + part.count)), visible));
+            run = {cuts.back().constData(), int(cuts.back().size())};
+        }
+        for (int i = 0; i < run.count; ++i) {
+            left = std::min(left, run.points[i].x());
+            right = std::max(right, run.points[i].x());
+            top = std::min(top, run.points[i].y());
+            bottom = std::max(bottom, run.points[i].y());
+        }
+        runs << run;
     }
+    const QRectF reach = runs.isEmpty() ? QRectF() : toDevice.mapRect(QRectF(QPointF(left, top), QPointF(right, bottom)));
     QRect box = QRect(0, 0, device->width(), device->height());
     if (painter->hasClipping())
         box &= toDevice.mapRect(painter->clipBoundingRect()).toAlignedRect().adjusted(-1, -1, 1, 1);
@@ -266,7 +325,7 @@ bool FillFigure::fillThroughMask(QPainter *painter) const
     box &= reach.toAlignedRect().adjusted(-1, -1, 1, 1);
     if (box.isEmpty())
         return true;
-    QImage mask = WindingMask::cover(polygons, box);
+    QImage mask = WindingMask::cover(runs, toDevice, box);
     if (mask.isNull())
         return false;
     {
@@ -280,7 +339,7 @@ bool FillFigure::fillThroughMask(QPainter *painter) const
         QPainterPath whole;
         whole.addPolygon(toLayer.inverted().map(QPolygonF(QRectF(-2, -2, box.width() + 4, box.height() + 4))));
         whole.closeSubpath();
-        FFill->toFill(&layer, whole, regionPath().boundingRect());
+        FFill->toFill(&layer, whole, regionBounds());
     }
     painter->save();
     painter->setWorldTransform(QTransform());
@@ -371,7 +430,13 @@ bool FillFigure::LoadFromStream(QDataStream *stream, float version)
     }
     delete FFill;
     FFill = new CFillAttributeClass(false);
-    return FFill->LoadFromStream(stream, version) && DocStream::ok(stream);
+    if (!FFill->LoadFromStream(stream, version) || !DocStream::ok(stream))
+        return false;
+    // A region no way of filling paints within a second is damage; the
+    // fill tool's regions, traced on a board, stay far inside.
+    const int n = usedCount();
+    return FillCost::bearable(FillCost::measure(
+        partSpans(n), QTransform::fromScale(FillCost::kMostZoom, FillCost::kMostZoom), QRectF(), 1081));
 }
 
 void FillFigure::toDraw_MouseDown(QPainter *, QPointF)

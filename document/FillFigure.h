@@ -1,5 +1,6 @@
 #pragma once
 
+#include "document/FillCost.h"
 #include "document/TrackLine.h"
 
 #include <QList>
@@ -48,10 +49,17 @@ private:
     // PaintSwitches::throughMask is off. Both fill the same pixels but for
     // the centres lying on an edge, which the library rounds to 1/64 pixel.
     bool fillThroughMask(QPainter *painter) const;
-    // Fills the antialiased region in tiles (PaintSwitches::fillTiles); false
-    // (and nothing painted) where its edges are too few to cost, or the
-    // painter's transform turns or skews.
+    // Whether fillInTiles can serve this painter: PaintSwitches::fillTiles
+    // is on and the painter's transform neither turns nor skews.
+    bool canTile(const QPainter *painter) const;
+    // Fills the antialiased region in tiles; false (and nothing painted)
+    // where canTile is not.
     bool fillInTiles(QPainter *painter, const QRectF &visible) const;
+    // The region's closed parts among its first n points, as FillCost
+    // measures them.
+    QList<FillCost::Part> partSpans(int n) const;
+    // The bounding rectangle of regionPath().
+    QRectF regionBounds() const;
     // The region's closed parts among its first n points; starts a damaged
     // record points outside the list with are left out.
     QList<QPolygonF> parts(int n) const;

@@ -517,8 +517,8 @@ void TestLongSegments::zigzagFillsPaintAsBefore_data()
 
 void TestLongSegments::zigzagFillsPaintAsBefore()
 {
-    // A region traced back and forth in thousands of short edges (none long
-    // enough for the mask) is filled in tiles of whole pixels, each given
+    // A region traced back and forth in thousands of short edges, antialiased
+    // (the mask turned off), is filled in tiles of whole pixels, each given
     // the edges cut to it. It paints the pixels the whole region did but
     // for those an edge passes through, whose antialiasing moves with the
     // library's rounding of a cut end to 1/64 pixel: a few levels at most
@@ -547,11 +547,18 @@ void TestLongSegments::zigzagFillsPaintAsBefore()
         fill.setFillStyle(style);
         fill.setColorFillColor(QColor(40, 110, 60, 220));
         FillFigure figure(region, &fill);
-        const QImage tiles = painted(&figure, Setup(setup));
+        QImage tiles;
+        {
+            PaintSwitches noMask;
+            noMask.throughMask = false;
+            const PaintSwitches::Use use(noMask);
+            tiles = painted(&figure, Setup(setup));
+        }
         QImage whole;
         {
             PaintSwitches untiled;
             untiled.fillTiles = false;
+            untiled.throughMask = false;
             const PaintSwitches::Use use(untiled);
             whole = painted(&figure, Setup(setup));
         }
