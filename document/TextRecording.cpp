@@ -118,8 +118,14 @@ QSize tightSize(QTextDocument *document)
         if (!lines || block.length() <= 1)
             continue;
         const QRectF at = layout->blockBoundingRect(block);
+        const QString text = block.text();
         for (int i = 0; i < lines->lineCount(); ++i) {
             const QTextLine line = lines->lineAt(i);
+            // A line of blanks paints nothing: a text of spaces stays as
+            // small as an empty one.
+            const QStringView part = QStringView(text).mid(line.textStart(), line.textLength());
+            if (std::all_of(part.begin(), part.end(), [](QChar ch) { return ch.isSpace(); }))
+                continue;
             right = std::max(right, at.x() + line.x() + line.naturalTextWidth());
             bottom = std::max(bottom, at.y() + line.y() + line.height());
         }

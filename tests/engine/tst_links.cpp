@@ -23,6 +23,7 @@
 #include <QMessageBox>
 #include <QTextCursor>
 #include <QTextDocument>
+#include <QTextEdit>
 #include <QMouseEvent>
 #include <QPointer>
 #include <QPushButton>
@@ -246,11 +247,15 @@ private slots:
         WiredBoard b(WiredBoard::WithLanguage);
         FigureContainer *c = object(b, QRectF(10, 10, 50, 40));
         QString title;
+        // What the box shows: its text, or the message document it was
+        // given, as HTML written from that document.
         auto answer = [&b, c, &title](int kind, int page, const QString &message) {
             QString shown;
             ModalScript script;
             script.on<QMessageBox>([&shown, &title](QMessageBox *box) {
                 shown = box->text();
+                if (auto *view = box->findChild<QTextEdit *>(QStringLiteral("linkMessage")))
+                    shown = view->document()->toHtml();
                 title = box->windowTitle();
                 box->accept();
             });
