@@ -1,6 +1,9 @@
 #pragma once
 
+#include "document/BaseFigure.h"
+
 #include <QColor>
+#include <QDataStream>
 #include <QImage>
 #include <QPainter>
 #include <QtGlobal>
@@ -38,6 +41,32 @@ inline int inkCount(const QImage &img)
             if (!isWhite(img, x, y))
                 ++n;
     return n;
+}
+
+// The figure written and read back through its record as a page reader reads
+// it, type id and zero first (the id in `type`); null when the reader refuses
+// the record.
+template <typename T>
+T *reread(BaseFigure &figure, float version = 4.62f, qint16 *type = nullptr)
+{
+    QByteArray bytes;
+    {
+        QDataStream out(&bytes, QIODevice::WriteOnly);
+        out.setVersion(QDataStream::Qt_4_6);
+        figure.SaveToStream(&out);
+    }
+    QDataStream in(bytes);
+    in.setVersion(QDataStream::Qt_4_6);
+    qint16 id = 0, zero = 0;
+    in >> id >> zero;
+    if (type)
+        *type = id;
+    T *loaded = new T();
+    if (!loaded->LoadFromStream(&in, version)) {
+        delete loaded;
+        return nullptr;
+    }
+    return loaded;
 }
 
 } // namespace FigureTestUtil

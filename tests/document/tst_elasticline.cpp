@@ -180,22 +180,13 @@ void TestElasticLine::erasingAndLoading()
 
     line.toSetSelected(true);
     QCOMPARE(line.getDragType(50, 50), 16);
-    QByteArray bytes;
-    {
-        QDataStream out(&bytes, QIODevice::WriteOnly);
-        out.setVersion(QDataStream::Qt_4_6);
-        line.SaveToStream(&out);
-    }
-    QDataStream in(bytes);
-    in.setVersion(QDataStream::Qt_4_6);
-    qint16 id = 0, zero = 0;
-    in >> id >> zero;
+    qint16 id = 0;
+    QScopedPointer<ElasticLine> loaded(reread<ElasticLine>(line, 4.62f, &id));
     QCOMPARE(id, qint16(12));
-    ElasticLine loaded;
-    QVERIFY(loaded.LoadFromStream(&in, 4.62f));
-    QCOMPARE(loaded.getGrabbedIndex(), -1);
-    QVERIFY(!loaded.getSelected());
-    QCOMPARE(loaded.getCount(), 3);
+    QVERIFY(loaded);
+    QCOMPARE(loaded->getGrabbedIndex(), -1);
+    QVERIFY(!loaded->getSelected());
+    QCOMPARE(loaded->getCount(), 3);
 }
 
 void TestElasticLine::containerPassesVertexHits()

@@ -5,6 +5,7 @@
 #include "document/FillFigure.h"
 
 #include "../common/TestTiming.h"
+#include "tests/document/FigureTestUtil.h"
 
 #include <QDataStream>
 #include <QImage>
@@ -45,18 +46,9 @@ std::unique_ptr<FillFigure> figureOf(const Parts &parts, int style = 1)
 // refuses it.
 std::unique_ptr<FillFigure> readBack(FillFigure &figure)
 {
-    QByteArray bytes;
-    {
-        QDataStream out(&bytes, QIODevice::WriteOnly);
-        out.setVersion(QDataStream::Qt_4_6);
-        figure.SaveToStream(&out);
-    }
-    QDataStream in(bytes);
-    in.setVersion(QDataStream::Qt_4_6);
-    qint16 type = 0, zero = 0;
-    in >> type >> zero;
-    auto read = std::make_unique<FillFigure>();
-    if (type != 17 || !read->LoadFromStream(&in, DocStream::FormatVersion))
+    qint16 type = 0;
+    std::unique_ptr<FillFigure> read(FigureTestUtil::reread<FillFigure>(figure, DocStream::FormatVersion, &type));
+    if (type != 17)
         return nullptr;
     return read;
 }

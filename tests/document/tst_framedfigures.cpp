@@ -41,27 +41,6 @@ QImage stripes(int w, int h)
     p.fillRect(w / 2, 0, w - w / 2, h / 2, QColor(0, 0, 255, 128));
     return img;
 }
-
-template <typename T>
-T *reread(BaseFigure &figure, float version = 4.62f)
-{
-    QByteArray bytes;
-    {
-        QDataStream out(&bytes, QIODevice::WriteOnly);
-        out.setVersion(QDataStream::Qt_4_6);
-        figure.SaveToStream(&out);
-    }
-    QDataStream in(bytes);
-    in.setVersion(QDataStream::Qt_4_6);
-    qint16 id = 0, zero = 0;
-    in >> id >> zero;
-    T *loaded = new T();
-    if (!loaded->LoadFromStream(&in, version)) {
-        delete loaded;
-        return nullptr;
-    }
-    return loaded;
-}
 } // namespace
 
 class TestFramedFigures : public QObject

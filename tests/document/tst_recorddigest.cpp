@@ -9,21 +9,13 @@
 #include "document/FigureFactory.h"
 #include "document/Pencil.h"
 #include "document/RecordDigest.h"
+#include "tests/document/DocTestPages.h"
 #include "tests/document/SampleFigures.h"
 
 #include <QLoggingCategory>
 #include <QtTest>
 
 namespace {
-
-QByteArray recordOf(FigureContainer *c)
-{
-    QByteArray bytes;
-    QDataStream out(&bytes, QIODevice::WriteOnly);
-    DocStream::prepare(out);
-    c->SaveToStream(&out);
-    return bytes;
-}
 
 // Reads a container record as a page reader does; null when refused.
 FigureContainer *readRecord(const QByteArray &bytes)
@@ -109,7 +101,7 @@ private slots:
         QFETCH(QString, name);
         QScopedPointer<FigureContainer> original(sample(name));
         QVERIFY(original);
-        const QByteArray record = recordOf(original.data());
+        const QByteArray record = DocTest::bytesOf(original.data());
         RecordDigest digest;
         const quint64 before = digest.of(original.data());
         {
@@ -117,7 +109,7 @@ private slots:
             // digest may differ: a picture read again is a new picture.)
             QScopedPointer<FigureContainer> same(readRecord(record));
             QVERIFY(same);
-            QCOMPARE(recordOf(same.data()), record);
+            QCOMPARE(DocTest::bytesOf(same.data()), record);
         }
         int changedBytes = 0;
         QList<int> missed;
@@ -128,7 +120,7 @@ private slots:
                 QByteArray changed = record;
                 changed[at] = char(changed.at(at) ^ flip);
                 QScopedPointer<FigureContainer> read(readRecord(changed));
-                if (!read || recordOf(read.data()) == record)
+                if (!read || DocTest::bytesOf(read.data()) == record)
                     continue;
                 changedHere = true;
                 if (digest.of(read.data()) == before && !missed.contains(at))

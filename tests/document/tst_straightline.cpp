@@ -136,21 +136,12 @@ void TestStraightLine::erasing()
 void TestStraightLine::loadRebuildsHeads()
 {
     QScopedPointer<StraightLine> line(dragged(3, 6, QPointF(10, 10), QPointF(100, 60)));
-    QByteArray bytes;
-    {
-        QDataStream out(&bytes, QIODevice::WriteOnly);
-        out.setVersion(QDataStream::Qt_4_6);
-        line->SaveToStream(&out);
-    }
-    QDataStream in(bytes);
-    in.setVersion(QDataStream::Qt_4_6);
-    qint16 id = 0, zero = 0;
-    in >> id >> zero;
+    qint16 id = 0;
+    QScopedPointer<StraightLine> loaded(reread<StraightLine>(*line, 4.62f, &id));
     QCOMPARE(id, qint16(7));
-    StraightLine loaded;
-    QVERIFY(loaded.LoadFromStream(&in, 4.62f));
-    QVERIFY(loaded.getArrowCap());
-    QCOMPARE(loaded.getArrowCap()->getRectF(), line->getArrowCap()->getRectF());
+    QVERIFY(loaded);
+    QVERIFY(loaded->getArrowCap());
+    QCOMPARE(loaded->getArrowCap()->getRectF(), line->getArrowCap()->getRectF());
 }
 
 void TestStraightLine::dashStyles_data()

@@ -9,6 +9,7 @@
 #include "document/LessonHtml.h"
 #include "tests/common/UnreadableSources.h"
 #include "tests/common/TestTiming.h"
+#include "tests/document/FigureTestUtil.h"
 
 #include <QBuffer>
 #include <QDir>
@@ -85,21 +86,10 @@ double differingShare(const QImage &a, const QImage &b)
 // A text figure written the way a lesson holds it and read back.
 std::unique_ptr<StringText> reread(StringText &text, bool *read = nullptr)
 {
-    QByteArray bytes;
-    {
-        QDataStream out(&bytes, QIODevice::WriteOnly);
-        out.setVersion(QDataStream::Qt_4_6);
-        text.SaveToStream(&out);
-    }
-    QDataStream in(bytes);
-    in.setVersion(QDataStream::Qt_4_6);
-    qint16 id = 0, zero = 0;
-    in >> id >> zero;
-    auto loaded = std::make_unique<StringText>();
-    const bool ok = loaded->LoadFromStream(&in, 4.62f);
+    std::unique_ptr<StringText> loaded(FigureTestUtil::reread<StringText>(text));
     if (read)
-        *read = ok;
-    return ok ? std::move(loaded) : nullptr;
+        *read = loaded != nullptr;
+    return loaded;
 }
 
 QImage drawn(StringText &text, int w, int h, float angle)

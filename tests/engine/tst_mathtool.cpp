@@ -12,6 +12,7 @@
 #include "instruments/Protractor.h"
 #include "instruments/RightTriangle.h"
 #include "instruments/Ruler.h"
+#include "tests/document/DocTestPages.h"
 
 #include <QBuffer>
 #include <QMouseEvent>
@@ -37,15 +38,6 @@ struct Board : WiredBoard
         return n;
     }
 };
-
-QByteArray recordOf(FigureContainer *c)
-{
-    QByteArray bytes;
-    QDataStream out(&bytes, QIODevice::WriteOnly);
-    DocStream::prepare(out);
-    c->SaveToStream(&out);
-    return bytes;
-}
 
 } // namespace
 
@@ -184,7 +176,7 @@ private slots:
         b.click(QPointF(300, 300));
         b.figures()->first()->toRotate(0.5f);
         b.manager->toAddOnUndo();
-        const QByteArray turned = recordOf(b.figures()->first());
+        const QByteArray turned = DocTest::bytesOf(b.figures()->first());
         b.manager->UnDo_CallBack();
         QCOMPARE(b.figures()->size(), 1);
         QCOMPARE(b.figures()->first()->getAngle(), 0.0f);
@@ -193,7 +185,7 @@ private slots:
         b.manager->ReDo_CallBack();
         b.manager->ReDo_CallBack();
         QCOMPARE(b.figures()->size(), 1);
-        QCOMPARE(recordOf(b.figures()->first()).toHex(), turned.toHex());
+        QCOMPARE(DocTest::bytesOf(b.figures()->first()).toHex(), turned.toHex());
     }
 
     void rightPressPlacesNothing()
@@ -242,7 +234,7 @@ private slots:
         QList<FigureContainer *> *read = opened.getPageAttr(0)->getFCList();
         QCOMPARE(read->size(), 7);
         for (int i = 0; i < 7; ++i)
-            QCOMPARE(recordOf(read->at(i)).toHex(), recordOf(b.figures()->at(i)).toHex());
+            QCOMPARE(DocTest::bytesOf(read->at(i)).toHex(), DocTest::bytesOf(b.figures()->at(i)).toHex());
     }
 };
 

@@ -1075,6 +1075,41 @@ int objectsIn(const QString &path)
     return int(read.getPageAttr(0)->getFCList()->size());
 }
 
+// The question a save asks about the lesson's file changed on disk.
+struct Question
+{
+    QString title, text;
+    QStringList labels;
+};
+
+// File > Save, or a close that saves first; the question about the file
+// changed on disk, when `answer` is not 0, is answered so and kept in `asked`.
+void saveAnswering(Board &b, bool onClose, int answer, Question *asked)
+{
+    ModalScript script;
+    if (onClose)
+        script.on<QMessageBox>(click(QMessageBox::Save));
+    if (answer)
+        script.on<QMessageBox>([&](QMessageBox *box) {
+            asked->title = box->windowTitle();
+            asked->text = box->text();
+            for (QAbstractButton *button : box->buttons())
+                asked->labels << button->text();
+            box->button(QMessageBox::StandardButton(answer))->click();
+        });
+    script.start();
+    if (onClose)
+        QCOMPARE(b.manager->toCloseMessageDiglog(), answer == QMessageBox::No ? 3 : 0);
+    else
+        b.manager->Save_CallBack();
+    QVERIFY2(script.isDone(), qPrintable(script.failure()));
+}
+
+QString say(const char *key)
+{
+    return gLanguage->getLangStr(QStringLiteral("MenuCommands"), QString::fromLatin1(key), QStringLiteral("???"));
+}
+
 } // namespace
 
 void TestMenuCommands::saveOverAReplacedFile_data()
@@ -1192,41 +1227,22 @@ void TestMenuCommands::saveOverAReplacedFile()
     const QByteArray before = bytesOf(saved);
     const QByteArray untouchableBytes = bytesOf(untouchable);
 
-    QString title, text;
-    QStringList labels;
-    ModalScript script;
-    if (onClose)
-        script.on<QMessageBox>(click(QMessageBox::Save));
-    if (answer)
-        script.on<QMessageBox>([&](QMessageBox *box) {
-            title = box->windowTitle();
-            text = box->text();
-            for (QAbstractButton *button : box->buttons())
-                labels << button->text();
-            box->button(QMessageBox::StandardButton(answer))->click();
-        });
-    script.start();
-    if (onClose)
-        QCOMPARE(b.manager->toCloseMessageDiglog(), answer == QMessageBox::No ? 3 : 0);
-    else
-        b.manager->Save_CallBack();
-    QVERIFY2(script.isDone(), qPrintable(script.failure()));
+    Question asked;
+    saveAnswering(b, onClose, answer, &asked);
+    if (QTest::currentTestFailed())
+        return;
 
     if (answer) {
-        auto say = [](const char *key) {
-            return gLanguage->getLangStr(QStringLiteral("MenuCommands"), QString::fromLatin1(key),
-                                         QStringLiteral("???"));
-        };
-        QCOMPARE(title, say("changedOnDiskTitle"));
+        QCOMPARE(asked.title, say("changedOnDiskTitle"));
         if (linkedTo.isEmpty())
-            QCOMPARE(text, say("changedOnDisk").arg(QDir::toNativeSeparators(saved)));
+            QCOMPARE(asked.text, say("changedOnDisk").arg(QDir::toNativeSeparators(saved)));
         else
-            QCOMPARE(text, say("changedToLink").arg(QDir::toNativeSeparators(saved),
-                                                   QDir::toNativeSeparators(QFileInfo(linkedTo).canonicalFilePath())));
-        QCOMPARE(labels.size(), 2);
-        QVERIFY(labels.contains(say("changedOnDiskReplace")));
-        QVERIFY(labels.contains(say("changedOnDiskKeep")));
-        for (const QString &shown : QStringList{title, text} + labels)
+            QCOMPARE(asked.text, say("changedToLink").arg(QDir::toNativeSeparators(saved),
+                                                         QDir::toNativeSeparators(QFileInfo(linkedTo).canonicalFilePath())));
+        QCOMPARE(asked.labels.size(), 2);
+        QVERIFY(asked.labels.contains(say("changedOnDiskReplace")));
+        QVERIFY(asked.labels.contains(say("changedOnDiskKeep")));
+        for (const QString &shown : QStringList{asked.title, asked.text} + asked.labels)
             QVERIFY2(!shown.contains(QStringLiteral("???")) && !shown.isEmpty(), qPrintable(shown));
     }
 
@@ -1310,33 +1326,16 @@ void TestMenuCommands::saveIntoASwappedFolder()
     b.pages()->setSaveed(true);
     QVERIFY(b.pages()->savedFileChangedOnDisk());
 
-    QString title, text;
-    QStringList labels;
-    ModalScript script;
-    if (onClose)
-        script.on<QMessageBox>(click(QMessageBox::Save));
-    script.on<QMessageBox>([&](QMessageBox *box) {
-        title = box->windowTitle();
-        text = box->text();
-        for (QAbstractButton *button : box->buttons())
-            labels << button->text();
-        box->button(QMessageBox::StandardButton(answer))->click();
-    });
-    script.start();
-    if (onClose)
-        QCOMPARE(b.manager->toCloseMessageDiglog(), answer == QMessageBox::No ? 3 : 0);
-    else
-        b.manager->Save_CallBack();
-    QVERIFY2(script.isDone(), qPrintable(script.failure()));
+    Question asked;
+    saveAnswering(b, onClose, answer, &asked);
+    if (QTest::currentTestFailed())
+        return;
 
-    auto say = [](const char *key) {
-        return gLanguage->getLangStr(QStringLiteral("MenuCommands"), QString::fromLatin1(key), QStringLiteral("???"));
-    };
-    QCOMPARE(title, say("changedOnDiskTitle"));
-    QCOMPARE(text, say("changedOnDisk").arg(QDir::toNativeSeparators(path)));
-    QCOMPARE(labels.size(), 2);
-    QVERIFY(labels.contains(say("changedOnDiskReplace")));
-    QVERIFY(labels.contains(say("changedOnDiskKeep")));
+    QCOMPARE(asked.title, say("changedOnDiskTitle"));
+    QCOMPARE(asked.text, say("changedOnDisk").arg(QDir::toNativeSeparators(path)));
+    QCOMPARE(asked.labels.size(), 2);
+    QVERIFY(asked.labels.contains(say("changedOnDiskReplace")));
+    QVERIFY(asked.labels.contains(say("changedOnDiskKeep")));
 
     // The lesson's own folder, now under the other name, keeps its file.
     QCOMPARE(objectsIn(swapped + QStringLiteral("/lesson.cdf")), 2);

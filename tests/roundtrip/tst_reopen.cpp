@@ -29,6 +29,7 @@
 #include "instruments/Tables.h"
 #include "services/TkbNowSystemConfig.h"
 #include "tests/common/MediaFixtures.h"
+#include "tests/document/DocTestPages.h"
 #include "tests/document/SampleFigures.h"
 
 #include <QBuffer>
@@ -512,15 +513,6 @@ QByteArray objectBytes(FigureContainer *c)
     return out.data();
 }
 
-QByteArray recordOf(FigureContainer *c)
-{
-    QByteArray bytes;
-    QDataStream out(&bytes, QIODevice::WriteOnly);
-    DocStream::prepare(out);
-    c->SaveToStream(&out);
-    return bytes;
-}
-
 // Where two lessons differ: the first object whose record changed, for the
 // failure message.
 QString firstDifference(TPageAttrList *a, TPageAttrList *b)
@@ -532,8 +524,8 @@ QString firstDifference(TPageAttrList *a, TPageAttrList *b)
                                                         b->getPageAttr(p)->getLabelFCList()};
         for (int l = 0; l < 2; ++l) {
             for (int i = 0; i < lists[l]->size() && i < others[l]->size(); ++i) {
-                const QByteArray x = recordOf(lists[l]->at(i));
-                const QByteArray y = recordOf(others[l]->at(i));
+                const QByteArray x = DocTest::bytesOf(lists[l]->at(i));
+                const QByteArray y = DocTest::bytesOf(others[l]->at(i));
                 if (x == y)
                     continue;
                 qsizetype at = 0;

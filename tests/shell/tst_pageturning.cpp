@@ -21,6 +21,7 @@
 #include "services/CMultiLanguage.h"
 #include "tests/common/TestAppDir.h"
 #include "tests/common/TestTiming.h"
+#include "tests/shell/AssembledShell.h"
 
 #include <QAction>
 #include <QContextMenuEvent>
@@ -36,7 +37,7 @@
 #include <QToolButton>
 #include <QtTest>
 
-class TestPageTurning : public QObject
+class TestPageTurning : public QObject, private AssembledShell
 {
     Q_OBJECT
 private slots:
@@ -53,47 +54,21 @@ private:
     QAction *action(const char *name) { return main->findChild<QAction *>(QLatin1String(name)); }
     QToolButton *button(const char *name) { return main->findChild<QToolButton *>(QLatin1String(name)); }
 
-    TestAppDir *appDir = nullptr;
-    CWinUIStyleManage *ui = nullptr;
-    MainWindow *main = nullptr;
     CPreviewManage *panel = nullptr;
 };
 
 void TestPageTurning::init()
 {
-    appDir = new TestAppDir;
-    QVERIFY(appDir->isValid());
-    gLanguage = new CMultiLanguage;
-    gLanguage->setLangID(1033);
-    gInterfaceMag = new TOtherInterfaceMag;
-    gServiceManager = new TGolbalManager(QString());
-    CEngineWindowHost::install();
-    ui = new CWinUIStyleManage;
-    gUIManage = ui;
-    gServiceManager->SetUIManager(gUIManage);
-    gUIManage->setSManager(gServiceManager);
-    gServiceManager->setbAllUIIsCreate(true);
-    main = static_cast<MainWindow *>(ui->getMainWindow());
+    startShell();
+    if (QTest::currentTestFailed())
+        return;
     panel = dynamic_cast<CPreviewManage *>(main->getPreview());
     QVERIFY(panel);
 }
 
 void TestPageTurning::cleanup()
 {
-    QPointer<MainWindow> alive(main);
-    gServiceManager->toSetPageListNeedSave(false);
-    gUIManage->ReceiveMessage(1, 29, 1, 0);
-    QTRY_VERIFY(alive.isNull());
-    delete ui;
-    gUIManage = nullptr;
-    delete gLanguage;
-    gLanguage = nullptr;
-    delete gInterfaceMag;
-    gInterfaceMag = nullptr;
-    delete appDir;
-    CUIWindowHost::factory = {};
-    ModalRun::setMenuRunner({});
-    ModalRun::setDialogRunner({});
+    closeShell();
 }
 
 void TestPageTurning::verifyShown(int index)

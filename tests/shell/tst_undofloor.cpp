@@ -22,6 +22,8 @@
 #include "services/TkbNowSystemConfig.h"
 #include "tests/common/ModalScript.h"
 #include "tests/common/TestAppDir.h"
+#include "tests/document/DocTestPages.h"
+#include "tests/shell/AssembledShell.h"
 
 #include <QAction>
 #include <QFile>
@@ -51,13 +53,8 @@ FigureContainer *lessonStroke(int page, int i)
 QList<QByteArray> recordsOf(const QList<FigureContainer *> &page)
 {
     QList<QByteArray> records;
-    for (FigureContainer *c : page) {
-        QByteArray bytes;
-        QDataStream s(&bytes, QIODevice::WriteOnly);
-        DocStream::prepare(s);
-        c->SaveToStream(&s);
-        records << bytes;
-    }
+    for (FigureContainer *c : page)
+        records << DocTest::bytesOf(c);
     return records;
 }
 
@@ -96,7 +93,7 @@ QList<QList<QByteArray>> readLesson(const QString &path)
 
 } // namespace
 
-class TestUndoFloor : public QObject
+class TestUndoFloor : public QObject, private AssembledShell
 {
     Q_OBJECT
 private slots:
@@ -125,47 +122,21 @@ private:
     QString open(const QString &path);
     void stroke(QPointF from);
 
-    TestAppDir *appDir = nullptr;
-    CWinUIStyleManage *ui = nullptr;
-    MainWindow *main = nullptr;
     QTemporaryDir dir;
 };
 
 void TestUndoFloor::init()
 {
-    appDir = new TestAppDir;
-    QVERIFY(appDir->isValid());
     QVERIFY(dir.isValid());
-    gLanguage = new CMultiLanguage;
-    gLanguage->setLangID(1033);
-    gInterfaceMag = new TOtherInterfaceMag;
-    gServiceManager = new TGolbalManager(QString());
-    CEngineWindowHost::install();
-    ui = new CWinUIStyleManage;
-    gUIManage = ui;
-    gServiceManager->SetUIManager(gUIManage);
-    gUIManage->setSManager(gServiceManager);
-    gServiceManager->setbAllUIIsCreate(true);
-    main = static_cast<MainWindow *>(ui->getMainWindow());
+    startShell();
+    if (QTest::currentTestFailed())
+        return;
     main->getMainCanvas()->resize(1200, 800);
 }
 
 void TestUndoFloor::cleanup()
 {
-    QPointer<MainWindow> alive(main);
-    gServiceManager->toSetPageListNeedSave(false);
-    gUIManage->ReceiveMessage(1, 29, 1, 0);
-    QTRY_VERIFY(alive.isNull());
-    delete ui;
-    gUIManage = nullptr;
-    delete gLanguage;
-    gLanguage = nullptr;
-    delete gInterfaceMag;
-    gInterfaceMag = nullptr;
-    delete appDir;
-    CUIWindowHost::factory = {};
-    ModalRun::setMenuRunner({});
-    ModalRun::setDialogRunner({});
+    closeShell();
 }
 
 // File > Open, the file chosen in the dialog as a user would.
