@@ -280,6 +280,9 @@ void TGolbalManager::SetNowPageAttri(TPageAttr *page)
     if (m_unDoReDo && page && !(samePage && m_unDoReDo->holdsHistoryOf(page->getFCList()))) {
         m_unDoReDo->toStartPage(page->getFCList());
         toSetPageListNeedSave(true);
+        // The floating bar is told nothing by a page turned from the menu,
+        // a key or the board: its Undo would still show the page left.
+        sendUI(2, 21);
     }
     repaintBoard();
 }

@@ -25,7 +25,9 @@
 #include "tests/document/DocTestPages.h"
 #include "tests/shell/AssembledShell.h"
 
+#include <QAbstractButton>
 #include <QAction>
+#include <QApplication>
 #include <QFile>
 #include <QFileDialog>
 #include <QMouseEvent>
@@ -110,15 +112,29 @@ private:
     QAction *action(const char *name) { return main->findChild<QAction *>(QLatin1String(name)); }
     TPageAttr *page() { return gServiceManager->getBoardPageAttri(); }
     QList<QByteArray> shown() { return recordsOf(*page()->getFCList()); }
-    // Edit > Undo and the tool bar's Undo agree, and say whether undo can go on.
+    // Whether undo can go on; Edit > Undo, the tool bar's Undo and the
+    // floating bar's Undo must each show the same, or the test fails.
     bool undoEnabled()
     {
+        const bool can = gServiceManager->getCanUnDo();
         const bool menu = action("action_UnDoMenu")->isEnabled();
         const bool button = action("action_UnDo")->isEnabled();
-        if (menu != button)
-            qWarning("the Undo menu entry and button disagree");
-        return menu && button && gServiceManager->getCanUnDo();
+        QAbstractButton *floating = floatingUndo();
+        if (menu != can || button != can || !floating || floating->isEnabled() != can) {
+            qWarning("Undo shown as %s: menu %d, tool bar %d, floating bar %d", can ? "possible" : "impossible",
+                     menu, button, floating ? int(floating->isEnabled()) : -1);
+            disagreed = true;
+        }
+        return can;
     }
+    QAbstractButton *floatingUndo()
+    {
+        for (QWidget *w : QApplication::topLevelWidgets())
+            if (w->inherits("MainToolForm"))
+                return w->findChild<QAbstractButton *>(QStringLiteral("TBtnUndo"));
+        return nullptr;
+    }
+    bool disagreed = false;
     QString open(const QString &path);
     void stroke(QPointF from);
 
@@ -127,6 +143,7 @@ private:
 
 void TestUndoFloor::init()
 {
+    disagreed = false;
     QVERIFY(dir.isValid());
     startShell();
     if (QTest::currentTestFailed())
@@ -137,6 +154,7 @@ void TestUndoFloor::init()
 void TestUndoFloor::cleanup()
 {
     closeShell();
+    QVERIFY2(!disagreed, "an Undo control showed another state than the undo store");
 }
 
 // File > Open, the file chosen in the dialog as a user would.
