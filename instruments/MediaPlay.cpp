@@ -374,6 +374,10 @@ bool MediaPlay::LoadFromStream(QDataStream *stream, float)
     for (double v : {x, y, a, sx, sy, rect.x(), rect.y(), rect.width(), rect.height()})
         if (!DocStream::saneReal(v))
             return false;
+    // The placeholder as drawn is bounded like any framed figure's size: no
+    // handle makes it millions of pixels wide, and painting it so took seconds.
+    if (!DocStream::saneReal(m_placeholder.width() * sx) || !DocStream::saneReal(m_placeholder.height() * sy))
+        return false;
     // The frame's corners and handles are drawn and hit-tested like any
     // container's, and bounded like them.
     for (const QPointF &p : {corners[0], corners[1], corners[2], corners[3], rotate, extend, centre})

@@ -154,6 +154,33 @@ private slots:
         }
     }
 
+    // Every scale the handles can give reads back while the placeholder as
+    // drawn stays within what a page can hold; beyond that the record is
+    // damage (painting it so took seconds).
+    void scaledPlaceholderReadsBackUpToTheBound()
+    {
+        int kept = 0, refused = 0;
+        for (float k : {0.001f, 1.0f, 100.0f, 2000.0f, 2500.0f, 2600.0f, 1.0e5f}) {
+            AudioVideoPlay v(QStringLiteral("/lessons/film.avi"), 10, 20);
+            v.setRect();
+            v.toExtend_step(k, k, QPointF(0, 0));
+            const QPointF scale = v.getObjScale();
+            const QImage &placeholder = v.getPlaceholder();
+            const bool fits = DocStream::saneReal(placeholder.width() * scale.x())
+                && DocStream::saneReal(placeholder.height() * scale.y());
+            const QByteArray rec = recordBytes(&v);
+            AudioVideoPlay back;
+            QCOMPARE(loadRecord(rec, &back), fits);
+            if (fits) {
+                QCOMPARE(recordBytes(&back), rec);
+                ++kept;
+            } else {
+                ++refused;
+            }
+        }
+        QVERIFY(kept >= 4 && refused >= 2);
+    }
+
     void flashPlayerLoadsOnEveryShowing()
     {
         auto *canvas = new QWidget;
