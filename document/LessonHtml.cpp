@@ -1396,7 +1396,7 @@ bool withinBounds(const QString &html)
     return read(html).complete;
 }
 
-bool setHtml(QTextDocument *document, const QString &html, Overflow overflow)
+bool buildDocument(QTextDocument *document, const QString &html, Overflow overflow)
 {
     const Model model = read(html);
     if (!model.complete && overflow == Overflow::Refuse) {

@@ -52,7 +52,7 @@ bool withinBounds(const QString &html);
 // The one way lesson HTML enters a text document: `document` is cleared and
 // built from the model. With Refuse, HTML beyond the bounds leaves the
 // document empty and gives false.
-bool setHtml(QTextDocument *document, const QString &html, Overflow overflow);
+bool buildDocument(QTextDocument *document, const QString &html, Overflow overflow);
 
 // Lesson HTML as a fragment to insert at a cursor (a paste), cut to the
 // bounds; the pictures it holds are given to `into`, where it is inserted.

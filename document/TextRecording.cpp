@@ -28,7 +28,7 @@ bool sane(double value, double bound = DocStream::MaxStoredReal)
 std::unique_ptr<QTextDocument> parsed(const QString &html)
 {
     auto document = std::make_unique<LessonTextDocument>();
-    if (!LessonHtml::setHtml(document.get(), html, LessonHtml::Overflow::Refuse))
+    if (!LessonHtml::buildDocument(document.get(), html, LessonHtml::Overflow::Refuse))
         return nullptr;
     return document;
 }

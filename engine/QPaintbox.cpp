@@ -478,7 +478,7 @@ void QPaintbox::toOpenLink(FigureContainer *container)
         // The message is a line from the lesson, with the markup the teacher
         // typed into it: shown formatted, as the lesson-text reader builds it.
         LessonTextDocument message;
-        LessonHtml::setHtml(&message, container->getLinkMsgInfo().left(CMessageBox::kMaxLinkMessage),
+        LessonHtml::buildDocument(&message, container->getLinkMsgInfo().left(CMessageBox::kMaxLinkMessage),
                             LessonHtml::Overflow::Cut);
         box.promptLinkMessageBox(langText(QStringLiteral("MessageBox"), QStringLiteral("passWordTittle")), &message);
         return;

@@ -52,7 +52,7 @@ void TGolbalManager::toInsertOneStrObj(const QString &text, const QPoint &at)
     document->setDefaultFont(editor.font());
     // Dropped rich text passes the sanitiser; what is beyond its bounds is cut.
     if (Qt::mightBeRichText(text))
-        LessonHtml::setHtml(document, text, LessonHtml::Overflow::Cut);
+        LessonHtml::buildDocument(document, text, LessonHtml::Overflow::Cut);
     else
         editor.setPlainText(text.left(LessonHtml::kMaxText / 2));
     const QString html = TextRecording::boundedHtml(document);

@@ -303,7 +303,7 @@ int main(int argc, char **argv)
         for (int i = 0; i < texts.size(); ++i) {
             LessonTextDocument text;
             text.setTextWidth(300);
-            LessonHtml::setHtml(&text, texts.at(i), LessonHtml::Overflow::Refuse);
+            LessonHtml::buildDocument(&text, texts.at(i), LessonHtml::Overflow::Refuse);
             auto *fc = placed(new StringText(text.toHtml(), TextRecording::record(&text), 40.0f + 20 * i,
                                              60.0f + 120 * i, QSize(324, 120)));
             CFileSave saver;

@@ -211,7 +211,7 @@ bool CTextEditForm::loadTextFile(const QString &path)
     const QString text = decoder.decode(bytes);
     // A file far longer or deeper than any text the board writes is not taken.
     if (Qt::mightBeRichText(text))
-        return LessonHtml::setHtml(ui->textEdit->document(), text, LessonHtml::Overflow::Refuse);
+        return LessonHtml::buildDocument(ui->textEdit->document(), text, LessonHtml::Overflow::Refuse);
     if (text.size() > LessonHtml::kMaxText)
         return false;
     if (found) {
@@ -228,7 +228,7 @@ void CTextEditForm::setHtmlStr(const QString &html)
     QTextDocument *document = ui->textEdit->document();
     // The reader refuses text beyond the bounds; whatever else asks for it
     // gets an empty editor rather than a frozen one.
-    LessonHtml::setHtml(document, html, LessonHtml::Overflow::Refuse);
+    LessonHtml::buildDocument(document, html, LessonHtml::Overflow::Refuse);
     const QString plain = document->toPlainText();
     if (plain.size() >= 2 && plain.at(0) == QLatin1Char('\n') && plain.at(1) == QLatin1Char('\n')) {
         QTextCursor cursor = ui->textEdit->textCursor();
@@ -249,7 +249,7 @@ QString CTextEditForm::getHtmlStr(bool reload)
     QTextDocument *document = ui->textEdit->document();
     const QString html = TextRecording::boundedHtml(document);
     if (reload)
-        LessonHtml::setHtml(document, html, LessonHtml::Overflow::Refuse);
+        LessonHtml::buildDocument(document, html, LessonHtml::Overflow::Refuse);
     return html;
 }
 

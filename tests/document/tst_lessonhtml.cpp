@@ -233,7 +233,7 @@ int runCase(const QString &name)
     const long before = maxResidentKiB();
     const double start = cpuSeconds();
     LessonTextDocument doc;
-    LessonHtml::setHtml(&doc, html, LessonHtml::Overflow::Cut);
+    LessonHtml::buildDocument(&doc, html, LessonHtml::Overflow::Cut);
     layOutAndPaint(doc);
     QSet<QString> tips;
     for (const QTextFormat &f : doc.allFormats())
@@ -415,12 +415,12 @@ void TestLessonHtml::editorDocumentsReadBackTheSame()
         }
         const QString written = editor.getHtmlStr(false);
         LessonTextDocument read;
-        QVERIFY2(LessonHtml::setHtml(&read, written, LessonHtml::Overflow::Refuse), qPrintable(written.left(2000)));
+        QVERIFY2(LessonHtml::buildDocument(&read, written, LessonHtml::Overflow::Refuse), qPrintable(written.left(2000)));
         const QString diff = difference(*text->document(), read);
         QVERIFY2(diff.isEmpty(), qPrintable(QStringLiteral("case %1: %2\n%3").arg(n).arg(diff, written.left(4000))));
         // And what is written of the read document reads back the same.
         LessonTextDocument again;
-        QVERIFY(LessonHtml::setHtml(&again, read.toHtml(), LessonHtml::Overflow::Refuse));
+        QVERIFY(LessonHtml::buildDocument(&again, read.toHtml(), LessonHtml::Overflow::Refuse));
         QVERIFY2(difference(read, again).isEmpty(), qPrintable(QString::number(n) + difference(read, again)));
     }
 }
@@ -447,9 +447,9 @@ void TestLessonHtml::pastedStructuresReadBackTheSame()
     };
     for (const QString &html : pasted) {
         LessonTextDocument first;
-        QVERIFY(LessonHtml::setHtml(&first, html, LessonHtml::Overflow::Refuse));
+        QVERIFY(LessonHtml::buildDocument(&first, html, LessonHtml::Overflow::Refuse));
         LessonTextDocument second;
-        QVERIFY(LessonHtml::setHtml(&second, first.toHtml(), LessonHtml::Overflow::Refuse));
+        QVERIFY(LessonHtml::buildDocument(&second, first.toHtml(), LessonHtml::Overflow::Refuse));
         const QString diff = difference(first, second);
         QVERIFY2(diff.isEmpty(), qPrintable(diff + QLatin1Char('\n') + first.toHtml()));
         QCOMPARE(measure(second).tables, measure(first).tables);
@@ -459,7 +459,7 @@ void TestLessonHtml::pastedStructuresReadBackTheSame()
     }
     // The picture held in the text is shown; the one named by address is not read.
     LessonTextDocument doc;
-    QVERIFY(LessonHtml::setHtml(&doc, pasted.at(3), LessonHtml::Overflow::Refuse));
+    QVERIFY(LessonHtml::buildDocument(&doc, pasted.at(3), LessonHtml::Overflow::Refuse));
     QCOMPARE(qvariant_cast<QImage>(doc.resource(QTextDocument::ImageResource, QUrl(picture))).size(), QSize(12, 8));
     QImage image(200, 60, QImage::Format_RGB32);
     image.fill(Qt::white);
@@ -473,7 +473,7 @@ void TestLessonHtml::pastedStructuresReadBackTheSame()
     QVERIFY(anyRed);
     // Spans stay within the table.
     LessonTextDocument spans;
-    QVERIFY(LessonHtml::setHtml(&spans, pasted.at(1), LessonHtml::Overflow::Refuse));
+    QVERIFY(LessonHtml::buildDocument(&spans, pasted.at(1), LessonHtml::Overflow::Refuse));
     QTextTable *table = nullptr;
     for (QTextFrame *f : spans.rootFrame()->childFrames())
         table = table ? table : qobject_cast<QTextTable *>(f);
@@ -538,7 +538,7 @@ void TestLessonHtml::generatedSoupBuildsWithinBounds()
         const QString html = soup(rng, n < 200 ? 1 + rng.bounded(200) : 5000 + rng.bounded(20000));
         const double start = cpuSeconds();
         LessonTextDocument doc;
-        LessonHtml::setHtml(&doc, html, LessonHtml::Overflow::Cut);
+        LessonHtml::buildDocument(&doc, html, LessonHtml::Overflow::Cut);
         doc.setTextWidth(600);
         doc.documentLayout()->documentSize();
         worst = std::max(worst, cpuSeconds() - start);
@@ -547,7 +547,7 @@ void TestLessonHtml::generatedSoupBuildsWithinBounds()
         QVERIFY(built.blocks <= LessonHtml::kMaxBlocks + LessonHtml::kMaxTableCells + 2);
         // What the program writes of it reads back whole.
         LessonTextDocument again;
-        QVERIFY2(LessonHtml::setHtml(&again, TextRecording::boundedHtml(&doc), LessonHtml::Overflow::Refuse),
+        QVERIFY2(LessonHtml::buildDocument(&again, TextRecording::boundedHtml(&doc), LessonHtml::Overflow::Refuse),
                  qPrintable(html.left(2000)));
     }
     QVERIFY2(worst < 1.0, qPrintable(QString::number(worst)));
@@ -581,7 +581,7 @@ void TestLessonHtml::noOutsideResourceIsAskedFor()
     };
     for (const QString &h : hostile) {
         Watching doc;
-        LessonHtml::setHtml(&doc, h.arg(src), LessonHtml::Overflow::Refuse);
+        LessonHtml::buildDocument(&doc, h.arg(src), LessonHtml::Overflow::Refuse);
         doc.documentLayout()->documentSize();
         QImage image(200, 100, QImage::Format_ARGB32);
         QPainter painter(&image);
@@ -596,7 +596,7 @@ void TestLessonHtml::numbersReadAsQtReadsThem()
 {
     // Exponents and units are numbers, held to the editor's range.
     LessonTextDocument doc;
-    QVERIFY(LessonHtml::setHtml(&doc,
+    QVERIFY(LessonHtml::buildDocument(&doc,
                                 QStringLiteral("<p style=\"margin-top:9e5px; margin-left:1.5E1px; text-indent:-4px\">"
                                                "<span style=\"font-size:12px; letter-spacing:-395px; word-spacing:2e1px\">a</span>"
                                                "<span style=\"font-size:1e3pt\">b</span></p>"),
@@ -619,10 +619,10 @@ void TestLessonHtml::readerRefusesWhatPasteCuts()
     const QString deep = QStringLiteral("top") + repeat(QStringLiteral("<table><tr><td>"), 5000) + QStringLiteral("deep");
     LessonTextDocument refused;
     refused.setPlainText(QStringLiteral("before"));
-    QVERIFY(!LessonHtml::setHtml(&refused, deep, LessonHtml::Overflow::Refuse));
+    QVERIFY(!LessonHtml::buildDocument(&refused, deep, LessonHtml::Overflow::Refuse));
     QVERIFY(refused.isEmpty());
     LessonTextDocument cut;
-    QVERIFY(LessonHtml::setHtml(&cut, deep, LessonHtml::Overflow::Cut));
+    QVERIFY(LessonHtml::buildDocument(&cut, deep, LessonHtml::Overflow::Cut));
     QVERIFY(measure(cut).tableDepth <= LessonHtml::kMaxTableDepth);
     // A paste keeps what fits.
     QVERIFY(cut.toPlainText().contains(QStringLiteral("top")));
@@ -634,11 +634,11 @@ void TestLessonHtml::emptyAndPlainText()
 {
     QVERIFY(LessonHtml::withinBounds(QString()));
     LessonTextDocument doc;
-    QVERIFY(LessonHtml::setHtml(&doc, QString(), LessonHtml::Overflow::Refuse));
+    QVERIFY(LessonHtml::buildDocument(&doc, QString(), LessonHtml::Overflow::Refuse));
     QVERIFY(doc.isEmpty());
-    QVERIFY(LessonHtml::setHtml(&doc, QStringLiteral("Tom & Jerry <3 a < b"), LessonHtml::Overflow::Refuse));
+    QVERIFY(LessonHtml::buildDocument(&doc, QStringLiteral("Tom & Jerry <3 a < b"), LessonHtml::Overflow::Refuse));
     QCOMPARE(doc.toPlainText(), QStringLiteral("Tom & Jerry <3 a < b"));
-    QVERIFY(LessonHtml::setHtml(&doc, QStringLiteral("<b>Remember:</b> bring books"), LessonHtml::Overflow::Refuse));
+    QVERIFY(LessonHtml::buildDocument(&doc, QStringLiteral("<b>Remember:</b> bring books"), LessonHtml::Overflow::Refuse));
     QCOMPARE(doc.toPlainText(), QStringLiteral("Remember: bring books"));
     QTextCursor c(&doc);
     c.setPosition(2);

@@ -427,7 +427,7 @@ void TestTextRecording::writerTextsDrawAsRecordedAfterReading()
         const QString html = TextRecording::boundedHtml(&doc);
         QVERIFY2(LessonHtml::withinBounds(html), qPrintable(QString::number(n)));
         LessonTextDocument edited;
-        QVERIFY(LessonHtml::setHtml(&edited, html, LessonHtml::Overflow::Refuse));
+        QVERIFY(LessonHtml::buildDocument(&edited, html, LessonHtml::Overflow::Refuse));
         {
             QTextDocument *source = &edited;
             // The editor's frame around the text as laid out: its text area

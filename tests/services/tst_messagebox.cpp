@@ -358,7 +358,7 @@ void TestMessageBox::linkMessageShowsItsFormatting()
         const double start = cpuSeconds();
         CMessageBox box;
         LessonTextDocument message;
-        LessonHtml::setHtml(&message, c.message.left(CMessageBox::kMaxLinkMessage), LessonHtml::Overflow::Cut);
+        LessonHtml::buildDocument(&message, c.message.left(CMessageBox::kMaxLinkMessage), LessonHtml::Overflow::Cut);
         QVERIFY(box.promptLinkMessageBox(QStringLiteral("Title"), &message));
         QVERIFY2(script.isDone(), qPrintable(script.failure()));
         QVERIFY2(cpuSeconds() - start < 5.0, qPrintable(QString::number(cpuSeconds() - start)));
