@@ -2,6 +2,7 @@
 
 #include "document/CAnmtAttri.h"
 #include "document/FigureKindOps.h"
+#include "document/PageEdit.h"
 #include "document/TCustomMath.h"
 
 #include <QPainterPath>
@@ -420,6 +421,10 @@ int FigureContainer::getDragType(float x, float y)
 
 void FigureContainer::setSelected(bool on)
 {
+    // The selection is part of what an object's record carries, and what
+    // is done to objects already on a page is done to the selected ones.
+    if (on != FbSelected)
+        PageEdit::aboutToChange();
     FbSelected = on;
     if (onlyFigureIs(FigureType::ElasticLine))
         FigureKindOps::elasticSetSelected(FABFList.first(), on);

@@ -3,6 +3,7 @@
 
 #include "document/CAnmtAttri.h"
 #include "document/CCommonUse.h"
+#include "document/PageEdit.h"
 #include "document/Pencil.h"
 #include "document/StrokeRaster.h"
 #include "document/TCustomMath.h"
@@ -215,6 +216,7 @@ bool FigureContainer::isCanCombination()
 
 bool FigureContainer::EraserPath(QPainterPath *eraser, bool flag)
 {
+    PageEdit::aboutToChange();
     if (FbLocked || FbBackground || !eraser)
         return false;
     QList<BaseFigure *> result;

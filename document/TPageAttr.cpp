@@ -2,6 +2,7 @@
 
 #include "document/CBasicWork.h"
 #include "document/CCommonUse.h"
+#include "document/PageEdit.h"
 #include "document/CFillAttributeClass.h"
 #include "document/CWorkObject.h"
 #include "document/FigureContainer.h"
@@ -16,6 +17,7 @@
 #include <QPainter>
 #include <QPainterPath>
 #include <QScreen>
+#include <type_traits>
 #include <algorithm>
 #include <cmath>
 #include <vector>
@@ -34,6 +36,8 @@ QRect defaultScreenGeometry()
 template <typename T>
 void deleteOwnedList(QList<T *> *&list)
 {
+    if constexpr (std::is_same_v<T, FigureContainer>)
+        PageEdit::listGone(list);
     if (list)
         qDeleteAll(*list);
     delete list;
@@ -95,6 +99,7 @@ void TPageAttr::freeContainers(QList<FigureContainer *> *list)
 {
     if (!list)
         return;
+    PageEdit::aboutToChange(list);
     qDeleteAll(*list);
     list->clear();
 }
@@ -355,6 +360,7 @@ void TPageAttr::toSetFillAttri(CFillAttributeClass *fill)
     fillAttri = copy;
     const int style = fillAttri->getFillStyle();
     const bool anti = (style == 1 || style == 3);
+    PageEdit::aboutToChange(fcList);
     for (FigureContainer *fc : *fcList) {
         fc->setAntiColor(anti);
         fc->setPageBackColor(fillAttri->getColorFillColor());
@@ -584,6 +590,8 @@ void TPageAttr::CleanSelect(int selector)
 
 void TPageAttr::CleanFigures()
 {
+    PageEdit::aboutToChange(fcList);
+    PageEdit::aboutToChange(labelFCList);
     for (int i = fcList->size() - 1; i >= 0; --i)
         delete fcList->takeAt(i);
     for (int i = labelFCList->size() - 1; i >= 0; --i)
@@ -592,6 +600,8 @@ void TPageAttr::CleanFigures()
 
 void TPageAttr::CleanPage(bool all)
 {
+    PageEdit::aboutToChange(fcList);
+    PageEdit::aboutToChange(labelFCList);
     for (QList<FigureContainer *> *list : {fcList, labelFCList}) {
         for (int i = list->size() - 1; i >= 0; --i) {
             if (all || !list->at(i)->getBackground())

@@ -2,12 +2,17 @@
 
 #include "document/CFillAttributeClass.h"
 #include "document/FigureContainer.h"
+#include "document/PageEdit.h"
 #include "document/PageFigures.h"
 #include "document/RecordDigest.h"
 #include "engine/Globals.h"
 #include "engine/TGolbalManager.h"
 
+#include <QCoreApplication>
 #include <QHash>
+#include <QThread>
+
+#include <algorithm>
 
 namespace {
 
@@ -25,13 +30,127 @@ void addPainted(CUnDoReDo::Changed *changed, const FigureContainer *c)
     changed->area = changed->area.isNull() ? painted : changed->area.united(painted);
 }
 
+// Every store of the process, for the page edit hooks to reach.
+std::vector<CUnDoReDo *> &stores()
+{
+    static std::vector<CUnDoReDo *> all;
+    return all;
+}
+
+int unannouncedChanges = 0;
+
+// An order-sensitive digest of a run of digests.
+inline quint64 chained(quint64 sofar, quint64 next)
+{
+    return sofar * 0x9E3779B97F4A7C15ULL + next;
+}
+
+// The digest of the first `count` objects of `list`, each one's going to
+// `each` when asked for.
+quint64 headDigest(const QList<FigureContainer *> &list, int count, std::vector<quint64> *each)
+{
+    RecordDigest digest;
+    quint64 all = 0;
+    for (int i = 0; i < count; ++i) {
+        const quint64 one = digest.of(list.at(i));
+        if (each)
+            each->push_back(one);
+        all = chained(all, one);
+    }
+    return all;
+}
+
 } // namespace
 
-CUnDoReDo::CUnDoReDo() = default;
+CUnDoReDo::CUnDoReDo()
+{
+    stores().push_back(this);
+    PageEdit::setHooks(&CUnDoReDo::beforeObjectsChange, &CUnDoReDo::pageListGone);
+}
 
 CUnDoReDo::~CUnDoReDo()
 {
     ClearAllUnDoReDo();
+    auto &all = stores();
+    all.erase(std::remove(all.begin(), all.end(), this), all.end());
+}
+
+void CUnDoReDo::beforeObjectsChange(const QList<FigureContainer *> *list)
+{
+    // The drawing threads change copies of their own, never a page.
+    if (QCoreApplication *app = QCoreApplication::instance())
+        if (QThread::currentThread() != app->thread())
+            return;
+    for (CUnDoReDo *store : stores())
+        if (!list || store->m_startedOn == list)
+            store->stopSharing();
+}
+
+void CUnDoReDo::pageListGone(const QList<FigureContainer *> *list)
+{
+    for (CUnDoReDo *store : stores())
+        if (store->m_startedOn == list)
+            store->ClearAllUnDoReDo();
+}
+
+int CUnDoReDo::restartsAfterUnannouncedChange()
+{
+    return unannouncedChanges;
+}
+
+bool CUnDoReDo::sharedIntact(const QList<FigureContainer *> *list, std::vector<quint64> *digests) const
+{
+    if (!list || list != m_startedOn || list->size() < m_shared)
+        return false;
+    return headDigest(*list, m_shared, digests) == m_sharedDigest;
+}
+
+void CUnDoReDo::restartFrom(QList<FigureContainer *> *list)
+{
+    ++unannouncedChanges;
+    qWarning("Undo: objects the history shared with the page changed unannounced;"
+             " the history starts again from the page as it is");
+    toStartPage(list);
+}
+
+void CUnDoReDo::stopSharing()
+{
+    if (!m_shared)
+        return;
+    QList<FigureContainer *> *list = m_startedOn;
+    std::vector<quint64> digests;
+    digests.reserve(size_t(m_shared));
+    if (!sharedIntact(list, &digests)) {
+        restartFrom(list);
+        digests.clear();
+        if (!m_shared || !sharedIntact(list, &digests))
+            return;
+    }
+    // Copying may announce changes of its own (a copy's selection is set):
+    // from here on the store shares nothing.
+    const int shared = m_shared;
+    m_shared = 0;
+    m_sharedDigest = 0;
+    // Each copy is held by every snapshot and by the page.
+    Snapshot head;
+    head.reserve(shared);
+    std::vector<PageObject> page;
+    page.reserve(size_t(shared) + m_page.size());
+    for (int i = 0; i < shared; ++i) {
+        FigureContainer *c = list->at(i);
+        Kept *kept = newKept(c->Clone());
+        kept->digest = digests[size_t(i)];
+        kept->refs = m_count + 1;
+        head.append(kept);
+        page.push_back({c, kept});
+    }
+    for (Snapshot *snapshot : std::as_const(m_snapshots)) {
+        Snapshot whole = head;
+        whole.append(*snapshot);
+        *snapshot = std::move(whole);
+    }
+    page.insert(page.end(), m_page.begin(), m_page.end());
+    m_page = std::move(page);
 }
 
 void CUnDoReDo::newKeptBlock()
@@ -166,11 +285,19 @@ void CUnDoReDo::forgetPage()
 void CUnDoReDo::toStartPage(QList<FigureContainer *> *list)
 {
     ClearAllUnDoReDo();
-    if (list && !list->isEmpty())
-        record(list);
-    else
-        m_floor = -1;
     m_startedOn = list;
+    if (!list || list->isEmpty()) {
+        m_floor = -1;
+        return;
+    }
+    // The floor is the page itself, shared until one of its objects changes.
+    m_shared = int(list->size());
+    m_sharedDigest = headDigest(*list, m_shared, nullptr);
+    m_snapshots.append(new Snapshot);
+    m_fills.append(nullptr);
+    m_count = 1;
+    m_index = 0;
+    m_floor = 0;
 }
 
 void CUnDoReDo::toAddOneUnDoReDo(QList<FigureContainer *> *list)
@@ -182,20 +309,29 @@ void CUnDoReDo::toAddOneUnDoReDo(QList<FigureContainer *> *list)
 
 void CUnDoReDo::record(QList<FigureContainer *> *list)
 {
+    if (m_shared && !sharedIntact(list)) {
+        restartFrom(list);
+        return;
+    }
     if (m_count >= MaxCount)
         toDelOneUnDoReDo(0);
 
     auto *snapshot = new Snapshot;
     std::vector<PageObject> page;
     if (list) {
-        snapshot->resize(list->size());
-        page.resize(size_t(list->size()));
+        // The shared head is held as the page holds it: only what follows
+        // it is recorded.
+        const auto after = list->cbegin() + m_shared;
+        const auto end = list->cend();
+        snapshot->resize(list->size() - m_shared);
+        page.resize(size_t(list->size() - m_shared));
         Kept **into = snapshot->data();
         PageObject *seen = page.data();
         if (m_page.empty()) {
             // Nothing is known of this page: every object is copied, with
             // no look-up and no comparison to pay for.
-            for (FigureContainer *c : std::as_const(*list)) {
+            for (auto it = after; it != end; ++it) {
+                FigureContainer *c = *it;
                 Kept *kept = newKept(c->Clone());
                 kept->refs += 2; // the snapshot and the page
                 *into++ = kept;
@@ -204,7 +340,8 @@ void CUnDoReDo::record(QList<FigureContainer *> *list)
         } else {
             PageFinder find(m_page);
             RecordDigest digest;
-            for (FigureContainer *c : std::as_const(*list)) {
+            for (auto it = after; it != end; ++it) {
+                FigureContainer *c = *it;
                 // An object unchanged since its last copy shares that copy; a
                 // changed or new one is copied. Objects can change in many
                 // ways (moved, recoloured, partly erased, a picture painted
@@ -279,13 +416,34 @@ void CUnDoReDo::getIndexRecord(int index, QList<FigureContainer *> *list, Change
         *changed = Changed();
     if (!list)
         return;
+    if (m_shared) {
+        if (!sharedIntact(list)) {
+            restartFrom(list);
+            return;
+        }
+        // The shared head stays as it is; what follows it is rebuilt.
+        QList<FigureContainer *> after = list->mid(m_shared);
+        list->resize(m_shared);
+        if (index < 0 || index >= m_count) {
+            qDeleteAll(after);
+            forgetPage();
+            return;
+        }
+        rebuild(&after, *m_snapshots.at(index), changed);
+        list->append(after);
+        return;
+    }
     if (index < 0 || index >= m_count) {
         qDeleteAll(*list);
         list->clear();
         forgetPage();
         return;
     }
-    const Snapshot &target = *m_snapshots.at(index);
+    rebuild(list, *m_snapshots.at(index), changed);
+}
+
+void CUnDoReDo::rebuild(QList<FigureContainer *> *list, const QList<Kept *> &target, Changed *changed)
+{
 
     // Each page object that still carries what its kept copy was made from
     // marks that copy; the others are filed by digest.
@@ -398,6 +556,8 @@ void CUnDoReDo::ClearAllUnDoReDo()
     delete m_baseFill;
     m_baseFill = nullptr;
     m_startedOn = nullptr;
+    m_shared = 0;
+    m_sharedDigest = 0;
     m_floor = 0;
     m_index = -1;
     m_count = 0;
@@ -408,6 +568,8 @@ QList<FigureContainer *> CUnDoReDo::getSnapshot(int index) const
     QList<FigureContainer *> objects;
     if (index < 0 || index >= m_count)
         return objects;
+    if (m_shared)
+        objects = m_startedOn->mid(0, m_shared);
     for (const Kept *kept : std::as_const(*m_snapshots.at(index)))
         objects.append(kept->copy);
     return objects;

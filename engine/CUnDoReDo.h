@@ -25,6 +25,15 @@ class RecordDigest;
 // dropped the oldest one kept is the floor, and a store that was never
 // given one takes its first snapshot as the floor, since what the page held
 // before that is unknown.
+//
+// The objects the page held when it was found are not copied then: until
+// one of them changes (PageEdit::aboutToChange), every snapshot holds them
+// as the page does, at the head of its list, and each snapshot keeps copies
+// of what came after them only. On a page of many strokes that is nearly
+// all of it, and most pages are shown and written on, never edited. The
+// head is checked by its digest whenever it is relied on; if something
+// changed it unannounced, the history starts again from the page as it is
+// (nothing on the page is lost, only the steps before).
 class CUnDoReDo
 {
 public:
@@ -76,6 +85,13 @@ public:
     // index out of range); the store keeps ownership.
     QList<FigureContainer *> getSnapshot(int index) const;
 
+    // How many objects at the head of the page the snapshots still share
+    // with the page (0 once any of them was copied).
+    int sharedWithPage() const { return m_shared; }
+    // How often, in this process, a history started again because its
+    // shared objects had changed unannounced.
+    static int restartsAfterUnannouncedChange();
+
 private:
     // One kept copy, shared by the snapshots that hold it and by the page
     // object it was made from (m_page).
@@ -102,6 +118,16 @@ private:
     class PageFinder;
 
     void record(QList<FigureContainer *> *list);
+    void rebuild(QList<FigureContainer *> *list, const QList<Kept *> &target, Changed *changed);
+    // Whether the first m_shared objects of `list` are still those the page
+    // was found with; their digests go to `digests` when asked for.
+    bool sharedIntact(const QList<FigureContainer *> *list, std::vector<quint64> *digests = nullptr) const;
+    // Copies the shared objects into every snapshot, before they change.
+    void stopSharing();
+    // Starts again from the page as it is, after an unannounced change.
+    void restartFrom(QList<FigureContainer *> *list);
+    static void beforeObjectsChange(const QList<FigureContainer *> *list);
+    static void pageListGone(const QList<FigureContainer *> *list);
     Kept *newKept(FigureContainer *copy);
     void newKeptBlock();
     void dropKeptBlocks();
@@ -137,7 +163,11 @@ private:
     // force before the oldest snapshot, once one change has set it.
     QList<CFillAttributeClass *> m_fills;
     CFillAttributeClass *m_baseFill = nullptr;
-    const QList<FigureContainer *> *m_startedOn = nullptr;
+    QList<FigureContainer *> *m_startedOn = nullptr;
+    // The objects at the head of m_startedOn that every snapshot holds as
+    // the page does, and the digest of them all, in order.
+    int m_shared = 0;
+    quint64 m_sharedDigest = 0;
     // The lowest index undo may reach: -1 only for a page started blank.
     int m_floor = 0;
     int m_index = -1;

@@ -1,4 +1,6 @@
 #include "engine/QPaintbox.h"
+
+#include "document/PageEdit.h"
 #include "instruments/MediaCanvas.h"
 
 #include "document/CAnmtAttri.h"
@@ -318,6 +320,8 @@ void QPaintbox::mousePressEvent(QMouseEvent *event)
         return;
     if (m_manager)
         m_manager->setFigureList(tool->getAllFiguresList(), tool->getSelFiguresList());
+    if (!tool->onlyAddsObjects())
+        PageEdit::aboutToChange();
     tool->mousePressEvent(event);
     TkbNowSystemConfig *config = liveConfig();
     if (config && config->GetOneDraw1() && event->button() == Qt::LeftButton && m_manager)
@@ -353,8 +357,10 @@ void QPaintbox::mouseReleaseEvent(QMouseEvent *event)
 
 void QPaintbox::mouseDoubleClickEvent(QMouseEvent *event)
 {
-    if (TPaintBoxAbstractAction *tool = m_actions->getAction())
+    if (TPaintBoxAbstractAction *tool = m_actions->getAction()) {
+        PageEdit::aboutToChange();
         tool->mouseDoubleClickEvent(event);
+    }
 }
 
 void QPaintbox::enterEvent(QEnterEvent *event)

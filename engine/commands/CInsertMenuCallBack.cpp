@@ -1,4 +1,5 @@
 #include "engine/commands/CInsertMenuCallBack.h"
+#include "document/PageEdit.h"
 #include "instruments/Animation.h"
 #include "instruments/MediaPlay.h"
 
@@ -138,6 +139,7 @@ void CInsertMenuCallBack::CancelBackground_CallBack()
     toCleanSelect();
     bool removed = false;
     if (QList<FigureContainer *> *figures = getAllFiguresList()) {
+        PageEdit::aboutToChange(figures);
         for (qsizetype i = figures->size() - 1; i >= 0; --i) {
             FigureContainer *c = figures->at(i);
             if (!c->getBackground())

@@ -13,6 +13,7 @@ public:
 
     void toDraw(QPainter *painter) override;
     void mousePressEvent(QMouseEvent *event) override;
+    bool onlyAddsObjects() const override { return true; }
     void mouseMoveEvent(QMouseEvent *event) override;
     void mouseReleaseEvent(QMouseEvent *event) override;
     void mouseDoubleClickEvent(QMouseEvent *event) override;

@@ -11,6 +11,7 @@ public:
     TStraightLineAction();
     void toDraw(QPainter *painter) override;
     void mousePressEvent(QMouseEvent *event) override;
+    bool onlyAddsObjects() const override { return true; }
     void mouseMoveEvent(QMouseEvent *event) override;
     void mouseReleaseEvent(QMouseEvent *event) override;
     void mouseDoubleClickEvent(QMouseEvent *) override {}
@@ -26,6 +27,7 @@ public:
     TGeometryPlaneSolidAction();
     void toDraw(QPainter *painter) override;
     void mousePressEvent(QMouseEvent *event) override;
+    bool onlyAddsObjects() const override { return true; }
     void mouseMoveEvent(QMouseEvent *event) override;
     void mouseReleaseEvent(QMouseEvent *event) override;
     void mouseDoubleClickEvent(QMouseEvent *) override {}

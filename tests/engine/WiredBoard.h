@@ -14,6 +14,7 @@
 
 #include <QCoreApplication>
 #include <QMouseEvent>
+#include <QTest>
 
 // The manager wired to a real board canvas and label layer and a fake UI
 // manager, as start-up wires it to the main window. Commands that show
@@ -42,6 +43,11 @@ struct WiredBoard
     }
     ~WiredBoard()
     {
+        // Every edit the test made through the board announced its change
+        // of objects already on the page before making it.
+        if (CUnDoReDo::restartsAfterUnannouncedChange() != m_restarts)
+            QTest::qFail("objects on the page changed without the undo store being told first",
+                         __FILE__, __LINE__);
         gServiceManager = nullptr;
         delete manager;
         if (m_ownsLanguage) {
@@ -101,4 +107,5 @@ struct WiredBoard
 
 private:
     bool m_ownsLanguage = false;
+    int m_restarts = CUnDoReDo::restartsAfterUnannouncedChange();
 };

@@ -4,6 +4,7 @@
 #include "document/DocStream.h"
 #include "document/FigureContainer.h"
 #include "document/FillFigure.h"
+#include "document/PageEdit.h"
 #include "document/Pencil.h"
 #include "document/Photograph.h"
 #include "document/TPageAttr.h"
@@ -15,6 +16,7 @@
 #include <QPainter>
 #include <QPainterPath>
 #include <QRandomGenerator>
+#include <QRegularExpression>
 #include <QSet>
 #include <QTest>
 
@@ -180,9 +182,17 @@ class TestUndoSharing : public QObject
     {
         const int kind = random.bounded(13);
         if (kind <= 2 || page.isEmpty()) {
-            page.insert(random.bounded(int(page.size()) + 1), stroke(random));
+            // Added at the end, as a pen adds; anywhere else it moves the
+            // objects after it, a change of those announced as any other.
+            const int at = random.bounded(int(page.size()) + 1);
+            if (at < page.size())
+                PageEdit::aboutToChange(&page);
+            page.insert(at, stroke(random));
             return true;
         }
+        // Everything else changes objects already on the page, and the
+        // editing code announces that first.
+        PageEdit::aboutToChange(&page);
         const int at = random.bounded(int(page.size()));
         FigureContainer *c = page.at(at);
         const QColor colour = QColor::fromRgb(random.generate());
@@ -256,11 +266,17 @@ class TestUndoSharing : public QObject
         QCOMPARE(undo.getIndex(), model.index);
         QCOMPARE(undo.getCanUnDo(), model.canUndo());
         QCOMPARE(undo.getCanReDo(), model.canRedo());
+        // Only the page as found, while none of it changed, is shared with
+        // the page, at the head of every snapshot.
+        const int shared = undo.sharedWithPage();
+        QVERIFY2(shared <= page.size(), where.constData());
         const QSet<FigureContainer *> onPage(page.begin(), page.end());
         for (int i = 0; i < undo.getCount(); ++i) {
             const QList<FigureContainer *> kept = undo.getSnapshot(i);
-            for (FigureContainer *c : kept)
-                QVERIFY2(!onPage.contains(c), where.constData());
+            QVERIFY2(kept.size() >= shared, where.constData());
+            for (int k = 0; k < kept.size(); ++k)
+                QVERIFY2(k < shared ? kept.at(k) == page.at(k) : !onPage.contains(kept.at(k)),
+                         where.constData());
             QVERIFY2(recordsOf(kept) == model.snapshots.at(i),
                      (where + " snapshot " + QByteArray::number(i)).constData());
         }
@@ -366,6 +382,7 @@ private slots:
         undo.toStartPage(&page);
         const QList<QByteArray> before = recordsOf(page);
 
+        PageEdit::aboutToChange(&page);
         FigureContainer *c = page.at(target);
         if (change == QLatin1String("moved"))
             c->toMove(15, -4);
@@ -446,6 +463,7 @@ private slots:
         CUnDoReDo undo;
         undo.toStartPage(&page);
         const QList<FigureContainer *> objects = page;
+        PageEdit::aboutToChange(&page);
         const QList<FigureContainer *> first = undo.getSnapshot(0);
         QList<FigureContainer *> removed;
         if (change == QLatin1String("one removed from the middle")) {
@@ -531,9 +549,11 @@ private slots:
         DensePage::fill(&dense, 100000, 20, DensePage::Kind::Handwriting);
         QList<FigureContainer *> &page = *dense.getFCList();
         CUnDoReDo undo;
-        undo.toStartPage(&page); // the page as it was found: one full copy
+        const double found = residentMiB();
+        QVERIFY(found > 0);
+        undo.toStartPage(&page); // the page as it was found: shared, not copied
         const double before = residentMiB();
-        QVERIFY(before > 0);
+        QVERIFY2(before - found < 2, qPrintable(QStringLiteral("the floor took %1 MiB").arg(before - found)));
 
         QRandomGenerator random(11);
         double worstAdd = 0, worstUndo = 0, worstRedo = 0;
@@ -550,10 +570,11 @@ private slots:
         }
         const double grown = residentMiB() - before;
         // The strokes that were on the page are held once for all states.
-        const QList<FigureContainer *> found = undo.getSnapshot(0), last = undo.getSnapshot(12);
+        const QList<FigureContainer *> floor = undo.getSnapshot(0), last = undo.getSnapshot(12);
         QCOMPARE(last.size(), 100012);
-        for (int k = 0; k < found.size(); ++k)
-            QVERIFY(found.at(k) == last.at(k));
+        QCOMPARE(undo.sharedWithPage(), 100000);
+        for (int k = 0; k < floor.size(); ++k)
+            QVERIFY(floor.at(k) == last.at(k) && floor.at(k) == page.at(k));
         for (int i = 0; i < 12; ++i) {
             const double t = cpuSeconds();
             undo.toGetNext(&page);
@@ -565,7 +586,145 @@ private slots:
         QVERIFY2(worstAdd < 0.5, qPrintable(QString::number(worstAdd)));
         QVERIFY2(worstUndo < 0.5, qPrintable(QString::number(worstUndo)));
         QVERIFY2(worstRedo < 0.5, qPrintable(QString::number(worstRedo)));
-        QVERIFY2(grown < 60, qPrintable(QStringLiteral("grew by %1 MiB").arg(grown)));
+        QVERIFY2(grown < 40, qPrintable(QStringLiteral("grew by %1 MiB").arg(grown)));
+        QCOMPARE(CUnDoReDo::restartsAfterUnannouncedChange(), 0);
+    }
+
+    // The page as found is shared until the editing code announces a change
+    // (here through selecting and erasing, as the tools do): then it is
+    // copied, and undo brings back the objects as they were found.
+    void announcedChangeCopiesThePageFirst_data()
+    {
+        QTest::addColumn<QString>("change");
+        QTest::newRow("selected and moved") << QStringLiteral("selected");
+        QTest::newRow("erased in part") << QStringLiteral("erased");
+        QTest::newRow("page background") << QStringLiteral("background");
+        QTest::newRow("page cleared") << QStringLiteral("cleared");
+    }
+    void announcedChangeCopiesThePageFirst()
+    {
+        QFETCH(QString, change);
+        const int restarts = CUnDoReDo::restartsAfterUnannouncedChange();
+        QRandomGenerator random(31);
+        TPageAttr board(Qt::white);
+        QList<FigureContainer *> &page = *board.getFCList();
+        for (int i = 0; i < 6; ++i)
+            page << stroke(random);
+        for (int k = 0; k < 20; ++k)
+            pencilOf(page.first())->MustAddPoint(QPointF(300 + 5 * k, 200));
+        page.first()->setRect();
+        CUnDoReDo undo;
+        undo.toStartPage(&page);
+        const QList<QByteArray> found = recordsOf(page);
+        // Strokes added, one undone and redone: still shared.
+        page << stroke(random);
+        undo.toAddOneUnDoReDo(&page);
+        page << stroke(random);
+        undo.toAddOneUnDoReDo(&page);
+        QVERIFY(undo.toGetFront(&page));
+        QVERIFY(!undo.toGetNext(&page));
+        QCOMPARE(undo.sharedWithPage(), 6);
+        const QList<QByteArray> written = recordsOf(page);
+
+        if (change == QLatin1String("selected")) {
+            page.first()->setSelected(true);
+            QCOMPARE(undo.sharedWithPage(), 0);
+            page.first()->toMove(40, 12);
+        } else if (change == QLatin1String("erased")) {
+            QVERIFY(eraseMiddle(page.first()));
+            QCOMPARE(undo.sharedWithPage(), 0);
+        } else if (change == QLatin1String("background")) {
+            CFillAttributeClass dark;
+            dark.setFillStyle(1);
+            dark.setColorFillColor(Qt::black);
+            board.toSetFillAttri(&dark);
+            QCOMPARE(undo.sharedWithPage(), 0);
+        } else {
+            board.CleanPage(true);
+            QCOMPARE(undo.sharedWithPage(), 0);
+            QVERIFY(page.isEmpty());
+        }
+        undo.toAddOneUnDoReDo(&page);
+        const QList<QByteArray> changed = recordsOf(page);
+        if (change != QLatin1String("background"))
+            QVERIFY(changed != written);
+        QVERIFY(undo.toGetFront(&page));
+        QCOMPARE(recordsOf(page), written);
+        QVERIFY(undo.toGetFront(&page));
+        QVERIFY(!undo.toGetFront(&page));
+        QCOMPARE(recordsOf(page), found);
+        while (undo.toGetNext(&page)) {
+        }
+        QCOMPARE(recordsOf(page), changed);
+        QCOMPARE(CUnDoReDo::restartsAfterUnannouncedChange(), restarts);
+    }
+
+    // A change that nothing announced is found by the head's digest: the
+    // history starts again from the page as it is, so that undo can never
+    // show a state that was not there, and nothing on the page is lost.
+    void unannouncedChangeStartsTheHistoryAgain_data()
+    {
+        QTest::addColumn<QString>("change");
+        QTest::addColumn<QString>("then");
+        for (const char *then : {"recorded", "undone", "announced"}) {
+            QTest::addRow("moved, then %s", then) << QStringLiteral("moved") << QString::fromLatin1(then);
+            QTest::addRow("removed, then %s", then) << QStringLiteral("removed") << QString::fromLatin1(then);
+            QTest::addRow("swapped, then %s", then) << QStringLiteral("swapped") << QString::fromLatin1(then);
+        }
+    }
+    void unannouncedChangeStartsTheHistoryAgain()
+    {
+        QFETCH(QString, change);
+        QFETCH(QString, then);
+        QRandomGenerator random(37);
+        QList<FigureContainer *> page;
+        for (int i = 0; i < 5; ++i)
+            page << stroke(random);
+        CUnDoReDo undo;
+        undo.toStartPage(&page);
+        page << stroke(random);
+        undo.toAddOneUnDoReDo(&page);
+        const int restarts = CUnDoReDo::restartsAfterUnannouncedChange();
+        if (change == QLatin1String("moved"))
+            page.at(2)->toMove(7, 7);
+        else if (change == QLatin1String("removed"))
+            delete page.takeAt(1);
+        else
+            page.swapItemsAt(0, 3);
+        const QList<QByteArray> now = recordsOf(page);
+
+        QTest::ignoreMessage(QtWarningMsg, QRegularExpression(QStringLiteral("^Undo: ")));
+        if (then == QLatin1String("recorded"))
+            undo.toAddOneUnDoReDo(&page);
+        else if (then == QLatin1String("undone"))
+            QVERIFY(!undo.toGetFront(&page));
+        else
+            PageEdit::aboutToChange(&page);
+        QCOMPARE(CUnDoReDo::restartsAfterUnannouncedChange(), restarts + 1);
+        QCOMPARE(recordsOf(page), now);
+        QVERIFY(!undo.getCanUnDo());
+        QVERIFY(undo.holdsHistoryOf(&page));
+        QCOMPARE(recordsOf(undo.getSnapshot(0)), now);
+        qDeleteAll(page);
+    }
+
+    // A page list deleted while its history shares it leaves nothing behind
+    // that refers to it.
+    void deletedPageIsForgotten()
+    {
+        QRandomGenerator random(41);
+        auto *board = new TPageAttr(Qt::white);
+        for (int i = 0; i < 3; ++i)
+            *board->getFCList() << stroke(random);
+        const QList<FigureContainer *> *list = board->getFCList();
+        CUnDoReDo undo;
+        undo.toStartPage(board->getFCList());
+        QVERIFY(undo.holdsHistoryOf(list));
+        delete board;
+        QVERIFY(!undo.holdsHistoryOf(list));
+        QCOMPARE(undo.getCount(), 0);
+        QCOMPARE(undo.sharedWithPage(), 0);
+        PageEdit::aboutToChange(); // nothing left to copy from
     }
 };
 

@@ -5,6 +5,7 @@
 // class derives from it and starts and closes it around each test.
 
 #include "engine/CEngineWindowHost.h"
+#include "engine/CUnDoReDo.h"
 #include "engine/Globals.h"
 #include "engine/TGolbalManager.h"
 #include "engine/menus/ModalRun.h"
@@ -34,12 +35,14 @@ struct AssembledShell
         gUIManage->setSManager(gServiceManager);
         gServiceManager->setbAllUIIsCreate(true);
         main = static_cast<MainWindow *>(ui->getMainWindow());
+        restarts = CUnDoReDo::restartsAfterUnannouncedChange();
     }
 
     // A forced close with nothing of the lesson to ask about; the window
     // takes the manager with it.
     void closeShell()
     {
+        const int restartsNow = CUnDoReDo::restartsAfterUnannouncedChange();
         QPointer<MainWindow> alive(main);
         gServiceManager->toSetPageListNeedSave(false);
         gUIManage->ReceiveMessage(1, 29, 1, 0);
@@ -54,9 +57,13 @@ struct AssembledShell
         CUIWindowHost::factory = {};
         ModalRun::setMenuRunner({});
         ModalRun::setDialogRunner({});
+        // Every edit the test made announced its change of objects already
+        // on the page before making it.
+        QCOMPARE(restartsNow, restarts);
     }
 
     TestAppDir *appDir = nullptr;
     CWinUIStyleManage *ui = nullptr;
     MainWindow *main = nullptr;
+    int restarts = 0;
 };

@@ -1,0 +1,28 @@
+#pragma once
+
+#include <QList>
+
+class FigureContainer;
+
+// The undo store shares a page's objects with the page itself for as long
+// as none of them has changed since the page was found, rather than keeping
+// a copy of every object of every page shown. So code that changes or
+// deletes objects already on a page in place says so first, and the store
+// copies what it shares before the change; a page list that is about to go
+// is announced, so that nothing holds on to it. Adding objects to a page
+// needs neither.
+namespace PageEdit {
+
+// `list` is the page list whose objects change, or null when it is not known.
+using ChangeHook = void (*)(const QList<FigureContainer *> *list);
+using GoneHook = void (*)(const QList<FigureContainer *> *list);
+
+void setHooks(ChangeHook change, GoneHook gone);
+
+// Before any object already on a page changes or leaves it; with the list,
+// when the caller knows which page list it is.
+void aboutToChange(const QList<FigureContainer *> *list = nullptr);
+// Before a page list and its objects are deleted.
+void listGone(const QList<FigureContainer *> *list);
+
+} // namespace PageEdit
