@@ -22,6 +22,9 @@ void CFormatMenuCallBack::finishChange(QList<FigureContainer *> *all)
 {
     RePaint1();
     toAddUnDoSnapshot(all);
+    // Undo and redo follow the new step.
+    sendUI(1, 1);
+    sendUI(7, 4);
 }
 
 void CFormatMenuCallBack::toAlign(int kind)

@@ -107,6 +107,8 @@ private slots:
     void newDocumentUndoesToBlank();
     void insertedPageUndoesToBlank();
     void templatePageUndoesToTheTemplate();
+    void editsOfTheFoundPageUndoToIt_data();
+    void editsOfTheFoundPageUndoToIt();
 
 private:
     QAction *action(const char *name) { return main->findChild<QAction *>(QLatin1String(name)); }
@@ -137,6 +139,7 @@ private:
     bool disagreed = false;
     QString open(const QString &path);
     void stroke(QPointF from);
+    void drag(QPointF from, QPointF to);
 
     QTemporaryDir dir;
 };
@@ -181,6 +184,21 @@ void TestUndoFloor::stroke(QPointF from)
     for (int i = 1; i < 8; ++i)
         send(QEvent::MouseMove, from + QPointF(8 * i, 5 * i));
     send(QEvent::MouseButtonRelease, from + QPointF(64, 40));
+}
+
+// A press, a drag in steps and a release on the board, with the tool chosen.
+void TestUndoFloor::drag(QPointF from, QPointF to)
+{
+    QPaintbox *canvas = main->getMainCanvas();
+    auto send = [canvas](QEvent::Type type, QPointF at) {
+        QMouseEvent e(type, at, canvas->mapToGlobal(at), type == QEvent::MouseMove ? Qt::NoButton : Qt::LeftButton,
+                      type == QEvent::MouseButtonRelease ? Qt::NoButton : Qt::LeftButton, Qt::NoModifier);
+        QCoreApplication::sendEvent(canvas, &e);
+    };
+    send(QEvent::MouseButtonPress, from);
+    for (int i = 1; i <= 12; ++i)
+        send(QEvent::MouseMove, from + (to - from) * i / 12);
+    send(QEvent::MouseButtonRelease, to);
 }
 
 void TestUndoFloor::openedLessonKeepsItsFigures_data()
@@ -311,6 +329,72 @@ void TestUndoFloor::templatePageUndoesToTheTemplate()
     action("action_UnDoMenu")->trigger();
     QCOMPARE(shown(), made.first());
     QVERIFY(!undoEnabled());
+}
+
+
+
+// The page as found is shared with the undo history until something changes
+// one of its objects; each way of changing them in the board must leave the
+// history able to bring the page back exactly as it was found.
+void TestUndoFloor::editsOfTheFoundPageUndoToIt_data()
+{
+    QTest::addColumn<QStringList>("steps");
+    QTest::newRow("eraser across the strokes") << QStringList{"action_MiddleRoundEraser", "drag across"};
+    QTest::newRow("area eraser over the strokes") << QStringList{"action_RectEraser", "drag over"};
+    // What the object menu's commands do, on objects chosen with the
+    // selection tool's frame.
+    QTest::newRow("framed and deleted") << QStringList{"action_Select", "frame all", "delete"};
+    QTest::newRow("framed and cut") << QStringList{"action_Select", "frame all", "cut"};
+    QTest::newRow("framed and locked") << QStringList{"action_Select", "frame all", "lock"};
+    QTest::newRow("a stroke drawn, then all deleted") << QStringList{"stroke", "select all", "delete"};
+}
+
+void TestUndoFloor::editsOfTheFoundPageUndoToIt()
+{
+    QFETCH(QStringList, steps);
+    const QString path = dir.filePath(QStringLiteral("found.cdf"));
+    const QList<QList<QByteArray>> lesson = writeLesson(path, {3});
+    QCOMPARE(open(path), QString());
+    const QList<QByteArray> found = shown();
+    QCOMPARE(found, lesson.first());
+    QCOMPARE(gServiceManager->getUnDoReDo()->sharedWithPage(), 3);
+
+    for (const QString &step : std::as_const(steps)) {
+        if (step == QLatin1String("stroke"))
+            stroke(QPointF(300, 400));
+        else if (step == QLatin1String("drag across"))
+            drag(QPointF(60, 101), QPointF(400, 101));
+        else if (step == QLatin1String("drag over"))
+            drag(QPointF(60, 60), QPointF(400, 160));
+        else if (step == QLatin1String("frame all"))
+            drag(QPointF(2, 2), QPointF(1190, 790));
+        else if (step == QLatin1String("select all"))
+            gServiceManager->SelAll_CallBack();
+        else if (step == QLatin1String("delete"))
+            gServiceManager->DelObj_CallBack();
+        else if (step == QLatin1String("cut"))
+            gServiceManager->Cut_CallBack();
+        else if (step == QLatin1String("lock"))
+            gServiceManager->Lock_CallBack();
+        else {
+            QAction *a = action(step.toLatin1().constData());
+            QVERIFY2(a && a->isEnabled(), qPrintable(step));
+            a->trigger();
+        }
+    }
+    QVERIFY2(shown() != found, "the steps changed nothing on the page");
+    QVERIFY(undoEnabled());
+    int undos = 0;
+    while (undoEnabled() && undos < 20) {
+        action("action_UnDoMenu")->trigger();
+        ++undos;
+    }
+    QVERIFY(!undoEnabled());
+    for (FigureContainer *c : *page()->getFCList())
+        c->setSelected(false); // the selection is not part of what is stored
+    QCOMPARE(shown(), found);
+    action("action_SaveMenu")->trigger();
+    QCOMPARE(readLesson(path), lesson);
 }
 
 QTEST_MAIN(TestUndoFloor)
