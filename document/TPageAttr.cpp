@@ -545,8 +545,15 @@ void PageFigures::draw(QPainter *painter, const QList<FigureContainer *> &list, 
     // A clipped paint (a part of the page painted again) passes over the
     // strokes that lie wholly outside it: on a page of many strokes their
     // rasterising was nearly all of its cost.
-    const bool clipped = painter->hasClipping();
-    const QRectF clip = clipped ? painter->clipBoundingRect() : QRectF();
+    // A clip that takes in the whole device (a full repaint) lets every
+    // stroke through, so it is not tested stroke by stroke.
+    const QRectF clip = painter->hasClipping() ? painter->clipBoundingRect() : QRectF();
+    bool clipped = painter->hasClipping();
+    if (clipped) {
+        bool invertible = false;
+        const QTransform toLogical = painter->combinedTransform().inverted(&invertible);
+        clipped = !invertible || !clip.contains(toLogical.mapRect(QRectF(painter->viewport())));
+    }
     for (FigureContainer *fc : list) {
         StrokeRaster::Polyline line;
         if (plainStroke(fc, antialiased, withSelection, &line)) {
