@@ -30,11 +30,12 @@ void addPainted(CUnDoReDo::Changed *changed, const FigureContainer *c)
     changed->area = changed->area.isNull() ? painted : changed->area.united(painted);
 }
 
-// Every store of the process, for the page edit hooks to reach.
+// Every store of the process, for the page edit hooks to reach. Never
+// destroyed: a page or store may go in another static's destructor.
 std::vector<CUnDoReDo *> &stores()
 {
-    static std::vector<CUnDoReDo *> all;
-    return all;
+    static auto *all = new std::vector<CUnDoReDo *>;
+    return *all;
 }
 
 int unannouncedChanges = 0;
