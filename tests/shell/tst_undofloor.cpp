@@ -340,6 +340,7 @@ void TestUndoFloor::editsOfTheFoundPageUndoToIt_data()
 {
     QTest::addColumn<QStringList>("steps");
     QTest::newRow("eraser across the strokes") << QStringList{"action_MiddleRoundEraser", "drag across"};
+    QTest::newRow("object eraser on a stroke") << QStringList{"action_ObjectEraser", "click stroke"};
     QTest::newRow("area eraser over the strokes") << QStringList{"action_RectEraser", "drag over"};
     // What the object menu's commands do, on objects chosen with the
     // selection tool's frame.
@@ -366,6 +367,8 @@ void TestUndoFloor::editsOfTheFoundPageUndoToIt()
             drag(QPointF(60, 101), QPointF(400, 101));
         else if (step == QLatin1String("drag over"))
             drag(QPointF(60, 60), QPointF(400, 160));
+        else if (step == QLatin1String("click stroke"))
+            drag(QPointF(110, 100), QPointF(110, 100));
         else if (step == QLatin1String("frame all"))
             drag(QPointF(2, 2), QPointF(1190, 790));
         else if (step == QLatin1String("select all"))
