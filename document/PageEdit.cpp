@@ -1,5 +1,10 @@
 #include "document/PageEdit.h"
 
+#include "document/BaseFigure.h"
+#include "document/FigureContainer.h"
+
+#include <typeinfo>
+
 namespace {
 PageEdit::ChangeHook changeHook = nullptr;
 PageEdit::GoneHook goneHook = nullptr;
@@ -21,4 +26,12 @@ void PageEdit::listGone(const QList<FigureContainer *> *list)
 {
     if (goneHook && list)
         goneHook(list);
+}
+
+bool PageEdit::keepsItsRecordWhenShown(const FigureContainer *c)
+{
+    if (!c || typeid(*c) != typeid(FigureContainer) || c->getFigureCount() != 1)
+        return false;
+    const BaseFigure *f = c->getABFList().first();
+    return f && f->getFigureType() == FigureType::Pencil;
 }

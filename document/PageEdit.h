@@ -25,4 +25,10 @@ void aboutToChange(const QList<FigureContainer *> *list = nullptr);
 // Before a page list and its objects are deleted.
 void listGone(const QList<FigureContainer *> *list);
 
+// Whether showing `c` (painting it, hit-testing it) never changes what its
+// record carries, so that it can be shared while unchanged: a plain
+// container of one pencil stroke, the bulk of a written page. Charts, for
+// one, lay out their titles and labels again when painted.
+bool keepsItsRecordWhenShown(const FigureContainer *c);
+
 } // namespace PageEdit

@@ -291,13 +291,15 @@ void CUnDoReDo::toStartPage(QList<FigureContainer *> *list)
         m_floor = -1;
         return;
     }
-    // The floor is the page itself, shared until one of its objects changes.
-    m_shared = int(list->size());
+    // The floor is the page itself, shared until one of its objects changes:
+    // its leading run of objects that showing the page leaves alone. What
+    // follows is copied, as any change is.
+    int shared = 0;
+    while (shared < list->size() && PageEdit::keepsItsRecordWhenShown(list->at(shared)))
+        ++shared;
+    m_shared = shared;
     m_sharedDigest = headDigest(*list, m_shared, nullptr);
-    m_snapshots.append(new Snapshot);
-    m_fills.append(nullptr);
-    m_count = 1;
-    m_index = 0;
+    record(list, true);
     m_floor = 0;
 }
 
@@ -308,9 +310,9 @@ void CUnDoReDo::toAddOneUnDoReDo(QList<FigureContainer *> *list)
         gServiceManager->toSetPageListNeedSave(true);
 }
 
-void CUnDoReDo::record(QList<FigureContainer *> *list)
+void CUnDoReDo::record(QList<FigureContainer *> *list, bool headChecked)
 {
-    if (m_shared && !sharedIntact(list)) {
+    if (m_shared && !headChecked && !sharedIntact(list)) {
         restartFrom(list);
         return;
     }

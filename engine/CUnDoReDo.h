@@ -27,10 +27,11 @@ class RecordDigest;
 // before that is unknown.
 //
 // The objects the page held when it was found are not copied then: until
-// one of them changes (PageEdit::aboutToChange), every snapshot holds them
-// as the page does, at the head of its list, and each snapshot keeps copies
-// of what came after them only. On a page of many strokes that is nearly
-// all of it, and most pages are shown and written on, never edited. The
+// one of them changes (PageEdit::aboutToChange), every snapshot holds the
+// page's leading run of pencil strokes as the page does, at the head of its
+// list, and keeps copies of what came after them only. On a page of many
+// strokes that is nearly all of it, and most pages are shown and written
+// on, never edited. The
 // head is checked by its digest whenever it is relied on; if something
 // changed it unannounced, the history starts again from the page as it is
 // (nothing on the page is lost, only the steps before).
@@ -117,7 +118,8 @@ private:
     };
     class PageFinder;
 
-    void record(QList<FigureContainer *> *list);
+    // `headChecked`: the shared head was just found intact.
+    void record(QList<FigureContainer *> *list, bool headChecked = false);
     void rebuild(QList<FigureContainer *> *list, const QList<Kept *> &target, Changed *changed);
     // Whether the first m_shared objects of `list` are still those the page
     // was found with; their digests go to `digests` when asked for.

@@ -13,7 +13,9 @@
 #include "document/CWorkPage.h"
 #include "document/DocStream.h"
 #include "document/FigureContainer.h"
+#include "document/PageEdit.h"
 #include "document/Pencil.h"
+#include "document/RecordDigest.h"
 #include "document/TPageAttr.h"
 #include "document/TPageAttrList.h"
 #include "instruments/AngleLabel.h"
@@ -712,6 +714,27 @@ void tst_Reopen::everyKindReopens()
         QCOMPARE(back.getCount(), 1);
         QCOMPARE(back.getPageAttr(0)->getFCList()->size(), 1);
         QVERIFY2(lessonBytes(&back) == lesson, qPrintable(QStringLiteral("lesson opens changed: ") + what));
+
+        // Undo shares the objects of a page as shown with its history while
+        // they are unchanged, and tells a change by their digests: showing
+        // the page must change nothing of what a copy of them carries.
+        FigureContainer *shown = back.getPageAttr(0)->getFCList()->first();
+        if (kind == KPencil)
+            QVERIFY2(PageEdit::keepsItsRecordWhenShown(shown), qPrintable(what));
+        if (!PageEdit::keepsItsRecordWhenShown(shown))
+            continue;
+        RecordDigest digest;
+        const quint64 before = digest.of(shown);
+        {
+            QImage board(1920, 1080, QImage::Format_ARGB32_Premultiplied);
+            board.fill(Qt::white);
+            QPainter painter(&board);
+            back.getPageAttr(0)->toDrawCanvas(&painter);
+        }
+        shown->getDragType(100, 100);
+        shown->getOnDrawSizeRect();
+        shown->getDrawRegion();
+        QVERIFY2(digest.of(shown) == before, qPrintable(QStringLiteral("showing the page changed it: ") + what));
     }
 }
 
