@@ -14,7 +14,6 @@
 
 #include <QCoreApplication>
 #include <QMouseEvent>
-#include <QTest>
 
 // The manager wired to a real board canvas and label layer and a fake UI
 // manager, as start-up wires it to the main window. Commands that show
@@ -43,11 +42,11 @@ struct WiredBoard
     }
     ~WiredBoard()
     {
-        // Every edit the test made through the board announced its change
-        // of objects already on the page before making it.
+        // Every edit made through the board announced its change of objects
+        // already on the page before making it. (Not a QTest failure: the
+        // benchmarks build boards too, and must not load the test library.)
         if (CUnDoReDo::restartsAfterUnannouncedChange() != m_restarts)
-            QTest::qFail("objects on the page changed without the undo store being told first",
-                         __FILE__, __LINE__);
+            qFatal("objects on the page changed without the undo store being told first");
         gServiceManager = nullptr;
         delete manager;
         if (m_ownsLanguage) {
