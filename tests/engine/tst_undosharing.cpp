@@ -68,6 +68,14 @@ FigureContainer *stroke(QRandomGenerator &random)
     return c;
 }
 
+QList<FigureContainer *> strokes(QRandomGenerator &random, int count)
+{
+    QList<FigureContainer *> made;
+    for (int i = 0; i < count; ++i)
+        made << stroke(random);
+    return made;
+}
+
 FigureContainer *pictureFilled(QColor colour, QPointF at)
 {
     QImage image(24, 16, QImage::Format_ARGB32);
@@ -457,9 +465,7 @@ private slots:
     {
         QFETCH(QString, change);
         QRandomGenerator random(23);
-        QList<FigureContainer *> page;
-        for (int i = 0; i < 40; ++i)
-            page << stroke(random);
+        QList<FigureContainer *> page = strokes(random, 40);
         CUnDoReDo undo;
         undo.toStartPage(&page);
         const QList<FigureContainer *> objects = page;
@@ -608,8 +614,7 @@ private slots:
         QRandomGenerator random(31);
         TPageAttr board(Qt::white);
         QList<FigureContainer *> &page = *board.getFCList();
-        for (int i = 0; i < 6; ++i)
-            page << stroke(random);
+        page << strokes(random, 6);
         for (int k = 0; k < 20; ++k)
             pencilOf(page.first())->MustAddPoint(QPointF(300 + 5 * k, 200));
         page.first()->setRect();
@@ -677,9 +682,7 @@ private slots:
         QFETCH(QString, change);
         QFETCH(QString, then);
         QRandomGenerator random(37);
-        QList<FigureContainer *> page;
-        for (int i = 0; i < 5; ++i)
-            page << stroke(random);
+        QList<FigureContainer *> page = strokes(random, 5);
         CUnDoReDo undo;
         undo.toStartPage(&page);
         page << stroke(random);
@@ -714,8 +717,7 @@ private slots:
     {
         QRandomGenerator random(41);
         auto *board = new TPageAttr(Qt::white);
-        for (int i = 0; i < 3; ++i)
-            *board->getFCList() << stroke(random);
+        *board->getFCList() << strokes(random, 3);
         const QList<FigureContainer *> *list = board->getFCList();
         CUnDoReDo undo;
         undo.toStartPage(board->getFCList());

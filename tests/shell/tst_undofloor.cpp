@@ -174,16 +174,7 @@ QString TestUndoFloor::open(const QString &path)
 void TestUndoFloor::stroke(QPointF from)
 {
     action("action_Pencil")->trigger();
-    QPaintbox *canvas = main->getMainCanvas();
-    auto send = [canvas](QEvent::Type type, QPointF at) {
-        QMouseEvent e(type, at, canvas->mapToGlobal(at), type == QEvent::MouseMove ? Qt::NoButton : Qt::LeftButton,
-                      type == QEvent::MouseButtonRelease ? Qt::NoButton : Qt::LeftButton, Qt::NoModifier);
-        QCoreApplication::sendEvent(canvas, &e);
-    };
-    send(QEvent::MouseButtonPress, from);
-    for (int i = 1; i < 8; ++i)
-        send(QEvent::MouseMove, from + QPointF(8 * i, 5 * i));
-    send(QEvent::MouseButtonRelease, from + QPointF(64, 40));
+    drag(from, from + QPointF(64, 40));
 }
 
 // A press, a drag in steps and a release on the board, with the tool chosen.
