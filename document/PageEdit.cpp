@@ -16,10 +16,22 @@ void PageEdit::setHooks(ChangeHook change, GoneHook gone)
     goneHook = gone;
 }
 
-void PageEdit::aboutToChange(const QList<FigureContainer *> *list)
+std::atomic<int> PageEdit::detail::sharing{0};
+
+void PageEdit::detail::announce(const QList<FigureContainer *> *list)
 {
     if (changeHook)
         changeHook(list);
+}
+
+void PageEdit::sharingBegins()
+{
+    detail::sharing.fetch_add(1, std::memory_order_relaxed);
+}
+
+void PageEdit::sharingEnds()
+{
+    detail::sharing.fetch_sub(1, std::memory_order_relaxed);
 }
 
 void PageEdit::listGone(const QList<FigureContainer *> *list)

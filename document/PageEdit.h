@@ -2,6 +2,8 @@
 
 #include <QList>
 
+#include <atomic>
+
 class FigureContainer;
 
 // The undo store shares a page's objects with the page itself for as long
@@ -19,9 +21,25 @@ using GoneHook = void (*)(const QList<FigureContainer *> *list);
 
 void setHooks(ChangeHook change, GoneHook gone);
 
+namespace detail {
+// How many undo stores share a page with their history now. Most of the
+// time none does, and an announcement costs one load.
+extern std::atomic<int> sharing;
+void announce(const QList<FigureContainer *> *list);
+} // namespace detail
+
 // Before any object already on a page changes or leaves it; with the list,
-// when the caller knows which page list it is.
-void aboutToChange(const QList<FigureContainer *> *list = nullptr);
+// when the caller knows which page list it is. Asked for every object a
+// selection or an eraser touches.
+inline void aboutToChange(const QList<FigureContainer *> *list = nullptr)
+{
+    if (Q_UNLIKELY(detail::sharing.load(std::memory_order_relaxed) > 0))
+        detail::announce(list);
+}
+
+// Kept by the undo store: one more, or one fewer, store shares a page.
+void sharingBegins();
+void sharingEnds();
 // Before a page list and its objects are deleted.
 void listGone(const QList<FigureContainer *> *list);
 

@@ -94,6 +94,15 @@ void CUnDoReDo::pageListGone(const QList<FigureContainer *> *list)
             store->ClearAllUnDoReDo();
 }
 
+void CUnDoReDo::setShared(int count)
+{
+    if (count > 0 && m_shared == 0)
+        PageEdit::sharingBegins();
+    else if (count == 0 && m_shared > 0)
+        PageEdit::sharingEnds();
+    m_shared = count;
+}
+
 int CUnDoReDo::restartsAfterUnannouncedChange()
 {
     return unannouncedChanges;
@@ -130,7 +139,7 @@ void CUnDoReDo::stopSharing()
     // Copying may announce changes of its own (a copy's selection is set):
     // from here on the store shares nothing.
     const int shared = m_shared;
-    m_shared = 0;
+    setShared(0);
     m_sharedDigest = 0;
     // Each copy is held by every snapshot and by the page.
     Snapshot head;
@@ -297,7 +306,7 @@ void CUnDoReDo::toStartPage(QList<FigureContainer *> *list)
     int shared = 0;
     while (shared < list->size() && PageEdit::keepsItsRecordWhenShown(list->at(shared)))
         ++shared;
-    m_shared = shared;
+    setShared(shared);
     m_sharedDigest = headDigest(*list, m_shared, nullptr);
     record(list, true);
     m_floor = 0;
@@ -559,7 +568,7 @@ void CUnDoReDo::ClearAllUnDoReDo()
     delete m_baseFill;
     m_baseFill = nullptr;
     m_startedOn = nullptr;
-    m_shared = 0;
+    setShared(0);
     m_sharedDigest = 0;
     m_floor = 0;
     m_index = -1;

@@ -124,6 +124,8 @@ private:
     // Whether the first m_shared objects of `list` are still those the page
     // was found with; their digests go to `digests` when asked for.
     bool sharedIntact(const QList<FigureContainer *> *list, std::vector<quint64> *digests = nullptr) const;
+    // Sets m_shared, keeping count of the stores that share a page.
+    void setShared(int count);
     // Copies the shared objects into every snapshot, before they change.
     void stopSharing();
     // Starts again from the page as it is, after an unannounced change.

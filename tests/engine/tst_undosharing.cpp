@@ -726,6 +726,8 @@ private slots:
         QVERIFY(!undo.holdsHistoryOf(list));
         QCOMPARE(undo.getCount(), 0);
         QCOMPARE(undo.sharedWithPage(), 0);
+        // No store shares a page any more: announcing is one load again.
+        QCOMPARE(PageEdit::detail::sharing.load(), 0);
         PageEdit::aboutToChange(); // nothing left to copy from
     }
 };
