@@ -354,6 +354,22 @@ bool isOwnTemporary(const QString &entry)
     return own.match(entry).hasMatch();
 }
 
+// Waits until the clock is `marginMs` past the file's last write.
+bool waitPast(const QString &path, qint64 marginMs)
+{
+    struct stat st;
+    if (::stat(QFile::encodeName(path).constData(), &st) != 0)
+        return false;
+    const qint64 writtenMs = qint64(st.st_mtim.tv_sec) * 1000 + st.st_mtim.tv_nsec / 1000000;
+    QDeadlineTimer limit(10000);
+    while (QDateTime::currentMSecsSinceEpoch() < writtenMs + marginMs) {
+        if (limit.hasExpired())
+            return false;
+        QThread::msleep(5);
+    }
+    return true;
+}
+
 bool setModified(const QString &path, time_t seconds)
 {
     const struct timespec times[2] = {{0, UTIME_OMIT}, {seconds, 0}};
@@ -411,6 +427,10 @@ void TestSafeSaveFile::killedSaveLeftByAnEarlierProgram()
     QVERIFY(entries(dir.path()).contains(killedPart));
     QVERIFY(!entries(dir.path()).contains(ancient));
 
+    // A board is started seconds after another is killed, this one within
+    // milliseconds: the later board's start, read from the coarse clock, can
+    // lie a tick behind the fine time the file system gave the killed write.
+    QVERIFY(waitPast(dir.filePath(killedPart), 100));
     QProcess later;
     QVERIFY(runChild(QStringLiteral("later"), name, later));
     QVERIFY(later.waitForFinished(20000));
