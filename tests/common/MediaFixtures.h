@@ -38,11 +38,11 @@ inline QByteArray bytesOf(const QString &path)
 
 namespace MediaFixtures {
 
-// One second of a 440 Hz tone as WAV.
-inline QString toneWav(const QString &path)
+// A 440 Hz tone as WAV, one second unless told.
+inline QString toneWav(const QString &path, int seconds = 1)
 {
     return make(path, {QStringLiteral("-f"), QStringLiteral("lavfi"), QStringLiteral("-i"),
-                       QStringLiteral("sine=frequency=440:duration=1")});
+                       QStringLiteral("sine=frequency=440:duration=%1").arg(seconds)});
 }
 
 // One second of a small test picture with a tone, as AVI (MPEG-4 and MP3).

@@ -571,7 +571,9 @@ private slots:
     {
         QTemporaryDir dir;
         const QString noise = makeClip(dir.filePath(QStringLiteral("noise.avi")), {}, false, false, Damage::Noise);
-        const QString wav = MediaFixtures::toneWav(dir.filePath(QStringLiteral("tone.wav")));
+        // Long enough to be still playing when a loaded machine gets round
+        // to looking at the button.
+        const QString wav = MediaFixtures::toneWav(dir.filePath(QStringLiteral("tone.wav")), 10);
         QVERIFY(!noise.isEmpty() && !wav.isEmpty());
         PhononPlayer w;
         w.show();
