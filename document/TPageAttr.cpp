@@ -2,10 +2,10 @@
 
 #include "document/CBasicWork.h"
 #include "document/CCommonUse.h"
-#include "document/PageEdit.h"
 #include "document/CFillAttributeClass.h"
 #include "document/CWorkObject.h"
 #include "document/FigureContainer.h"
+#include "document/PageEdit.h"
 #include "document/PageFigures.h"
 #include "document/Pencil.h"
 #include "document/StrokeRaster.h"
@@ -17,9 +17,9 @@
 #include <QPainter>
 #include <QPainterPath>
 #include <QScreen>
-#include <type_traits>
 #include <algorithm>
 #include <cmath>
+#include <type_traits>
 #include <vector>
 
 namespace {
@@ -547,8 +547,8 @@ void PageFigures::draw(QPainter *painter, const QList<FigureContainer *> &list, 
     // rasterising was nearly all of its cost.
     // A clip that takes in the whole device (a full repaint) lets every
     // stroke through, so it is not tested stroke by stroke.
-    const QRectF clip = painter->hasClipping() ? painter->clipBoundingRect() : QRectF();
     bool clipped = painter->hasClipping();
+    const QRectF clip = clipped ? painter->clipBoundingRect() : QRectF();
     if (clipped) {
         bool invertible = false;
         const QTransform toLogical = painter->combinedTransform().inverted(&invertible);

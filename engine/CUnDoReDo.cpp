@@ -456,7 +456,6 @@ void CUnDoReDo::getIndexRecord(int index, QList<FigureContainer *> *list, Change
 
 void CUnDoReDo::rebuild(QList<FigureContainer *> *list, const QList<Kept *> &target, Changed *changed)
 {
-
     // Each page object that still carries what its kept copy was made from
     // marks that copy; the others are filed by digest.
     QList<Kept *> marked;

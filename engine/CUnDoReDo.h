@@ -31,10 +31,9 @@ class RecordDigest;
 // page's leading run of pencil strokes as the page does, at the head of its
 // list, and keeps copies of what came after them only. On a page of many
 // strokes that is nearly all of it, and most pages are shown and written
-// on, never edited. The
-// head is checked by its digest whenever it is relied on; if something
-// changed it unannounced, the history starts again from the page as it is
-// (nothing on the page is lost, only the steps before).
+// on, never edited. The head is checked by its digest whenever it is relied
+// on; if something changed it unannounced, the history starts again from the
+// page as it is (nothing on the page is lost, only the steps before).
 class CUnDoReDo
 {
 public:

@@ -23,8 +23,7 @@ void CFormatMenuCallBack::finishChange(QList<FigureContainer *> *all)
     RePaint1();
     toAddUnDoSnapshot(all);
     // Undo and redo follow the new step.
-    sendUI(1, 1);
-    sendUI(7, 4);
+    sendEditState();
 }
 
 void CFormatMenuCallBack::toAlign(int kind)

@@ -289,9 +289,13 @@ void CMenuBasicCallBack::toDoChangeEnd(bool cursor, bool buttons, bool editState
         sendUI(1, 51);
         sendUI(7, 51);
     }
-    if (editState) {
-        sendUI(1, 1);
-        sendUI(7, 4);
-    }
+    if (editState)
+        sendEditState();
     SetMouseTrack(tracking);
+}
+
+void CMenuBasicCallBack::sendEditState()
+{
+    sendUI(1, 1);
+    sendUI(7, 4);
 }

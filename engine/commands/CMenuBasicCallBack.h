@@ -81,6 +81,9 @@ public:
 protected:
     bool isWindowMode() const;
     void sendUI(int target, int code, int a = 0, int b = 0);
+    // The main window's edit menus and the floating bar follow the selection
+    // and the undo history again.
+    void sendEditState();
     // A page a command has just put into the document: both canvases show it
     // again and its undo history starts from the objects it holds now.
     void toShowNewPage(TPageAttr *page);

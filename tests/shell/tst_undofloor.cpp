@@ -322,8 +322,6 @@ void TestUndoFloor::templatePageUndoesToTheTemplate()
     QVERIFY(!undoEnabled());
 }
 
-
-
 // The page as found is shared with the undo history until something changes
 // one of its objects; each way of changing them in the board must leave the
 // history able to bring the page back exactly as it was found.
