@@ -63,7 +63,8 @@ void CEditCutomProcess::showPicture(const QString &path, bool fill)
     const QSize box = ui->labIcon->size();
     // Only a picture file is decoded, as the kind its suffix names: a
     // program file, or a drawing that names other files, is not.
-    QPixmap picture = QPixmap::fromImage(PictureReader::decodeFile(path));
+    QPixmap picture = path.startsWith(QLatin1String(":/")) ? QPixmap(path)
+                                                           : QPixmap::fromImage(PictureReader::decodeFile(path));
     if (picture.isNull()) {
         picture = CProcessBtn::entryIcon(path, QString()).pixmap(box);
         fill = true;
