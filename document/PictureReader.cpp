@@ -537,7 +537,9 @@ bool PictureReader::readStored(QDataStream *stream, QImage *image)
     char signature[8];
     if (stream->readRawData(signature, 8) != 8 || std::memcmp(signature, kPngSignature, 8) != 0)
         return DocStream::require(stream, false);
-    const qint64 budget = std::min(MaxBytes, DocStream::bytesLeft(stream) + 8);
+    // A device that cannot tell what is left answers a huge number.
+    const qint64 left = DocStream::bytesLeft(stream);
+    const qint64 budget = left >= MaxBytes ? MaxBytes : left + 8;
     Take take = [stream](char *to, qint64 n) {
         if (to)
             return stream->readRawData(to, int(n)) == n;
