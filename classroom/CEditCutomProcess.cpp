@@ -1,4 +1,5 @@
 #include "classroom/CEditCutomProcess.h"
+#include "document/PictureReader.h"
 
 #include "classroom/CProcessBtn.h"
 #include "services/CMultiLanguage.h"
@@ -7,7 +8,6 @@
 #include <QFileDialog>
 #include <QFileIconProvider>
 #include <QFileInfo>
-#include <QImageReader>
 
 namespace {
 
@@ -61,10 +61,10 @@ QPixmap CEditCutomProcess::preview() const
 void CEditCutomProcess::showPicture(const QString &path, bool fill)
 {
     const QSize box = ui->labIcon->size();
-    QPixmap picture;
-    // Only a readable picture is loaded: a program file is not decoded.
-    if (!path.isEmpty() && QImageReader(path).canRead())
-        picture.load(path);
+    // Only a picture file is decoded, as the kind its suffix names: a
+    // program file, or a drawing that names other files, is not.
+    QPixmap picture = path.startsWith(QLatin1String(":/")) ? QPixmap(path)
+                                                           : QPixmap::fromImage(PictureReader::decodeFile(path));
     if (picture.isNull()) {
         picture = CProcessBtn::entryIcon(path, QString()).pixmap(box);
         fill = true;

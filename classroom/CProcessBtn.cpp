@@ -1,4 +1,5 @@
 #include "classroom/CProcessBtn.h"
+#include "document/PictureReader.h"
 
 #include "services/CMessageBox.h"
 #include "services/CMultiLanguage.h"
@@ -91,7 +92,11 @@ QString CProcessBtn::displayName(const QString &program)
 
 QIcon CProcessBtn::entryIcon(const QString &program, const QString &iconPath)
 {
-    const QPixmap picture(iconPath);
+    // The program's own icons are its resources; any other picture file is
+    // read as its suffix says, within the picture bounds.
+    const QPixmap picture = iconPath.startsWith(QLatin1String(":/"))
+        ? QPixmap(iconPath)
+        : QPixmap::fromImage(PictureReader::decodeFile(iconPath));
     if (!iconPath.isEmpty() && !picture.isNull())
         return QIcon(picture);
     QFileIconProvider provider;

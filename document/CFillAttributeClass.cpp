@@ -1,7 +1,7 @@
 #include "document/CFillAttributeClass.h"
 
 #include "document/DocStream.h"
-#include "services/FileUtility.h"
+#include "document/PictureReader.h"
 
 #include <QBrush>
 #include <QDataStream>
@@ -143,7 +143,7 @@ void CFillAttributeClass::setHatchFillAttri(int style, const QColor &lineColor,
 void CFillAttributeClass::setPicFillAttri(const QString &path)
 {
     toDeletePicFillObj();
-    picture = FileUtility::isRegularFile(path) ? new QImage(path) : new QImage();
+    picture = new QImage(PictureReader::decodeFile(path));
     toCreatePicFillBrush();
 }
 
@@ -440,8 +440,7 @@ bool CFillAttributeClass::LoadFromStream(QDataStream *stream, float)
     toDeletePicFillObj();
     if (marker != 0) {
         QImage image;
-        s >> image;
-        if (!streamOk(stream))
+        if (!PictureReader::readStored(stream, &image))
             return false;
         picture = new QImage(image);
     }

@@ -1,4 +1,5 @@
 #include "document/LessonHtml.h"
+#include "document/PictureReader.h"
 
 #include <QBuffer>
 #include <QFontDatabase>
@@ -856,18 +857,18 @@ private:
                                                    QRegularExpression::CaseInsensitiveOption);
         const QRegularExpressionMatch data = inlineData.match(QStringView(src).left(64));
         if (data.hasMatch() && src.size() <= kMaxPictureSource) {
-            QByteArray bytes = QByteArray::fromBase64(QStringView(src).mid(data.capturedLength()).toLatin1());
-            QBuffer buffer(&bytes);
-            buffer.open(QIODevice::ReadOnly);
-            QImageReader reader(&buffer);
-            reader.setAllocationLimit(int(kMaxPicturePixels * 4 / (1024 * 1024)));
-            const QSize size = reader.size();
-            if (size.isValid() && !size.isEmpty()) {
-                const qint64 pixels = qint64(size.width()) * size.height();
+            const QByteArray bytes = QByteArray::fromBase64(QStringView(src).mid(data.capturedLength()).toLatin1());
+            // Read as the kind its label names (image/png ...), never as what the bytes look like.
+            const auto kind = PictureReader::kindOfLabel(src.mid(11, src.indexOf(QLatin1Char(';')) - 11));
+            const PictureReader::Info info = PictureReader::inspect(bytes, kind);
+            if (info.status == PictureReader::Status::TooCostly) {
+                cut();
+            } else if (info.status == PictureReader::Status::Ok) {
+                const qint64 pixels = qint64(info.size.width()) * info.size.height();
                 if (m_pixels + pixels > kMaxPicturePixels) {
                     cut();
                 } else {
-                    p.image = reader.read();
+                    p.image = PictureReader::decode(bytes, kind);
                     if (!p.image.isNull()) {
                         m_pixels += pixels;
                         p.name = src;

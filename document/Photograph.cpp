@@ -2,7 +2,7 @@
 
 #include "document/DocStream.h"
 #include "document/FigureAlpha.h"
-#include "services/FileUtility.h"
+#include "document/PictureReader.h"
 
 #include <QPainter>
 
@@ -19,9 +19,9 @@ Photograph::Photograph(QPixmap pixmap, float x, float y)
 
 Photograph::Photograph(QString path, float x, float y)
 {
-    // Never a pipe or device: the reader would block or read without end.
-    if (FileUtility::isRegularFile(path))
-        FImage = QImage(path);
+    // Read as the kind its suffix names, bounded; a file refused stays an
+    // empty picture, which the inserting code reports.
+    FImage = PictureReader::decodeFile(path);
     FX = x;
     FY = y;
     FWidth = FImage.width();
@@ -95,19 +95,19 @@ void Photograph::SaveToStream(QDataStream *stream)
 bool Photograph::LoadFromStream(QDataStream *stream, float version)
 {
     const int v = qRound(version * 10000.0f);
-    if (v > 46199) {
-        *stream >> FImage;
+    // Both forms hold the same bytes; older documents had them read as a
+    // pixmap, which is a 32-bit picture once painted.
+    QImage stored;
+    if (!PictureReader::readStored(stream, &stored))
+        return false;
+    if (v > 46199 || stored.isNull()) {
+        FImage = stored;
     } else {
-        QPixmap pixmap;
-        *stream >> pixmap;
-        FImage = QImage();
-        if (!pixmap.isNull()) {
-            FImage = QImage(pixmap.size(), QImage::Format_ARGB32);
-            // Cleared first so that transparent parts of the pixmap stay transparent.
-            FImage.fill(Qt::transparent);
-            QPainter p(&FImage);
-            p.drawPixmap(0, 0, pixmap);
-        }
+        FImage = QImage(stored.size(), QImage::Format_ARGB32);
+        // Cleared first so that transparent parts of the pixmap stay transparent.
+        FImage.fill(Qt::transparent);
+        QPainter p(&FImage);
+        p.drawImage(0, 0, stored);
     }
     readFrame(stream);
     return DocStream::ok(stream);

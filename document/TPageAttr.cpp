@@ -10,6 +10,7 @@
 #include "document/Pencil.h"
 #include "document/StrokeRaster.h"
 #include "document/DocStream.h"
+#include "document/PictureReader.h"
 
 #include <QDateTime>
 #include <QFile>
@@ -711,8 +712,10 @@ bool TPageAttr::LoadBackBmp(QDataStream *stream, float version)
     bkPosX = x;
     bkPosY = y;
     if (flag != 0) {
-        QImage dropped;
-        in >> dropped;
+        // The page shows the fill's picture; this copy is walked past
+        // without being decoded.
+        if (!PictureReader::readStored(stream, nullptr))
+            return false;
         takeBackgroundFromFill();
     }
     return DocStream::ok(stream);

@@ -12,6 +12,7 @@
 #include "engine/Globals.h"
 #include "engine/TAcionCategory.h"
 #include "engine/TGolbalManager.h"
+#include "engine/commands/CInsertMenuCallBack.h"
 #include "engine/links/CLinkCtlWidget.h"
 #include "engine/menus/CRightMenuCtl.h"
 #include "engine/TPaintBoxAbstractAction.h"
@@ -411,9 +412,13 @@ void QPaintbox::dropEvent(QDropEvent *event)
                 m_manager->toInsertOneStrObj(text, m_dropPoint);
         } else if (mime->urls().first().toString().toLower().startsWith(QLatin1String("http://"))) {
             const QString folder = gLanguage ? gLanguage->appDirPath : QString();
-            QPixmap picture(folder + QStringLiteral("/Temp/WebPic.jpg"));
+            const QString saved = folder + QStringLiteral("/Temp/WebPic.jpg");
+            PictureReader::Status status = PictureReader::Status::Unreadable;
+            const QImage picture = PictureReader::decodeFile(saved, &status);
             if (!picture.isNull())
-                m_manager->toInsertOnePicObj(picture, m_dropPoint);
+                m_manager->toInsertOnePicObj(QPixmap::fromImage(picture), m_dropPoint);
+            else if (status == PictureReader::Status::TooCostly)
+                CInsertMenuCallBack::showPictureRefused(saved, status);
         } else if (mime->text().trimmed().isEmpty()) {
             m_manager->toInsertFileObj(mime->urls(), m_dropPoint);
         } else {

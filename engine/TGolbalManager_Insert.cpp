@@ -10,6 +10,7 @@
 #include "engine/CUnDoReDo.h"
 #include "engine/QPaintbox.h"
 #include "engine/TAcionCategory.h"
+#include "engine/commands/CInsertMenuCallBack.h"
 #include "instruments/CTextEditForm.h"
 #include "services/FileUtility.h"
 #include "document/LessonHtml.h"
@@ -81,8 +82,16 @@ void TGolbalManager::toInsertFileObj(const QList<QUrl> &urls, const QPoint &at)
         if (ext != QLatin1String("jpg") && ext != QLatin1String("png") && ext != QLatin1String("jpeg")
             && ext != QLatin1String("gif") && ext != QLatin1String("bmp"))
             continue;
-        insertCreated(new FigureContainer(
-            new Photograph(path, float(at.x() + offset), float(at.y() + offset))));
+        auto *photo = new Photograph(path, float(at.x() + offset), float(at.y() + offset));
+        if (photo->getEmpty()) {
+            delete photo;
+            PictureReader::Status status = PictureReader::Status::Unreadable;
+            CInsertMenuCallBack::pictureFrames(path, &status);
+            CInsertMenuCallBack::showPictureRefused(
+                path, status == PictureReader::Status::Ok ? PictureReader::Status::Unreadable : status);
+            continue;
+        }
+        insertCreated(new FigureContainer(photo));
         offset += 10;
         inserted = true;
     }
@@ -92,7 +101,10 @@ void TGolbalManager::toInsertFileObj(const QList<QUrl> &urls, const QPoint &at)
 
 void TGolbalManager::toInsertOnePicObj(const QPixmap &pixmap, const QPoint &at)
 {
-    if (!getAllFiguresList())
+    if (!getAllFiguresList() || pixmap.isNull())
+        return;
+    // Pixels handed over whole still keep to what a picture may be.
+    if (!PictureReader::withinBounds(pixmap.size()))
         return;
     insertCreated(new FigureContainer(new Photograph(pixmap, float(at.x()), float(at.y()))));
     finishInsert();

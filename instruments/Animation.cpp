@@ -3,6 +3,7 @@
 #include "document/CFileOpen.h"
 #include "document/DocStream.h"
 #include "document/FigureFactory.h"
+#include "document/PictureReader.h"
 #include "instruments/MediaCanvas.h"
 #include "instruments/MediaPlay.h"
 #include "services/FileUtility.h"
@@ -12,6 +13,7 @@
 #include <QLabel>
 #include <QMovie>
 #include <QPainter>
+#include <QPaintEvent>
 #include <QPainterPath>
 #include <QVariant>
 
@@ -52,16 +54,47 @@ void MediaCanvas::setListVisible(QList<FigureContainer *> *list, bool visible)
         setMediaVisible(c, visible);
 }
 
+namespace {
+
+// Plays the movie stretched over the label. The frames stay at the picture's
+// own size and only the part of the label on screen is painted: a movie
+// scaled to a huge object would decode every frame at that size.
+class AnimationLabel : public QLabel
+{
+public:
+    AnimationLabel() { setScaledContents(true); }
+
+protected:
+    void paintEvent(QPaintEvent *event) override
+    {
+        QMovie *shown = movie();
+        if (!shown)
+            return;
+        const QPixmap frame = shown->currentPixmap();
+        if (frame.isNull())
+            return;
+        QPainter painter(this);
+        painter.setClipRegion(event->region());
+        painter.drawPixmap(contentsRect(), frame);
+    }
+};
+
+} // namespace
+
 Animation::Animation() = default;
 
 Animation::Animation(QString path, float x, float y)
 {
     m_visible = true;
-    if (FileUtility::isRegularFile(path)) {
-        QFile file(path);
-        if (file.open(QIODevice::ReadOnly))
-            m_bytes = file.readAll();
-    }
+    PictureReader::Kind kind = PictureReader::Kind::None;
+    QByteArray bytes;
+    m_status = PictureReader::readFile(path, &kind, &bytes);
+    if (m_status == PictureReader::Status::Ok)
+        m_status = kind == PictureReader::Kind::Gif ? PictureReader::inspect(bytes, kind).status
+                                                    : PictureReader::Status::Unreadable;
+    // A file refused leaves the object without bytes; the inserting code says why.
+    if (m_status == PictureReader::Status::Ok)
+        m_bytes = bytes;
     buildPlayer();
     QMovie *movie = getMovie();
     const QSize first = movie ? movie->currentImage().size() : QSize();
@@ -81,8 +114,12 @@ void Animation::buildPlayer()
 {
     auto *buffer = new QBuffer;
     buffer->setData(m_bytes);
-    auto *label = new QLabel;
-    auto *movie = new QMovie(buffer, QByteArray());
+    auto *label = new AnimationLabel;
+    // Only bytes that walked as a GIF within the bounds reach the decoder,
+    // and it is told the kind rather than left to guess it.
+    if (m_status != PictureReader::Status::Ok)
+        buffer->setData(QByteArray());
+    auto *movie = new QMovie(buffer, "gif");
     movie->setParent(label);
     buffer->setParent(movie);
     label->setMovie(movie);
@@ -183,8 +220,6 @@ void Animation::toExtend(float dx, float dy)
     const QSize size{int(w), int(h)};
     if (size != labelRect().size()) {
         placeLabel(int(FMySizeRect1.x()), int(FMySizeRect1.y()), size.width(), size.height());
-        if (QMovie *movie = getMovie())
-            movie->setScaledSize(size);
     }
 }
 
@@ -239,10 +274,13 @@ void Animation::toDraw(QPainter *painter, bool withSelection, QBrush *)
             movie->start();
         }
         const QImage frame = movie->currentImage();
-        if (!frame.isNull() && int(r.width()) > 0 && int(r.height()) > 0)
-            painter->drawImage(QPoint(int(r.x()), int(r.y())),
-                               frame.scaled(int(r.width()), int(r.height()), Qt::IgnoreAspectRatio,
-                                            Qt::FastTransformation));
+        // Stretched while drawn, so only what lands on the page is computed.
+        if (!frame.isNull() && int(r.width()) > 0 && int(r.height()) > 0) {
+            painter->save();
+            painter->setRenderHint(QPainter::SmoothPixmapTransform, false);
+            painter->drawImage(QRect(int(r.x()), int(r.y()), int(r.width()), int(r.height())), frame);
+            painter->restore();
+        }
     }
     if (m_visible && m_label && m_label->parentWidget())
         m_label->show();
@@ -270,14 +308,21 @@ bool Animation::LoadFromStream(QDataStream *stream, float)
     *stream >> FbBackground >> FbLocked;
     qint32 count = 0;
     *stream >> count;
+    // The shown size is bounded as a framed figure's is; no tool makes a
+    // negative one.
     if (!DocStream::ok(stream) || !DocStream::saneReal(x) || !DocStream::saneReal(y)
-        || !DocStream::saneReal(w) || !DocStream::saneReal(h))
+        || !DocStream::saneReal(w) || !DocStream::saneReal(h) || w < 0 || h < 0)
         return false;
     // A count that is negative or larger than what is left is damage.
     if (count < 0 || qint64(count) > DocStream::bytesLeft(stream))
         return false;
     QByteArray bytes(count, Qt::Uninitialized);
     if (count > 0 && stream->readRawData(bytes.data(), count) != count)
+        return false;
+    // A GIF beyond the bounds is damage. Bytes that are no GIF at all are
+    // kept, so the object saves as it was read, but never decoded.
+    m_status = PictureReader::inspect(bytes, PictureReader::Kind::Gif).status;
+    if (m_status == PictureReader::Status::TooCostly)
         return false;
     m_bytes = bytes;
     // Kept as written, so that the object saves again as it was read.
@@ -288,8 +333,6 @@ bool Animation::LoadFromStream(QDataStream *stream, float)
     m_visible = false;
     if (m_label)
         m_label->hide();
-    if (QMovie *movie = getMovie())
-        movie->setScaledSize(QSize(int(float(w)), int(float(h))));
     return DocStream::ok(stream);
 }
 
@@ -298,6 +341,7 @@ FigureContainer *Animation::Clone()
     auto *copy = new Animation();
     copy->Copy(this);
     copy->m_bytes = m_bytes; // shared, not copied
+    copy->m_status = m_status;
     copy->m_playWhenDrawn = true;
     copy->buildPlayer();
     const QRect r = labelRect();
@@ -305,8 +349,6 @@ FigureContainer *Animation::Clone()
     // A copy plays from the first time it is drawn: the copies undo keeps
     // are never drawn, and thirty hidden movies decoding frames would hold
     // the board busy.
-    if (QMovie *movie = copy->getMovie())
-        movie->setScaledSize(r.size());
     copy->m_visible = m_visible;
     return copy;
 }

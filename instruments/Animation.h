@@ -1,6 +1,7 @@
 #pragma once
 
 #include "document/FigureContainer.h"
+#include "document/PictureReader.h"
 
 #include <QByteArray>
 #include <QLabel>
@@ -45,6 +46,8 @@ public:
     QLabel *getFoLabel() const { return m_label.data(); }
     QByteArray getPictureBytes() const { return m_bytes; }
     QMovie *getMovie() const;
+    // Why a file or record gave no animation (Ok when it did).
+    PictureReader::Status pictureStatus() const { return m_status; }
 
 private:
     // Buffer, label and movie on the bytes, the label on the main canvas.
@@ -54,6 +57,7 @@ private:
 
     QPointer<QLabel> m_label;
     QByteArray m_bytes;
+    PictureReader::Status m_status = PictureReader::Status::Unreadable;
     bool m_visible = true;
     // Set on copies: the movie starts when the copy is first drawn.
     bool m_playWhenDrawn = false;

@@ -1,5 +1,6 @@
 #include "libraries/LocalBrowser.h"
 
+#include "document/PictureReader.h"
 #include "libraries/LibraryBoard.h"
 #include "services/OSInfo.h"
 #include "services/PlainText.h"
@@ -11,7 +12,7 @@
 #include <QFileInfo>
 #include <QFileSystemModel>
 #include <QHeaderView>
-#include <QImageReader>
+#include <QBuffer>
 #include <QLabel>
 #include <QMouseEvent>
 #include <QMovie>
@@ -71,20 +72,73 @@ void CFileIcon::acceptFileName(const QString &path, int width, int height)
     m_iconWidth = width;
     m_iconHeight = height;
     setToolTip(PlainText::toolTip(path));
-    m_movie = new QMovie(path);
-    const QPixmap picture = getPixmap(path);
-    if (m_movie->frameCount() >= 2 && !picture.isNull()) {
-        m_movieLabel = new QLabel(this);
-        m_movie->setScaledSize(QSize(m_iconWidth, m_iconHeight));
-        m_movieLabel->setAlignment(Qt::AlignCenter);
-        m_movieLabel->setGeometry(this->width() / 2 - m_iconWidth / 2, this->height() / 2, m_iconWidth,
-                                  m_iconHeight);
-        m_movieLabel->setBackgroundRole(QPalette::Dark);
-        m_movieLabel->setAutoFillBackground(true);
-        m_movieLabel->setMovie(m_movie);
-        m_movie->start();
+    // The entry's picture is made here, once: a paint only draws it. Only a
+    // file whose suffix names a picture kind is decoded, as that kind; any
+    // other file gets its icon and its content is never decoded.
+    m_picture = QPixmap();
+    m_isPicture = false;
+    PictureReader::Kind kind = PictureReader::Kind::None;
+    QByteArray bytes;
+    if (PictureReader::kindOfSuffix(path) != PictureReader::Kind::None
+        && PictureReader::readFile(path, &kind, &bytes) == PictureReader::Status::Ok) {
+        const PictureReader::Info info = PictureReader::inspect(bytes, kind);
+        if (info.status == PictureReader::Status::Ok && kind == PictureReader::Kind::Gif && info.frames >= 2) {
+            auto *buffer = new QBuffer;
+            buffer->setData(bytes);
+            m_movie = new QMovie(buffer, "gif");
+            buffer->setParent(m_movie);
+            m_isPicture = true;
+            m_movieLabel = new QLabel(this);
+            m_movie->setScaledSize(QSize(m_iconWidth, m_iconHeight));
+            m_movieLabel->setAlignment(Qt::AlignCenter);
+            m_movieLabel->setGeometry(this->width() / 2 - m_iconWidth / 2, this->height() / 2, m_iconWidth,
+                                      m_iconHeight);
+            m_movieLabel->setBackgroundRole(QPalette::Dark);
+            m_movieLabel->setAutoFillBackground(true);
+            m_movieLabel->setMovie(m_movie);
+            m_movie->start();
+        } else if (info.status == PictureReader::Status::Ok) {
+            const QImage image = PictureReader::decode(bytes, kind);
+            if (!image.isNull()) {
+                m_isPicture = true;
+                const QSize hint = m_item ? m_item->sizeHint() : QSize(100, 100);
+                const QSize to = shrunkSize(image.size(), hint);
+                m_picture = QPixmap::fromImage(to == image.size() ? image
+                                                                  : image.scaled(to, Qt::IgnoreAspectRatio,
+                                                                                 Qt::FastTransformation));
+            }
+        }
     }
+    if (!m_isPicture)
+        m_picture = iconPixmap();
     update();
+}
+
+QPixmap CFileIcon::iconPixmap()
+{
+    analyticalFile();
+    QIcon icon;
+    if (m_launch == 2) {
+        // A launcher's icon name comes from the file: a picture file it
+        // names is read as its suffix says; a bare name is looked up in the
+        // icon theme and the system's picture folder, never outside them.
+        const QString name = desktopEntryValue(m_path, QStringLiteral("Icon"));
+        const QPixmap named = getPixmap(name);
+        if (!named.isNull())
+            return named.scaled(QSize(m_iconWidth, m_iconHeight), Qt::KeepAspectRatio, Qt::SmoothTransformation);
+        if (!name.isEmpty() && !name.contains(QLatin1Char('/'))) {
+            icon = QIcon::fromTheme(name, QIcon());
+            if (icon.isNull()) {
+                const QPixmap system = getPixmap(QStringLiteral("/usr/share/pixmaps/") + name);
+                if (!system.isNull())
+                    return system.scaled(QSize(m_iconWidth, m_iconHeight), Qt::KeepAspectRatio,
+                                         Qt::SmoothTransformation);
+            }
+        }
+    } else {
+        icon = QFileIconProvider().icon(QFileInfo(m_path));
+    }
+    return icon.pixmap(QSize(m_iconWidth, m_iconHeight), QIcon::Normal, QIcon::Off);
 }
 
 void CFileIcon::analyticalFile()
@@ -98,11 +152,7 @@ void CFileIcon::analyticalFile()
 
 QPixmap CFileIcon::getPixmap(const QString &path)
 {
-    if (!QFileInfo(path).isFile())
-        return QPixmap();
-    QImageReader reader(path);
-    reader.setDecideFormatFromContent(true);
-    return QPixmap::fromImageReader(&reader);
+    return QPixmap::fromImage(PictureReader::decodeFile(path));
 }
 
 QSize CFileIcon::shrunkSize(const QSize &picture, const QSize &hint)
@@ -120,9 +170,8 @@ QSize CFileIcon::shrunkSize(const QSize &picture, const QSize &hint)
 
 void CFileIcon::paintEvent(QPaintEvent *)
 {
-    if (m_movie && m_movie->frameCount() > 1)
+    if (m_movieLabel)
         return;
-    QPixmap picture = getPixmap(m_path);
     if (!QFileInfo(m_path).isFile()) {
         // The file went since the listing: its row goes, once.
         if (m_item) {
@@ -136,31 +185,12 @@ void CFileIcon::paintEvent(QPaintEvent *)
         }
         return;
     }
-    if (picture.isNull()) {
+    if (!m_isPicture)
         analyticalFile();
-        QIcon icon;
-        if (m_launch == 2) {
-            const QString name = desktopEntryValue(m_path, QStringLiteral("Icon"));
-            if (!getPixmap(name).isNull())
-                icon = QIcon(name);
-            else
-                icon = QIcon::fromTheme(name, QIcon());
-            if (icon.isNull())
-                icon = QIcon(QStringLiteral("/usr/share/pixmaps/") + name);
-        } else {
-            icon = QFileIconProvider().icon(QFileInfo(m_path));
-        }
-        picture = icon.pixmap(QSize(m_iconWidth, m_iconHeight), QIcon::Normal, QIcon::Off);
-    } else {
-        const QSize hint = m_item ? m_item->sizeHint() : QSize(100, 100);
-        const QSize to = shrunkSize(picture.size(), hint);
-        if (to != picture.size())
-            picture = picture.scaled(to, Qt::IgnoreAspectRatio, Qt::FastTransformation);
-    }
-    if (picture.isNull())
+    if (m_picture.isNull())
         return;
     QPainter p(this);
-    p.drawPixmap(width() / 2 - picture.width() / 2, height() / 2 - picture.height() / 2, picture);
+    p.drawPixmap(width() / 2 - m_picture.width() / 2, height() / 2 - m_picture.height() / 2, m_picture);
 }
 
 void CFileIcon::mousePressEvent(QMouseEvent *)
@@ -168,7 +198,7 @@ void CFileIcon::mousePressEvent(QMouseEvent *)
     CLibraryBoard *board = CLibraryBoard::current();
     TkbNowSystemConfig *cfg = board->config();
     if (cfg) {
-        if (!getPixmap(m_path).isNull()) {
+        if (m_isPicture) {
             cfg->resourceFilePath = m_path;
             cfg->LoadKindActionIndex(18);
         } else {
@@ -196,7 +226,7 @@ void CFileIcon::deskTopForMac(QMouseEvent *)
 
 void CFileIcon::deskTopForLinux(QMouseEvent *event)
 {
-    if (!getPixmap(m_path).isNull() || event->button() != Qt::LeftButton)
+    if (m_isPicture || event->button() != Qt::LeftButton)
         return;
     const QFileInfo info(m_path);
     if (m_launch == 2) {

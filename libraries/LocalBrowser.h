@@ -27,7 +27,12 @@ public:
     void acceptItem(QListWidgetItem *item) { m_item = item; }
     void acceptFileName(const QString &path, int width, int height);
     void analyticalFile();
+    // The picture of a file whose suffix names a picture kind, read as that
+    // kind; null for any other file.
     static QPixmap getPixmap(const QString &path);
+    // What the entry shows, made when the file was accepted.
+    QPixmap shownPixmap() const { return m_picture; }
+    bool isPicture() const { return m_isPicture; }
     void deskTopForMac(QMouseEvent *event);
     void deskTopForLinux(QMouseEvent *event);
 
@@ -51,7 +56,11 @@ protected:
     void paintEvent(QPaintEvent *) override;
 
 private:
+    QPixmap iconPixmap();
+
     QString m_path;
+    QPixmap m_picture;
+    bool m_isPicture = false;
     QListWidgetItem *m_item = nullptr;
     int m_iconWidth = 50;
     int m_iconHeight = 50;

@@ -3,6 +3,7 @@
 #include "document/CCommonUse.h"
 #include "document/CFileOpen.h"
 #include "document/FigureContainer.h"
+#include "document/PictureReader.h"
 #include "document/ResolvedFont.h"
 #include "instruments/Animation.h"
 #include "instruments/MediaPlay.h"
@@ -23,6 +24,7 @@
 #include <QLabel>
 #include <QMenu>
 #include <QMouseEvent>
+#include <QBuffer>
 #include <QMovie>
 #include <QPainter>
 #include <QScrollBar>
@@ -50,15 +52,12 @@ QPixmap objectThumbnail(const QString &path)
         static_cast<MediaPlay *>(object)->ReInit();
     const QRectF r = object->getOnDrawSizeRect();
     if (r.width() >= 1 && r.height() >= 1) {
-        QPixmap drawn(r.size().toSize());
-        drawn.fill(Qt::white);
+        // Drawn straight at the thumbnail's size: an object as large as a
+        // file may make it would need a picture of that size first.
         object->toMove(float(-r.x()), float(-r.y()));
-        {
-            QPainter p(&drawn);
-            object->toDraw(&p, false, nullptr);
-        }
         QPainter p(&thumb);
-        p.drawPixmap(QRect(0, 0, 120, 118), drawn);
+        p.scale(120.0 / r.width(), 118.0 / r.height());
+        object->toDraw(&p, false, nullptr);
     }
     if (object->isAnimation()) {
         if (QWidget *label = static_cast<Animation *>(object)->getFoLabel())
@@ -184,17 +183,28 @@ void PhotoUI::setFilePath(const QString &path)
         m_label->setPixmap(mediaThumbnail(path));
         break;
     case PictureThumb: {
-        auto *movie = new QMovie(path);
-        if (movie->isValid() && movie->frameCount() > 1) {
-            movie->setParent(m_label);
+        // Read as the kind the suffix names, within the picture bounds; any
+        // other file keeps an empty label.
+        PictureReader::Kind kind = PictureReader::Kind::None;
+        QByteArray bytes;
+        if (PictureReader::readFile(path, &kind, &bytes) != PictureReader::Status::Ok)
+            break;
+        const PictureReader::Info info = PictureReader::inspect(bytes, kind);
+        if (info.status != PictureReader::Status::Ok)
+            break;
+        if (kind == PictureReader::Kind::Gif && info.frames > 1) {
+            auto *buffer = new QBuffer;
+            buffer->setData(bytes);
+            auto *movie = new QMovie(buffer, "gif", m_label);
+            buffer->setParent(movie);
             movie->setScaledSize(QSize(120, 118));
             m_label->setMovie(movie);
             movie->start();
         } else {
-            delete movie;
-            const QPixmap picture(path);
+            const QImage picture = PictureReader::decode(bytes, kind);
             if (!picture.isNull())
-                m_label->setPixmap(picture.scaled(120, 118, Qt::IgnoreAspectRatio, Qt::FastTransformation));
+                m_label->setPixmap(QPixmap::fromImage(
+                    picture.scaled(120, 118, Qt::IgnoreAspectRatio, Qt::FastTransformation)));
         }
         break;
     }

@@ -23,7 +23,6 @@
 
 #include <QDir>
 #include <QFileInfo>
-#include <QMovie>
 
 QString CInsertMenuCallBack::chooseFile(short kind)
 {
@@ -31,12 +30,49 @@ QString CInsertMenuCallBack::chooseFile(short kind)
     return dialog.getOpenFileName(QString(), kind);
 }
 
-FigureContainer *CInsertMenuCallBack::makePictureObject(const QString &path)
+int CInsertMenuCallBack::pictureFrames(const QString &path, PictureReader::Status *status)
 {
-    QMovie movie(path);
-    if (movie.frameCount() != 1)
+    PictureReader::Kind kind = PictureReader::Kind::None;
+    QByteArray bytes;
+    *status = PictureReader::readFile(path, &kind, &bytes);
+    if (*status != PictureReader::Status::Ok)
+        return 0;
+    const PictureReader::Info info = PictureReader::inspect(bytes, kind);
+    *status = info.status;
+    return info.status == PictureReader::Status::Ok ? info.frames : 0;
+}
+
+void CInsertMenuCallBack::showPictureRefused(const QString &path, PictureReader::Status status)
+{
+    if (status == PictureReader::Status::Ok)
+        return;
+    if (status == PictureReader::Status::NotAFile) {
+        CFileMenuCallBack::showOpenFailed(path, CFileOpen::NotRegularFile);
+        return;
+    }
+    auto text = [](const QString &key) {
+        return gLanguage ? gLanguage->getLangStr(QStringLiteral("MenuCommands"), key, QStringLiteral("???"))
+                         : QStringLiteral("???");
+    };
+    const QString key = status == PictureReader::Status::TooCostly ? QStringLiteral("pictureTooLarge")
+                                                                   : QStringLiteral("pictureUnreadable");
+    CMessageBox box(nullptr);
+    box.warningMessageBox(text(QStringLiteral("pictureTitle")),
+                          text(key).arg(QDir::toNativeSeparators(path)));
+}
+
+FigureContainer *CInsertMenuCallBack::makePictureObject(const QString &path, PictureReader::Status *status)
+{
+    if (pictureFrames(path, status) != 1)
         return nullptr;
-    return new FigureContainer(new Photograph(path, 0, 0));
+    auto *photo = new Photograph(path, 0, 0);
+    if (photo->getEmpty()) {
+        // Walked well but did not decode.
+        *status = PictureReader::Status::Unreadable;
+        delete photo;
+        return nullptr;
+    }
+    return new FigureContainer(photo);
 }
 
 void CInsertMenuCallBack::insertObject(FigureContainer *container)
@@ -67,16 +103,25 @@ void CInsertMenuCallBack::InsertPicture_CallBack()
                                                                         : CFileOpen::CannotRead);
         return;
     }
-    if (FigureContainer *picture = makePictureObject(path)) {
+    PictureReader::Status status = PictureReader::Status::Unreadable;
+    if (FigureContainer *picture = makePictureObject(path, &status)) {
         insertObject(picture);
+        return;
+    }
+    if (status != PictureReader::Status::Ok) {
+        showPictureRefused(path, status);
         return;
     }
     // An animated picture plays in an animation object. A file without a
     // single readable frame would be an invisible, empty object: say so.
     auto *animation = new Animation(path, 0, 0);
-    if (animation->getFoLabel() && animation->getFoLabel()->size().isEmpty()) {
+    if (animation->pictureStatus() != PictureReader::Status::Ok
+        || (animation->getFoLabel() && animation->getFoLabel()->size().isEmpty())) {
+        const PictureReader::Status why = animation->pictureStatus() == PictureReader::Status::Ok
+                                              ? PictureReader::Status::Unreadable
+                                              : animation->pictureStatus();
         delete animation;
-        CFileMenuCallBack::showOpenFailed(path, CFileOpen::CannotRead);
+        showPictureRefused(path, why);
         return;
     }
     insertObject(animation);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "document/PictureReader.h"
 #include "engine/commands/CMenuBasicCallBack.h"
 
 #include <QString>
@@ -27,8 +28,15 @@ public:
 
     // The picture file at `path` as a page object at (0, 0): a still picture
     // (one frame) becomes a picture figure in a plain container. Null for a
-    // file with several frames or none, which is an animated picture.
-    static FigureContainer *makePictureObject(const QString &path);
+    // file with several frames, which is an animated picture, and for a file
+    // refused, with the reason in `status`.
+    static FigureContainer *makePictureObject(const QString &path, PictureReader::Status *status);
+
+    // Frames of the picture file at `path` (0 when it is refused, with the
+    // reason in `status`), counted by walking the file, never by decoding it.
+    static int pictureFrames(const QString &path, PictureReader::Status *status);
+    // Tells the teacher why the picture at `path` was not placed.
+    static void showPictureRefused(const QString &path, PictureReader::Status status);
 
 private:
     QString chooseFile(short kind);

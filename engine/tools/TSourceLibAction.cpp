@@ -9,6 +9,7 @@
 #include "document/Symbol.h"
 #include "engine/Globals.h"
 #include "engine/TGolbalManager.h"
+#include "engine/commands/CInsertMenuCallBack.h"
 #include "instruments/Animation.h"
 #include "instruments/MediaPlay.h"
 #include "services/OSInfo.h"
@@ -16,7 +17,6 @@
 
 #include <QFile>
 #include <QMouseEvent>
-#include <QMovie>
 #include <QPainter>
 #include <QPixmap>
 
@@ -102,7 +102,17 @@ void TSourceLibAction::placeContainer(FigureContainer *container, bool draw)
 
 void TSourceLibAction::toInsertPic()
 {
-    auto *c = new FigureContainer(new Photograph(m_path, float(m_x), float(m_y)));
+    auto *photo = new Photograph(m_path, float(m_x), float(m_y));
+    if (photo->getEmpty()) {
+        delete photo;
+        PictureReader::Status status = PictureReader::Status::Unreadable;
+        CInsertMenuCallBack::pictureFrames(m_path, &status);
+        CInsertMenuCallBack::showPictureRefused(
+            m_path, status == PictureReader::Status::Ok ? PictureReader::Status::Unreadable : status);
+        ChangeToSelMode();
+        return;
+    }
+    auto *c = new FigureContainer(photo);
     c->setRect();
     c->toSetWindowMode(m_config && m_config->windowMode);
     placeContainer(c, true);
@@ -110,12 +120,20 @@ void TSourceLibAction::toInsertPic()
 
 void TSourceLibAction::toInsertGif()
 {
-    QMovie movie(m_path);
-    if (movie.frameCount() == 1) {
+    PictureReader::Status status = PictureReader::Status::Unreadable;
+    const int frames = CInsertMenuCallBack::pictureFrames(m_path, &status);
+    if (frames == 1) {
         toInsertPic();
         return;
     }
     auto *a = new Animation(m_path, float(m_x), float(m_y));
+    if (status != PictureReader::Status::Ok || a->pictureStatus() != PictureReader::Status::Ok) {
+        delete a;
+        CInsertMenuCallBack::showPictureRefused(
+            m_path, status == PictureReader::Status::Ok ? PictureReader::Status::Unreadable : status);
+        ChangeToSelMode();
+        return;
+    }
     a->setRect();
     placeContainer(a, false);
 }

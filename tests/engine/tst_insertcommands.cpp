@@ -18,6 +18,7 @@
 #include "ui/RUIMSG.h"
 #include "instruments/Animation.h"
 #include "tests/common/MediaFixtures.h"
+#include "tests/common/HostilePictures.h"
 #include "tests/common/ModalScript.h"
 #include "tests/common/TestAppDir.h"
 #include "tests/document/DocTestPages.h"
@@ -71,7 +72,20 @@ QString writeFixture(const QTemporaryDir &dir, const QString &kind)
     const QString path = dir.filePath(kind);
     QImage image(40, 30, QImage::Format_RGB32);
     image.fill(Qt::red);
-    if (kind.endsWith(QLatin1String(".png"))) {
+    auto write = [&path](const QByteArray &bytes) {
+        QFile f(path);
+        f.open(QIODevice::WriteOnly);
+        f.write(bytes);
+    };
+    if (kind == QLatin1String("chunks.png")) {
+        write(HostilePictures::pngWithSideChunks(900, "zTXt", 1 << 20, image));
+    } else if (kind == QLatin1String("drawing.png")) {
+        write(HostilePictures::svgOfPath(500));
+    } else if (kind == QLatin1String("huge.gif")) {
+        write(HostilePictures::gifAnimation(2, 1, 1, 65535, 65535));
+    } else if (kind == QLatin1String("scans.jpg")) {
+        write(HostilePictures::jpegWithScans(20000));
+    } else if (kind.endsWith(QLatin1String(".png"))) {
         image.save(path, "PNG");
     } else if (kind == QLatin1String("still.gif")) {
         QFile f(path);
@@ -140,6 +154,10 @@ void TestInsertCommands::insertPicture_data()
     QTest::newRow("animated gif") << "animated.gif" << true << true;
     QTest::newRow("unreadable") << "broken.bmp" << false << false;
     QTest::newRow("FIFO") << "pipe.png" << false << false;
+    QTest::newRow("png behind 900 text chunks") << "chunks.png" << true << false;
+    QTest::newRow("drawing named png") << "drawing.png" << false << false;
+    QTest::newRow("gif of a huge screen") << "huge.gif" << false << false;
+    QTest::newRow("jpeg of 20,000 scans") << "scans.jpg" << false << false;
 }
 
 void TestInsertCommands::insertPicture()
@@ -177,10 +195,13 @@ void TestInsertCommands::insertPicture()
         // Said plainly, and the page is untouched.
         QVERIFY(told.contains(QFileInfo(path).fileName()));
         QVERIFY(!told.contains(QLatin1String("???")));
-        if (file == QLatin1String("pipe.png"))
-            QCOMPARE(told, gLanguage->getLangStr(QStringLiteral("MenuCommands"),
-                                                 QStringLiteral("openNotRegular"), QStringLiteral("???"))
-                               .arg(QDir::toNativeSeparators(path)));
+        const char *key = file == QLatin1String("pipe.png")          ? "openNotRegular"
+                        : file == QLatin1String("drawing.png")       ? "pictureUnreadable"
+                        : file == QLatin1String("broken.bmp")        ? "pictureUnreadable"
+                                                                     : "pictureTooLarge";
+        QCOMPARE(told, gLanguage->getLangStr(QStringLiteral("MenuCommands"), QLatin1String(key),
+                                             QStringLiteral("???"))
+                           .arg(QDir::toNativeSeparators(path)));
         QCOMPARE(b.figures()->size(), 1);
         QCOMPARE(b.undoCount(), undo);
         QCOMPARE(countOf(*b.log(), CWorkCreate().getWorkId()), 0);

@@ -147,7 +147,8 @@ private slots:
         a->toExtend(dx, dy);
         QCOMPARE(a->getMySizeRect1(), QRectF(QPointF(10, 20), size));
         QCOMPARE(a->getFoLabel()->geometry(), QRect(10, 20, int(size.width()), int(size.height())));
-        QCOMPARE(a->getMovie()->scaledSize().isValid(), true);
+        // Frames stay at the picture's own size; the label stretches them.
+        QCOMPARE(a->getMovie()->scaledSize().isValid(), false);
     }
 
     void hitTests_data()

@@ -1,4 +1,6 @@
 #include "libraries/LibraryBoard.h"
+#include "tests/common/HostilePictures.h"
+#include "tests/common/TestTiming.h"
 #include "libraries/LocalBrowser.h"
 #include "services/TkbNowSystemConfig.h"
 
@@ -54,6 +56,8 @@ private slots:
     void vanishedFileLeavesOnce();
     void doubleClick_data();
     void doubleClick();
+    void picturesComeFromTheirSuffix_data();
+    void picturesComeFromTheirSuffix();
 
 private:
     CFileIcon *entryFor(const QString &name) const;
@@ -90,6 +94,50 @@ void TestLocalBrowser::cleanup()
     CLibraryBoard::setCurrent(nullptr);
     delete m_board;
     delete m_dir;
+}
+
+void TestLocalBrowser::picturesComeFromTheirSuffix_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QByteArray>("bytes");
+    QTest::addColumn<bool>("picture");
+    const QImage photo = HostilePictures::photo(64, 64);
+    QTest::newRow("png") << "a.png" << HostilePictures::encoded(photo, "png") << true;
+    QTest::newRow("jpeg") << "a.JPG" << HostilePictures::encoded(photo, "jpeg") << true;
+    QTest::newRow("bmp") << "a.bmp" << HostilePictures::encoded(photo, "bmp") << true;
+    QTest::newRow("animated gif") << "a.gif" << HostilePictures::gifAnimation(3, 8, 8) << true;
+    QTest::newRow("png named as text") << "a.txt" << HostilePictures::encoded(photo, "png") << false;
+    QTest::newRow("costly drawing in a text file") << "drawing.txt" << HostilePictures::svgOfPath(500) << false;
+    QTest::newRow("costly drawing named png") << "drawing.png" << HostilePictures::svgOfPath(500) << false;
+    QTest::newRow("costly drawing named svg") << "drawing.svg" << HostilePictures::svgOfPath(500) << false;
+    QTest::newRow("png of 900 text chunks") << "b.png" << HostilePictures::pngWithSideChunks(900, "zTXt") << true;
+}
+
+// An entry's picture comes only from a file whose suffix names a picture
+// kind, read as that kind once; a paint only draws what was made.
+void TestLocalBrowser::picturesComeFromTheirSuffix()
+{
+    QFETCH(QString, name);
+    QFETCH(QByteArray, bytes);
+    QFETCH(bool, picture);
+    writeFile(m_dir->filePath(name), bytes);
+    m_list->show();
+    QVERIFY(QTest::qWaitForWindowExposed(m_list));
+    CpuTimer cpu;
+    m_list->insertWidget(m_dir->path());
+    CFileIcon *entry = entryFor(name);
+    QVERIFY(entry);
+    QCOMPARE(entry->isPicture(), picture);
+    QCOMPARE(entry->movieLabel() != nullptr, name.endsWith(QLatin1String(".gif")));
+    const QImage shown = entry->shownPixmap().toImage();
+    // The file is emptied: what the entry shows was made when it was listed.
+    writeFile(m_dir->filePath(name), QByteArray());
+    for (int i = 0; i < 20; ++i)
+        entry->repaint();
+    QCOMPARE(entry->shownPixmap().toImage(), shown);
+    QVERIFY2(cpu.elapsed() < 1000, qPrintable(QStringLiteral("%1 ms").arg(cpu.elapsed())));
+    QTest::mousePress(entry, Qt::LeftButton);
+    QCOMPARE(m_board->cfg.resourceFilePath == entry->path(), picture);
 }
 
 CFileIcon *TestLocalBrowser::entryFor(const QString &name) const

@@ -1,0 +1,85 @@
+#pragma once
+
+#include <QByteArray>
+#include <QImage>
+#include <QSize>
+#include <QString>
+
+class QDataStream;
+
+// The one way a picture from outside the program (a lesson, a template, a
+// single-object file, a picture file, the clipboard, a drop) becomes pixels.
+//
+// Only the kinds the program itself writes or imports are read, and the kind
+// is taken from what the data is stored as (its suffix, its label, the record
+// it sits in), never guessed from the bytes: a "picture" that is really an SVG
+// drawing must not reach the SVG reader, which opens files named inside it.
+// Before any decoder runs, the bytes are walked and the decoder's work is
+// bounded where its cost lies: the decoded pixels, a PNG's compressed side
+// chunks (never inflated: only the chunks that make the pixels reach the
+// decoder), a JPEG's scans and a GIF's frames.
+class PictureReader
+{
+public:
+    enum class Kind { None, Png, Jpeg, Gif, Bmp };
+
+    enum class Status {
+        Ok,
+        Unreadable, // not a picture of its kind, cut short or damaged
+        TooCostly,  // a picture of its kind, beyond what is decoded
+        NotAFile,   // a path that names no regular file (a FIFO, a device)
+    };
+
+    // Bounds of one picture. A 24-megapixel camera photograph fits; a bigger
+    // one would take more memory than a page of a lesson should, and is
+    // refused rather than half read.
+    static constexpr int MaxSide = 16384;
+    static constexpr qint64 MaxPixels = 32LL * 1024 * 1024;
+    // Encoded bytes of one picture.
+    static constexpr qint64 MaxBytes = 128LL * 1024 * 1024;
+    // A progressive JPEG has about ten scans; every scan is another pass over
+    // the whole picture.
+    static constexpr int MaxJpegScans = 64;
+    static constexpr qint64 MaxJpegScanPixels = 16 * MaxPixels;
+    // Frames of an animation, and all of them together in pixels: each frame
+    // is composed at the picture's full size when it is shown.
+    static constexpr int MaxGifFrames = 5000;
+    static constexpr qint64 MaxGifFramePixels = 16 * MaxPixels;
+    // The colour profile of a PNG is the one compressed side chunk kept.
+    static constexpr qint64 MaxPngProfileBytes = 64 * 1024;
+
+    struct Info
+    {
+        Status status = Status::Unreadable;
+        QSize size;     // of the picture (a GIF's logical screen)
+        int frames = 0; // 1 for a still picture
+    };
+
+    static Kind kindOfSuffix(const QString &path);
+    // A label such as "png", "jpeg", "jpg", "gif", "bmp" (any case).
+    static Kind kindOfLabel(const QString &label);
+    static const char *formatName(Kind kind);
+
+    // Walks the bytes as a picture of `kind` without decoding any pixel.
+    static Info inspect(const QByteArray &bytes, Kind kind);
+
+    // Decodes a picture of `kind` (the first frame of a GIF); a null image
+    // with the reason in `status` when it is refused.
+    static QImage decode(const QByteArray &bytes, Kind kind, Status *status = nullptr);
+
+    // Reads a picture file: a regular file only, its kind from its suffix.
+    // `bytes` receives what was read, for callers that keep the file (an
+    // animation keeps its bytes).
+    static Status readFile(const QString &path, Kind *kind, QByteArray *bytes);
+    static QImage decodeFile(const QString &path, Status *status = nullptr);
+
+    // A picture as records keep it: a 32-bit marker (0 for no picture), then
+    // a PNG. False on damage (the stream is marked so); a picture refused by
+    // the bounds is damage too. With `image` null the picture is walked and
+    // skipped, never decoded.
+    static bool readStored(QDataStream *stream, QImage *image);
+
+    // A picture that came through the clipboard or a drop as pixels already:
+    // the bounds still hold.
+    static bool withinBounds(const QSize &size);
+};

@@ -1,0 +1,588 @@
+// The picture reader: hostile pictures at every bound are refused or read
+// within a processor-time bound and never make it open another file; every
+// picture the program's own writers make passes unchanged; lessons holding
+// hostile pictures in each place a picture lives are refused or open and
+// paint within a time and memory bound.
+#include "DocTestPages.h"
+#include "tests/common/DrawCostLessons.h"
+#include "tests/common/HostilePictures.h"
+#include "tests/common/TestTiming.h"
+
+#include "document/CFileOpen.h"
+#include "document/CFillAttributeClass.h"
+#include "document/DocStream.h"
+#include "document/FillFigure.h"
+#include "document/GifWriter.h"
+#include "document/Photograph.h"
+#include "document/PictureReader.h"
+#include "document/StringText.h"
+#include "document/TPageAttrList.h"
+#include "instruments/Animation.h"
+#include "instruments/InstrumentKinds.h"
+
+#include <QBuffer>
+#include <QElapsedTimer>
+#include <QPicture>
+#include <QRandomGenerator>
+#include <QTemporaryDir>
+#include <QtTest>
+
+#include <csignal>
+#include <fcntl.h>
+#include <sys/resource.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+using namespace HostilePictures;
+using Kind = PictureReader::Kind;
+using Status = PictureReader::Status;
+
+Q_DECLARE_METATYPE(PictureReader::Kind)
+Q_DECLARE_METATYPE(PictureReader::Status)
+
+namespace {
+
+// Processor time one hostile picture may take, refused or read.
+constexpr qint64 kPictureCpuMs = 500;
+constexpr qint64 kLessonMemory = 1ll << 30;
+constexpr double kLessonCpuSeconds = 1.0;
+constexpr int kWallBackstopMs = 20000;
+
+bool samePixels(const QImage &a, const QImage &b)
+{
+    return a.size() == b.size()
+        && a.convertToFormat(QImage::Format_ARGB32) == b.convertToFormat(QImage::Format_ARGB32);
+}
+
+QByteArray stored(const QImage &image)
+{
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    QDataStream out(&buffer);
+    DocStream::prepare(out);
+    DocStream::writeImage(&out, image);
+    return bytes;
+}
+
+// Runs `work` in a child process; the child's exit code, or -1 when it did
+// not end within the wall-clock backstop (then it is killed). `cpu` gets the
+// child's processor time in seconds.
+template <typename F>
+int inChild(F work, double *cpu, qint64 memory = 0)
+{
+    QElapsedTimer clock;
+    clock.start();
+    const pid_t child = fork();
+    if (child == 0) {
+        if (memory > 0) {
+            long pages = 0;
+            if (FILE *statm = fopen("/proc/self/statm", "r")) {
+                if (fscanf(statm, "%ld", &pages) != 1)
+                    pages = 0;
+                fclose(statm);
+            }
+            const rlim_t limit = rlim_t(pages) * rlim_t(sysconf(_SC_PAGESIZE)) + rlim_t(memory);
+            struct rlimit bound = {limit, limit};
+            setrlimit(RLIMIT_AS, &bound);
+        }
+        alarm(kWallBackstopMs / 1000 + 5);
+        _exit(work());
+    }
+    int status = 0;
+    struct rusage usage = {};
+    pid_t done = 0;
+    while ((done = wait4(child, &status, WNOHANG, &usage)) == 0 && clock.elapsed() < kWallBackstopMs)
+        usleep(2000);
+    if (done == 0) {
+        kill(child, SIGKILL);
+        waitpid(child, &status, 0);
+        return -1;
+    }
+    if (cpu)
+        *cpu = usage.ru_utime.tv_sec + usage.ru_stime.tv_sec
+            + (usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) / 1e6;
+    return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+}
+
+void paintPages(TPageAttrList &doc)
+{
+    QImage board(1920, 1080, QImage::Format_ARGB32_Premultiplied);
+    QPainter painter(&board);
+    for (int i = 0; i < doc.getCount(); ++i) {
+        board.fill(Qt::white);
+        TPageAttr *page = doc.getPageAttr(i);
+        page->toDrawBK(&painter);
+        for (FigureContainer *fc : *page->getFCList())
+            fc->toDraw(&painter, true, nullptr);
+    }
+}
+
+// A small picture whose stored bytes a lesson fixture swaps for hostile ones.
+QImage marker()
+{
+    return photo(3, 5);
+}
+
+QByteArray markerPng()
+{
+    return stored(marker()).mid(4);
+}
+
+// The lesson with every stored copy of the marker picture replaced.
+QByteArray swapped(const QByteArray &lesson, const QByteArray &png)
+{
+    QByteArray out = lesson;
+    const QByteArray from = markerPng();
+    if (!out.contains(from))
+        return QByteArray();
+    out.replace(from, png);
+    return out;
+}
+
+} // namespace
+
+class TestPictureReader : public QObject
+{
+    Q_OBJECT
+private slots:
+    void initTestCase();
+    void hostile_data();
+    void hostile();
+    void kindComesFromTheLabel();
+    void drawingNamingAFifoIsNeverFollowed();
+    void storedPictureDamage_data();
+    void storedPictureDamage();
+    void backgroundCopyIsNotDecoded();
+    void ownWritersReadBack();
+    void largestAccepted();
+    void lessons_data();
+    void lessons();
+};
+
+void TestPictureReader::initTestCase()
+{
+    registerInstrumentKinds();
+    registerMediaKinds();
+}
+
+void TestPictureReader::hostile_data()
+{
+    QTest::addColumn<QByteArray>("bytes");
+    QTest::addColumn<Kind>("kind");
+    QTest::addColumn<Status>("expected");
+
+    const QImage image = photo();
+    QTest::newRow("honest png") << encoded(image, "png") << Kind::Png << Status::Ok;
+    for (const char *type : {"zTXt", "iTXt", "iCCP"}) {
+        for (int n : {1, 180, 900})
+            QTest::addRow("png with %d %s chunks", n, type)
+                << pngWithSideChunks(n, type) << Kind::Png << Status::Ok;
+    }
+    QTest::newRow("png chunk length past the end") << pngWithChunkLength(1 << 20) << Kind::Png << Status::Unreadable;
+    QTest::newRow("png chunk length 2^31") << pngWithChunkLength(0x80000000u) << Kind::Png << Status::Unreadable;
+    QTest::newRow("png bad crc") << pngWithBadCrc() << Kind::Png << Status::Unreadable;
+    const QByteArray png = encoded(image, "png");
+    QTest::newRow("png cut in half") << png.left(png.size() / 2) << Kind::Png << Status::Unreadable;
+    QTest::newRow("png without its end") << png.left(png.size() - 12) << Kind::Png << Status::Unreadable;
+    QTest::newRow("png at the side bound") << pngDeclaring(PictureReader::MaxSide, 1) << Kind::Png
+                                           << Status::Unreadable; // declared, not there
+    QTest::newRow("png past the side bound") << pngDeclaring(PictureReader::MaxSide + 1, 1) << Kind::Png
+                                             << Status::TooCostly;
+    QTest::newRow("png past the pixel bound") << pngDeclaring(8192, 4097) << Kind::Png << Status::TooCostly;
+    QTest::newRow("png 2^31 wide") << pngDeclaring(0x7fffffffu, 0x7fffffffu) << Kind::Png << Status::TooCostly;
+
+    QTest::newRow("honest progressive jpeg") << encoded(image, "jpeg", true) << Kind::Jpeg << Status::Ok;
+    QTest::newRow("jpeg at the scan bound") << jpegWithScans(PictureReader::MaxJpegScans) << Kind::Jpeg
+                                            << Status::Ok;
+    QTest::newRow("jpeg past the scan bound") << jpegWithScans(PictureReader::MaxJpegScans + 1) << Kind::Jpeg
+                                              << Status::TooCostly;
+    QTest::newRow("jpeg of 20,000 scans") << jpegWithScans(20000) << Kind::Jpeg << Status::TooCostly;
+    QTest::newRow("jpeg 65535 x 65535") << jpegDeclaring(65535, 65535) << Kind::Jpeg << Status::TooCostly;
+    QTest::newRow("jpeg 16384 x 16384") << jpegDeclaring(16384, 16384) << Kind::Jpeg << Status::TooCostly;
+    const QByteArray jpeg = encoded(image, "jpeg");
+    QTest::newRow("jpeg cut before its scan") << jpeg.left(jpeg.indexOf(QByteArray("\xff\xda", 2)))
+                                              << Kind::Jpeg << Status::Unreadable;
+
+    QTest::newRow("honest gif") << gifAnimation(2, 64, 64) << Kind::Gif << Status::Ok;
+    QTest::newRow("gif at the frame bound") << gifAnimation(PictureReader::MaxGifFrames, 1, 1) << Kind::Gif
+                                            << Status::Ok;
+    QTest::newRow("gif past the frame bound") << gifAnimation(PictureReader::MaxGifFrames + 1, 1, 1) << Kind::Gif
+                                              << Status::TooCostly;
+    QTest::newRow("gif past frames x pixels") << gifAnimation(20, 1, 1, 8192, 4096) << Kind::Gif
+                                              << Status::TooCostly;
+    QTest::newRow("gif of a huge screen") << gifAnimation(1, 1, 1, 65535, 65535) << Kind::Gif << Status::TooCostly;
+    QTest::newRow("gif frame off a small screen") << [] {
+        QByteArray g = gifAnimation(1, 1, 1);
+        const qsizetype at = g.indexOf(char(0x2c));
+        g.replace(at + 1, 4, le16(60000) + le16(60000));
+        return g;
+    }() << Kind::Gif << Status::TooCostly;
+    QTest::newRow("gif without frames") << QByteArray("GIF89a\x01\x00\x01\x00\x00\x00\x00\x3b", 14) << Kind::Gif
+                                        << Status::Unreadable;
+
+    QTest::newRow("honest bmp") << encoded(image, "bmp") << Kind::Bmp << Status::Ok;
+    QTest::newRow("bmp claiming 30000 x 30000") << bmpDeclaring(30000, 30000, 64) << Kind::Bmp << Status::TooCostly;
+    QTest::newRow("bmp claiming more rows than it has") << bmpDeclaring(1000, 1000, 64) << Kind::Bmp
+                                                        << Status::Unreadable;
+    QTest::newRow("bmp top-down with all its rows") << bmpDeclaring(4, -4, 48) << Kind::Bmp << Status::Ok;
+    QTest::newRow("bmp height -2^31") << bmpDeclaring(4, INT_MIN, 48) << Kind::Bmp << Status::TooCostly;
+
+    QTest::newRow("svg labelled png") << svgOfPath(500) << Kind::Png << Status::Unreadable;
+    QTest::newRow("svg labelled jpeg") << svgOfPath(500) << Kind::Jpeg << Status::Unreadable;
+    QTest::newRow("svg labelled gif") << svgOfPath(500) << Kind::Gif << Status::Unreadable;
+    QTest::newRow("svg labelled bmp") << svgOfPath(500) << Kind::Bmp << Status::Unreadable;
+    QTest::newRow("png labelled nothing") << png << Kind::None << Status::Unreadable;
+    QTest::newRow("png labelled jpeg") << png << Kind::Jpeg << Status::Unreadable;
+}
+
+void TestPictureReader::hostile()
+{
+    QFETCH(QByteArray, bytes);
+    QFETCH(Kind, kind);
+    QFETCH(Status, expected);
+    QVERIFY2(!bytes.isEmpty(), "the generator made nothing");
+    CpuTimer cpu;
+    Status status = Status::Ok;
+    const QImage image = PictureReader::decode(bytes, kind, &status);
+    const qint64 spent = cpu.elapsed();
+    QCOMPARE(status, expected);
+    QCOMPARE(image.isNull(), expected != Status::Ok);
+    // What is beyond a bound is known from the walk alone, before any decoder runs.
+    if (expected == Status::TooCostly)
+        QCOMPARE(PictureReader::inspect(bytes, kind).status, Status::TooCostly);
+    QVERIFY2(spent < kPictureCpuMs, qPrintable(QStringLiteral("%1 ms of processor time").arg(spent)));
+}
+
+void TestPictureReader::kindComesFromTheLabel()
+{
+    struct Case
+    {
+        const char *label;
+        Kind kind;
+    };
+    for (const Case &c : {Case{"png", Kind::Png}, Case{"PNG", Kind::Png}, Case{"jpg", Kind::Jpeg},
+                          Case{"jpeg", Kind::Jpeg}, Case{"gif", Kind::Gif}, Case{"bmp", Kind::Bmp},
+                          Case{"svg", Kind::None}, Case{"svg+xml", Kind::None}, Case{"webp", Kind::None},
+                          Case{"", Kind::None}}) {
+        QCOMPARE(PictureReader::kindOfLabel(QLatin1String(c.label)), c.kind);
+        QCOMPARE(PictureReader::kindOfSuffix(QStringLiteral("/a.b/picture.") + QLatin1String(c.label)), c.kind);
+    }
+    QCOMPARE(PictureReader::kindOfSuffix(QStringLiteral("/pictures.png/readme")), Kind::None);
+}
+
+// A drawing that names a FIFO blocks whoever opens the FIFO for good: the
+// reader runs in a child with a wall-clock backstop, on the drawing handed
+// over as bytes of every kind and as files of every suffix.
+void TestPictureReader::drawingNamingAFifoIsNeverFollowed()
+{
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    const QString fifo = dir.filePath(QStringLiteral("pipe"));
+    QVERIFY(mkfifo(QFile::encodeName(fifo).constData(), 0600) == 0);
+    const QByteArray svg = svgNaming(fifo);
+    QStringList files;
+    for (const char *suffix : {"png", "jpg", "gif", "bmp", "svg", "txt"}) {
+        const QString path = dir.filePath(QStringLiteral("drawing.") + QLatin1String(suffix));
+        QFile f(path);
+        QVERIFY(f.open(QIODevice::WriteOnly));
+        f.write(svg);
+        files << path;
+    }
+    files << fifo;
+    double cpu = 0;
+    const int code = inChild(
+        [&]() {
+            int pictures = 0;
+            for (Kind kind : {Kind::Png, Kind::Jpeg, Kind::Gif, Kind::Bmp, Kind::None})
+                pictures += PictureReader::decode(svg, kind).isNull() ? 0 : 1;
+            for (const QString &path : files)
+                pictures += PictureReader::decodeFile(path).isNull() ? 0 : 1;
+            return pictures == 0 ? 10 : 20;
+        },
+        &cpu);
+    QVERIFY2(code != -1, "the reader opened the FIFO the drawing names");
+    QCOMPARE(code, 10);
+    Status status = Status::Ok;
+    QVERIFY(PictureReader::decodeFile(fifo, &status).isNull());
+    QCOMPARE(status, Status::NotAFile);
+}
+
+void TestPictureReader::storedPictureDamage_data()
+{
+    QTest::addColumn<QByteArray>("picture");
+    QTest::addColumn<bool>("readable");
+    QTest::addColumn<bool>("walks"); // passed over without decoding
+    QTest::newRow("the program's own") << markerPng() << true << true;
+    QTest::newRow("900 zTXt chunks") << pngWithSideChunks(900, "zTXt", 1 << 20, marker()) << true << true;
+    QTest::newRow("declared past the pixel bound") << pngDeclaring(8192, 4097) << false << false;
+    QTest::newRow("svg") << svgNaming(QStringLiteral("/dev/zero")) << false << false;
+    QTest::newRow("bad crc") << pngWithBadCrc() << false << true;
+    QTest::newRow("length past the end") << pngWithChunkLength(1 << 20) << false << false;
+}
+
+// A picture as a record keeps it: the stream stays in step after it, and a
+// picture refused is damage.
+void TestPictureReader::storedPictureDamage()
+{
+    QFETCH(QByteArray, picture);
+    QFETCH(bool, readable);
+    QFETCH(bool, walks);
+    QByteArray bytes;
+    {
+        QDataStream out(&bytes, QIODevice::WriteOnly);
+        DocStream::prepare(out);
+        out << qint32(1);
+        out.writeRawData(picture.constData(), int(picture.size()));
+        out << qint32(0x5a5a5a5a) << qint32(0);
+    }
+    for (bool decode : {true, false}) {
+        QDataStream in(bytes);
+        DocStream::prepare(in);
+        QImage image;
+        const bool ok = PictureReader::readStored(&in, decode ? &image : nullptr);
+        QCOMPARE(ok, decode ? readable : walks);
+        if (ok) {
+            QCOMPARE(image.isNull(), !decode);
+            qint32 after = 0, empty = -1;
+            in >> after;
+            QCOMPARE(after, qint32(0x5a5a5a5a));
+            QVERIFY(PictureReader::readStored(&in, &image));
+            QVERIFY(image.isNull());
+            in >> empty;
+            QCOMPARE(in.status(), QDataStream::ReadPastEnd);
+        } else {
+            QVERIFY(in.status() != QDataStream::Ok);
+        }
+    }
+}
+
+// The page's own copy of its background picture is dropped by the reader:
+// it is walked past, never decoded, so a picture that costs a decoder
+// seconds costs nothing there.
+void TestPictureReader::backgroundCopyIsNotDecoded()
+{
+    QByteArray bytes;
+    {
+        QDataStream out(&bytes, QIODevice::WriteOnly);
+        DocStream::prepare(out);
+        out << qint32(1);
+        const QByteArray costly = pngWithSideChunks(900, "zTXt");
+        out.writeRawData(costly.constData(), int(costly.size()));
+    }
+    QDataStream in(bytes);
+    DocStream::prepare(in);
+    CpuTimer cpu;
+    QVERIFY(PictureReader::readStored(&in, nullptr));
+    QVERIFY2(cpu.elapsed() < 100, qPrintable(QStringLiteral("%1 ms").arg(cpu.elapsed())));
+    QVERIFY(in.atEnd());
+}
+
+// Every picture the program writes reads back unchanged: stored in a record,
+// exported as PNG, JPEG (against the decoder's own reading of it) and BMP,
+// and written as GIF, at random sizes, formats and contents.
+void TestPictureReader::ownWritersReadBack()
+{
+    QRandomGenerator random(20261217);
+    const QImage::Format formats[] = {QImage::Format_ARGB32, QImage::Format_RGB32, QImage::Format_ARGB32_Premultiplied,
+                                      QImage::Format_Indexed8, QImage::Format_Grayscale8, QImage::Format_Mono,
+                                      QImage::Format_RGB888, QImage::Format_RGBA64};
+    int checked = 0;
+    for (int round = 0; round < 120; ++round) {
+        const int w = round < 4 ? 1 + round % 2 : 1 + int(random.bounded(400));
+        const int h = round < 4 ? 1 + round / 2 : 1 + int(random.bounded(300));
+        const bool alpha = random.bounded(2) == 1;
+        QImage source = photo(w, h, alpha);
+        if (random.bounded(3) == 0)
+            source.fill(QColor::fromRgba(random.generate() | (alpha ? 0 : 0xff000000u)));
+        const QImage::Format format = formats[round % std::size(formats)];
+        QImage image = source.convertToFormat(format);
+        const QString what = QStringLiteral("%1 x %2, format %3").arg(w).arg(h).arg(int(format));
+
+        // A record's picture.
+        QByteArray record = stored(image);
+        QDataStream in(record);
+        DocStream::prepare(in);
+        QImage back;
+        QVERIFY2(PictureReader::readStored(&in, &back), qPrintable(what));
+        QVERIFY2(samePixels(back, image), qPrintable(what));
+
+        // Exports.
+        for (const char *format : {"png", "bmp"}) {
+            Status status = Status::Unreadable;
+            const QImage read = PictureReader::decode(encoded(image, format), PictureReader::kindOfLabel(QLatin1String(format)), &status);
+            QVERIFY2(status == Status::Ok, qPrintable(what + QLatin1String(format)));
+            if (QLatin1String(format) == QLatin1String("png") || !image.hasAlphaChannel())
+                QVERIFY2(samePixels(read, image), qPrintable(what + QLatin1String(format)));
+        }
+        for (bool progressive : {false, true}) {
+            const QByteArray jpeg = encoded(image, "jpeg", progressive);
+            Status status = Status::Unreadable;
+            const QImage read = PictureReader::decode(jpeg, Kind::Jpeg, &status);
+            QVERIFY2(status == Status::Ok, qPrintable(what + QLatin1String(" jpeg")));
+            QVERIFY2(samePixels(read, QImage::fromData(jpeg, "jpeg")), qPrintable(what + QLatin1String(" jpeg")));
+        }
+        QByteArray gif;
+        QBuffer buffer(&gif);
+        buffer.open(QIODevice::WriteOnly);
+        QVERIFY(GifWriter::write(image, &buffer));
+        Status status = Status::Unreadable;
+        const QImage read = PictureReader::decode(gif, Kind::Gif, &status);
+        QVERIFY2(status == Status::Ok, qPrintable(what + QLatin1String(" gif")));
+        QVERIFY2(samePixels(read, QImage::fromData(gif, "gif")), qPrintable(what + QLatin1String(" gif")));
+        ++checked;
+    }
+    QCOMPARE(checked, 120);
+}
+
+// The largest picture accepted, either way round and as one long line,
+// reads back; one pixel more is refused.
+void TestPictureReader::largestAccepted()
+{
+    struct Case
+    {
+        int w, h;
+        bool accepted;
+    };
+    for (const Case &c : {Case{8192, 4096, true}, Case{PictureReader::MaxSide, 2048, true},
+                          Case{PictureReader::MaxSide, 1, true}, Case{1, PictureReader::MaxSide, true},
+                          Case{8192, 4097, false}, Case{PictureReader::MaxSide + 1, 1, false}}) {
+        QImage image(c.w, c.h, QImage::Format_ARGB32);
+        image.fill(QColor(10, 200, 30, 128));
+        image.setPixel(c.w - 1, c.h - 1, qRgba(1, 2, 3, 4));
+        QByteArray record = stored(image);
+        QDataStream in(record);
+        DocStream::prepare(in);
+        QImage back;
+        QCOMPARE(PictureReader::readStored(&in, &back), c.accepted);
+        if (c.accepted)
+            QVERIFY(back == image);
+        QCOMPARE(PictureReader::withinBounds(image.size()), c.accepted);
+    }
+}
+
+void TestPictureReader::lessons_data()
+{
+    QTest::addColumn<QByteArray>("bytes");
+    QTest::addColumn<bool>("opens");
+
+    struct Picture
+    {
+        const char *name;
+        QByteArray png;
+        bool readable;
+        bool tooCostly;
+    };
+    const QList<Picture> pictures = {
+        {"the program's own picture", markerPng(), true, false},
+        {"900 zTXt chunks", pngWithSideChunks(900, "zTXt", 1 << 20, marker()), true, false},
+        {"900 iTXt chunks", pngWithSideChunks(900, "iTXt", 1 << 20, marker()), true, false},
+        {"900 iCCP chunks", pngWithSideChunks(900, "iCCP", 1 << 20, marker()), true, false},
+        {"a declared 16384 x 16384", pngDeclaring(16384, 16384), false, true},
+        {"svg naming /dev/zero", svgNaming(QStringLiteral("/dev/zero")), false, false},
+        {"jpeg of 20,000 scans", jpegWithScans(20000), false, false},
+    };
+    QTemporaryDir dir;
+    const QString markerFile = dir.filePath(QStringLiteral("marker.png"));
+    marker().save(markerFile, "png");
+    for (const Picture &p : pictures) {
+        auto *photograph = new FigureContainer(new Photograph(QPixmap::fromImage(marker()), 100, 100));
+        QTest::addRow("photograph: %s", p.name) << swapped(DrawCost::lessonWith(photograph), p.png) << p.readable;
+
+        auto *fill = new CFillAttributeClass(false);
+        fill->setFillStyle(3);
+        fill->setPicFillImage(marker());
+        QPainterPath region;
+        region.addRect(0, 0, 1900, 1000);
+        auto *filled = new FigureContainer(new FillFigure(region, fill));
+        QTest::addRow("fill: %s", p.name) << swapped(DrawCost::lessonWith(filled), p.png) << p.readable;
+
+        // The fill's picture is the one shown; the page's own copy is only
+        // walked past.
+        QTest::addRow("background: %s", p.name)
+            << swapped(DrawCost::lessonBytes(new TPageAttr(Qt::white, markerFile)), p.png) << p.readable;
+
+        const QString html = QStringLiteral("<p>picture <img src=\"data:image/png;base64,%1\"/></p>")
+                                 .arg(QString::fromLatin1(p.png.toBase64()));
+        auto *picture = new QPicture;
+        {
+            QPainter painter(picture);
+            painter.drawText(0, 20, QStringLiteral("picture"));
+        }
+        auto *text = new FigureContainer(new StringText(html, picture, 10, 10, QSize(300, 100)));
+        // A picture in text that is no picture of its label shows as
+        // nothing, unless the text itself is too long; one beyond the
+        // bounds is damage.
+        if (p.png.size() < 65536 || p.tooCostly)
+            QTest::addRow("text picture: %s", p.name) << DrawCost::lessonWith(text) << !p.tooCostly;
+        else
+            delete text;
+    }
+    const QString svgAsPng = QStringLiteral("<p><img src=\"data:image/svg+xml;base64,%1\"/></p>")
+                                 .arg(QString::fromLatin1(svgOfPath(500).toBase64()));
+    auto *picture = new QPicture;
+    auto *svgText = new FigureContainer(new StringText(svgAsPng, picture, 10, 10, QSize(300, 100)));
+    // Not a kind the program writes: the text opens, the picture shows as nothing.
+    QTest::newRow("text picture: svg drawing") << DrawCost::lessonWith(svgText) << true;
+
+    // A GIF object stored at 7000 x 7000 plays at its frames' own size.
+    const QString gifFile = dir.filePath(QStringLiteral("frames.gif"));
+    {
+        QFile f(gifFile);
+        f.open(QIODevice::WriteOnly);
+        f.write(gifAnimation(2000, 64, 64));
+    }
+    auto *animation = new Animation(gifFile, 10, 10);
+    animation->setRect();
+    animation->toExtend(7000 - 64, 7000 - 64);
+    QTest::newRow("gif object of 2,000 frames at 7000 x 7000") << DrawCost::lessonWith(animation) << true;
+    const QString costlyGif = dir.filePath(QStringLiteral("costly.gif"));
+    {
+        QFile f(costlyGif);
+        f.open(QIODevice::WriteOnly);
+        f.write(gifAnimation(2, 64, 64));
+    }
+    auto *small = new Animation(costlyGif, 10, 10);
+    small->setRect();
+    QByteArray lesson = DrawCost::lessonWith(small);
+    const QByteArray honest = gifAnimation(2, 64, 64);
+    const QByteArray costly = gifAnimation(1, 1, 1, 65535, 65535);
+    const qsizetype at = lesson.indexOf(honest);
+    if (at >= 4) {
+        lesson.replace(at, honest.size(), costly);
+        QByteArray count(4, '\0');
+        qToBigEndian(qint32(costly.size()), count.data());
+        lesson.replace(at - 4, 4, count);
+    } else {
+        lesson.clear();
+    }
+    QTest::newRow("gif object of a 65535 x 65535 screen") << lesson << false;
+}
+
+void TestPictureReader::lessons()
+{
+    QFETCH(QByteArray, bytes);
+    QFETCH(bool, opens);
+    QVERIFY2(!bytes.isEmpty(), "the fixture no longer finds the picture it swaps");
+    double cpu = 0;
+    const int code = inChild(
+        [&]() {
+            QBuffer buffer;
+            buffer.setData(bytes);
+            buffer.open(QIODevice::ReadOnly);
+            TPageAttrList doc;
+            const bool opened = CFileOpen::readDocument(&buffer, &doc, nullptr);
+            if (opened)
+                paintPages(doc);
+            return opened ? 10 : 20;
+        },
+        &cpu, kLessonMemory);
+    QVERIFY2(code != -1, "still reading or painting at the wall-clock backstop");
+    QVERIFY2(code == 10 || code == 20, qPrintable(QStringLiteral("the reader ended with %1").arg(code)));
+    QCOMPARE(code == 10, opens);
+    QVERIFY2(cpu < kLessonCpuSeconds, qPrintable(QStringLiteral("%1 s of processor time").arg(cpu)));
+}
+
+QTEST_MAIN(TestPictureReader)
+#include "tst_picturereader.moc"
