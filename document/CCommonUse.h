@@ -58,8 +58,11 @@ public:
     // --- Strokes and the eraser (CCommonUse_StrokeSplit.cpp) ----------------
     // Splits a stroke's points by an eraser area; answers whether the stroke
     // changed and appends the surviving runs (owned by the caller) to pieces.
+    // With `positions`, it also receives one list per piece (owned by the
+    // caller): for each point of the piece, where along the stroke it lies,
+    // k + t for a point at the fraction t of the way from point k to k + 1.
     static bool toEraserPathAGT(QList<QPointF> points, QList<QList<QPointF> *> *pieces,
-                                QPainterPath *eraser);
+                                QPainterPath *eraser, QList<QList<qreal> *> *positions = nullptr);
 
     // --- Sample line icons (CCommonUse_LineIcons.cpp) ---------------------
     // Paints a sample straight line with the given arrow heads and dash style

@@ -4,6 +4,8 @@
 #include "document/DocStream.h"
 #include "document/RecordDigest.h"
 
+#include <cmath>
+
 void FreehandPen::toDraw(QPainter *, QBrush *) {}
 void FreehandPen::toSlowDraw(QPainter *, int) {}
 void FreehandPen::toMove(float, float) {}
@@ -61,26 +63,58 @@ bool FreehandPen::cutByEraser(QPainterPath *eraser, QList<BaseFigure *> *pieces,
                               const std::function<FreehandPen *()> &newPiece,
                               const std::function<void(FreehandPen *)> &finish)
 {
+    return cutByEraserAlong(eraser, pieces, newPiece,
+                            [&finish](FreehandPen *piece, const QList<int> &) { finish(piece); });
+}
+
+bool FreehandPen::cutByEraserAlong(QPainterPath *eraser, QList<BaseFigure *> *pieces,
+                                   const std::function<FreehandPen *()> &newPiece,
+                                   const std::function<void(FreehandPen *, const QList<int> &)> &finish)
+{
     QList<QPointF> points;
     for (int i = 0; i < getCount(); ++i)
         points.append(getPoint(i));
     QList<QList<QPointF> *> runs;
-    if (!CCommonUse::toEraserPathAGT(points, &runs, eraser)) {
+    QList<QList<qreal> *> runPositions;
+    if (!CCommonUse::toEraserPathAGT(points, &runs, eraser, &runPositions)) {
         qDeleteAll(runs);
+        qDeleteAll(runPositions);
         return false;
     }
-    for (QList<QPointF> *run : runs) {
+    const int lastSegment = qMax(0, int(points.size()) - 2);
+    for (int r = 0; r < runs.size(); ++r) {
+        const QList<QPointF> &run = *runs.at(r);
+        const QList<qreal> &along = *runPositions.at(r);
         FreehandPen *piece = newPiece();
-        for (const QPointF &p : *run)
-            piece->AddPoint(p);
+        // Each line of the piece runs along the stroke up to its end point:
+        // along the segment that point lies on, or ends, when it is one of
+        // the stroke's own points; where the stroke stood still before that
+        // point, along the last segment it moved on. A point the piece skips
+        // (the same as the one before) has no line to it.
+        QList<int> segments;
+        qreal from = 0;
+        for (int i = 0; i < run.size(); ++i) {
+            const int before = piece->getCount();
+            piece->AddPoint(run.at(i));
+            if (piece->getCount() == before)
+                continue;
+            if (before > 0) {
+                int segment = qBound(0, int(std::ceil(along.at(i))) - 1, lastSegment);
+                while (segment > 0 && segment > int(std::floor(from)) && points.at(segment) == points.at(segment + 1))
+                    --segment;
+                segments.append(segment);
+            }
+            from = along.at(i);
+        }
         if (piece->getCount() < 2 || !pieces) {
             delete piece;
             continue;
         }
-        finish(piece);
+        finish(piece, segments);
         pieces->append(piece);
     }
     qDeleteAll(runs);
+    qDeleteAll(runPositions);
     return true;
 }
 

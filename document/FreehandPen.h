@@ -60,4 +60,9 @@ protected:
     bool cutByEraser(QPainterPath *eraser, QList<BaseFigure *> *pieces,
                      const std::function<FreehandPen *()> &newPiece,
                      const std::function<void(FreehandPen *)> &finish);
+    // The same, `finish` also given for each line of the piece (from point
+    // i to point i + 1) the segment of this stroke it runs along.
+    bool cutByEraserAlong(QPainterPath *eraser, QList<BaseFigure *> *pieces,
+                          const std::function<FreehandPen *()> &newPiece,
+                          const std::function<void(FreehandPen *, const QList<int> &)> &finish);
 };

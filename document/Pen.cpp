@@ -168,10 +168,17 @@ bool Pen::DeleteArea(QRectF, QPointF)
 
 bool Pen::toEraserPath(QPainterPath *eraser, QList<BaseFigure *> *pieces, bool)
 {
-    return cutByEraser(
+    // Each piece keeps the widths its lines had in the stroke: worked out
+    // anew from the piece's points, a line from the cut point would be drawn
+    // as if written slowly, far wider than the rest.
+    return cutByEraserAlong(
         eraser, pieces, [this] { return new Pen(FPenColor, FPenWidth); },
-        [this](FreehandPen *piece) {
-            static_cast<Pen *>(piece)->ReCalPenWidth();
+        [this](FreehandPen *piece, const QList<int> &segments) {
+            QList<float> widths;
+            widths.reserve(segments.size());
+            for (int segment : segments)
+                widths.append(widthAt(FWidthList, segment, FPenWidth));
+            static_cast<Pen *>(piece)->FWidthList = widths;
             piece->CopyPageBackColorAttri(this);
         });
 }

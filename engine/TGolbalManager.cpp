@@ -307,6 +307,10 @@ void TGolbalManager::toShowOpenedDocument()
     repaintBoard();
     sendUI(4, 12);
     sendUI(1, 18);
+    // Select All, Undo and the floating bar's buttons follow the opened
+    // page, whether the lesson came from the dialog or the command line:
+    // nothing else tells them until the page is worked on.
+    m_file.sendEditState();
     toSetPageListNeedSave(false);
 }
 
@@ -351,12 +355,14 @@ void TGolbalManager::DeletePage_CallBack()
         m_edit.toDeletePage();
         m_nowPage = m_edit.getNowPageAttri();
         SetMenuCallBackConfig();
-        sendUI(1, 1);
+        // Every Undo (the floating bar's too) follows the page shown now.
+        m_edit.sendEditState();
         sendUI(7, 2);
         repaintBoard();
     } else if (m_file.NewFile_CallBack(false)) {
         m_page.toClearPageClipboard();
         toInit();
+        m_edit.sendEditState();
     }
 }
 

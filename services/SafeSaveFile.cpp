@@ -34,35 +34,23 @@ qint64 nowNs()
 // belongs to a save that can no longer finish.
 const qint64 kStartedNs = nowNs();
 
+// The board's own mark: no other program's file ends like this by chance.
+const char kTemporaryMark[] = ".lumenta-";
 const char kTemporarySuffix[] = ".part";
+constexpr size_t kTemporaryDigits = 16;
 
 // A fresh name beside the file to be replaced, hidden and short: the file's
 // own name may already be as long as a name can be.
 QByteArray temporaryName(const QByteArray &name)
 {
-    QByteArray result = '.' + QFile::encodeName(QFile::decodeName(name).left(32)) + '.';
-    result += QByteArray::number(QRandomGenerator::global()->generate64(), 36);
+    QByteArray result = '.' + QFile::encodeName(QFile::decodeName(name).left(32)) + kTemporaryMark;
+    result += QByteArray::number(QRandomGenerator::global()->generate64(), 16)
+                  .rightJustified(kTemporaryDigits, '0');
     result += kTemporarySuffix;
     return result;
 }
 
-// Whether `name` is of the form temporaryName() gives: ".<name>.<1 to 13
-// base-36 digits>.part".
-bool isTemporaryName(const char *name)
-{
-    const size_t length = std::strlen(name);
-    const size_t suffix = sizeof kTemporarySuffix - 1;
-    if (length < 1 + 1 + 1 + suffix || name[0] != '.'
-        || std::strcmp(name + length - suffix, kTemporarySuffix) != 0)
-        return false;
-    size_t digits = 0;
-    size_t i = length - suffix;
-    while (i > 1 && ((name[i - 1] >= '0' && name[i - 1] <= '9') || (name[i - 1] >= 'a' && name[i - 1] <= 'z'))) {
-        --i;
-        ++digits;
-    }
-    return digits >= 1 && digits <= 13 && i > 1 && name[i - 1] == '.';
-}
+thread_local SafeSaveFile::Problem t_lastProblem = SafeSaveFile::NoProblem;
 
 // Removes the temporary files of this naming in the folder that the user
 // owns and that were last written before this program started: what a
@@ -79,7 +67,7 @@ void removeLeftTemporaries(int folderFd)
     }
     const uid_t me = ::geteuid();
     while (const struct dirent *entry = ::readdir(dir)) {
-        if (!isTemporaryName(entry->d_name))
+        if (!SafeSaveFile::isTemporaryName(entry->d_name))
             continue;
         struct stat st;
         if (::fstatat(folderFd, entry->d_name, &st, AT_SYMLINK_NOFOLLOW) != 0 || !S_ISREG(st.st_mode)
@@ -93,6 +81,58 @@ void removeLeftTemporaries(int folderFd)
 }
 
 } // namespace
+
+// ".<name>.lumenta-<16 lowercase hex digits>.part", the name not empty.
+bool SafeSaveFile::isTemporaryName(const char *name)
+{
+    const size_t length = std::strlen(name);
+    const size_t mark = sizeof kTemporaryMark - 1;
+    const size_t suffix = sizeof kTemporarySuffix - 1;
+    const size_t tail = mark + kTemporaryDigits + suffix;
+    if (length < 2 + tail || name[0] != '.')
+        return false;
+    const char *end = name + length - tail;
+    if (std::memcmp(end, kTemporaryMark, mark) != 0
+        || std::memcmp(end + mark + kTemporaryDigits, kTemporarySuffix, suffix) != 0)
+        return false;
+    for (size_t i = 0; i < kTemporaryDigits; ++i) {
+        const char c = end[mark + i];
+        if (!((c >= '0' && c <= '9') || (c >= 'a' && c <= 'f')))
+            return false;
+    }
+    return true;
+}
+
+SafeSaveFile::Problem SafeSaveFile::lastProblem()
+{
+    return t_lastProblem;
+}
+
+void SafeSaveFile::clearLastProblem()
+{
+    t_lastProblem = NoProblem;
+}
+
+void SafeSaveFile::noteProblem(int error, bool creating)
+{
+    if (m_problem != NoProblem)
+        return;
+    switch (error) {
+    case ENOSPC:
+    case EDQUOT:
+    case EFBIG:
+        m_problem = DiskFull;
+        break;
+    case EACCES:
+    case EPERM:
+    case EROFS:
+        m_problem = creating ? FolderNotWritable : OtherProblem;
+        break;
+    default:
+        m_problem = OtherProblem;
+        break;
+    }
+}
 
 SafeSaveFile::SafeSaveFile(const QString &path)
     : m_path(path)
@@ -125,14 +165,17 @@ bool SafeSaveFile::open(OpenMode mode)
         return false;
     m_folderChanged = false;
     m_committed = FileStamp();
+    m_problem = NoProblem;
     const OpenMode allowed = WriteOnly | Truncate | Unbuffered;
     if (!(mode & WriteOnly) || (mode & ReadOnly) || (mode & ~allowed) != 0) {
         setErrorString(QStringLiteral("only writing a whole new file is supported"));
+        m_problem = OtherProblem;
         return false;
     }
     const QString fileName = m_path.mid(m_path.lastIndexOf(QLatin1Char('/')) + 1);
     if (fileName.isEmpty() || fileName == QLatin1String(".") || fileName == QLatin1String("..")) {
         setErrorString(m_path.isEmpty() ? QStringLiteral("no file name") : qt_error_string(EISDIR));
+        m_problem = OtherProblem;
         return false;
     }
     m_name = QFile::encodeName(fileName);
@@ -143,18 +186,24 @@ bool SafeSaveFile::open(OpenMode mode)
     m_folderFd = ::open(QFile::encodeName(FileStamp::folderOf(m_path)).constData(),
                         O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (m_folderFd < 0) {
-        setErrorString(qt_error_string(errno));
+        const int error = errno;
+        setErrorString(qt_error_string(error));
+        m_problem = error == ENOENT || error == ENOTDIR ? FolderMissing
+            : error == EACCES                           ? FolderNotWritable
+                                                        : OtherProblem;
         return false;
     }
     struct stat folder;
     if (::fstat(m_folderFd, &folder) != 0) {
         setErrorString(qt_error_string(errno));
+        m_problem = OtherProblem;
         closeFolder();
         return false;
     }
     if (m_checkFolder && (quint64(folder.st_dev) != m_folderDevice || quint64(folder.st_ino) != m_folderInode)) {
         m_folderChanged = true;
         setErrorString(QStringLiteral("the folder is no longer the folder the file was in"));
+        m_problem = OtherProblem;
         closeFolder();
         return false;
     }
@@ -166,12 +215,15 @@ bool SafeSaveFile::open(OpenMode mode)
     const bool plainFile = exists && S_ISREG(old.st_mode);
     if (exists && S_ISDIR(old.st_mode)) {
         setErrorString(qt_error_string(EISDIR));
+        m_problem = OtherProblem;
         closeFolder();
         return false;
     }
     // A file its owner made read-only is not replaced behind their back.
     if (plainFile && ::faccessat(m_folderFd, m_name.constData(), W_OK, 0) != 0) {
-        setErrorString(qt_error_string(errno));
+        const int error = errno;
+        setErrorString(qt_error_string(error));
+        m_problem = error == EACCES || error == EPERM ? FileReadOnly : OtherProblem;
         closeFolder();
         return false;
     }
@@ -189,7 +241,9 @@ bool SafeSaveFile::open(OpenMode mode)
             break;
     }
     if (m_fd < 0) {
-        setErrorString(qt_error_string(errno));
+        const int error = errno;
+        setErrorString(qt_error_string(error));
+        noteProblem(error, true);
         closeFolder();
         return false;
     }
@@ -217,6 +271,7 @@ void SafeSaveFile::fail(int error)
 {
     if (!m_failed)
         setErrorString(error ? qt_error_string(error) : QStringLiteral("not every byte was written"));
+    noteProblem(error, false);
     m_failed = true;
 }
 
@@ -338,6 +393,7 @@ bool SafeSaveFile::commitChecked()
     if (::renameat(m_folderFd, m_temporary.constData(), m_folderFd, m_name.constData()) != 0) {
         const int error = errno;
         setErrorString(qt_error_string(error));
+        noteProblem(error, true);
         qCWarning(lcServices) << "cannot replace" << m_path << errorString();
         close();
         return false;
@@ -353,6 +409,7 @@ bool SafeSaveFile::commitChecked()
     QIODevice::close();
     if (!synced) {
         setErrorString(qt_error_string(syncError));
+        noteProblem(syncError, false);
         qCWarning(lcServices) << "replaced" << m_path << "but its folder was not synced:" << errorString();
         return false;
     }
@@ -385,17 +442,25 @@ bool SafeSaveFile::save(const QString &path, const Writer &writer, const FileSta
     SafeSaveFile file(path);
     if (expected && expected->folderExists)
         file.requireFolder(expected->folderDevice, expected->folderInode);
+    t_lastProblem = OtherProblem;
     if (!file.open(QIODevice::WriteOnly)) {
         qCWarning(lcServices) << "cannot write" << path << file.errorString();
+        t_lastProblem = file.problem();
         return false;
     }
     if (!writer(file)) {
         qCWarning(lcServices) << "writing failed" << path;
+        if (file.problem() != NoProblem)
+            t_lastProblem = file.problem();
         file.cancelWriting();
         return false;
     }
-    if (!file.commitChecked())
+    if (!file.commitChecked()) {
+        if (file.problem() != NoProblem)
+            t_lastProblem = file.problem();
         return false;
+    }
+    t_lastProblem = NoProblem;
     if (written)
         *written = file.committedStamp();
     return true;

@@ -25,15 +25,29 @@ class QSettings;
 // symbolic link someone put there) is replaced as a whole, and a file a link
 // leads to is never touched. Every write, the last buffered bytes and the
 // sync are checked, so a full disk is reported and the old file stays; on any
-// failure the temporary file is removed. Temporary files of this naming that
-// are older than the running program (left by one that was killed) are
-// removed at the next save into their folder.
+// failure the temporary file is removed. Temporary files carry the board's
+// own mark in their names (".<name>.lumenta-<16 hex digits>.part"); those
+// older than the running program (left by one that was killed) are removed
+// at the next save into their folder. Nothing else is ever removed there: a
+// browser's unfinished download or a file a teacher named alike is theirs.
 //
 // A caller that means to update the file a link leads to (a lesson opened
 // through a link) resolves the link itself and saves under the resolved name.
 class SafeSaveFile : public QIODevice
 {
 public:
+    // Why a save failed, as far as the user can do something about it.
+    enum Problem {
+        NoProblem,
+        FolderMissing,
+        // No new file may be made in the folder (its permissions, a
+        // read-only disk).
+        FolderNotWritable,
+        FileReadOnly,
+        DiskFull,
+        OtherProblem,
+    };
+
     explicit SafeSaveFile(const QString &path);
     // Drops the temporary file of a save that was not committed.
     ~SafeSaveFile() override;
@@ -59,6 +73,17 @@ public:
     bool isSequential() const override { return false; }
     bool seek(qint64 pos) override;
     qint64 size() const override { return qMax(m_size, pos()); }
+
+    // Why open, a write or the commit failed; NoProblem while none did.
+    Problem problem() const { return m_problem; }
+    // Why the last save()/saveBytes() of this thread failed; NoProblem
+    // after one that succeeded. Lets a caller that sees only "not written"
+    // tell the user why.
+    static Problem lastProblem();
+    static void clearLastProblem();
+    // Whether `name` (a name within a folder) has the form of this class's
+    // temporary files.
+    static bool isTemporaryName(const char *name);
 
     // True when every byte handed to write() was taken so far.
     bool allWritten() const { return isOpen() && !m_failed; }
@@ -97,6 +122,9 @@ private:
     bool writeOut(const char *data, qint64 len);
     bool flushBuffer();
     void fail(int error);
+    // Records the system error `error` met while making the file in the
+    // folder (`creating`) or at any other step.
+    void noteProblem(int error, bool creating);
     void dropTemporary();
     void closeFolder();
 
@@ -112,6 +140,7 @@ private:
     bool m_folderChanged = false;
     FileStamp m_committed;
     bool m_failed = false;
+    Problem m_problem = NoProblem;
     bool m_unbuffered = false;
     // Bytes not yet handed to the system: the first m_used of m_buffer.
     QByteArray m_buffer;

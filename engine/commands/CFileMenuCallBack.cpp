@@ -57,10 +57,10 @@ int CFileMenuCallBack::closeFileToSave()
         return 3;
     }
     // Only the document file itself keeps the work: an export or a failed
-    // write leaves the document unsaved, so the command must not go on.
-    if (!writeDocument(path) || m_pageList->getSaveed())
-        return 3;
-    return 0;
+    // write leaves the document unsaved, so the command must not go on. A
+    // failed write may still end saved elsewhere through Save As.
+    writeDocument(path);
+    return m_pageList->getSaveed() ? 3 : 0;
 }
 
 bool CFileMenuCallBack::NewFile_CallBack(bool ask)

@@ -51,10 +51,15 @@ public:
     static void showOpenFailed(const QString &path, CFileOpen::OpenError why);
 
 private:
-    // Writes the document (or an export) by the path's extension and shows
-    // a message when the file could not be written.
+    // Writes the document (or an export) by the path's extension. When the
+    // file could not be written, says why and offers Save As, which runs on
+    // the user's word; false still, the path given was not written.
     bool writeDocument(const QString &path);
     static void showSaveFailed(const QString &path);
+    // The failure message for `path`, with the reason the last save met.
+    static QString saveFailedText(const QString &path);
+    // True when the user chose Save As on the failure message.
+    static bool offerSaveAs(const QString &path);
     // Before the document is saved to its own file: when that file changed
     // on disk since it was opened or last saved, asks whether to replace it.
     // False when the user keeps the file on disk (nothing is written).

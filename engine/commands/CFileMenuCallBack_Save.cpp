@@ -8,6 +8,7 @@
 #include "services/CMessageBox.h"
 #include "services/CMultiLanguage.h"
 #include "services/FileStamp.h"
+#include "services/SafeSaveFile.h"
 #include "services/TkbNowSystemConfig.h"
 #include "ui/CUIManageBase.h"
 #include "ui/RUIMSG.h"
@@ -59,12 +60,53 @@ QString CFileMenuCallBack::customTemplateFolder()
     return root + QLatin1Char('/') + folder;
 }
 
+QString CFileMenuCallBack::saveFailedText(const QString &path)
+{
+    QString key;
+    // Which texts also name the folder, as %2.
+    bool namesFolder = false;
+    switch (SafeSaveFile::lastProblem()) {
+    case SafeSaveFile::FolderNotWritable:
+        key = QStringLiteral("saveFailedFolderReadOnly");
+        namesFolder = true;
+        break;
+    case SafeSaveFile::FolderMissing:
+        key = QStringLiteral("saveFailedFolderMissing");
+        namesFolder = true;
+        break;
+    case SafeSaveFile::FileReadOnly:
+        key = QStringLiteral("saveFailedFileReadOnly");
+        break;
+    case SafeSaveFile::DiskFull:
+        key = QStringLiteral("saveFailedDiskFull");
+        break;
+    case SafeSaveFile::NoProblem:
+    case SafeSaveFile::OtherProblem:
+        key = QStringLiteral("saveFailed");
+        break;
+    }
+    const QString text = commandText(key, QStringLiteral("???"));
+    const QString name = QDir::toNativeSeparators(path);
+    return namesFolder ? text.arg(name, QDir::toNativeSeparators(FileStamp::folderOf(path)))
+                       : text.arg(name);
+}
+
 void CFileMenuCallBack::showSaveFailed(const QString &path)
 {
     CMessageBox box(nullptr);
     box.warningMessageBox(commandText(QStringLiteral("saveFailedTitle"), QStringLiteral("???")),
-                          commandText(QStringLiteral("saveFailed"), QStringLiteral("???"))
-                              .arg(QDir::toNativeSeparators(path)));
+                          saveFailedText(path));
+}
+
+bool CFileMenuCallBack::offerSaveAs(const QString &path)
+{
+    CMessageBox box(nullptr);
+    return box.questionMessageBox(commandText(QStringLiteral("saveFailedTitle"), QStringLiteral("???")),
+                                  saveFailedText(path) + QStringLiteral("\n\n")
+                                      + commandText(QStringLiteral("saveFailedOfferSaveAs"),
+                                                    QStringLiteral("???")),
+                                  commandText(QStringLiteral("saveFailedSaveAs"), QStringLiteral("???")),
+                                  commandText(QStringLiteral("saveFailedClose"), QStringLiteral("???")));
 }
 
 void CFileMenuCallBack::showOpenFailed(const QString &path, CFileOpen::OpenError why)
@@ -94,6 +136,7 @@ bool CFileMenuCallBack::writeDocument(const QString &path)
     // An export of hundreds of pages takes seconds: the window stays painted
     // between pages, and what the teacher does meanwhile waits for the end.
     QGuiApplication::setOverrideCursor(Qt::WaitCursor);
+    SafeSaveFile::clearLastProblem();
     m_fileSave->setPageProgress(
         [](int, int) { QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents); });
     const bool written = m_fileSave->SaveToFile(path);
@@ -102,8 +145,10 @@ bool CFileMenuCallBack::writeDocument(const QString &path)
     if (written)
         return true;
     // The writer leaves the old file and the modified flag alone; the user
-    // must hear that nothing was written.
-    showSaveFailed(path);
+    // must hear that nothing was written, and why, and may keep the work
+    // somewhere else at once.
+    if (offerSaveAs(path))
+        SaveAs_CallBack();
     return false;
 }
 
@@ -192,6 +237,7 @@ void CFileMenuCallBack::SaveNowPage_CallBack()
         return;
     const int index = m_pageList->getCurrent();
     const QString ext = lowerSuffix(path);
+    SafeSaveFile::clearLastProblem();
     bool written = true;
     if (ext == QLatin1String("cdf"))
         written = m_fileSave->SaveToFileIndex(path, index);
@@ -227,6 +273,7 @@ void CFileMenuCallBack::SaveNowPageAsTemplates_CallBack()
     const QString path = dialog.getSaveFileName(customTemplateFolder(), 1);
     if (path.isEmpty())
         return;
+    SafeSaveFile::clearLastProblem();
     if (!m_fileSave->SaveAsToTemplateIndex(path, m_pageList->getCurrent()))
         showSaveFailed(path);
 }

@@ -77,13 +77,13 @@ public:
     // Appends the record to the page's operation log when the command works
     // on the page's own list; otherwise the record is freed.
     void toAddPlayWork(CBasicWork *work);
+    // The main window's edit menus and the floating bar follow the selection
+    // and the undo history again.
+    void sendEditState();
 
 protected:
     bool isWindowMode() const;
     void sendUI(int target, int code, int a = 0, int b = 0);
-    // The main window's edit menus and the floating bar follow the selection
-    // and the undo history again.
-    void sendEditState();
     // A page a command has just put into the document: both canvases show it
     // again and its undo history starts from the objects it holds now.
     void toShowNewPage(TPageAttr *page);

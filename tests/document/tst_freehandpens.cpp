@@ -9,6 +9,7 @@
 
 #include <QPainterPath>
 #include <QRandomGenerator>
+#include <QScopeGuard>
 #include <QtTest>
 
 #include <cmath>
@@ -27,7 +28,9 @@ private slots:
     void penSingleClickAndScaling();
     void penRectAndAlpha();
     void penDrawsSqueezedNib();
-    void penEraserRestartsSmoothing();
+    void penEraserPiecesKeepTheirWidths();
+    void penPiecesKeepTheStrokesWidths_data();
+    void penPiecesKeepTheStrokesWidths();
     void penShortWidthListDrawsWithLastWidth();
 
     void brushFirstStep();
@@ -164,7 +167,7 @@ void TestFreehandPens::penDrawsSqueezedNib()
     QVERIFY(isWhite(part, 150, 50));
 }
 
-void TestFreehandPens::penEraserRestartsSmoothing()
+void TestFreehandPens::penEraserPiecesKeepTheirWidths()
 {
     Pen pen(Qt::blue, 18);
     const int xs[] = {0, 2, 6, 12, 20, 30, 42, 56, 72, 90, 110, 132, 156, 182};
@@ -180,12 +183,24 @@ void TestFreehandPens::penEraserRestartsSmoothing()
     QList<BaseFigure *> pieces;
     QVERIFY(pen.toEraserPath(&eraser, &pieces, false));
     QCOMPARE(pieces.size(), 2);
+    const QList<float> widths = pen.getSegmentWidths();
+    // The points are 0, 2, 6, ...: the stroke's segment k runs from xs[k].
+    auto segmentAt = [&xs](qreal x) {
+        int k = 0;
+        while (k + 2 < int(std::size(xs)) && xs[k + 1] < x)
+            ++k;
+        return k;
+    };
     for (BaseFigure *f : pieces) {
         Pen *piece = dynamic_cast<Pen *>(f);
         QVERIFY(piece);
         QCOMPARE(piece->getSegmentWidths().size(), piece->getCount() - 1);
-        const float first = TCustomMath::getDistance(piece->getPoint(0), piece->getPoint(1));
-        QCOMPARE(piece->getSegmentWidths().first(), piece->SetWidth(first, 18));
+        // The line from the cut point is as wide as that part of the stroke
+        // was, not the width of a slow, short stroke.
+        for (int j = 0; j + 1 < piece->getCount(); ++j) {
+            const qreal middle = (piece->getPoint(j).x() + piece->getPoint(j + 1).x()) / 2;
+            QCOMPARE(piece->getSegmentWidths().at(j), widths.at(segmentAt(middle)));
+        }
         QVERIFY(piece->getAntiColor());
         QCOMPARE(piece->getPageBackColor(), QColor(Qt::blue));
         QCOMPARE(piece->getPenWidth(), 18);
@@ -197,6 +212,156 @@ void TestFreehandPens::penEraserRestartsSmoothing()
     away.addRect(QRectF(0, 150, 10, 10));
     QVERIFY(!pen.toEraserPath(&away, &pieces, false));
     QVERIFY(pieces.isEmpty());
+}
+
+namespace {
+
+// A fountain-pen stroke as its record holds it: the points and one width for
+// each line between them, read as a page reader reads it.
+Pen *penStroke(const QList<QPointF> &points, const QList<float> &widths, int penWidth)
+{
+    QByteArray bytes;
+    {
+        QDataStream out(&bytes, QIODevice::WriteOnly);
+        out.setVersion(QDataStream::Qt_4_6);
+        out << qint32(points.size());
+        for (const QPointF &p : points)
+            out << p;
+        out << false << QColor() << QColor(Qt::darkGreen) << qint32(penWidth) << qint32(widths.size());
+        for (float w : widths)
+            out << w;
+    }
+    QDataStream in(bytes);
+    in.setVersion(QDataStream::Qt_4_6);
+    auto *pen = new Pen;
+    if (!pen->LoadFromStream(&in, 4.62f)) {
+        delete pen;
+        return nullptr;
+    }
+    return pen;
+}
+
+qreal distanceToSegment(QPointF p, QPointF a, QPointF b)
+{
+    const QPointF d = b - a;
+    const qreal length2 = QPointF::dotProduct(d, d);
+    const qreal t = length2 > 0 ? qBound(0.0, QPointF::dotProduct(p - a, d) / length2, 1.0) : 0.0;
+    const QPointF foot = a + t * d;
+    return std::hypot(p.x() - foot.x(), p.y() - foot.y());
+}
+
+} // namespace
+
+void TestFreehandPens::penPiecesKeepTheStrokesWidths_data()
+{
+    QTest::addColumn<QString>("shape");
+    QTest::addColumn<QString>("cut");
+    for (const char *shape : {"one point", "two points", "repeated points", "all one point", "zigzag", "loops"})
+        for (const char *cut : {"start", "middle", "end", "anywhere"})
+            QTest::addRow("%s, cut at the %s", shape, cut) << shape << cut;
+}
+
+// Every piece the round eraser leaves of a fountain-pen stroke draws each of
+// its lines as wide as the stroke drew that place, and reads back as it was
+// cut. Strokes, widths and cuts are generated, degenerate ones among them.
+void TestFreehandPens::penPiecesKeepTheStrokesWidths()
+{
+    QFETCH(QString, shape);
+    QFETCH(QString, cut);
+    QRandomGenerator random(qHash(shape) ^ qHash(cut));
+    auto between = [&random](double low, double high) { return low + random.generateDouble() * (high - low); };
+    int cutStrokes = 0;
+    for (int round = 0; round < 60; ++round) {
+        const int penWidth = random.bounded(1, FreehandPen::MaxToolWidth + 1);
+        QList<QPointF> points;
+        int count = shape == QLatin1String("one point") ? 1
+            : shape == QLatin1String("two points")      ? 2
+                                                        : random.bounded(3, 40);
+        QPointF at(random.bounded(100, 400), random.bounded(100, 400));
+        for (int i = 0; i < count; ++i) {
+            points << at;
+            if (shape == QLatin1String("all one point"))
+                continue;
+            if (shape == QLatin1String("repeated points") && random.bounded(3) == 0)
+                continue;
+            if (shape == QLatin1String("loops"))
+                at += QPointF(std::cos(i * 0.9) * 30, std::sin(i * 0.9) * 30) + QPointF(4, 0);
+            else
+                at += QPointF(between(2.0, 40.0), between(-30.0, 30.0));
+        }
+        QList<float> widths;
+        for (int i = 0; i + 1 < count; ++i)
+            widths << float(between(1.0, double(Pen::MaxSegmentWidth)));
+        std::unique_ptr<Pen> stroke(penStroke(points, widths, penWidth));
+        QVERIFY(stroke);
+        QCOMPARE(stroke->getSegmentWidths(), widths);
+
+        QPointF centre = points.first();
+        if (cut == QLatin1String("middle"))
+            centre = points.at(count / 2);
+        else if (cut == QLatin1String("end"))
+            centre = points.last();
+        else if (cut == QLatin1String("anywhere") && count > 1) {
+            const int k = random.bounded(count - 1);
+            centre = points.at(k) + (points.at(k + 1) - points.at(k)) * random.generateDouble();
+        }
+        const qreal radius = between(2.0, 30.0);
+        QPainterPath eraser;
+        eraser.addEllipse(centre, radius, radius);
+
+        QList<BaseFigure *> pieces;
+        const bool changed = stroke->toEraserPath(&eraser, &pieces, false);
+        auto cleanup = qScopeGuard([&pieces] { qDeleteAll(pieces); });
+        if (count < 2) {
+            QVERIFY(!changed);
+            QVERIFY(pieces.isEmpty());
+            continue;
+        }
+        cutStrokes += changed ? 1 : 0;
+        for (BaseFigure *f : pieces) {
+            auto *piece = dynamic_cast<Pen *>(f);
+            QVERIFY(piece);
+            QVERIFY(piece->getCount() >= 2);
+            const QList<float> pieceWidths = piece->getSegmentWidths();
+            QCOMPARE(pieceWidths.size(), piece->getCount() - 1);
+            QCOMPARE(piece->getPenWidth(), penWidth);
+            for (int j = 0; j + 1 < piece->getCount(); ++j) {
+                const QPointF from = piece->getPoint(j);
+                const QPointF to = piece->getPoint(j + 1);
+                // The widths of the stroke's lines this line lies on (a
+                // stroke that crosses itself may have several there); where
+                // the eraser joined two runs less than a pixel apart, those
+                // of the lines it joins.
+                QList<float> expected;
+                for (int k = 0; k + 1 < count; ++k)
+                    if (distanceToSegment(from, points.at(k), points.at(k + 1)) < 0.5
+                        && distanceToSegment(to, points.at(k), points.at(k + 1)) < 0.5)
+                        expected << widths.at(k);
+                if (expected.isEmpty())
+                    for (int k = 0; k + 1 < count; ++k)
+                        if (distanceToSegment(from, points.at(k), points.at(k + 1)) < 1.5
+                            || distanceToSegment(to, points.at(k), points.at(k + 1)) < 1.5)
+                            expected << widths.at(k);
+                QVERIFY2(expected.contains(pieceWidths.at(j)),
+                         qPrintable(QStringLiteral("round %1: line %2 of a piece is %3 wide, the stroke there %4")
+                                        .arg(round)
+                                        .arg(j)
+                                        .arg(pieceWidths.at(j))
+                                        .arg(expected.isEmpty() ? QStringLiteral("nowhere")
+                                                                : QString::number(expected.first()))));
+            }
+            // What the board saves of the piece it reads back as it is.
+            std::unique_ptr<Pen> again(FigureTestUtil::reread<Pen>(*piece));
+            QVERIFY(again);
+            QCOMPARE(again->getSegmentWidths(), pieceWidths);
+            QCOMPARE(again->getCount(), piece->getCount());
+            for (int j = 0; j < piece->getCount(); ++j)
+                QCOMPARE(again->getPoint(j), piece->getPoint(j));
+        }
+    }
+    // The generated cuts did cut strokes.
+    if (shape != QLatin1String("one point") && shape != QLatin1String("all one point"))
+        QVERIFY(cutStrokes > 0);
 }
 
 void TestFreehandPens::penShortWidthListDrawsWithLastWidth()

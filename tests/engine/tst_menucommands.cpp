@@ -10,6 +10,7 @@
 #include "engine/commands/CHelpMenuCallBack.h"
 #include "services/CMultiLanguage.h"
 #include "services/TkbNowSystemConfig.h"
+#include "tests/common/FilePermissionsBind.h"
 #include "tests/common/ModalScript.h"
 #include "tests/common/TestAppDir.h"
 #include "tests/document/DocTestPages.h"
@@ -26,6 +27,7 @@
 #include "document/CFileSave.h"
 #include "engine/commands/CFileMenuCallBack.h"
 #include <QMessageBox>
+#include <QScopeGuard>
 #include <QTemporaryDir>
 #include <QUrl>
 #include <QTest>
@@ -172,6 +174,8 @@ private slots:
     void saveOverAReplacedFile();
     void saveIntoASwappedFolder_data();
     void saveIntoASwappedFolder();
+    void saveIntoAReadOnlyFolderOffersSaveAs_data();
+    void saveIntoAReadOnlyFolderOffersSaveAs();
     void protectSetsPasswordOnly_data();
     void protectSetsPasswordOnly();
 
@@ -1359,6 +1363,108 @@ void TestMenuCommands::saveIntoASwappedFolder()
         QVERIFY(!b.pages()->savedFileChangedOnDisk());
     }
     gLanguage->setLangID(1033);
+}
+
+void TestMenuCommands::saveIntoAReadOnlyFolderOffersSaveAs_data()
+{
+    QTest::addColumn<int>("language");
+    QTest::addColumn<bool>("onClose"); // the save question's Save, or Save
+    QTest::addColumn<bool>("saveAs");  // the teacher takes Save As, or closes the message
+    for (int language : {1033, 2052, 1028}) {
+        const QByteArray id = QByteArray::number(language);
+        QTest::newRow("Save, then Save As " + id) << language << false << true;
+        QTest::newRow("Save, then Close " + id) << language << false << false;
+        QTest::newRow("closing, then Save As " + id) << language << true << true;
+        QTest::newRow("closing, then Close " + id) << language << true << false;
+    }
+}
+
+// A lesson saved into a folder that has since become read-only: the save
+// fails, the message says the folder cannot be written and offers Save As,
+// which saves the lesson elsewhere; closed, the lesson stays unsaved and the
+// file in the folder as it was.
+void TestMenuCommands::saveIntoAReadOnlyFolderOffersSaveAs()
+{
+    QFETCH(int, language);
+    QFETCH(bool, onClose);
+    QFETCH(bool, saveAs);
+    Board b;
+    gLanguage->setLangID(language);
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    const QString folder = dir.filePath(QStringLiteral("class"));
+    QVERIFY(QDir().mkpath(folder));
+    const QString path = folder + QStringLiteral("/lesson.cdf");
+    const QString elsewhere = dir.filePath(QStringLiteral("elsewhere.cdf"));
+    b.fill(2);
+    b.pages()->setSaveFilePath(path);
+    b.pages()->setSaveed(true);
+    b.manager->Save_CallBack();
+    QCOMPARE(objectsIn(path), 2);
+    const QByteArray before = bytesOf(path);
+    b.fill(1);
+    b.pages()->setSaveed(true);
+
+    const QByteArray encodedFolder = QFile::encodeName(folder);
+    QVERIFY(::chmod(encodedFolder.constData(), 0555) == 0);
+    auto writable = qScopeGuard([&encodedFolder] { ::chmod(encodedFolder.constData(), 0755); });
+    FilePermissionsBind bind;
+    if (!bind.binding())
+        QSKIP("this process may write into any folder and cannot give that up");
+
+    QString text, saveAsLabel, closeLabel;
+    ModalScript script;
+    if (onClose)
+        script.on<QMessageBox>(click(QMessageBox::Save));
+    script.on<QMessageBox>([&](QMessageBox *box) {
+        text = box->text();
+        saveAsLabel = box->button(QMessageBox::Yes) ? box->button(QMessageBox::Yes)->text() : QString();
+        closeLabel = box->button(QMessageBox::No) ? box->button(QMessageBox::No)->text() : QString();
+        if (saveAs)
+            box->button(QMessageBox::Yes)->click();
+        else
+            QTest::keyClick(box, Qt::Key_Escape);
+    });
+    if (saveAs)
+        script.on<QFileDialog>(chooseFile(elsewhere));
+    script.start();
+    int answer = -1;
+    if (onClose)
+        answer = b.manager->toCloseMessageDiglog();
+    else
+        b.manager->Save_CallBack();
+    QVERIFY2(script.isDone(), qPrintable(script.failure()));
+
+    auto words = [](const char *key) {
+        return gLanguage->getLangStr(QStringLiteral("MenuCommands"), QLatin1String(key), QStringLiteral("???"));
+    };
+    // Why, and what to do.
+    QVERIFY(text.startsWith(words("saveFailedFolderReadOnly")
+                                .arg(QDir::toNativeSeparators(path), QDir::toNativeSeparators(folder))));
+    QVERIFY(text.endsWith(words("saveFailedOfferSaveAs")));
+    QCOMPARE(saveAsLabel, words("saveFailedSaveAs"));
+    QCOMPARE(closeLabel, words("saveFailedClose"));
+    for (const QString &shown : {text, saveAsLabel, closeLabel})
+        QVERIFY2(!shown.contains(QStringLiteral("???")), qPrintable(shown));
+
+    // The file in the read-only folder is the one saved before, and nothing
+    // was left beside it.
+    QCOMPARE(bytesOf(path), before);
+    QCOMPARE(QDir(folder).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
+             QStringList{QStringLiteral("lesson.cdf")});
+    if (saveAs) {
+        QCOMPARE(objectsIn(elsewhere), 3);
+        QVERIFY(!b.pages()->getSaveed());
+        QCOMPARE(b.pages()->getSaveFilePath(), elsewhere);
+        if (onClose)
+            QCOMPARE(answer, 0);
+    } else {
+        QVERIFY(!QFileInfo::exists(elsewhere));
+        QVERIFY(b.pages()->getSaveed());
+        QCOMPARE(b.pages()->getSaveFilePath(), path);
+        if (onClose)
+            QCOMPARE(answer, 3);
+    }
 }
 
 void TestMenuCommands::protectSetsPasswordOnly_data()

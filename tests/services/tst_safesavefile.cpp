@@ -1,4 +1,5 @@
 #include "services/SafeSaveFile.h"
+#include "tests/common/FilePermissionsBind.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -95,6 +96,10 @@ private slots:
     void largeAndSeekingWrites_data();
     void largeAndSeekingWrites();
     void killedSaveLeftByAnEarlierProgram();
+    void onlyOwnTemporariesAreRemoved_data();
+    void onlyOwnTemporariesAreRemoved();
+    void ownTemporaryNamesAreRecognised_data();
+    void ownTemporaryNamesAreRecognised();
 };
 
 void TestSafeSaveFile::replacesWhatTheNameHolds_data()
@@ -162,16 +167,19 @@ void TestSafeSaveFile::replacesWhatTheNameHolds()
 void TestSafeSaveFile::failureKeepsTheOldFile_data()
 {
     QTest::addColumn<QString>("how");
-    QTest::newRow("the writer gives up") << "writer";
-    QTest::newRow("the disk fills at the last flush") << "full at commit";
-    QTest::newRow("the disk fills at a write") << "full at write";
-    QTest::newRow("dropped before commit") << "dropped";
-    QTest::newRow("destroyed before commit") << "destroyed";
-    QTest::newRow("the name is a folder") << "folder";
-    QTest::newRow("the folder is missing") << "no folder";
-    QTest::newRow("the file is read-only") << "read-only";
-    QTest::newRow("opened for reading") << "read mode";
-    QTest::newRow("the folder is another folder") << "other folder";
+    // Why the save says it failed.
+    QTest::addColumn<int>("problem");
+    QTest::newRow("the writer gives up") << "writer" << int(SafeSaveFile::OtherProblem);
+    QTest::newRow("the disk fills at the last flush") << "full at commit" << int(SafeSaveFile::DiskFull);
+    QTest::newRow("the disk fills at a write") << "full at write" << int(SafeSaveFile::DiskFull);
+    QTest::newRow("dropped before commit") << "dropped" << int(SafeSaveFile::NoProblem);
+    QTest::newRow("destroyed before commit") << "destroyed" << int(SafeSaveFile::NoProblem);
+    QTest::newRow("the name is a folder") << "folder" << int(SafeSaveFile::OtherProblem);
+    QTest::newRow("the folder is missing") << "no folder" << int(SafeSaveFile::FolderMissing);
+    QTest::newRow("the file is read-only") << "read-only" << int(SafeSaveFile::FileReadOnly);
+    QTest::newRow("the folder is read-only") << "read-only folder" << int(SafeSaveFile::FolderNotWritable);
+    QTest::newRow("opened for reading") << "read mode" << int(SafeSaveFile::OtherProblem);
+    QTest::newRow("the folder is another folder") << "other folder" << int(SafeSaveFile::OtherProblem);
 }
 
 // Nothing replaces the name unless the whole file was written, and no
@@ -179,6 +187,7 @@ void TestSafeSaveFile::failureKeepsTheOldFile_data()
 void TestSafeSaveFile::failureKeepsTheOldFile()
 {
     QFETCH(QString, how);
+    QFETCH(int, problem);
 
     QTemporaryDir dir;
     QVERIFY(dir.isValid());
@@ -197,11 +206,13 @@ void TestSafeSaveFile::failureKeepsTheOldFile()
     const QByteArray bytes(5000, 'n');
 
     bool saved = false;
+    int seen = -1;
     if (how == QLatin1String("writer")) {
         saved = SafeSaveFile::save(name, [&](QIODevice &file) {
             file.write(bytes);
             return false;
         });
+        seen = SafeSaveFile::lastProblem();
     } else if (how.startsWith(QLatin1String("full"))) {
         // Files of this process may not grow past 1000 bytes: writes past
         // that fail as on a full disk.
@@ -219,6 +230,7 @@ void TestSafeSaveFile::failureKeepsTheOldFile()
             QVERIFY(!file.allWritten());
         }
         saved = file.commitChecked();
+        seen = file.problem();
         QVERIFY(!file.errorString().isEmpty());
     } else if (how == QLatin1String("dropped")) {
         SafeSaveFile file(name);
@@ -228,10 +240,12 @@ void TestSafeSaveFile::failureKeepsTheOldFile()
         QCOMPARE(entries(dir.path()).size(), before.size() + 1);
         QCOMPARE(read(name), old);
         file.cancelWriting();
+        seen = file.problem();
     } else if (how == QLatin1String("destroyed")) {
         SafeSaveFile file(name);
         QVERIFY(file.open(QIODevice::WriteOnly));
         QCOMPARE(file.write(bytes), qint64(bytes.size()));
+        seen = file.problem();
     } else if (how == QLatin1String("other folder")) {
         // The folder the file was in was replaced by another one (here: the
         // test's own folder stands for the one expected).
@@ -248,6 +262,7 @@ void TestSafeSaveFile::failureKeepsTheOldFile()
         expected.folderInode = quint64(other.st_ino);
         saved = SafeSaveFile::save(name, [&](QIODevice &f) { return f.write(bytes) == bytes.size(); },
                                    &expected, nullptr);
+        seen = SafeSaveFile::lastProblem();
         // The same folder, named as it is now, is taken.
         const FileStamp now = FileStamp::of(name);
         QVERIFY(now.folderExists);
@@ -256,8 +271,23 @@ void TestSafeSaveFile::failureKeepsTheOldFile()
         SafeSaveFile file(name);
         QVERIFY(!file.open(QIODevice::ReadWrite));
         QVERIFY(!file.open(QIODevice::WriteOnly | QIODevice::Append));
+        seen = file.problem();
+    } else if (how == QLatin1String("read-only folder")) {
+        const QByteArray folder = QFile::encodeName(dir.path());
+        QVERIFY(::chmod(folder.constData(), 0555) == 0);
+        {
+            FilePermissionsBind bind;
+            if (bind.binding())
+                saved = SafeSaveFile::saveBytes(name, bytes);
+        }
+        QVERIFY(::chmod(folder.constData(), 0700) == 0);
+        if (!FilePermissionsBind().binding())
+            QSKIP("this process may write into any folder and cannot give that up");
+        seen = SafeSaveFile::lastProblem();
     } else {
+        SafeSaveFile::clearLastProblem();
         saved = SafeSaveFile::saveBytes(name, bytes);
+        seen = SafeSaveFile::lastProblem();
     }
 
     // Whoever may write anything replaces a read-only file too, as an
@@ -267,9 +297,11 @@ void TestSafeSaveFile::failureKeepsTheOldFile()
         QVERIFY(saved);
         QCOMPARE(read(name), bytes);
         QCOMPARE(int(lstatOf(name).st_mode & 07777), 0444);
+        QCOMPARE(SafeSaveFile::lastProblem(), SafeSaveFile::NoProblem);
         return;
     }
     QVERIFY(!saved);
+    QCOMPARE(seen, problem);
     QCOMPARE(entries(dir.path()), before);
     if (how == QLatin1String("folder"))
         QVERIFY(QFileInfo(name).isDir());
@@ -350,7 +382,7 @@ int childSave(const char *mode, const char *name)
 
 bool isOwnTemporary(const QString &entry)
 {
-    static const QRegularExpression own(QStringLiteral("^\\.lesson\\.cdf\\.[0-9a-z]{1,13}\\.part$"));
+    static const QRegularExpression own(QStringLiteral("^\\.lesson\\.cdf\\.lumenta-[0-9a-f]{16}\\.part$"));
     return own.match(entry).hasMatch();
 }
 
@@ -416,7 +448,7 @@ void TestSafeSaveFile::killedSaveLeftByAnEarlierProgram()
     }
     QVERIFY(QDir(dir.path()).mkdir(kept.at(5)));
     QVERIFY(::symlink("lesson.cdf", QFile::encodeName(dir.filePath(kept.at(6))).constData()) == 0);
-    const QString ancient = QStringLiteral(".lesson.cdf.z9.part");
+    const QString ancient = QStringLiteral(".lesson.cdf.lumenta-00000000000000f9.part");
     QVERIFY(write(dir.filePath(ancient), "left by a board long ago"));
     QVERIFY(setModified(dir.filePath(ancient), 1000000000));
 
@@ -443,6 +475,94 @@ void TestSafeSaveFile::killedSaveLeftByAnEarlierProgram()
     QStringList now = entries(dir.path());
     now.sort();
     QCOMPARE(now, expected);
+}
+
+void TestSafeSaveFile::onlyOwnTemporariesAreRemoved_data()
+{
+    QTest::addColumn<QString>("entry");
+    QTest::addColumn<bool>("removed");
+    // Our own, left by a board killed long ago, for this lesson or another.
+    QTest::newRow("own, this lesson") << ".lesson.cdf.lumenta-0123456789abcdef.part" << true;
+    QTest::newRow("own, another lesson") << ".maths.cdf.lumenta-fedcba9876543210.part" << true;
+    QTest::newRow("own, a picture export") << ".board.png.lumenta-000000000000000a.part" << true;
+    // Other programs' files named alike.
+    QTest::newRow("a paused browser download") << ".report.pdf.part" << false;
+    QTest::newRow("a teacher's notes") << ".mynotes.final.part" << false;
+    QTest::newRow("a lesson's name and a word") << ".lesson.cdf.draft.part" << false;
+    QTest::newRow("a lesson's name and digits") << ".lesson.cdf.abc123.part" << false;
+    QTest::newRow("a download of a lesson") << ".lesson.cdf.part" << false;
+    // Near misses of our own mark.
+    QTest::newRow("15 digits") << ".lesson.cdf.lumenta-0123456789abcde.part" << false;
+    QTest::newRow("17 digits") << ".lesson.cdf.lumenta-0123456789abcdef0.part" << false;
+    QTest::newRow("capital digits") << ".lesson.cdf.lumenta-0123456789ABCDEF.part" << false;
+    QTest::newRow("not hexadecimal") << ".lesson.cdf.lumenta-0123456789abcdeg.part" << false;
+    QTest::newRow("capital mark") << ".lesson.cdf.Lumenta-0123456789abcdef.part" << false;
+    QTest::newRow("no point before the mark") << ".lesson.cdf-lumenta-0123456789abcdef.part" << false;
+    QTest::newRow("no name") << ".lumenta-0123456789abcdef.part" << false;
+    QTest::newRow("not hidden") << "lesson.cdf.lumenta-0123456789abcdef.part" << false;
+    QTest::newRow("another ending") << ".lesson.cdf.lumenta-0123456789abcdef.partial" << false;
+    QTest::newRow("a copy of one") << ".lesson.cdf.lumenta-0123456789abcdef.part.bak" << false;
+    QTest::newRow("a download of one") << ".lesson.cdf.lumenta-0123456789abcdef.part.part" << false;
+}
+
+// A save clears only what a save of ours left behind: everything else in the
+// folder that merely looks like a temporary file is another program's or the
+// teacher's, however old.
+void TestSafeSaveFile::onlyOwnTemporariesAreRemoved()
+{
+    QFETCH(QString, entry);
+    QFETCH(bool, removed);
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    const QString name = dir.filePath(QStringLiteral("lesson.cdf"));
+    QVERIFY(write(name, "old lesson"));
+    QVERIFY(write(dir.filePath(entry), "someone's half-written file"));
+    QVERIFY(setModified(dir.filePath(entry), 1000000000));
+
+    QVERIFY(SafeSaveFile::saveBytes(name, "saved"));
+    QCOMPARE(read(name), QByteArray("saved"));
+    QCOMPARE(QFileInfo::exists(dir.filePath(entry)), !removed);
+    QCOMPARE(SafeSaveFile::isTemporaryName(QFile::encodeName(entry).constData()), removed);
+    QStringList expected{QStringLiteral("lesson.cdf")};
+    if (!removed)
+        expected << entry;
+    expected.sort();
+    QStringList now = entries(dir.path());
+    now.sort();
+    QCOMPARE(now, expected);
+}
+
+void TestSafeSaveFile::ownTemporaryNamesAreRecognised_data()
+{
+    QTest::addColumn<QString>("fileName");
+    QTest::newRow("one letter") << "a";
+    QTest::newRow("a lesson") << "lesson.cdf";
+    QTest::newRow("hidden") << ".hidden.cdf";
+    QTest::newRow("ends like a temporary") << "notes.part";
+    QTest::newRow("looks like one of ours") << ".x.lumenta-0123456789abcdef.part";
+    QTest::newRow("Chinese") << QString::fromUtf8("二年级数学课件.cdf");
+    QTest::newRow("as long as a name can be") << QString(251, QLatin1Char('n')) + QStringLiteral(".cdf");
+    QTest::newRow("spaces and points") << " . lesson . cdf ";
+}
+
+// Whatever the file's name, the temporary file made for it is one a later
+// board recognises as its own (and so removes if it was left).
+void TestSafeSaveFile::ownTemporaryNamesAreRecognised()
+{
+    QFETCH(QString, fileName);
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    const QString name = dir.filePath(fileName);
+    for (int round = 0; round < 20; ++round) {
+        SafeSaveFile file(name);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        const QStringList now = entries(dir.path());
+        QCOMPARE(now.size(), 1);
+        QVERIFY2(SafeSaveFile::isTemporaryName(QFile::encodeName(now.first()).constData()),
+                 qPrintable(now.first()));
+        file.cancelWriting();
+        QCOMPARE(entries(dir.path()), QStringList());
+    }
 }
 
 int main(int argc, char **argv)

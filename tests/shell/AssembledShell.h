@@ -20,14 +20,15 @@
 struct AssembledShell
 {
     // Fails the running test when the application folder cannot be made.
-    void startShell()
+    // `lesson` is the lesson named on the command line, opened at start.
+    void startShell(const QString &lesson = QString())
     {
         appDir = new TestAppDir;
         QVERIFY(appDir->isValid());
         gLanguage = new CMultiLanguage;
         gLanguage->setLangID(1033);
         gInterfaceMag = new TOtherInterfaceMag;
-        gServiceManager = new TGolbalManager(QString());
+        gServiceManager = new TGolbalManager(lesson);
         CEngineWindowHost::install();
         ui = new CWinUIStyleManage;
         gUIManage = ui;

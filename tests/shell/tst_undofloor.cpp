@@ -30,6 +30,7 @@
 #include <QApplication>
 #include <QFile>
 #include <QFileDialog>
+#include <QMessageBox>
 #include <QMouseEvent>
 #include <QPointer>
 #include <QTemporaryDir>
@@ -109,6 +110,11 @@ private slots:
     void templatePageUndoesToTheTemplate();
     void editsOfTheFoundPageUndoToIt_data();
     void editsOfTheFoundPageUndoToIt();
+    void openOverUnsavedInk_data();
+    void openOverUnsavedInk();
+    void deletedPageLeavesNoUndo_data();
+    void deletedPageLeavesNoUndo();
+    void lessonFromTheCommandLine();
 
 private:
     QAction *action(const char *name) { return main->findChild<QAction *>(QLatin1String(name)); }
@@ -387,6 +393,118 @@ void TestUndoFloor::editsOfTheFoundPageUndoToIt()
     QCOMPARE(shown(), found);
     action("action_SaveMenu")->trigger();
     QCOMPARE(readLesson(path), lesson);
+}
+
+void TestUndoFloor::openOverUnsavedInk_data()
+{
+    QTest::addColumn<bool>("fromTheMenu"); // File > Open, or a lesson handed to the board
+    QTest::newRow("File > Open") << true;
+    QTest::newRow("handed over") << false;
+}
+
+// Ink drawn and not saved, then another lesson opened over it: the opened
+// page is the floor, and no Undo control still offers the ink's undo.
+void TestUndoFloor::openOverUnsavedInk()
+{
+    QFETCH(bool, fromTheMenu);
+    const QString path = dir.filePath(QStringLiteral("over.cdf"));
+    const QList<QList<QByteArray>> lesson = writeLesson(path, {2, 1});
+    stroke(QPointF(300, 400));
+    stroke(QPointF(500, 400));
+    QVERIFY(undoEnabled());
+
+    if (fromTheMenu) {
+        ModalScript script;
+        script.on<QMessageBox>([](QMessageBox *box) { box->button(QMessageBox::Discard)->click(); });
+        script.on<QFileDialog>([path](QFileDialog *d) { ModalScript::chooseFile(d, path); });
+        script.start();
+        action("action_OpenMenu")->trigger();
+        QVERIFY2(script.isDone(), qPrintable(script.failure()));
+    } else {
+        QVERIFY(gServiceManager->toOpenCdfFile(path));
+    }
+    QCOMPARE(shown(), lesson.first());
+    QVERIFY(!undoEnabled());
+    // The floating bar's Undo takes nothing away either.
+    QAbstractButton *floating = floatingUndo();
+    QVERIFY(floating);
+    floating->click();
+    QCOMPARE(shown(), lesson.first());
+    stroke(QPointF(300, 400));
+    QVERIFY(undoEnabled());
+    floating->click();
+    QCOMPARE(shown(), lesson.first());
+    QVERIFY(!undoEnabled());
+}
+
+void TestUndoFloor::deletedPageLeavesNoUndo_data()
+{
+    QTest::addColumn<QList<int>>("strokes");
+    QTest::addColumn<int>("page"); // the page drawn on and deleted
+    QTest::newRow("the first of two") << QList<int>{2, 3} << 0;
+    QTest::newRow("the last of three") << QList<int>{2, 0, 1} << 2;
+    QTest::newRow("the only page") << QList<int>{2} << 0;
+}
+
+// Delete Page after ink on the deleted page: the page shown next is the
+// floor, and every Undo control says so.
+void TestUndoFloor::deletedPageLeavesNoUndo()
+{
+    QFETCH(QList<int>, strokes);
+    QFETCH(int, page);
+    const QString path = dir.filePath(QStringLiteral("delete.cdf"));
+    const QList<QList<QByteArray>> lesson = writeLesson(path, strokes);
+    QCOMPARE(open(path), QString());
+    for (int i = 0; i < page; ++i)
+        action("action_NextPage")->trigger();
+    QCOMPARE(gServiceManager->getPagesList()->getCurrent(), page);
+    stroke(QPointF(300, 400));
+    QVERIFY(undoEnabled());
+
+    ModalScript script;
+    script.on<QMessageBox>([](QMessageBox *box) { box->button(QMessageBox::Abort)->click(); });
+    script.start();
+    action("action_DeletePageMenu")->trigger();
+    QVERIFY2(script.isDone(), qPrintable(script.failure()));
+    QCOMPARE(gServiceManager->getPagesList()->getCount(), qMax(1, int(strokes.size()) - 1));
+    const QList<QByteArray> now = shown();
+    QVERIFY(!undoEnabled());
+    QAbstractButton *floating = floatingUndo();
+    QVERIFY(floating);
+    floating->click();
+    action("action_UnDoMenu")->trigger();
+    QCOMPARE(shown(), now);
+}
+
+// A lesson named on the command line is open when the board appears: Select
+// All is on offer at once and selects the page's objects, from the menu and
+// with Ctrl+A, before the page was touched.
+void TestUndoFloor::lessonFromTheCommandLine()
+{
+    const QString path = dir.filePath(QStringLiteral("start.cdf"));
+    const QList<QList<QByteArray>> lesson = writeLesson(path, {3, 1});
+    closeShell();
+    startShell(path);
+    QCOMPARE(shown(), lesson.first());
+    QVERIFY(!undoEnabled());
+    QAction *selectAll = action("action_SelAll");
+    QVERIFY(selectAll->isEnabled());
+
+    QList<FigureContainer *> *selected = gServiceManager->getSelFiguresList();
+    QVERIFY(selected);
+    main->show();
+    main->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(main));
+    QTest::keyClick(main, Qt::Key_A, Qt::ControlModifier);
+    QCOMPARE(selected->size(), lesson.first().size());
+    for (FigureContainer *c : *page()->getFCList())
+        QVERIFY(c->getSelected());
+
+    // From the menu as well, once the selection was dropped.
+    gServiceManager->toCleanSelect();
+    QVERIFY(selected->isEmpty());
+    selectAll->trigger();
+    QCOMPARE(selected->size(), lesson.first().size());
 }
 
 QTEST_MAIN(TestUndoFloor)
