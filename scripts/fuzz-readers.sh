@@ -102,6 +102,17 @@ seed_pass() {
       elif [ "$f" = "$failed" ]; then
         seen=1
         echo "$failed" >>"$dir/failed-seeds.txt"
+        # libFuzzer keeps no artifact of a file it was given: the finding
+        # is kept here, named by its kind and the seed.
+        local kind=crash
+        if grep -aq 'ERROR: libFuzzer: timeout' "$dir/seeds-$attempt.log"; then
+          kind=timeout
+        elif grep -aq 'ERROR: libFuzzer: out-of-memory' "$dir/seeds-$attempt.log"; then
+          kind=oom
+        elif grep -aq 'ERROR: LeakSanitizer' "$dir/seeds-$attempt.log"; then
+          kind=leak
+        fi
+        cp -f "$failed" "$dir/findings/$kind-seed-$(basename "$failed")"
       else
         echo "$f" >>"$dir/passed.txt"
       fi
@@ -126,7 +137,10 @@ for reader in cdf edf; do
     -type f | sort)
   (
     seed_pass "$reader" "$dir" "${seeds[@]}"
-    # What passed joins the corpus; fork mode gives each worker a share of it.
+    # What passed joins the corpus; fork mode gives each worker a share of it,
+    # as it is (every input in it has just run, or was grown by an earlier
+    # run): each worker start loads every font, and merging the corpus first
+    # would cost one more.
     while read -r f; do
       [ -n "$f" ] && cp -f "$f" "$dir/corpus/seed-$(basename "$f")"
     done <"$dir/passed.txt"
@@ -136,7 +150,7 @@ for reader in cdf edf; do
     maxlen=$(( ${largest:-0} > 16384 ? ${largest:-0} : 16384 ))
     cd "$dir" && "$build/bin/fuzz_$reader" "${limits[@]}" -max_total_time="$seconds" -max_len="$maxlen" \
       -print_final_stats=1 -artifact_prefix="$dir/findings/" \
-      -fork="$per" -ignore_crashes=1 -ignore_timeouts=1 -ignore_ooms=1 \
+      -fork="$per" -ignore_crashes=1 -ignore_timeouts=1 -ignore_ooms=1 -keep_seed=1 \
       corpus >"$dir/fuzz.log" 2>&1
   ) &
   pids+=($!)
@@ -161,8 +175,10 @@ for reader in cdf edf; do
   # board wrote that did not open again unchanged.
   slow=$(cat "$dir"/*.log 2>/dev/null | grep -ac '==lumenta== slow draw' || true)
   trip=$(cat "$dir"/*.log 2>/dev/null | grep -ac '==lumenta== round trip' || true)
-  rss=$(grep -aho 'stat::peak_rss_mb: *[0-9]*' "$dir/fuzz.log" | awk '{if ($2 > m) m = $2} END {print m+0}' || true)
-  echo "$reader: ${seconds}s on $per core(s), $execs executions, coverage ${cov:-?} edges / ${ft:-?} features, corpus ${corp:-?}, peak ${rss} MiB, findings $findings (of them seeds $seedsFailed, slow paints $slow, round trips $trip)"
+  # Fork mode's workers report their peak in logs of their own, which go
+  # with them.
+  rss=$(grep -aho 'stat::peak_rss_mb: *[0-9]*' "$dir/fuzz.log" | awk '{if ($2 > m) m = $2} END {if (m) print m " MiB"; else print "?"}' || true)
+  echo "$reader: ${seconds}s on $per core(s), $execs executions, coverage ${cov:-?} edges / ${ft:-?} features, corpus ${corp:-?}, peak ${rss}, findings $findings (of them seeds $seedsFailed, slow paints $slow, round trips $trip)"
   if [ -s "$dir/failed-seeds.txt" ]; then sed 's/^/  seed with a finding: /' "$dir/failed-seeds.txt"; fi
 done | tee "$run/summary.txt"
 grep -q 'findings [1-9]' "$run/summary.txt" && failed=1
