@@ -137,10 +137,8 @@ for reader in cdf edf; do
     -type f | sort)
   (
     seed_pass "$reader" "$dir" "${seeds[@]}"
-    # What passed joins the corpus; fork mode gives each worker a share of it,
-    # as it is (every input in it has just run, or was grown by an earlier
-    # run): each worker start loads every font, and merging the corpus first
-    # would cost one more.
+    # What passed joins the corpus; fork mode runs it all once (which gives
+    # the coverage it starts from) and gives each worker a share of it.
     while read -r f; do
       [ -n "$f" ] && cp -f "$f" "$dir/corpus/seed-$(basename "$f")"
     done <"$dir/passed.txt"
@@ -150,7 +148,7 @@ for reader in cdf edf; do
     maxlen=$(( ${largest:-0} > 16384 ? ${largest:-0} : 16384 ))
     cd "$dir" && "$build/bin/fuzz_$reader" "${limits[@]}" -max_total_time="$seconds" -max_len="$maxlen" \
       -print_final_stats=1 -artifact_prefix="$dir/findings/" \
-      -fork="$per" -ignore_crashes=1 -ignore_timeouts=1 -ignore_ooms=1 -keep_seed=1 \
+      -fork="$per" -ignore_crashes=1 -ignore_timeouts=1 -ignore_ooms=1 \
       corpus >"$dir/fuzz.log" 2>&1
   ) &
   pids+=($!)
