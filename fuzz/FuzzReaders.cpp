@@ -128,6 +128,9 @@ void drawPage(TPageAttr *page)
                 canvas->PaintRegion1(0, 0, canvas->width(), canvas->height());
                 canvas->repaint();
             }
+            // What selecting a figure measures.
+            for (FigureContainer *fc : *page->getFCList())
+                fc->getOnDrawSizeRect();
         },
         "page");
     // The page may go before the next input is shown.
