@@ -112,7 +112,12 @@ seed_pass() {
         elif grep -aq 'ERROR: LeakSanitizer' "$dir/seeds-$attempt.log"; then
           kind=leak
         fi
-        cp -f "$failed" "$dir/findings/$kind-seed-$(basename "$failed")"
+        local from=seed
+        case "$failed" in
+          "$run/seeds/hostile/"*) from=hostile-seed ;;
+          "$root/fuzz/findings/"*) from=kept-finding ;;
+        esac
+        cp -f "$failed" "$dir/findings/$kind-$from-$(basename "$failed")"
       else
         echo "$f" >>"$dir/passed.txt"
       fi
