@@ -74,6 +74,16 @@ export QT_QPA_PLATFORM=offscreen
 # allocation over 512 MiB is a finding at once.
 limits=(-timeout=1 -rss_limit_mb=1024 -malloc_limit_mb=512)
 
+# A seed's name in the corpus and among the findings, by where it comes from:
+# a seed, a hostile seed or a kept finding may share a file name.
+origin_name() {
+  case "$1" in
+    "$run/seeds/hostile/"*) echo "hostile-seed-$(basename "$1")" ;;
+    "$root/fuzz/findings/"*) echo "kept-finding-$(basename "$1")" ;;
+    *) echo "seed-$(basename "$1")" ;;
+  esac
+}
+
 # Runs every file given once, in one process, going on past each that fails:
 # the one that failed is a finding (its artifact is in findings/), and the
 # run starts again after it. The files that passed are listed in passed.txt.
@@ -112,12 +122,7 @@ seed_pass() {
         elif grep -aq 'ERROR: LeakSanitizer' "$dir/seeds-$attempt.log"; then
           kind=leak
         fi
-        local from=seed
-        case "$failed" in
-          "$run/seeds/hostile/"*) from=hostile-seed ;;
-          "$root/fuzz/findings/"*) from=kept-finding ;;
-        esac
-        cp -f "$failed" "$dir/findings/$kind-$from-$(basename "$failed")"
+        cp -f "$failed" "$dir/findings/$kind-$(origin_name "$failed")"
       else
         echo "$f" >>"$dir/passed.txt"
       fi
@@ -145,7 +150,7 @@ for reader in cdf edf; do
     # What passed joins the corpus; fork mode runs it all once (which gives
     # the coverage it starts from) and gives each worker a share of it.
     while read -r f; do
-      [ -n "$f" ] && cp -f "$f" "$dir/corpus/seed-$(basename "$f")"
+      [ -n "$f" ] && cp -f "$f" "$dir/corpus/$(origin_name "$f")"
     done <"$dir/passed.txt"
     # Seeds may be larger than what libFuzzer makes up on its own; it cuts
     # longer inputs to the largest length it is given.
