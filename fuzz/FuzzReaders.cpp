@@ -7,8 +7,13 @@
 #include "document/FigureContainer.h"
 #include "document/TPageAttr.h"
 #include "document/TPageAttrList.h"
+#include "engine/QPaintbox.h"
+#include "engine/TAcionCategory.h"
 #include "instruments/Animation.h"
 #include "instruments/InstrumentKinds.h"
+#include "instruments/MediaCanvas.h"
+#include "services/TkbNowSystemConfig.h"
+#include "tests/common/TestTiming.h"
 
 #include <QBuffer>
 #include <QFontDatabase>
@@ -20,8 +25,9 @@
 #include <QImage>
 #include <QPainter>
 #include <QScopedPointer>
+#include <QTemporaryDir>
+#include <QTemporaryFile>
 #include <cstdlib>
-#include <ctime>
 
 namespace {
 
@@ -56,13 +62,6 @@ void slowDraw(qint64 ms, const char *what)
     abort();
 }
 
-qint64 processorMs()
-{
-    timespec t{};
-    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
-    return qint64(t.tv_sec) * 1000 + t.tv_nsec / 1000000;
-}
-
 // The first draw of what a file holds also resolves its fonts: the font
 // library matches a family it has not seen before (a file may name any) once
 // per family, which takes up to a second under the sanitizers and is no
@@ -73,44 +72,79 @@ void timedDraw(Draw draw, const char *what)
 {
     qint64 ms = 0;
     for (int attempt = 0; attempt < 2; ++attempt) {
-        const qint64 start = processorMs();
+        const CpuTimer timer;
         draw();
-        ms = processorMs() - start;
+        ms = timer.elapsed();
         if (ms <= drawLimitMs())
             return;
     }
     slowDraw(ms, what);
 }
 
+// The board's two canvases, as the main window lays them out at board size:
+// the page (style 0), and the annotation layer over it (style 1). The
+// animations of the page shown play on the page canvas.
+struct Board
+{
+    TkbNowSystemConfig config;
+    QPaintbox page{nullptr, 0};
+    QPaintbox notes{nullptr, 1};
+
+    Board()
+    {
+        for (QPaintbox *canvas : {&page, &notes}) {
+            canvas->setGeometry(0, 0, kBoardWidth, kBoardHeight);
+            canvas->getAcionCategory()->SetNowSystemConfig(&config);
+            canvas->show();
+        }
+        MediaCanvas::mainCanvas = [this]() -> QWidget * { return &page; };
+        QCoreApplication::processEvents();
+    }
+
+    void show(TPageAttr *shown)
+    {
+        for (QPaintbox *canvas : {&page, &notes}) {
+            canvas->setPageAttri(shown);
+            canvas->getAcionCategory()->SetPageAttri(shown);
+        }
+    }
+};
+
+Board &board()
+{
+    static Board *theBoard = new Board;
+    return *theBoard;
+}
+
+// Paints the page whole as the board does when it shows a page: each canvas
+// repaints itself in full, at once.
 void drawPage(TPageAttr *page)
 {
-    static QImage board(kBoardWidth, kBoardHeight, QImage::Format_ARGB32_Premultiplied);
+    Board &b = board();
+    b.show(page);
     timedDraw(
         [&] {
-            board.fill(Qt::white);
-            QPainter painter(&board);
-            painter.setRenderHint(QPainter::Antialiasing, true);
-            page->toDrawBK(&painter, QRectF(0, 0, kBoardWidth, kBoardHeight));
-            page->toDrawElement(&painter, 0, nullptr, true);
-            page->toDrawElement(&painter, 1, nullptr, true);
+            for (QPaintbox *canvas : {&b.page, &b.notes}) {
+                canvas->PaintRegion1(0, 0, canvas->width(), canvas->height());
+                canvas->repaint();
+            }
+            // What selecting a figure measures.
             for (FigureContainer *fc : *page->getFCList())
                 fc->getOnDrawSizeRect();
         },
         "page");
+    // The page may go before the next input is shown.
+    b.show(nullptr);
 }
 
+// An object is painted as it shows once inserted on a blank page.
 void drawObject(FigureContainer *object)
 {
-    static QImage board(kBoardWidth, kBoardHeight, QImage::Format_ARGB32_Premultiplied);
-    timedDraw(
-        [&] {
-            board.fill(Qt::white);
-            QPainter painter(&board);
-            painter.setRenderHint(QPainter::Antialiasing, true);
-            object->getOnDrawSizeRect();
-            object->toDraw(&painter, true, nullptr);
-        },
-        "object");
+    TPageAttr page(Qt::white);
+    page.getFCList()->append(object);
+    object->getOnDrawSizeRect();
+    drawPage(&page);
+    page.getFCList()->removeAll(object);
 }
 
 // What the reader accepted, the writer writes; that must open again and
@@ -150,7 +184,22 @@ bool warmFontCaches = true;
 
 void startApplication(int *argc, char ***argv)
 {
-    qputenv("QT_QPA_PLATFORM", "offscreen");
+    // One screen of a classroom board's size: the canvases take the
+    // screen's size for their page pictures.
+    static QTemporaryFile screens;
+    if (screens.open()) {
+        screens.write(R"({"screens":[{"name":"board","x":0,"y":0,"width":1920,"height":1080,)"
+                       R"("logicalDpiX":96,"logicalDpiY":96,"dpr":1}]})");
+        screens.flush();
+        qputenv("QT_QPA_PLATFORM", "offscreen:configfile=" + screens.fileName().toLocal8Bit());
+    } else {
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    }
+    // Whatever the canvases write beside the program (language choice,
+    // temporary files) goes to a folder of the run's own.
+    static QTemporaryDir appDir;
+    if (appDir.isValid())
+        qputenv("LUMENTA_APPDIR", appDir.path().toLocal8Bit());
     qInstallMessageHandler(quiet);
     static int qtArgc = 1;
     static char *qtArgv[] = {(*argv)[0], nullptr};
@@ -161,15 +210,25 @@ void startApplication(int *argc, char ***argv)
     registerInstrumentKinds();
     registerMediaKinds();
     Q_UNUSED(argc);
+    // The canvases are made once, before the first input, as the board's
+    // are, and paint a blank page once: their first paint sets up what
+    // every later one reuses.
+    board();
+    {
+        TPageAttr blank(Qt::white);
+        drawPage(&blank);
+    }
     if (!warmFontCaches)
         return;
     // Loading a font face the first time (a CJK collection takes a while)
     // is the font library's one-off cost, not an input's: load every
-    // installed family before the first input.
+    // installed family before the first input. Latin letters only: a letter
+    // the family lacks would send the font library through every other
+    // family for it, and the search per script is made below, once.
     const QStringList families = QFontDatabase::families();
     for (const QString &family : families) {
         QPainterPath path;
-        path.addText(QPointF(), QFont(family, 12), QStringLiteral("Wg\u4e2d\u0915"));
+        path.addText(QPointF(), QFont(family, 12), QStringLiteral("Wg"));
     }
     // A text of a script that must be shaped, in a font that cannot shape
     // it, makes the font library open every installed face in search of one

@@ -1,6 +1,9 @@
 # The test fuzz_replay: writes the seed corpus afresh with the program's own
 # writer, then replays it and every kept finding through both readers' fuzz
-# entry points (cmake -P, with SEEDS, CDF, EDF, FINDINGS and WORK set).
+# entry points (cmake -P, with SEEDS, CDF, EDF, FINDINGS and WORK set; HOSTILE
+# ON replays the hostile seeds too). An input fails the test when it crashes,
+# fails the round trip or takes over LUMENTA_FUZZ_INPUT_MS of processor time;
+# the message names it.
 file(REMOVE_RECURSE "${WORK}")
 file(MAKE_DIRECTORY "${WORK}")
 execute_process(COMMAND "${SEEDS}" "${WORK}/seeds" RESULT_VARIABLE rc)
@@ -13,10 +16,23 @@ foreach(reader cdf edf)
   else()
     set(program "${EDF}")
   endif()
-  execute_process(COMMAND "${program}" "${WORK}/seeds/${reader}" "${FINDINGS}/${reader}"
-    RESULT_VARIABLE rc)
+  set(inputs "${WORK}/seeds/${reader}" "${FINDINGS}/${reader}")
+  if(HOSTILE)
+    list(APPEND inputs "${WORK}/seeds/hostile/${reader}")
+  endif()
+  execute_process(COMMAND "${program}" ${inputs}
+    RESULT_VARIABLE rc ERROR_VARIABLE log)
+  message("${log}")
   if(NOT rc EQUAL 0)
-    message(FATAL_ERROR "the ${reader} reader has a finding (${rc}); the input is named last above")
+    # The driver names each input before it runs it: the last one named is
+    # the one that failed.
+    string(REGEX MATCHALL "Running: [^\n]*" named "${log}")
+    list(POP_BACK named last)
+    string(REPLACE "Running: " "" last "${last}")
+    message(FATAL_ERROR "the ${reader} reader has a finding (${rc}): ${last}")
   endif()
 endforeach()
+if(NOT HOSTILE)
+  message("the hostile seeds were written, not replayed")
+endif()
 file(REMOVE_RECURSE "${WORK}")

@@ -4,17 +4,18 @@
 //   fuzz_cdf|fuzz_edf <file or folder>...
 // Each file named, and every file in each folder named, is one input, run
 // twice. An input is a finding when the entry point aborts (as on a slow draw
-// or a failed round trip) or when its second run takes more processor time
-// than LUMENTA_FUZZ_INPUT_MS (3000 ms by default, as the fuzzers' timeout):
-// the bound is on processor time, so a loaded machine finds nothing.
+// or a failed round trip) or when either run takes more processor time than
+// LUMENTA_FUZZ_INPUT_MS (1000 ms by default, as the fuzzers' timeout): the
+// bound is on this process's processor time, so a loaded machine finds
+// nothing.
 #include "fuzz/FuzzReaders.h"
+#include "tests/common/TestTiming.h"
 
 #include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
-#include <ctime>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -26,18 +27,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size);
 
 namespace {
 
-long long processorMs()
-{
-    timespec t{};
-    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
-    return static_cast<long long>(t.tv_sec) * 1000 + t.tv_nsec / 1000000;
-}
-
 long long inputLimitMs()
 {
     const char *given = std::getenv("LUMENTA_FUZZ_INPUT_MS");
     const long long ms = given ? std::atoll(given) : 0;
-    return ms > 0 ? ms : 3000;
+    return ms > 0 ? ms : 1000;
 }
 
 } // namespace
@@ -82,15 +76,18 @@ int main(int argc, char **argv)
         // The first run also loads the font faces the input's text needs, and
         // searches them for letters no font has: the font library's one-off
         // cost, which the fuzzers pay up front for every installed face. The
-        // second run is the one bounded.
-        LLVMFuzzerTestOneInput(reinterpret_cast<const uint8_t *>(bytes.data()), bytes.size());
-        const long long start = processorMs();
-        LLVMFuzzerTestOneInput(reinterpret_cast<const uint8_t *>(bytes.data()), bytes.size());
-        const long long ms = processorMs() - start;
-        std::fprintf(stderr, "  %lld ms of processor time\n", ms);
-        if (ms > limit) {
+        // second run is the input's own cost. Both are bounded.
+        long long ms[2] = {0, 0};
+        for (long long &run : ms) {
+            const CpuTimer timer;
+            LLVMFuzzerTestOneInput(reinterpret_cast<const uint8_t *>(bytes.data()), bytes.size());
+            run = timer.elapsed();
+        }
+        std::fprintf(stderr, "  %lld ms, then %lld ms of processor time\n", ms[0], ms[1]);
+        const long long slowest = std::max(ms[0], ms[1]);
+        if (slowest > limit) {
             std::fprintf(stderr, "==lumenta== slow input: %s took %lld ms of processor time (limit %lld ms)\n",
-                         input.c_str(), ms, limit);
+                         input.c_str(), slowest, limit);
             return 1;
         }
     }

@@ -6,6 +6,9 @@
 #include "document/FigureContainer.h"
 #include "document/TPageAttr.h"
 #include "document/TPageAttrList.h"
+#include "document/FillFigure.h"
+#include "document/Photograph.h"
+#include "fuzz/HostileParts.h"
 #include "tests/document/DocTestPages.h"
 #include "document/GifWriter.h"
 #include "document/OrnamentationFigure.h"
@@ -122,6 +125,320 @@ bool saveLesson(const QString &path, TPageAttrList &doc, const QString &password
     return saver.toSaveCDF(path);
 }
 
+
+// The bytes of a lesson or an object as the program writes them.
+QByteArray lessonBytes(TPageAttrList &doc)
+{
+    CFileSave saver;
+    saver.toSetPageList(&doc);
+    QBuffer out;
+    out.open(QIODevice::WriteOnly);
+    return saver.writeDocument(&out) ? out.data() : QByteArray();
+}
+
+QByteArray lessonBytes(TPageAttr *page)
+{
+    TPageAttrList doc;
+    doc.AddPage(page);
+    return lessonBytes(doc);
+}
+
+TPageAttr *pageWith(FigureContainer *object)
+{
+    auto *page = new TPageAttr(Qt::white);
+    page->getFCList()->append(object);
+    return page;
+}
+
+QByteArray objectBytes(FigureContainer *object)
+{
+    QBuffer out;
+    out.open(QIODevice::WriteOnly);
+    return CFileSave::writeObject(&out, object) ? out.data() : QByteArray();
+}
+
+bool writeFile(const QString &path, const QByteArray &bytes)
+{
+    QFile file(path);
+    return !bytes.isEmpty() && file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size();
+}
+
+// A picture as a file may hold it: its kind, the type a lesson text names
+// it by, and its bytes.
+struct PictureKind
+{
+    QString name;
+    const char *mimeType;
+    QByteArray bytes;
+};
+
+// Every kind of picture the board takes in: PNG (what it writes itself),
+// JPEG (baseline and progressive), GIF (a still and an animation) and BMP.
+QList<PictureKind> pictureKinds()
+{
+    using namespace HostileParts;
+    return {{QStringLiteral("png"), "image/png", png(picture(1))},
+            {QStringLiteral("jpeg"), "image/jpeg", jpeg(picture(2), false)},
+            {QStringLiteral("jpeg-progressive"), "image/jpeg", jpeg(picture(3), true)},
+            {QStringLiteral("gif"), "image/gif", gif({picture(4)})},
+            {QStringLiteral("gif-animated"), "image/gif", gif({picture(5), picture(6), picture(7)})},
+            {QStringLiteral("bmp"), "image/bmp", bmp(picture(8))}};
+}
+
+// The same kinds made costly to decode: a PNG of thousands of compressed
+// texts, a progressive JPEG of thousands of scans and a GIF of thousands of
+// frames on a board-sized screen.
+QList<PictureKind> costlyPictureKinds()
+{
+    using namespace HostileParts;
+    QImage flat(1024, 1024, QImage::Format_RGB32);
+    flat.fill(QColor(90, 140, 200));
+    return {{QStringLiteral("png-text-chunks"), "image/png", pngWithTextChunks(picture(9), 2000, 32768)},
+            {QStringLiteral("jpeg-scans"), "image/jpeg", jpegWithScans(flat, 5000)},
+            {QStringLiteral("gif-frames"), "image/gif", gifWithFrames(5000, QSize(1920, 1080))}};
+}
+
+// Where a file holds a picture. The document writer writes the first three
+// as PNG; another kind takes the place of the PNG written for `written`.
+enum class Holder { Photograph, PictureFill, Background, TextPicture, Animation };
+
+struct Held
+{
+    FigureContainer *object = nullptr; // none for a page background
+    TPageAttr *page = nullptr;         // holds the object
+    QImage written;                    // the picture the writer writes as PNG
+};
+
+QImage marker(int index)
+{
+    return HostileParts::picture(100 + index, QSize(40, 30));
+}
+
+FigureContainer *textObject(const QString &body, float x, float y, QSize frame = QSize(600, 200))
+{
+    LessonTextDocument text;
+    text.setTextWidth(frame.width() - 24);
+    if (!LessonHtml::buildDocument(&text, QStringLiteral("<p>") + body + QStringLiteral("</p>"),
+                                   LessonHtml::Overflow::Refuse)) {
+        fprintf(stderr, "a seed's text is beyond the text bounds\n");
+        return nullptr;
+    }
+    return placed(new StringText(text.toHtml(), TextRecording::record(&text), x, y, frame));
+}
+
+Held hold(Holder holder, const PictureKind &kind, int index, const QString &scratch)
+{
+    Held held;
+    held.page = new TPageAttr(Qt::white);
+    held.written = marker(index);
+    switch (holder) {
+    case Holder::Photograph: {
+        auto *photo = new Photograph(QPixmap::fromImage(held.written), 60, 80);
+        held.written = photo->getImage();
+        held.object = placed(photo);
+        break;
+    }
+    case Holder::PictureFill: {
+        CFillAttributeClass fill(false);
+        fill.setFillStyle(3);
+        fill.setPicFillImage(held.written);
+        QPainterPath region;
+        region.addEllipse(QRectF(100, 120, 700, 400));
+        held.object = placed(new FillFigure(region, &fill));
+        break;
+    }
+    case Holder::Background: {
+        CFillAttributeClass fill(true);
+        fill.setFillStyle(3);
+        fill.setPicFillImage(held.written);
+        held.page->toSetFillAttri(&fill);
+        held.page->getFCList()->append(placed(DocTest::sampleFigure(10)));
+        return held;
+    }
+    case Holder::TextPicture:
+        held.written = QImage();
+        held.object = textObject(QStringLiteral("A picture <img src=\"%1\" width=\"120\" height=\"90\"> in a line")
+                                     .arg(HostileParts::dataAddress(kind.bytes, kind.mimeType)),
+                                 80, 90);
+        break;
+    case Holder::Animation: {
+        held.written = QImage();
+        const QString path = scratch + QStringLiteral("/animation-%1").arg(index);
+        if (writeFile(path, kind.bytes))
+            held.object = new Animation(path, 300, 200);
+        QFile::remove(path);
+        if (held.object)
+            held.object->setRect();
+        break;
+    }
+    }
+    if (held.object)
+        held.page->getFCList()->append(held.object);
+    return held;
+}
+
+// The bytes as written, with the picture's PNG replaced by the kind's bytes
+// where the writer wrote one.
+QByteArray withKind(const QByteArray &bytes, const Held &held, const PictureKind &kind)
+{
+    if (held.written.isNull() || bytes.isEmpty())
+        return bytes;
+    return HostileParts::withPictureReplaced(bytes, held.written, kind.bytes);
+}
+
+const char *holderName(Holder holder)
+{
+    switch (holder) {
+    case Holder::Photograph: return "photograph";
+    case Holder::PictureFill: return "picture-fill";
+    case Holder::Background: return "background";
+    case Holder::TextPicture: return "text-picture";
+    case Holder::Animation: return "animation";
+    }
+    return "";
+}
+
+constexpr Holder kHolders[] = {Holder::Photograph, Holder::PictureFill, Holder::Background, Holder::TextPicture,
+                               Holder::Animation};
+
+// A region zigzagging across the board in `edges` edges, each fill lower
+// than the one before.
+FillFigure *zigzag(int edges, int index, const QColor &colour)
+{
+    QPainterPath region;
+    const double top = 40 + (index * 7) % 600;
+    region.moveTo(QPointF(0, top));
+    for (int i = 1; i <= edges; ++i)
+        region.lineTo(QPointF(i * 1920.0 / edges, i % 2 ? top + 380 : top));
+    region.closeSubpath();
+    CFillAttributeClass fill(false);
+    fill.setFillStyle(1);
+    fill.setColorFillColor(colour);
+    return new FillFigure(region, &fill);
+}
+
+// A filled rectangle in the grid of a page of fills, of each fill style in
+// turn (colour, hatch, picture, gradient).
+FillFigure *filledCell(int index)
+{
+    CFillAttributeClass fill(false);
+    const int style = 1 + index % 4;
+    fill.setFillStyle(style);
+    if (style == 1) {
+        fill.setColorFillColor(QColor::fromHsv((index * 37) % 360, 200, 220, 200));
+    } else if (style == 2) {
+        fill.setHatchFillAttri(index % 6, Qt::darkBlue, Qt::white, 2.0f, 10, 6, 1);
+    } else if (style == 3) {
+        fill.setPicFillImage(HostileParts::picture(index, QSize(16, 12)));
+    } else {
+        QList<QColor> colours{Qt::red, Qt::yellow, Qt::blue};
+        QList<float> positions{0.0f, 0.5f, 1.0f};
+        fill.setGradientFillAttri(1 + index % 6, &colours, &positions, 3);
+    }
+    QPainterPath region;
+    region.addRoundedRect(QRectF(40 + (index % 8) * 230, 40 + (index / 8) * 330, 260, 360), 20, 20);
+    return new FillFigure(region, &fill);
+}
+
+// The pictures, texts and fills a file may hold, each kind in every place
+// that holds it: into `folder`/cdf and `folder`/edf. With `costly`, the
+// kinds made costly to decode, lay out and paint.
+int writeHeldParts(const QString &folder, bool costly, bool &ok)
+{
+    const QString cdf = folder + QStringLiteral("/cdf/");
+    const QString edf = folder + QStringLiteral("/edf/");
+    int written = 0;
+    const QList<PictureKind> kinds = costly ? costlyPictureKinds() : pictureKinds();
+    int index = 0;
+    for (Holder holder : kHolders) {
+        for (const PictureKind &kind : kinds) {
+            if (kind.bytes.isEmpty()) {
+                fprintf(stderr, "the %s picture could not be made\n", qPrintable(kind.name));
+                ok = false;
+                continue;
+            }
+            const Held held = hold(holder, kind, index++, folder);
+            if (holder != Holder::Background && !held.object) {
+                ok = false;
+                delete held.page;
+                continue;
+            }
+            // One kind to a file: a kind the reader refuses does not keep
+            // the others from the painting.
+            const QString name = QStringLiteral("%1-%2").arg(QLatin1String(holderName(holder)), kind.name);
+            if (held.object) {
+                const QByteArray object = withKind(objectBytes(held.object), held, kind);
+                ok = writeFile(edf + name + QStringLiteral(".edf"), object) && ok;
+                ++written;
+            }
+            TPageAttrList doc;
+            doc.AddPage(held.page);
+            ok = writeFile(cdf + name + QStringLiteral(".cdf"), withKind(lessonBytes(doc), held, kind)) && ok;
+            ++written;
+        }
+    }
+
+    // Texts: combining marks, both directions in turn, and a long word.
+    using namespace HostileParts;
+    const QList<QPair<QString, QString>> texts =
+        costly ? QList<QPair<QString, QString>>{{QStringLiteral("text-combining-marks"), combiningMarks(32000, 32000)},
+                                                {QStringLiteral("text-directions"), alternatingDirections(10000, 0)},
+                                                {QStringLiteral("text-long-word"), longWord(32000)}}
+               : QList<QPair<QString, QString>>{{QStringLiteral("text-combining-marks"), combiningMarks(60, 3)},
+                                                {QStringLiteral("text-directions"), alternatingDirections(48, 4)},
+                                                {QStringLiteral("text-long-word"), longWord(400)}};
+    {
+        auto *all = new TPageAttr(Qt::white);
+        for (int i = 0; i < texts.size(); ++i) {
+            FigureContainer *fc = textObject(texts.at(i).second, 60, 60 + 300 * i);
+            if (!fc) {
+                ok = false;
+                continue;
+            }
+            ok = writeFile(edf + texts.at(i).first + QStringLiteral(".edf"), objectBytes(fc)) && ok;
+            ++written;
+            if (costly) {
+                ok = writeFile(cdf + texts.at(i).first + QStringLiteral(".cdf"), lessonBytes(pageWith(fc)))
+                    && ok;
+                ++written;
+            } else {
+                all->getFCList()->append(fc);
+            }
+        }
+        if (!costly) {
+            ok = writeFile(cdf + QStringLiteral("texts.cdf"), lessonBytes(all)) && ok;
+            ++written;
+        } else {
+            delete all;
+        }
+    }
+
+    // Many fills on one page, and as one group: a grid of every fill style
+    // and a few zigzags, or a hundred zigzags across the whole board.
+    {
+        const int zigzags = costly ? 100 : 4;
+        const int edges = costly ? 300 : 60;
+        QList<FillFigure *> fills;
+        if (!costly)
+            for (int i = 0; i < 24; ++i)
+                fills << filledCell(i);
+        for (int i = 0; i < zigzags; ++i)
+            fills << zigzag(edges, i, QColor::fromHsv((i * 29) % 360, 180, 200, 160));
+        auto *page = new TPageAttr(Qt::white);
+        auto *group = new FigureContainer(fills.first()->Clone());
+        for (int i = 0; i < fills.size(); ++i) {
+            if (i > 0)
+                group->addFigure(fills.at(i)->Clone());
+            page->getFCList()->append(placed(fills.at(i)));
+        }
+        group->setRect();
+        ok = writeFile(edf + QStringLiteral("fills.edf"), objectBytes(group)) && ok;
+        ok = writeFile(cdf + QStringLiteral("fills-many.cdf"), lessonBytes(page)) && ok;
+        delete group;
+        written += 2;
+    }
+    return written;
+}
 } // namespace
 
 int main(int argc, char **argv)
@@ -334,6 +651,13 @@ int main(int argc, char **argv)
             written += 2;
         }
     }
-    printf("%d seeds in %s\n", written, argv[1]);
+    // Every kind of picture in every place that holds one, texts of marks
+    // and mixed directions, and pages of many fills.
+    written += writeHeldParts(root.path(), false, ok);
+    // The same made costly, kept apart: hostile/cdf and hostile/edf.
+    if (!root.mkpath(QStringLiteral("hostile/cdf")) || !root.mkpath(QStringLiteral("hostile/edf")))
+        return 1;
+    const int hostile = writeHeldParts(root.filePath(QStringLiteral("hostile")), true, ok);
+    printf("%d seeds and %d hostile seeds in %s\n", written, hostile, argv[1]);
     return ok ? 0 : 1;
 }

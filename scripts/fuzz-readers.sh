@@ -7,16 +7,21 @@
 # Both readers run at the same time for the given seconds (default 600),
 # sharing the given number of cores (default 2). Installs clang and its
 # runtimes when they are missing, builds the targets in their own folder
-# (${LUMENTA_FUZZ_DIR:-build-fuzz}, never the normal build), writes a seed
-# corpus with the program's own writer (the kept findings of fuzz/findings/
-# are read as seeds too) and leaves per reader: the grown
-# corpus, any finding (crash-*, timeout-*, oom-*, leak-*) and the log, under
-# <build folder>/run/<reader>/. Every input a reader accepts is drawn at
-# board size (1920 x 1080), written, read back and written again. A finding
-# is a crash, a sanitizer report, a board-size draw taking over 1 s of
-# processor time (LUMENTA_FUZZ_DRAW_MS), a written file that does not open
-# again or does not write the same bytes, an input taking over 3 s or an
-# allocation over 512 MiB. Exits non-zero when either reader has a finding.
+# (${LUMENTA_FUZZ_DIR:-build-fuzz}, never the normal build) and writes a seed
+# corpus with the program's own writer, hostile seeds included.
+#
+# Every input a reader accepts is painted as the board shows it (every page,
+# on the board's own canvases at 1920 x 1080), written, read back and written
+# again. A finding is a crash, a sanitizer report, a paint taking over 1 s of
+# processor time, a written file that does not open again or does not write
+# the same bytes, an input taking over 1 s, or a process over 1 GiB.
+#
+# First every seed and every kept finding (fuzz/findings/<reader>/) is run
+# once, going on past each one that fails; then libFuzzer's fork mode fuzzes
+# from those that passed, keeping every finding and going on for the whole
+# time. Each reader leaves under <build folder>/run/<reader>/ its grown
+# corpus, its findings (findings/crash-*, timeout-*, oom-*, leak-*) and its
+# logs. Exits non-zero when either reader has a finding.
 set -euo pipefail
 
 seconds="${1:-600}"
@@ -37,20 +42,24 @@ if ! command -v clang++ >/dev/null || ! probe; then
   if [ "$(id -u)" -ne 0 ]; then SUDO="sudo"; fi
   export DEBIAN_FRONTEND=noninteractive
   $SUDO apt-get update -qq
-  $SUDO apt-get install -y -qq --no-install-recommends clang libclang-rt-dev
+  $SUDO apt-get install -y -qq --no-install-recommends clang-14 clang libclang-rt-14-dev
   probe || { echo "clang cannot link a libFuzzer target" >&2; exit 1; }
 fi
 
 if [ ! -f "$build/build.ninja" ]; then
+  launcher=()
+  if command -v ccache >/dev/null; then launcher=(-DCMAKE_CXX_COMPILER_LAUNCHER=ccache); fi
   cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
-    -DCMAKE_CXX_COMPILER=clang++ -DLUMENTA_FUZZ=ON
+    -DCMAKE_CXX_COMPILER=clang++ -DLUMENTA_FUZZ=ON "${launcher[@]}"
 fi
 cmake --build "$build" --parallel "${LUMENTA_JOBS:-3}" --target fuzz_cdf fuzz_edf fuzz_seeds
 
+mkdir -p "$run"
 rm -rf "$run/seeds"
 QT_QPA_PLATFORM=offscreen "$build/bin/fuzz_seeds" "$run/seeds"
 
-# Half the cores each; libFuzzer's fork mode spreads one reader over several.
+# Half the cores each, in libFuzzer's fork mode: a finding ends only the
+# worker that found it, and the run goes on.
 per=$(( cores / 2 ))
 [ "$per" -ge 1 ] || per=1
 # The font library keeps a few allocations for the life of the process;
@@ -61,23 +70,97 @@ export ASAN_OPTIONS="${ASAN_OPTIONS:-quarantine_size_mb=64:allocator_release_to_
 export UBSAN_OPTIONS="${UBSAN_OPTIONS:-print_stacktrace=1:halt_on_error=1}"
 export QT_QPA_PLATFORM=offscreen
 
+# Each input has 1 s (libFuzzer's timer) and the process 1 GiB; a single
+# allocation over 512 MiB is a finding at once.
+limits=(-timeout=1 -rss_limit_mb=1024 -malloc_limit_mb=512)
+
+# A seed's name in the corpus and among the findings, by where it comes from:
+# a seed, a hostile seed or a kept finding may share a file name.
+origin_name() {
+  case "$1" in
+    "$run/seeds/hostile/"*) echo "hostile-seed-$(basename "$1")" ;;
+    "$root/fuzz/findings/"*) echo "kept-finding-$(basename "$1")" ;;
+    *) echo "seed-$(basename "$1")" ;;
+  esac
+}
+
+# Runs every file given once, in one process, going on past each that fails:
+# the one that failed is a finding (its artifact is in findings/), and the
+# run starts again after it. The files that passed are listed in passed.txt.
+seed_pass() {
+  local reader="$1" dir="$2"
+  shift 2
+  local files=("$@") log="$dir/seeds.log" attempt=0
+  : >"$dir/passed.txt"
+  : >"$log"
+  while [ "${#files[@]}" -gt 0 ]; do
+    attempt=$((attempt + 1))
+    if ( cd "$dir" && "$build/bin/fuzz_$reader" "${limits[@]}" -artifact_prefix="$dir/findings/" \
+          "${files[@]}" >"$dir/seeds-$attempt.log" 2>&1 ); then
+      printf '%s\n' "${files[@]}" >>"$dir/passed.txt"
+      cat "$dir/seeds-$attempt.log" >>"$log"
+      break
+    fi
+    cat "$dir/seeds-$attempt.log" >>"$log"
+    # libFuzzer names each file before it runs it.
+    local failed
+    failed=$(grep -a '^Running: ' "$dir/seeds-$attempt.log" | tail -n 1 | sed 's/^Running: //')
+    local rest=() seen=0
+    for f in "${files[@]}"; do
+      if [ "$seen" = 1 ]; then
+        rest+=("$f")
+      elif [ "$f" = "$failed" ]; then
+        seen=1
+        echo "$failed" >>"$dir/failed-seeds.txt"
+        # libFuzzer keeps no artifact of a file it was given: the finding
+        # is kept here, named by its kind and the seed.
+        local kind=crash
+        if grep -aq 'ERROR: libFuzzer: timeout' "$dir/seeds-$attempt.log"; then
+          kind=timeout
+        elif grep -aq 'ERROR: libFuzzer: out-of-memory' "$dir/seeds-$attempt.log"; then
+          kind=oom
+        elif grep -aq 'ERROR: LeakSanitizer' "$dir/seeds-$attempt.log"; then
+          kind=leak
+        fi
+        cp -f "$failed" "$dir/findings/$kind-$(origin_name "$failed")"
+      else
+        echo "$f" >>"$dir/passed.txt"
+      fi
+    done
+    # A failure before the first file (the start-up itself) would loop.
+    if [ "$seen" = 0 ]; then
+      echo "fuzz_$reader failed before its first input; see $dir/seeds-$attempt.log" >&2
+      return 1
+    fi
+    files=("${rest[@]}")
+  done
+  rm -f "$dir"/seeds-*.log
+}
+
 pids=()
 for reader in cdf edf; do
   dir="$run/$reader"
-  mkdir -p "$dir/corpus"
-  rm -f "$dir"/crash-* "$dir"/timeout-* "$dir"/oom-* "$dir"/leak-* "$dir"/slow-unit-*
-  # Any single allocation over 512 MiB is a finding. The whole process may
-  # grow further: it holds the sanitizers' shadow memory, every installed
-  # font (loaded up front) and the corpus, well above 512 MiB after a while.
-  args=(-max_total_time="$seconds" -timeout=3 -rss_limit_mb=1536 -malloc_limit_mb=512
-        -max_len=16384 -print_final_stats=1 -artifact_prefix="$dir/")
-  if [ "$per" -gt 1 ]; then
-    # Every finding is kept and the run goes on for its whole time, so that
-    # one finding does not hide the others.
-    args+=(-fork="$per" -ignore_crashes=1 -ignore_timeouts=1 -ignore_ooms=1)
-  fi
-  ( cd "$dir" && "$build/bin/fuzz_$reader" "${args[@]}" corpus "$run/seeds/$reader" "$root/fuzz/findings/$reader" \
-      >"$dir/fuzz.log" 2>&1 ) &
+  mkdir -p "$dir/corpus" "$dir/findings"
+  rm -rf "$dir/findings" "$dir/failed-seeds.txt" "$dir"/fuzz-*.log
+  mkdir -p "$dir/findings"
+  mapfile -t seeds < <(find "$run/seeds/$reader" "$run/seeds/hostile/$reader" "$root/fuzz/findings/$reader" \
+    -type f | sort)
+  (
+    seed_pass "$reader" "$dir" "${seeds[@]}"
+    # What passed joins the corpus; fork mode runs it all once (which gives
+    # the coverage it starts from) and gives each worker a share of it.
+    while read -r f; do
+      [ -n "$f" ] && cp -f "$f" "$dir/corpus/$(origin_name "$f")"
+    done <"$dir/passed.txt"
+    # Seeds may be larger than what libFuzzer makes up on its own; it cuts
+    # longer inputs to the largest length it is given.
+    largest=$(find "$dir/corpus" -type f -printf '%s\n' | sort -n | tail -n 1)
+    maxlen=$(( ${largest:-0} > 16384 ? ${largest:-0} : 16384 ))
+    cd "$dir" && "$build/bin/fuzz_$reader" "${limits[@]}" -max_total_time="$seconds" -max_len="$maxlen" \
+      -print_final_stats=1 -artifact_prefix="$dir/findings/" \
+      -fork="$per" -ignore_crashes=1 -ignore_timeouts=1 -ignore_ooms=1 \
+      corpus >"$dir/fuzz.log" 2>&1
+  ) &
   pids+=($!)
 done
 failed=0
@@ -85,24 +168,26 @@ for pid in "${pids[@]}"; do
   wait "$pid" || failed=1
 done
 
-# One line per reader for the README: executions, coverage, findings.
+# One line per reader for the docs: executions, coverage, findings.
 for reader in cdf edf; do
   dir="$run/$reader"
   # Fork mode reports its executions on its progress lines, not as stats.
-  execs=$(grep -ho 'stat::number_of_executed_units: *[0-9]*' "$dir/fuzz.log" | awk '{s+=$2} END {print s+0}' || true)
-  if [ "${execs:-0}" = 0 ]; then
-    execs=$(grep -E '^#[0-9]+' "$dir/fuzz.log" | tail -n 1 | sed -n 's/^#\([0-9]*\).*/\1/p' || true)
-  fi
-  last=$(grep -E '^#[0-9]+' "$dir/fuzz.log" | tail -n 1 || true)
+  execs=$(grep -aE '^#[0-9]+' "$dir/fuzz.log" | tail -n 1 | sed -n 's/^#\([0-9]*\).*/\1/p' || true)
+  last=$(grep -aE '^#[0-9]+' "$dir/fuzz.log" | tail -n 1 || true)
   cov=$(sed -n 's/.* cov: \([0-9]*\).*/\1/p' <<<"$last" || true)
   ft=$(sed -n 's/.* ft: \([0-9]*\).*/\1/p' <<<"$last")
   corp=$(sed -n 's/.* corp: \([0-9]*\).*/\1/p' <<<"$last")
-  findings=$(find "$dir" -maxdepth 1 \( -name 'crash-*' -o -name 'timeout-*' -o -name 'oom-*' -o -name 'leak-*' \) | wc -l)
-  # Of those, the board's own checks: slow board-size draws and files the
+  findings=$(find "$dir/findings" -maxdepth 1 -type f | wc -l)
+  seedsFailed=$(cat "$dir/failed-seeds.txt" 2>/dev/null | wc -l)
+  # Of those, the board's own checks: slow board-size paints and files the
   # board wrote that did not open again unchanged.
-  slow=$(cat "$dir"/*.log 2>/dev/null | grep -c '==lumenta== slow draw' || true)
-  trip=$(cat "$dir"/*.log 2>/dev/null | grep -c '==lumenta== round trip' || true)
-  rss=$(grep -ho 'stat::peak_rss_mb: *[0-9]*' "$dir/fuzz.log" | awk '{if ($2 > m) m = $2} END {print m+0}' || true)
-  echo "$reader: ${seconds}s on $per core(s), $execs executions, coverage ${cov:-?} edges / ${ft:-?} features, corpus ${corp:-?}, peak ${rss} MiB, findings $findings (slow draws $slow, round trips $trip)"
+  slow=$(cat "$dir"/*.log 2>/dev/null | grep -ac '==lumenta== slow draw' || true)
+  trip=$(cat "$dir"/*.log 2>/dev/null | grep -ac '==lumenta== round trip' || true)
+  # Fork mode's workers report their peak in logs of their own, which go
+  # with them.
+  rss=$(grep -aho 'stat::peak_rss_mb: *[0-9]*' "$dir/fuzz.log" | awk '{if ($2 > m) m = $2} END {if (m) print m " MiB"; else print "?"}' || true)
+  echo "$reader: ${seconds}s on $per core(s), $execs executions, coverage ${cov:-?} edges / ${ft:-?} features, corpus ${corp:-?}, peak ${rss}, findings $findings (of them seeds $seedsFailed, slow paints $slow, round trips $trip)"
+  if [ -s "$dir/failed-seeds.txt" ]; then sed 's/^/  seed with a finding: /' "$dir/failed-seeds.txt"; fi
 done | tee "$run/summary.txt"
+grep -q 'findings [1-9]' "$run/summary.txt" && failed=1
 exit "$failed"
