@@ -1,5 +1,6 @@
 #include "document/LessonHtml.h"
 #include "document/LessonTextModel.h"
+#include "document/TextCost.h"
 
 #include <QBuffer>
 #include <QFontDatabase>
@@ -566,6 +567,8 @@ private:
     int m_paragraph = -1;
     int m_opened = 0;
     int m_text = 0;
+    int m_marks = 0;     // marks the last character of paragraph m_marksOf carries
+    int m_marksOf = -1;
     int m_runs = 0;
     int m_cells = 0;
     int m_tableDepth = 0;
@@ -637,15 +640,21 @@ private:
     {
         // Characters that stand for structure in a text document are no
         // text: a paragraph break is a line break, frame marks go.
-        for (qsizetype i = 0; i < t.size(); ++i) {
-            const char16_t u = t.at(i).unicode();
+        QString kept;
+        kept.reserve(t.size());
+        for (const QChar c : std::as_const(t)) {
+            const char16_t u = c.unicode();
             if (u == QChar::ParagraphSeparator)
-                t[i] = QChar::LineSeparator;
-            else if (u == 0xfdd0 || u == 0xfdd1 || u == QChar::ObjectReplacementCharacter || u == 0)
-                t.remove(i--, 1);
+                kept += QChar(QChar::LineSeparator);
+            else if (!(u == 0xfdd0 || u == 0xfdd1 || u == QChar::ObjectReplacementCharacter || u == 0))
+                kept += c;
         }
-        if (t.isEmpty())
+        if (kept.isEmpty())
             return;
+        // Marks past what one letter may carry are left out, counted across
+        // the runs of a paragraph.
+        int marks = m_paragraph >= 0 && m_paragraph == m_marksOf ? m_marks : 0;
+        t = TextCost::streamSafe(kept, &marks);
         if (t.size() > kMaxText - m_text) {
             t.truncate(std::max(0, kMaxText - m_text));
             cut();
@@ -655,6 +664,8 @@ private:
         }
         m_text += int(t.size());
         Paragraph &p = paragraph(s);
+        m_marks = marks;
+        m_marksOf = m_paragraph;
         if (!p.runs.empty() && p.runs.back().picture < 0 && p.runs.back().format == s.chars)
             p.runs.back().text += t;
         else if (p.runs.empty() || newRun())
@@ -1227,6 +1238,60 @@ private:
     }
 };
 
+// Whether the parser reads the markup in time linear in its length. It
+// compares each attribute of an element with all the ones before it, so
+// an element of thousands of attributes took seconds: a linear look over
+// the bytes counts them first. A value counts with its name; text that
+// merely holds a "<" may count more than there are, never fewer.
+bool linearForParser(const QByteArray &bytes)
+{
+    bool inTag = false;
+    bool gap = false;    // white space since the last token
+    bool value = false;  // the next token is a value, after "="
+    char quote = 0;
+    int attributes = 0;
+    const qsizetype n = bytes.size();
+    for (qsizetype i = 0; i < n; ++i) {
+        const char c = bytes.at(i);
+        if (!inTag) {
+            if (c == '<' && i + 1 < n) {
+                const char next = bytes.at(i + 1);
+                if ((next >= 'a' && next <= 'z') || (next >= 'A' && next <= 'Z')) {
+                    inTag = true;
+                    gap = false;
+                    value = false;
+                    attributes = 0;
+                }
+            }
+            continue;
+        }
+        if (quote) {
+            if (c == quote)
+                quote = 0;
+            continue;
+        }
+        if (c == '>') {
+            inTag = false;
+        } else if (c == '"' || c == '\'') {
+            quote = c;
+            value = false;
+            gap = false;
+        } else if (c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\f') {
+            gap = true;
+        } else if (c == '=') {
+            value = true;
+            gap = false;
+        } else {
+            if (gap && !value && c != '/' && ++attributes > kMaxAttributes)
+                return false;
+            if (!gap || value)
+                value = false;
+            gap = false;
+        }
+    }
+    return true;
+}
+
 } // namespace
 
 Model read(const QString &html)
@@ -1246,6 +1311,10 @@ Model read(const QString &html)
         QStringLiteral("(<li style=\"[^\"<>]*\"(?: align=\"[a-z]{1,8}\")?(?: dir='[a-z]{3}')?) style=\""));
     source.replace(secondStyle, QStringLiteral("\\1 %1=\"").arg(QLatin1String(kSecondStyle)));
     const QByteArray bytes = source.toUtf8();
+    if (!linearForParser(bytes)) {
+        model.complete = false;
+        return model;
+    }
     htmlParserCtxtPtr ctxt = htmlNewParserCtxt();
     if (!ctxt) {
         model.complete = false;

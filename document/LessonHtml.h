@@ -18,6 +18,7 @@ constexpr int kMaxLength = 2 * 1024 * 1024;   // characters of HTML source
 constexpr int kMaxText = 32768;               // characters of text (a picture counts as one)
 constexpr int kMaxDepth = 64;                 // open elements at once
 constexpr int kMaxElements = 131072;          // elements the parser reads
+constexpr int kMaxAttributes = 64;            // attributes of one element
 constexpr int kMaxBlocks = 4096;              // paragraphs
 constexpr int kMaxRuns = 1024;                // runs of differently formatted characters
 constexpr int kMaxTableCells = 1024;          // table cells after spans, all tables together

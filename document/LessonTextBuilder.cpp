@@ -3,6 +3,7 @@
 #include "document/LessonHtml.h"
 #include "document/LessonTextModel.h"
 #include "document/LessonTextWidgets.h"
+#include "document/TextCost.h"
 
 #include <QTextBlock>
 #include <QTextCursor>
@@ -144,6 +145,13 @@ bool buildDocument(QTextDocument *document, const QString &html, Overflow overfl
     }
     build(document, model);
     return true;
+}
+
+void buildWithinBudget(QTextDocument *document, const QString &html, double narrowest)
+{
+    buildDocument(document, html, Overflow::Cut);
+    if (TextCost::documentCost(document, narrowest) > TextCost::kBudget)
+        document->setPlainText(TextCost::affordablePart(document->toPlainText(), TextCost::kLargestPixels, narrowest));
 }
 
 QTextDocumentFragment fragment(const QString &html, QTextDocument *into)
