@@ -1,21 +1,15 @@
 #include "document/LessonHtml.h"
+#include "document/LessonTextModel.h"
 #include "document/PictureReader.h"
+#include "document/TextCost.h"
 
-#include <QBuffer>
 #include <QFontDatabase>
 #include <QFontInfo>
 #include <QGuiApplication>
 #include <QHash>
 #include <QImage>
-#include <QImageReader>
-#include <QMimeData>
 #include <QRegularExpression>
-#include <QTextBlock>
-#include <QTextCursor>
-#include <QTextList>
-#include <QTextTable>
-#include <QUrl>
-#include <QVariant>
+#include <QTextFormat>
 
 #include <libxml/HTMLparser.h>
 #include <libxml/SAX2.h>
@@ -24,13 +18,12 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <iterator>
 #include <deque>
 #include <vector>
 
-namespace {
+namespace LessonHtml {
 
-// What a document is given for a picture the text does not hold: nothing
-// to show.
 const QImage &noPicture()
 {
     static const QImage nothing = [] {
@@ -41,10 +34,6 @@ const QImage &noPicture()
     return nothing;
 }
 
-} // namespace
-
-namespace LessonHtml {
-
 namespace {
 
 // The parser's own stack of open elements is searched on every end tag; it
@@ -53,65 +42,6 @@ namespace {
 constexpr int kParseDepth = 4 * kMaxDepth;
 
 constexpr const char *kSecondStyle = "x-qt-block-style";
-
-// ---------------------------------------------------------------- the model
-
-struct Picture
-{
-    QString name;   // the inline data it came from, or a name of our own when it has none
-    QImage image;   // null: shown as nothing, at its size
-    double width = 0;
-    double height = 0;
-};
-
-struct Run
-{
-    QString text;
-    QTextCharFormat format;
-    int picture = -1;
-};
-
-struct Block
-{
-    bool table = false;
-    int index = 0;
-};
-
-struct Paragraph
-{
-    QTextBlockFormat format;
-    QTextCharFormat chars;
-    std::vector<Run> runs;
-    int list = -1;
-};
-
-struct Cell
-{
-    int row = 0;
-    int column = 0;
-    int rowSpan = 1;
-    int columnSpan = 1;
-    QTextTableCellFormat format;
-    std::vector<Block> blocks;
-};
-
-struct Table
-{
-    QTextTableFormat format;
-    int rows = 0;
-    int columns = 0;
-    std::vector<Cell> cells;
-};
-
-struct Model
-{
-    std::deque<Paragraph> paragraphs;
-    std::deque<Table> tables;
-    std::vector<QTextListFormat> lists;
-    std::vector<Picture> pictures;
-    std::vector<Block> body;
-    bool complete = true;
-};
 
 // ------------------------------------------------------------ small helpers
 
@@ -166,11 +96,62 @@ QString attribute(xmlNodePtr node, const char *name)
     return QString();
 }
 
-double clampTo(double v, double lo, double hi)
+// Every value the markup sets is held to what the editor can set, here and
+// nowhere else.
+enum class Value {
+    Channel,     // a colour channel
+    FontPoints,
+    FontWeight,
+    FontStep,    // the size steps of a font element, as written
+    FontSize,    // those steps as an index of the sizes, from 1
+    Spacing,     // letter and word spacing
+    Margin,      // paragraph and table margins, first-line indent
+    Indent,      // paragraph and list indent steps
+    ListIndent,  // the indent a list nested in another takes
+    Percent,
+    Width,       // table, column and cell widths
+    PictureSide,
+    Border,
+    Padding,     // cell padding and spacing
+    Span,        // rows or columns a cell spans
+};
+
+struct Range
 {
+    double lo;
+    double hi;
+};
+
+constexpr Range kRanges[] = {
+    {0, 255},                          // Channel
+    {kMinFontPoints, kMaxFontPoints},  // FontPoints
+    {100, 900},                        // FontWeight
+    {-8, 8},                           // FontStep
+    {1, 7},                            // FontSize
+    {0, kMaxSpacing},                  // Spacing
+    {0, kMaxMargin},                   // Margin
+    {0, kMaxIndent},                   // Indent
+    {1, kMaxIndent},                   // ListIndent
+    {0, 100},                          // Percent
+    {0, kMaxWidth},                    // Width
+    {0, kMaxPictureSide},              // PictureSide
+    {0, kMaxBorder},                   // Border
+    {0, kMaxPadding},                  // Padding
+    {1, 65535},                        // Span
+};
+static_assert(std::size(kRanges) == size_t(Value::Span) + 1, "one range for every value");
+
+double held(Value what, double v)
+{
+    const Range r = kRanges[size_t(what)];
     if (!std::isfinite(v))
-        return lo;
-    return std::clamp(v, lo, hi);
+        return r.lo;
+    return std::clamp(v, r.lo, r.hi);
+}
+
+int heldInt(Value what, double v)
+{
+    return int(held(what, v));
 }
 
 // A length as Qt's style reader takes one: a number with its exponent and
@@ -218,12 +199,12 @@ Length readLength(QStringView text)
     return l;
 }
 
-int readInt(const QString &text, int lo, int hi, int otherwise)
+int readInt(const QString &text, Value what, int otherwise)
 {
     const Length l = readLength(text);
     if (!l.ok || l.percent)
         return otherwise;
-    return int(clampTo(std::floor(l.value), lo, hi));
+    return heldInt(what, std::floor(l.value));
 }
 
 QColor readColour(const QString &text)
@@ -252,7 +233,7 @@ QColor readColour(const QString &text)
                 d = d * 255.0 / 100.0;
             else if (i == 3 && d <= 1.0)
                 d *= 255.0;
-            c[i] = int(std::lround(clampTo(d, 0, 255)));
+            c[i] = int(std::lround(held(Value::Channel, d)));
         }
         return QColor(c[0], c[1], c[2], c[3]);
     }
@@ -317,7 +298,7 @@ double readPoints(const QString &value)
         if (l.ok && !l.percent)
             points = l.value * 72.0 / 96.0;
     }
-    return clampTo(points, kMinFontPoints, kMaxFontPoints);
+    return held(Value::FontPoints, points);
 }
 
 // The declarations of a style attribute, in order.
@@ -350,6 +331,24 @@ QList<std::pair<QString, QString>> declarations(const QString &style)
     return out;
 }
 
+// The declarations of an element's style, in order: its style attribute,
+// then the second one Qt's writer gives a list item.
+QList<std::pair<QString, QString>> styleOf(xmlNodePtr n)
+{
+    QString style;
+    for (xmlAttrPtr a = n->properties; a; a = a->next) {
+        if (!a->name)
+            continue;
+        const char *an = reinterpret_cast<const char *>(a->name);
+        if (std::strcmp(an, "style") == 0 || std::strcmp(an, kSecondStyle) == 0) {
+            xmlChar *raw = xmlNodeListGetString(n->doc, a->children, 1);
+            style += fromXml(raw) + QLatin1Char(';');
+            xmlFree(raw);
+        }
+    }
+    return declarations(style);
+}
+
 // The style a node's content inherits.
 struct Style
 {
@@ -376,7 +375,7 @@ void applyCharDeclaration(const QString &name, const QString &value, QTextCharFo
         else if (v == QLatin1String("normal") || v == QLatin1String("lighter"))
             f.setFontWeight(QFont::Normal);
         else if (const Length l = readLength(v); l.ok && !l.percent)
-            f.setFontWeight(int(clampTo(std::round(l.value), 100, 900)));
+            f.setFontWeight(heldInt(Value::FontWeight, std::round(l.value)));
     } else if (name == QLatin1String("font-style")) {
         f.setFontItalic(v == QLatin1String("italic") || v == QLatin1String("oblique"));
     } else if (name == QLatin1String("text-decoration")) {
@@ -396,7 +395,7 @@ void applyCharDeclaration(const QString &name, const QString &value, QTextCharFo
         const Length l = readLength(v);
         if (!l.ok || l.percent)
             return;
-        const double spacing = clampTo(l.value, 0, kMaxSpacing);
+        const double spacing = held(Value::Spacing, l.value);
         if (name == QLatin1String("letter-spacing")) {
             f.setFontLetterSpacingType(QFont::AbsoluteSpacing);
             f.setFontLetterSpacing(spacing);
@@ -416,7 +415,7 @@ void applyCharDeclaration(const QString &name, const QString &value, QTextCharFo
 double readMargin(const QString &value)
 {
     const Length l = readLength(value);
-    return l.ok && !l.percent ? clampTo(l.value, 0, kMaxMargin) : 0;
+    return l.ok && !l.percent ? held(Value::Margin, l.value) : 0;
 }
 
 void applyBlockDeclaration(const QString &name, const QString &value, Style &s)
@@ -455,7 +454,7 @@ void applyBlockDeclaration(const QString &name, const QString &value, Style &s)
     } else if (name == QLatin1String("text-indent")) {
         b.setTextIndent(readMargin(v));
     } else if (name == QLatin1String("-qt-block-indent")) {
-        b.setIndent(readInt(v, 0, kMaxIndent, 0));
+        b.setIndent(readInt(v, Value::Indent, 0));
     } else if (name == QLatin1String("-qt-paragraph-type")) {
         s.emptyMarked = v == QLatin1String("empty");
     } else if (name == QLatin1String("white-space")) {
@@ -482,8 +481,8 @@ QTextLength readWidth(const QString &value)
     if (!l.ok)
         return QTextLength();
     if (l.percent)
-        return QTextLength(QTextLength::PercentageLength, clampTo(l.value, 0, 100));
-    return QTextLength(QTextLength::FixedLength, clampTo(l.value, 0, kMaxWidth));
+        return QTextLength(QTextLength::PercentageLength, held(Value::Percent, l.value));
+    return QTextLength(QTextLength::FixedLength, held(Value::Width, l.value));
 }
 
 QTextListFormat::Style readListStyle(const QString &value, QTextListFormat::Style otherwise)
@@ -502,6 +501,29 @@ QTextListFormat::Style readListStyle(const QString &value, QTextListFormat::Styl
             return style;
     }
     return otherwise;
+}
+
+// The one place a picture held in a text is decoded, from the bytes of its
+// inline data and the kind of picture that data names. Null when it does
+// not decode, or when it would take more than `pixelsLeft` pixels, which
+// sets `tooLarge`.
+QImage decodeTextPicture(const QByteArray &bytes, const QString &kind, qint64 pixelsLeft, bool *tooLarge)
+{
+    // Read as the kind its label names (image/png ...), never as what the
+    // bytes look like: an SVG reader would open files named inside it.
+    const PictureReader::Kind k = PictureReader::kindOfLabel(kind);
+    const PictureReader::Info info = PictureReader::inspect(bytes, k);
+    if (info.status == PictureReader::Status::TooCostly) {
+        *tooLarge = true;
+        return QImage();
+    }
+    if (info.status != PictureReader::Status::Ok || info.size.isEmpty())
+        return QImage();
+    if (qint64(info.size.width()) * info.size.height() > pixelsLeft) {
+        *tooLarge = true;
+        return QImage();
+    }
+    return PictureReader::decode(bytes, k);
 }
 
 // ---------------------------------------------------------------- the reader
@@ -545,6 +567,8 @@ private:
     int m_paragraph = -1;
     int m_opened = 0;
     int m_text = 0;
+    int m_marks = 0;     // marks the last character of paragraph m_marksOf carries
+    int m_marksOf = -1;
     int m_runs = 0;
     int m_cells = 0;
     int m_tableDepth = 0;
@@ -616,15 +640,21 @@ private:
     {
         // Characters that stand for structure in a text document are no
         // text: a paragraph break is a line break, frame marks go.
-        for (qsizetype i = 0; i < t.size(); ++i) {
-            const char16_t u = t.at(i).unicode();
+        QString kept;
+        kept.reserve(t.size());
+        for (const QChar c : std::as_const(t)) {
+            const char16_t u = c.unicode();
             if (u == QChar::ParagraphSeparator)
-                t[i] = QChar::LineSeparator;
-            else if (u == 0xfdd0 || u == 0xfdd1 || u == QChar::ObjectReplacementCharacter || u == 0)
-                t.remove(i--, 1);
+                kept += QChar(QChar::LineSeparator);
+            else if (!(u == 0xfdd0 || u == 0xfdd1 || u == QChar::ObjectReplacementCharacter || u == 0))
+                kept += c;
         }
-        if (t.isEmpty())
+        if (kept.isEmpty())
             return;
+        // Marks past what one letter may carry are left out, counted across
+        // the runs of a paragraph.
+        int marks = m_paragraph >= 0 && m_paragraph == m_marksOf ? m_marks : 0;
+        t = TextCost::streamSafe(kept, &marks);
         if (t.size() > kMaxText - m_text) {
             t.truncate(std::max(0, kMaxText - m_text));
             cut();
@@ -634,6 +664,8 @@ private:
         }
         m_text += int(t.size());
         Paragraph &p = paragraph(s);
+        m_marks = marks;
+        m_marksOf = m_paragraph;
         if (!p.runs.empty() && p.runs.back().picture < 0 && p.runs.back().format == s.chars)
             p.runs.back().text += t;
         else if (p.runs.empty() || newRun())
@@ -684,17 +716,6 @@ private:
 
     void styleAttributes(xmlNodePtr n, const char *name, Style &s, bool block)
     {
-        QString style;
-        for (xmlAttrPtr a = n->properties; a; a = a->next) {
-            if (!a->name)
-                continue;
-            const char *an = reinterpret_cast<const char *>(a->name);
-            if (std::strcmp(an, "style") == 0 || std::strcmp(an, kSecondStyle) == 0) {
-                xmlChar *raw = xmlNodeListGetString(n->doc, a->children, 1);
-                style += fromXml(raw) + QLatin1Char(';');
-                xmlFree(raw);
-            }
-        }
         if (block) {
             const QString align = attribute(n, "align");
             if (!align.isNull())
@@ -715,13 +736,13 @@ private:
             const QString size = attribute(n, "size").trimmed();
             if (!size.isEmpty()) {
                 static const double points[] = {8, 10, 12, 14, 18, 24, 36};
-                int step = readInt(size, -8, 8, 0);
+                int step = readInt(size, Value::FontStep, 0);
                 if (size.startsWith(QLatin1Char('+')) || size.startsWith(QLatin1Char('-')))
                     step += 3;
-                s.chars.setFontPointSize(points[std::clamp(step, 1, 7) - 1]);
+                s.chars.setFontPointSize(points[heldInt(Value::FontSize, step) - 1]);
             }
         }
-        const QList<std::pair<QString, QString>> ds = declarations(style);
+        const QList<std::pair<QString, QString>> ds = styleOf(n);
         for (const auto &[dn, dv] : ds) {
             applyCharDeclaration(dn, dv, s.chars);
             if (block)
@@ -853,27 +874,18 @@ private:
         }
         Picture p;
         const QString src = attribute(n, "src").trimmed();
-        static const QRegularExpression inlineData(QStringLiteral("^data:image/[a-z+.-]{1,16};base64,"),
+        static const QRegularExpression inlineData(QStringLiteral("^data:image/([a-z+.-]{1,16});base64,"),
                                                    QRegularExpression::CaseInsensitiveOption);
         const QRegularExpressionMatch data = inlineData.match(QStringView(src).left(64));
         if (data.hasMatch() && src.size() <= kMaxPictureSource) {
             const QByteArray bytes = QByteArray::fromBase64(QStringView(src).mid(data.capturedLength()).toLatin1());
-            // Read as the kind its label names (image/png ...), never as what the bytes look like.
-            const auto kind = PictureReader::kindOfLabel(src.mid(11, src.indexOf(QLatin1Char(';')) - 11));
-            const PictureReader::Info info = PictureReader::inspect(bytes, kind);
-            if (info.status == PictureReader::Status::TooCostly) {
+            bool tooLarge = false;
+            p.image = decodeTextPicture(bytes, data.captured(1).toLower(), kMaxPicturePixels - m_pixels, &tooLarge);
+            if (tooLarge)
                 cut();
-            } else if (info.status == PictureReader::Status::Ok) {
-                const qint64 pixels = qint64(info.size.width()) * info.size.height();
-                if (m_pixels + pixels > kMaxPicturePixels) {
-                    cut();
-                } else {
-                    p.image = PictureReader::decode(bytes, kind);
-                    if (!p.image.isNull()) {
-                        m_pixels += pixels;
-                        p.name = src;
-                    }
-                }
+            if (!p.image.isNull()) {
+                m_pixels += qint64(p.image.width()) * p.image.height();
+                p.name = src;
             }
         }
         if (p.name.isEmpty())
@@ -882,11 +894,11 @@ private:
         auto side = [](const QString &value, double &to) {
             const Length l = readLength(value);
             if (l.ok && !l.percent)
-                to = clampTo(l.value, 0, kMaxPictureSide);
+                to = held(Value::PictureSide, l.value);
         };
         side(attribute(n, "width"), w);
         side(attribute(n, "height"), h);
-        const QList<std::pair<QString, QString>> ds = declarations(attribute(n, "style"));
+        const QList<std::pair<QString, QString>> ds = styleOf(n);
         for (const auto &[dn, dv] : ds) {
             if (dn == QLatin1String("width"))
                 side(dv, w);
@@ -920,13 +932,13 @@ private:
         QTextListFormat f;
         QTextListFormat::Style style = ordered ? QTextListFormat::ListDecimal : QTextListFormat::ListDisc;
         style = readListStyle(attribute(n, "type"), style);
-        int indent = std::clamp(s.listLevel + 1, 1, kMaxIndent);
-        const QList<std::pair<QString, QString>> ds = declarations(attribute(n, "style"));
+        int indent = heldInt(Value::ListIndent, s.listLevel + 1);
+        const QList<std::pair<QString, QString>> ds = styleOf(n);
         for (const auto &[dn, dv] : ds) {
             if (dn == QLatin1String("list-style-type") || dn == QLatin1String("list-style"))
                 style = readListStyle(dv.trimmed().toLower(), style);
             else if (dn == QLatin1String("-qt-list-indent"))
-                indent = readInt(dv, 0, kMaxIndent, indent);
+                indent = readInt(dv, Value::Indent, indent);
         }
         // The editor's bullets switched off leave a list of no style at no
         // indent, which Qt's writer writes as a plain list at indent 0.
@@ -954,10 +966,10 @@ private:
         }
         Table t;
         QTextTableFormat &f = t.format;
-        f.setBorder(clampTo(readLength(attribute(n, "border")).value, 0, kMaxBorder));
+        f.setBorder(held(Value::Border, readLength(attribute(n, "border")).value));
         const QString spacing = attribute(n, "cellspacing");
-        f.setCellSpacing(spacing.isNull() ? 2 : clampTo(readLength(spacing).value, 0, kMaxPadding));
-        f.setCellPadding(clampTo(readLength(attribute(n, "cellpadding")).value, 0, kMaxPadding));
+        f.setCellSpacing(spacing.isNull() ? 2 : held(Value::Padding, readLength(spacing).value));
+        f.setCellPadding(held(Value::Padding, readLength(attribute(n, "cellpadding")).value));
         const QString width = attribute(n, "width");
         if (!width.isNull())
             f.setWidth(readWidth(width));
@@ -969,7 +981,7 @@ private:
             f.setAlignment(Qt::AlignHCenter);
         else if (align == QLatin1String("right"))
             f.setAlignment(Qt::AlignRight);
-        const QList<std::pair<QString, QString>> ds = declarations(attribute(n, "style"));
+        const QList<std::pair<QString, QString>> ds = styleOf(n);
         for (const auto &[dn, dv] : ds) {
             if (dn == QLatin1String("margin-top"))
                 f.setTopMargin(readMargin(dv));
@@ -1183,17 +1195,9 @@ private:
         const QString align = attribute(n, "align");
         if (!align.isNull())
             applyAlignAttribute(align, s.block);
-        QString style;
-        for (xmlAttrPtr a = n->properties; a; a = a->next) {
-            if (a->name && std::strcmp(reinterpret_cast<const char *>(a->name), "style") == 0) {
-                xmlChar *raw = xmlNodeListGetString(n->doc, a->children, 1);
-                style += fromXml(raw);
-                xmlFree(raw);
-            }
-        }
-        const QList<std::pair<QString, QString>> ds = declarations(style);
+        const QList<std::pair<QString, QString>> ds = styleOf(n);
         for (const auto &[dn, dv] : ds) {
-            const double pad = clampTo(readLength(dv).value, 0, kMaxPadding);
+            const double pad = held(Value::Padding, readLength(dv).value);
             if (dn == QLatin1String("padding"))
                 f.setPadding(pad);
             else if (dn == QLatin1String("padding-top"))
@@ -1222,8 +1226,8 @@ private:
             }
         }
         s.blockChars = s.chars;
-        const int rowSpan = readInt(attribute(n, "rowspan"), 1, 65535, 1);
-        const int columnSpan = readInt(attribute(n, "colspan"), 1, 65535, 1);
+        const int rowSpan = readInt(attribute(n, "rowspan"), Value::Span, 1);
+        const int columnSpan = readInt(attribute(n, "colspan"), Value::Span, 1);
         const QString width = attribute(n, "width");
         if (!newCell(w, rowSpan, columnSpan, f, width.isNull() ? QTextLength() : readWidth(width)))
             return;
@@ -1233,6 +1237,62 @@ private:
         m_paragraph = -1;
     }
 };
+
+// Whether the parser reads the markup in time linear in its length. It
+// compares each attribute of an element with all the ones before it, so
+// an element of thousands of attributes took seconds: a linear look over
+// the bytes counts them first. A value counts with its name; text that
+// merely holds a "<" may count more than there are, never fewer.
+bool linearForParser(const QByteArray &bytes)
+{
+    bool inTag = false;
+    bool gap = false;    // white space since the last token
+    bool value = false;  // the next token is a value, after "="
+    char quote = 0;
+    int attributes = 0;
+    const qsizetype n = bytes.size();
+    for (qsizetype i = 0; i < n; ++i) {
+        const char c = bytes.at(i);
+        if (!inTag) {
+            if (c == '<' && i + 1 < n) {
+                const char next = bytes.at(i + 1);
+                if ((next >= 'a' && next <= 'z') || (next >= 'A' && next <= 'Z')) {
+                    inTag = true;
+                    gap = false;
+                    value = false;
+                    attributes = 0;
+                }
+            }
+            continue;
+        }
+        if (quote) {
+            if (c == quote)
+                quote = 0;
+            continue;
+        }
+        if (c == '>') {
+            inTag = false;
+        } else if (c == '"' || c == '\'') {
+            quote = c;
+            value = false;
+            gap = false;
+        } else if (c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\f') {
+            gap = true;
+        } else if (c == '=') {
+            value = true;
+            gap = false;
+        } else {
+            if (gap && !value && c != '/' && ++attributes > kMaxAttributes)
+                return false;
+            if (!gap || value)
+                value = false;
+            gap = false;
+        }
+    }
+    return true;
+}
+
+} // namespace
 
 Model read(const QString &html)
 {
@@ -1251,6 +1311,10 @@ Model read(const QString &html)
         QStringLiteral("(<li style=\"[^\"<>]*\"(?: align=\"[a-z]{1,8}\")?(?: dir='[a-z]{3}')?) style=\""));
     source.replace(secondStyle, QStringLiteral("\\1 %1=\"").arg(QLatin1String(kSecondStyle)));
     const QByteArray bytes = source.toUtf8();
+    if (!linearForParser(bytes)) {
+        model.complete = false;
+        return model;
+    }
     htmlParserCtxtPtr ctxt = htmlNewParserCtxt();
     if (!ctxt) {
         model.complete = false;
@@ -1273,192 +1337,4 @@ Model read(const QString &html)
     htmlFreeParserCtxt(ctxt);
     return model;
 }
-
-// ---------------------------------------------------------------- the builder
-
-void addPictures(QTextDocument *document, const Model &m)
-{
-    for (const Picture &p : m.pictures)
-        document->addResource(QTextDocument::ImageResource, QUrl(p.name), p.image.isNull() ? noPicture() : p.image);
-}
-
-class Builder
-{
-public:
-    Builder(QTextDocument *document, const Model &model) : m_document(document), m(model)
-    {
-        m_lists.assign(m.lists.size(), nullptr);
-    }
-
-    void build()
-    {
-        addPictures(m_document, m);
-        QTextCursor c(m_document);
-        c.beginEditBlock();
-        Fresh fresh = Fresh::Start;
-        blocks(c, m.body, fresh);
-        c.endEditBlock();
-    }
-
-private:
-    QTextDocument *m_document;
-    const Model &m;
-    std::vector<QTextList *> m_lists;
-
-    // Whether the cursor's block is still unused: at the start of the text,
-    // or just after a table's or cell's mark, where Qt's writer leaves an
-    // empty paragraph out (so one there would not read back).
-    enum class Fresh { No, Start, AfterMark };
-
-    void blocks(QTextCursor &c, const std::vector<Block> &list, Fresh &fresh)
-    {
-        for (const Block &b : list) {
-            if (b.table)
-                table(c, m.tables[size_t(b.index)], fresh);
-            else
-                paragraph(c, m.paragraphs[size_t(b.index)], fresh);
-        }
-    }
-
-    void paragraph(QTextCursor &c, const Paragraph &p, Fresh &fresh)
-    {
-        if (fresh == Fresh::AfterMark && p.runs.empty())
-            fresh = Fresh::No;
-        if (fresh != Fresh::No) {
-            c.setBlockFormat(p.format);
-            // The first paragraph of a cell keeps its characters' format on
-            // the cell's own mark, which holds the cell's spans too.
-            c.mergeBlockCharFormat(p.chars);
-            fresh = Fresh::No;
-        } else {
-            c.insertBlock(p.format, p.chars);
-        }
-        if (p.list >= 0) {
-            QTextList *&list = m_lists[size_t(p.list)];
-            if (list)
-                list->add(c.block());
-            else
-                list = c.createList(m.lists[size_t(p.list)]);
-        }
-        for (const Run &r : p.runs) {
-            if (r.picture >= 0) {
-                const Picture &picture = m.pictures[size_t(r.picture)];
-                // Qt's writer keeps no character format of a picture's.
-                QTextImageFormat image;
-                image.setName(picture.name);
-                image.setWidth(picture.width);
-                image.setHeight(picture.height);
-                c.insertImage(image);
-            } else {
-                c.insertText(r.text, r.format);
-            }
-        }
-    }
-
-    void table(QTextCursor &c, const Table &t, Fresh &fresh)
-    {
-        // Inserted at the end of the paragraph before it, which Qt keeps.
-        QTextTable *table = c.insertTable(t.rows, t.columns, t.format);
-        // A cell's format is set before it spans: setting it takes the span.
-        for (const Cell &cell : t.cells)
-            table->cellAt(cell.row, cell.column).setFormat(cell.format);
-        for (const Cell &cell : t.cells) {
-            if (cell.rowSpan > 1 || cell.columnSpan > 1)
-                table->mergeCells(cell.row, cell.column, cell.rowSpan, cell.columnSpan);
-        }
-        for (const Cell &cell : t.cells) {
-            QTextTableCell at = table->cellAt(cell.row, cell.column);
-            if (!at.isValid())
-                continue;
-            QTextCursor inner = at.firstCursorPosition();
-            Fresh innerFresh = Fresh::AfterMark;
-            blocks(inner, cell.blocks, innerFresh);
-        }
-        c = table->lastCursorPosition();
-        c.movePosition(QTextCursor::NextBlock);
-        fresh = Fresh::AfterMark;
-    }
-};
-
-void build(QTextDocument *document, const Model &model)
-{
-    // Built as Qt's own import builds: nothing to undo.
-    const bool undo = document->isUndoRedoEnabled();
-    document->setUndoRedoEnabled(false);
-    document->clear();
-    Builder(document, model).build();
-    document->setUndoRedoEnabled(undo);
-}
-
-} // namespace
-
-bool withinBounds(const QString &html)
-{
-    return read(html).complete;
-}
-
-bool buildDocument(QTextDocument *document, const QString &html, Overflow overflow)
-{
-    const Model model = read(html);
-    if (!model.complete && overflow == Overflow::Refuse) {
-        document->clear();
-        return false;
-    }
-    build(document, model);
-    return true;
-}
-
-QTextDocumentFragment fragment(const QString &html, QTextDocument *into)
-{
-    const Model model = read(html);
-    LessonTextDocument built;
-    build(&built, model);
-    if (into)
-        addPictures(into, model);
-    return QTextDocumentFragment(&built);
-}
-
 } // namespace LessonHtml
-
-LessonTextDocument::LessonTextDocument(QObject *parent) : QTextDocument(parent) {}
-
-QVariant LessonTextDocument::loadResource(int type, const QUrl &)
-{
-    // Every picture the text holds is given to the document when it is
-    // built; anything else named by address (a file, a device, a pipe, a
-    // web page) shows as nothing. An image must still be answered with one:
-    // given none, the library opens the named file itself.
-    if (type == QTextDocument::ImageResource)
-        return noPicture();
-    return QVariant();
-}
-
-LessonTextEdit::LessonTextEdit(QWidget *parent) : QTextEdit(parent)
-{
-    setDocument(new LessonTextDocument(this));
-}
-
-void LessonTextEdit::insertFromMimeData(const QMimeData *source)
-{
-    if (!source || isReadOnly())
-        return;
-    QTextDocumentFragment fragment;
-    bool found = false;
-    if (acceptRichText() && source->hasFormat(QStringLiteral("application/x-qrichtext"))) {
-        // Qt's own rich-text copy: UTF-8 HTML without its mark.
-        fragment = LessonHtml::fragment(QStringLiteral("<meta name=\"qrichtext\" content=\"1\" />")
-                                            + QString::fromUtf8(source->data(QStringLiteral("application/x-qrichtext"))),
-                                        document());
-        found = true;
-    } else if (acceptRichText() && source->hasHtml()) {
-        fragment = LessonHtml::fragment(source->html(), document());
-        found = true;
-    } else if (source->hasText()) {
-        fragment = QTextDocumentFragment::fromPlainText(source->text().left(LessonHtml::kMaxText));
-        found = true;
-    }
-    if (!found)
-        return;
-    textCursor().insertFragment(fragment);
-    ensureCursorVisible();
-}

@@ -1,9 +1,7 @@
 #pragma once
 
 #include <QString>
-#include <QTextDocument>
-#include <QTextDocumentFragment>
-#include <QTextEdit>
+#include <QtGlobal>
 
 // Rich text from outside the program (a text object of a lesson, a template
 // or a single-object file, a paste or drop into the editor, an imported file,
@@ -20,6 +18,7 @@ constexpr int kMaxLength = 2 * 1024 * 1024;   // characters of HTML source
 constexpr int kMaxText = 32768;               // characters of text (a picture counts as one)
 constexpr int kMaxDepth = 64;                 // open elements at once
 constexpr int kMaxElements = 131072;          // elements the parser reads
+constexpr int kMaxAttributes = 64;            // attributes of one element
 constexpr int kMaxBlocks = 4096;              // paragraphs
 constexpr int kMaxRuns = 1024;                // runs of differently formatted characters
 constexpr int kMaxTableCells = 1024;          // table cells after spans, all tables together
@@ -41,45 +40,12 @@ constexpr double kMaxPadding = 64;            // cell padding and spacing, pixel
 constexpr double kMaxBorder = 16;             // table border, pixels
 constexpr double kMaxWidth = 4096;            // table and cell widths, pixels
 
-// What to do with HTML beyond the bounds: a reader refuses it as damage, a
-// paste or import keeps what fits.
-enum class Overflow { Refuse, Cut };
-
 // True when `html` reads without cutting anything. The reader treats
 // anything else as damage.
 bool withinBounds(const QString &html);
 
-// The one way lesson HTML enters a text document: `document` is cleared and
-// built from the model. With Refuse, HTML beyond the bounds leaves the
-// document empty and gives false.
-bool buildDocument(QTextDocument *document, const QString &html, Overflow overflow);
-
-// Lesson HTML as a fragment to insert at a cursor (a paste), cut to the
-// bounds; the pictures it holds are given to `into`, where it is inserted.
-QTextDocumentFragment fragment(const QString &html, QTextDocument *into = nullptr);
-
 } // namespace LessonHtml
 
-// A text document that loads no resource: a picture not held in the text
-// shows as nothing, whatever its address.
-class LessonTextDocument : public QTextDocument
-{
-    Q_OBJECT
-public:
-    explicit LessonTextDocument(QObject *parent = nullptr);
-
-protected:
-    QVariant loadResource(int type, const QUrl &name) override;
-};
-
-// A rich-text box for lesson text: its document loads no resource, and
-// whatever is pasted or dropped into it is built from the model.
-class LessonTextEdit : public QTextEdit
-{
-    Q_OBJECT
-public:
-    explicit LessonTextEdit(QWidget *parent = nullptr);
-
-protected:
-    void insertFromMimeData(const QMimeData *source) override;
-};
+// Building documents from the model, and the widgets lesson text is edited in.
+#include "document/LessonTextBuilder.h"
+#include "document/LessonTextWidgets.h"

@@ -7,6 +7,7 @@
 #include "document/ResolvedFont.h"
 #include "document/FigureAlpha.h"
 #include "document/TCustomMath.h"
+#include "document/TextCost.h"
 
 #include <QImage>
 #include <QPainter>
@@ -26,14 +27,34 @@ float wrapAngle(float a)
     return a;
 }
 
-// A run never needs more characters than a long frame edge can show; a
-// stored text or glyph size no tool makes must not ask for gigabytes.
-int runCopies(const QString &text, int n)
+// The symbol library's decorative strings are a few characters each.
+constexpr qsizetype kMaxDecorativeText = 4096;
+
+// A run puts down no more glyphs than painting at its font's size allows,
+// however long its edge: a stored text or glyph size no tool makes must not
+// ask for gigabytes, nor pile glyphs without end.
+int runCopies(const QString &text, const QFont &font, int n)
 {
-    constexpr qsizetype kMaxRunChars = 100000;
     if (n <= 0 || text.isEmpty())
         return 0;
-    return int(qMin<qsizetype>(n, qMax<qsizetype>(1, kMaxRunChars / text.size())));
+    const qreal size = font.pixelSize() > 0 ? font.pixelSize() : font.pointSizeF() * 96.0 / 72.0;
+    const qint64 glyphs = TextCost::glyphsToPaint(size);
+    return int(qMin<qint64>(n, qMax<qint64>(1, glyphs / text.size())));
+}
+
+// The size of one copy of the text as the symbol tool measures it: drawn on
+// an image cleared to zero, with the default black pen, the extent of what
+// differs from its corner.
+QSize measuredGlyph(const QString &text, const QFont &font)
+{
+    QImage image(800, 800, QImage::Format_RGB32);
+    image.fill(0);
+    {
+        QPainter p(&image);
+        ResolvedFont::setOn(&p, font);
+        p.drawText(QPointF(10, 150), text);
+    }
+    return CCommonUse::getImageDrawSize(image);
 }
 
 QTransform sideFrame(QPointF from, QPointF to)
@@ -50,16 +71,8 @@ OrnamentationFigure::OrnamentationFigure() = default;
 OrnamentationFigure::OrnamentationFigure(QString text, QColor colour, QFont font)
     : FText(text), FFont(font), FColor(colour), FXScale(1.0f), FYScale(1.0f)
 {
-    // The measuring image is cleared to zero so that its content is defined;
-    // the text is drawn with the default black pen on it.
-    QImage image(800, 800, QImage::Format_RGB32);
-    image.fill(0);
-    {
-        QPainter p(&image);
-        ResolvedFont::setOn(&p, FFont);
-        p.drawText(QPointF(10, 150), FText);
-    }
-    const QSize size = CCommonUse::getImageDrawSize(image);
+    // The measuring image is cleared to zero so that its content is defined.
+    const QSize size = measuredGlyph(FText, FFont);
     FGlyphWidth = size.width();
     FGlyphHeight = size.height();
 }
@@ -227,10 +240,19 @@ bool OrnamentationFigure::readBody(QDataStream *s)
     // glyph is measured in whole pixels, and the frame stays within what can
     // be drawn.
     auto glyph = [](float g) { return g == 0 || (g >= 1 && g <= DocStream::MaxFontSize * 4); };
-    DocStream::require(s, glyph(FGlyphWidth) && glyph(FGlyphHeight)
+    DocStream::require(s, glyph(FGlyphWidth) && glyph(FGlyphHeight) && FText.size() <= kMaxDecorativeText
                               && DocStream::saneReal(double(FWidth) * FXScale)
                               && DocStream::saneReal(double(FHeight) * FYScale));
-    return DocStream::ok(s);
+    if (!DocStream::ok(s))
+        return false;
+    // Marks past what one letter may carry are left out, and the glyph is
+    // measured again: a stored size far below the text's own piled
+    // thousands of copies on one spot.
+    FText = TextCost::streamSafe(FText);
+    const QSize measured = measuredGlyph(FText, FFont);
+    FGlyphWidth = measured.width();
+    FGlyphHeight = measured.height();
+    return true;
 }
 
 void OrnamentationFigure::setUpPainter(QPainter *painter) const
@@ -266,7 +288,7 @@ int OrnamentationLine::runCopies() const
         return 0;
     const float len = TCustomMath::getDistance(cornerS(), cornerF());
     const float m = len - 4 * FGlyphWidth;
-    return ::runCopies(FText, int(m / FGlyphWidth - 2));
+    return ::runCopies(FText, FFont, int(m / FGlyphWidth - 2));
 }
 
 QString OrnamentationLine::runText() const
@@ -355,7 +377,7 @@ int OrnamentationRectangle::sideCopies(int side) const
 {
     if (FGlyphWidth <= 0)
         return 0;
-    return ::runCopies(FText, int(usableLength(side) / FGlyphWidth));
+    return ::runCopies(FText, FFont, int(usableLength(side) / FGlyphWidth));
 }
 
 QString OrnamentationRectangle::sideText(int side) const

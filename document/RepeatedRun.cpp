@@ -1,6 +1,7 @@
 #include "document/RepeatedRun.h"
 
 #include "document/KeptLayout.h"
+#include "document/TextCost.h"
 
 #include <QCoreApplication>
 #include <QFontMetricsF>
@@ -597,6 +598,16 @@ bool drawReversed(QPainter *painter, const QRect &rect, const QString &text, int
     return true;
 }
 
+// How many copies of `text` piled on one spot may be painted: as many
+// glyphs as painting at the font's size on the device allows.
+qint64 pileCopies(QPainter *painter, const QString &text)
+{
+    const QFont &font = painter->font();
+    const qreal size = font.pixelSize() > 0 ? font.pixelSize() : font.pointSizeF() * painter->device()->logicalDpiY() / 72.0;
+    const qreal scale = std::sqrt(std::fabs(painter->combinedTransform().determinant()));
+    return qMax<qint64>(1, TextCost::glyphsToPaint(size * scale) / qMax<qsizetype>(1, text.size()));
+}
+
 // The length of the shortest string whose copies make `text`.
 qsizetype shortestUnit(const QString &text)
 {
@@ -703,7 +714,9 @@ void draw(QPainter *painter, const QRect &rect, const QString &text, int copies)
     const QRectF four = laidOut(painter, rect, text.repeated(4));
     const qreal period = four.width() - three.width();
     if (!(period >= 1.0 / 64)) {
-        drawWholeRun(painter, rect, text, copies, area);
+        // Copies with no advance (marks alone) all land on one spot: past a
+        // few, more of them add nothing to see but the time to paint them.
+        drawWholeRun(painter, rect, text, int(qMin<qint64>(copies, pileCopies(painter, text))), area);
         return;
     }
     // The copies whose glyphs can reach what shows, counted before they are

@@ -91,8 +91,19 @@ void StringText::toDraw(QPainter *painter, QBrush *)
     inLocalFrame(painter, [&]() {
         painter->setRenderHint(QPainter::Antialiasing, true);
         painter->setRenderHint(QPainter::TextAntialiasing, true);
-        // Within the frame, as the editor's recording was cropped.
-        TextRecording::draw(painter, text, QRectF(0, 0, FWidth, FHeight));
+        // Within the frame, as the editor's recording was cropped, and only
+        // the lines the device shows: a text scaled far up paints a few of
+        // its lines, not all of them.
+        QRectF clip(0, 0, FWidth, FHeight);
+        const QPaintDevice *device = painter->device();
+        bool invertible = false;
+        const QTransform fromDevice = painter->combinedTransform().inverted(&invertible);
+        if (device && device->devType() != QInternal::Picture && invertible
+            && painter->combinedTransform().type() != QTransform::TxProject)
+            clip &= fromDevice.mapRect(QRectF(-2, -2, device->width() + 4, device->height() + 4));
+        if (clip.isEmpty())
+            return;
+        TextRecording::draw(painter, text, clip);
     });
 }
 

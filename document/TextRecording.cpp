@@ -2,6 +2,7 @@
 
 #include "document/DocStream.h"
 #include "document/LessonHtml.h"
+#include "document/TextCost.h"
 
 #include <QAbstractTextDocumentLayout>
 #include <QTextBlock>
@@ -47,6 +48,16 @@ int editorWidth(QTextDocument *document, QSize editFrame, QSizeF recorded)
     if (qRound(document->size().height()) > textHeightInFrame(editFrame.height()))
         return textWidthInFrameScrolled(editFrame.width());
     return textWidthInFrame(editFrame.width());
+}
+
+// The narrowest lines the editor may have laid the text out on in that frame.
+double narrowestWidth(QSize editFrame, QSizeF recorded)
+{
+    if (editFrame.width() <= 0)
+        return 0;
+    if (editFrame.width() == recorded.width() && editFrame.height() == recorded.height())
+        return kDroppedTextWidth;
+    return textWidthInFrameScrolled(editFrame.width());
 }
 
 // Qt's writer leaves out what a run takes from the document's default
@@ -164,21 +175,38 @@ QString boundedHtml(QTextDocument *document)
 {
     giveRunsTheirFont(document);
     QString html = document->toHtml();
-    // The reader's view of it: the HTML laid out again.
-    if (layOut(html, QSize(-1, -1), QSizeF()))
+    // The reader's view of it: the HTML laid out again without a frame and
+    // in the narrowest frame the editor has, where it costs the most and
+    // stands the tallest.
+    const QSize narrowestFrame(kNarrowestEditFrame, 60);
+    const auto reads = [&](const QString &h) { return layOut(h, QSize(-1, -1), QSizeF()) && layOut(h, narrowestFrame, QSizeF()); };
+    if (reads(html))
         return html;
-    QString plain = document->toPlainText();
+    QString plain = TextCost::streamSafe(document->toPlainText());
     // Room for the markup of the plain paragraphs.
     plain.truncate(LessonHtml::kMaxText / 2);
-    document->setPlainText(plain);
-    html = document->toHtml();
-    return html;
+    // Cut as if at the largest size the editor sets, whatever size it reads
+    // back at, and shorter still while it stands too tall to read.
+    plain = TextCost::affordablePart(plain, TextCost::kLargestPixels, textWidthInFrameScrolled(kNarrowestEditFrame));
+    for (;;) {
+        document->setPlainText(plain);
+        html = document->toHtml();
+        if (plain.isEmpty() || reads(html))
+            return html;
+        plain.truncate(plain.size() / 2);
+        if (!plain.isEmpty() && plain.back().isHighSurrogate())
+            plain.chop(1);
+    }
 }
 
 std::unique_ptr<QTextDocument> layOut(const QString &html, QSize editFrame, QSizeF recorded)
 {
     std::unique_ptr<QTextDocument> document = parsed(html);
     if (!document)
+        return nullptr;
+    // What laying it out would cost is known before it is paid: text beyond
+    // the budget is refused without being laid out.
+    if (TextCost::documentCost(document.get(), narrowestWidth(editFrame, recorded)) > TextCost::kBudget)
         return nullptr;
     document->setTextWidth(editorWidth(document.get(), editFrame, recorded));
     const QSizeF size = document->size();

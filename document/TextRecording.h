@@ -47,6 +47,9 @@ int textWidthInFrameScrolled(int frameWidth);
 // The height of the text area inside an editor frame this high.
 int textHeightInFrame(int frameHeight);
 
+// The narrowest editor frame the editor can be given.
+constexpr int kNarrowestEditFrame = 120;
+
 // Dropped text is laid out this wide; its edit frame is its recording's size.
 constexpr int kDroppedTextWidth = 496;
 

@@ -489,8 +489,10 @@ void QPaintbox::toOpenLink(FigureContainer *container)
         // The message is a line from the lesson, with the markup the teacher
         // typed into it: shown formatted, as the lesson-text reader builds it.
         LessonTextDocument message;
-        LessonHtml::buildDocument(&message, container->getLinkMsgInfo().left(CMessageBox::kMaxLinkMessage),
-                            LessonHtml::Overflow::Cut);
+        // The box shows it at least 120 pixels wide, less its scroll bar.
+        constexpr double kNarrowestMessage = 100;
+        LessonHtml::buildWithinBudget(&message, container->getLinkMsgInfo().left(CMessageBox::kMaxLinkMessage),
+                                      kNarrowestMessage);
         box.promptLinkMessageBox(langText(QStringLiteral("MessageBox"), QStringLiteral("passWordTittle")), &message);
         return;
     }

@@ -5,6 +5,7 @@
 #include "document/TextRecording.h"
 #include "services/FileUtility.h"
 #include "document/LessonHtml.h"
+#include "document/TextCost.h"
 #include "services/OSInfo.h"
 #include "services/TkbNowSystemConfig.h"
 #include "ui_CTextEditForm.h"
@@ -209,17 +210,28 @@ bool CTextEditForm::loadTextFile(const QString &path)
     const std::optional<QStringConverter::Encoding> found = QStringConverter::encodingForHtml(bytes);
     QStringDecoder decoder(found.value_or(QStringConverter::Utf8));
     const QString text = decoder.decode(bytes);
-    // A file far longer or deeper than any text the board writes is not taken.
-    if (Qt::mightBeRichText(text))
+    // A file far longer or deeper than any text the board writes, or one
+    // that would cost more to lay out in this editor than a lesson's text
+    // may, is not taken.
+    const double narrowest = TextRecording::textWidthInFrameScrolled(TextRecording::kNarrowestEditFrame);
+    if (Qt::mightBeRichText(text)) {
+        LessonTextDocument built;
+        if (!LessonHtml::buildDocument(&built, text, LessonHtml::Overflow::Refuse)
+            || TextCost::documentCost(&built, narrowest) > TextCost::kBudget)
+            return false;
         return LessonHtml::buildDocument(ui->textEdit->document(), text, LessonHtml::Overflow::Refuse);
+    }
     if (text.size() > LessonHtml::kMaxText)
         return false;
-    if (found) {
-        ui->textEdit->setPlainText(text);
-    } else {
+    QString plain = text;
+    if (!found) {
         const int zero = bytes.indexOf('\0');
-        ui->textEdit->setPlainText(QString::fromUtf8(zero < 0 ? bytes : bytes.left(zero)));
+        plain = QString::fromUtf8(zero < 0 ? bytes : bytes.left(zero));
     }
+    plain = TextCost::streamSafe(plain);
+    if (!TextCost::affordable(plain, TextCost::kLargestPixels, narrowest))
+        return false;
+    ui->textEdit->setPlainText(plain);
     return true;
 }
 

@@ -1,6 +1,7 @@
 #include "instruments/ChartAxesLegend.h"
 
 #include "document/DocStream.h"
+#include "document/TextCost.h"
 #include "document/ResolvedFont.h"
 #include "document/VisibleClip.h"
 
@@ -40,7 +41,7 @@ bool readStrings(QDataStream *s, QStringList *list)
     for (qint32 i = 0; i < n && DocStream::ok(s); ++i) {
         QString text;
         *s >> text;
-        list->append(text);
+        list->append(TextCost::label(text));
     }
     return DocStream::ok(s);
 }

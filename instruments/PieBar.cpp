@@ -1,6 +1,7 @@
 #include "instruments/PieBar.h"
 
 #include "document/DocStream.h"
+#include "document/TextCost.h"
 #include "document/ResolvedFont.h"
 #include "document/TCustomMath.h"
 #include "instruments/CFrameInstrument.h"
@@ -596,6 +597,7 @@ bool PieBar::LoadFromStream(QDataStream *s, float version)
     in >> m_back >> m_view3D >> legendValue;
     if (!DocStream::ok(s))
         return false;
+    m_title = TextCost::label(m_title);
     m_titlePlace = place;
     m_type = type;
     m_legendValue = legendValue;

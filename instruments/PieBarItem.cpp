@@ -2,6 +2,7 @@
 
 #include "document/DocStream.h"
 #include "document/ResolvedFont.h"
+#include "document/TextCost.h"
 
 #include <QDataStream>
 #include <QFont>
@@ -106,6 +107,7 @@ bool PieItem::LoadFromStream(QDataStream *s, float)
         >> labelAnchor >> title >> radius >> labelRect >> edgeDrag >> view3D >> showTitle
         >> showPercentage >> showValue >> edge;
     hitEdge = edge;
+    title = TextCost::label(title);
     topFace = rim = startSide = endSide = QPainterPath();
     return DocStream::ok(s);
 }
@@ -315,6 +317,7 @@ bool BarItem::LoadFromStream(QDataStream *s, float)
     in >> value >> colour >> title >> barHeight;
     if (!DocStream::ok(s) || !readPoints(s, &front) || !readPoints(s, &top) || !readPoints(s, &side))
         return false;
+    title = TextCost::label(title);
     *s >> view3D >> whiteOutline;
     return DocStream::ok(s);
 }

@@ -7,6 +7,7 @@
 #include "document/PaintSwitches.h"
 #include "document/ResolvedFont.h"
 #include "document/TCustomMath.h"
+#include "document/TextCost.h"
 #include "document/VisibleClip.h"
 #include "instruments/CFrameInstrument.h"
 #include "services/TkbNowSystemConfig.h"
@@ -140,8 +141,28 @@ void TableItem::DrawStringInRect(QPainter *painter, float sx, float sy, float in
         if (!shown.intersects(r.normalized().adjusted(-reach, -reach, reach, reach)))
             return;
     }
-    if (!drawKept(painter, r, text))
-        painter->drawText(r, text, QTextOption());
+    const QString part = shownText(painter, r);
+    if (!drawKept(painter, r, part))
+        painter->drawText(r, part, QTextOption());
+}
+
+QString TableItem::shownText(QPainter *painter, const QRectF &r) const
+{
+    // What a cell paints is bounded in glyphs and in the work of laying it
+    // out, however long its stored text: the marks one letter carries, the
+    // glyphs its size allows on the device, and the start that lays out
+    // within the budget at the cell's width.
+    const QFont &font = painter->font();
+    const qreal size = font.pixelSize() > 0 ? font.pixelSize() : font.pointSizeF() * 96.0 / 72.0;
+    const qreal scale = std::sqrt(std::fabs(painter->combinedTransform().determinant()));
+    QString shown = TextCost::streamSafe(text);
+    const qint64 glyphs = TextCost::glyphsToPaint(size * scale);
+    if (shown.size() > glyphs) {
+        shown.truncate(glyphs);
+        if (shown.back().isHighSurrogate())
+            shown.chop(1);
+    }
+    return TextCost::affordablePart(shown, size, std::fabs(r.width()));
 }
 
 bool TableItem::getbInRect(float px, float py) const

@@ -22,6 +22,8 @@ public:
     // area in its current frame; invalid: everything shows) draws nothing.
     void DrawStringInRect(QPainter *painter, float sx, float sy, float insetX, float insetY,
                           const QRectF &shown = QRectF());
+    // The part of the text the cell paints into `r` with the painter's font.
+    QString shownText(QPainter *painter, const QRectF &r) const;
     // Where the cell's text goes, in the table's translated and turned frame.
     QRectF textRect(float sx, float sy, float insetX, float insetY) const;
     bool getbInRect(float x, float y) const;

@@ -3,6 +3,7 @@
 
 #include "document/ResolvedFont.h"
 #include "document/TPageAttr.h"
+#include "document/TextCost.h"
 #include "engine/Globals.h"
 #include "engine/menus/DialogSetup.h"
 #include "engine/menus/ModalRun.h"
@@ -35,7 +36,7 @@ void CPageName::SetNowPageAttri(TPageAttr *p)
     // A blank name keeps whatever the label shows, so an unnamed page still
     // reads as the moment its cell was made.
     if (page && !page->getPageName().trimmed().isEmpty())
-        setText(page->getPageName());
+        setText(TextCost::label(page->getPageName()));
 }
 
 void CPageName::mouseDoubleClickEvent(QMouseEvent *)
@@ -46,7 +47,7 @@ void CPageName::mouseDoubleClickEvent(QMouseEvent *)
     dialog->setPageName(page->getPageName());
     if (ModalRun::execDialog(dialog) == 1) {
         page->SetPageName(dialog->getPageName());
-        setText(dialog->getPageName());
+        setText(TextCost::label(dialog->getPageName()));
     }
     delete dialog;
 }

@@ -7,6 +7,7 @@
 #include "document/FigureContainer.h"
 #include "document/CFileSave.h"
 #include "document/PageFigures.h"
+#include "document/TextCost.h"
 #include "engine/menus/CPageViewMenu.h"
 #include "engine/menus/ModalRun.h"
 #include "engine/preview/CPageName.h"
@@ -832,7 +833,8 @@ private slots:
         for (const QString &name : names) {
             b.pages()->getPageAttr(1)->SetPageName(name);
             label->SetNowPageAttri(b.pages()->getPageAttr(1));
-            QCOMPARE(label->text(), name);
+            // A name longer than a label can show is shown as its start.
+            QCOMPARE(label->text(), name.left(TextCost::kMaxLabel));
             // Drawn as plain text: wider than the one bold letter rich text
             // would make of it, and without the red picture.
             const QImage drawn = label->grab().toImage().convertToFormat(QImage::Format_RGB32);

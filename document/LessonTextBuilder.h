@@ -1,0 +1,27 @@
+#pragma once
+
+#include <QString>
+#include <QTextDocument>
+#include <QTextDocumentFragment>
+
+namespace LessonHtml {
+
+// What to do with HTML beyond the bounds: a reader refuses it as damage, a
+// paste or import keeps what fits.
+enum class Overflow { Refuse, Cut };
+
+// The one way lesson HTML enters a text document: `document` is cleared and
+// built from the model. With Refuse, HTML beyond the bounds leaves the
+// document empty and gives false.
+bool buildDocument(QTextDocument *document, const QString &html, Overflow overflow);
+
+// Lesson HTML built as with Cut, to be shown on lines no narrower than
+// `narrowest` pixels: HTML whose layout there would cost more than a text
+// may is shown as the start of its plain text that does not.
+void buildWithinBudget(QTextDocument *document, const QString &html, double narrowest);
+
+// Lesson HTML as a fragment to insert at a cursor (a paste), cut to the
+// bounds; the pictures it holds are given to `into`, where it is inserted.
+QTextDocumentFragment fragment(const QString &html, QTextDocument *into = nullptr);
+
+} // namespace LessonHtml
