@@ -483,10 +483,11 @@ void QPaintbox::toOpenLink(FigureContainer *container)
         CMessageBox box(this);
         // The message is a line from the lesson, with the markup the teacher
         // typed into it: shown formatted, as the lesson-text reader builds it.
-        LessonTextDocument message;
-        LessonHtml::buildDocument(&message, container->getLinkMsgInfo().left(CMessageBox::kMaxLinkMessage),
+        auto message = std::make_unique<LessonTextDocument>();
+        LessonHtml::buildDocument(message.get(), container->getLinkMsgInfo().left(CMessageBox::kMaxLinkMessage),
                             LessonHtml::Overflow::Cut);
-        box.promptLinkMessageBox(langText(QStringLiteral("MessageBox"), QStringLiteral("passWordTittle")), &message);
+        box.promptLinkMessageBox(langText(QStringLiteral("MessageBox"), QStringLiteral("passWordTittle")),
+                                 std::move(message));
         return;
     }
 
