@@ -145,9 +145,16 @@ void Blank::buildMenu(QMenu *menu)
 void Blank::setcustomtext()
 {
     delete m_customText.data();
-    auto *dialog = new customtext(nullptr);
+    // The cover keeps itself above every other window: the box belongs to
+    // it, above it and modal to it, or the teacher could neither see it nor
+    // answer it.
+    auto *dialog = new customtext(this);
+    dialog->setWindowFlags(dialog->windowFlags() | Qt::WindowStaysOnTopHint);
+    dialog->setWindowModality(Qt::WindowModal);
     m_customText = dialog;
     dialog->show();
+    dialog->raise();
+    dialog->activateWindow();
     // The on-screen keyboard beside the dialog exists only on macOS; the
     // desktop's own input methods serve elsewhere.
     const bool accepted = ModalRun::execDialog(dialog) == QDialog::Accepted;

@@ -2,9 +2,9 @@
 
 #include "services/CMessageBox.h"
 #include "services/CMultiLanguage.h"
+#include "services/PlainTextBox.h"
 
 #include <QPushButton>
-#include <QTextEdit>
 
 namespace {
 QString lang(const char *section, const char *key)
@@ -18,7 +18,9 @@ customtext::customtext(QWidget *parent) : QDialog(parent)
 {
     setObjectName(QStringLiteral("customtext"));
     setFixedSize(400, 300);
-    textEdit = new QTextEdit(this);
+    // The line is shown on the cover as typed: a paste brings its plain
+    // text only.
+    textEdit = new PlainTextBox(this);
     textEdit->setObjectName(QStringLiteral("textEdit"));
     textEdit->setGeometry(40, 30, 301, 191);
     pushButton = new QPushButton(lang("ButtonBox", "ok"), this);

@@ -488,12 +488,13 @@ void QPaintbox::toOpenLink(FigureContainer *container)
         CMessageBox box(this);
         // The message is a line from the lesson, with the markup the teacher
         // typed into it: shown formatted, as the lesson-text reader builds it.
-        LessonTextDocument message;
+        auto message = std::make_unique<LessonTextDocument>();
         // The box shows it at least 120 pixels wide, less its scroll bar.
         constexpr double kNarrowestMessage = 100;
-        LessonHtml::buildWithinBudget(&message, container->getLinkMsgInfo().left(CMessageBox::kMaxLinkMessage),
+        LessonHtml::buildWithinBudget(message.get(), container->getLinkMsgInfo().left(CMessageBox::kMaxLinkMessage),
                                       kNarrowestMessage);
-        box.promptLinkMessageBox(langText(QStringLiteral("MessageBox"), QStringLiteral("passWordTittle")), &message);
+        box.promptLinkMessageBox(langText(QStringLiteral("MessageBox"), QStringLiteral("passWordTittle")),
+                                 std::move(message));
         return;
     }
 

@@ -93,6 +93,8 @@ void MediaChain::build(QWidget *host, QObject *owner)
     // The picture is a native window of its own that would cover a label
     // laid over it: the notice takes its place instead.
     notice = new QLabel(host);
+    // The notice names the lesson's file, shown as it is named.
+    notice->setTextFormat(Qt::PlainText);
     notice->setAlignment(Qt::AlignCenter);
     notice->setWordWrap(true);
     notice->setStyleSheet(QStringLiteral("background: transparent; color: rgb(255, 0, 0);"));
@@ -441,6 +443,8 @@ FlashPlayer::FlashPlayer(QWidget *parent) : QLabel(parent)
 {
     frameAsPanel(this);
     m_text = new QLabel(this);
+    // The notice names the lesson's file, shown as it is named.
+    m_text->setTextFormat(Qt::PlainText);
     m_text->setWordWrap(true);
     m_text->setAlignment(Qt::AlignCenter);
     m_text->setAttribute(Qt::WA_TransparentForMouseEvents);

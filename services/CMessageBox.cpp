@@ -79,8 +79,10 @@ bool CMessageBox::warningMessageBox(const QString &title, const QString &text)
     return oneButtonBox(title, text, Yes, QStringLiteral("yesButton"));
 }
 
-bool CMessageBox::promptLinkMessageBox(const QString &title, QTextDocument *message)
+bool CMessageBox::promptLinkMessageBox(const QString &title, std::unique_ptr<QTextDocument> message)
 {
+    if (!message)
+        message = std::make_unique<QTextDocument>();
     // The message keeps the formatting the teacher typed into it, as a
     // document built by the lesson-text reader; the box's own label shows
     // nothing, so no markup of the lesson is read by it.
@@ -88,12 +90,18 @@ bool CMessageBox::promptLinkMessageBox(const QString &title, QTextDocument *mess
     setTextInteractionFlags(Qt::NoTextInteraction);
     auto *view = new QTextEdit(this);
     view->setObjectName(QStringLiteral("linkMessage"));
-    view->setDocument(message);
+    // The view owns what it shows: the document goes with it, never before.
+    QTextDocument *shown = message.release();
+    shown->setParent(view);
+    view->setDocument(shown);
     view->setReadOnly(true);
     view->setTextInteractionFlags(Qt::NoTextInteraction);
+    // Nothing arrives in it from outside either.
+    view->setAcceptRichText(false);
+    view->setAcceptDrops(false);
     view->setFrameShape(QFrame::NoFrame);
     view->viewport()->setAutoFillBackground(false);
-    const QSizeF size = message->size();
+    const QSizeF size = shown->size();
     view->setMinimumSize(int(std::clamp(size.width(), 120.0, 640.0)), int(std::clamp(size.height(), 24.0, 400.0)));
     if (auto *grid = qobject_cast<QGridLayout *>(layout()))
         grid->addWidget(view, 0, 1);

@@ -2,6 +2,8 @@
 
 #include <QMessageBox>
 
+#include <memory>
+
 class QTextDocument;
 
 // Every question and warning of the board program. A caller makes one box
@@ -22,8 +24,9 @@ public:
     bool warningMessageBox(const QString &title, const QString &text);
     // Every other box shows its text as plain text; a link's message is the
     // lesson's rich text, shown read-only as the document the lesson-text
-    // reader built from it (the caller keeps it).
-    bool promptLinkMessageBox(const QString &title, QTextDocument *message);
+    // reader built from it. The box keeps the document as long as it shows
+    // it.
+    bool promptLinkMessageBox(const QString &title, std::unique_ptr<QTextDocument> message);
     // The most a link's message field takes (a line edit's own limit).
     static constexpr int kMaxLinkMessage = 32767;
     bool deleteMessageBox(const QString &text);

@@ -43,9 +43,13 @@ UpdateDialog::UpdateDialog(QWidget *parent)
     VersionLabel = new QLabel(UpdateInfo);
     VersionLabel->setObjectName(QStringLiteral("VersionLabel"));
     VersionLabel->setGeometry(10, 40, 321, 51);
+    // The version comes from the update description, the hint may name the
+    // saved package: both are shown as written.
+    VersionLabel->setTextFormat(Qt::PlainText);
     HintLabel = new QLabel(UpdateInfo);
     HintLabel->setObjectName(QStringLiteral("HintLabel"));
     HintLabel->setGeometry(11, 110, 331, 61);
+    HintLabel->setTextFormat(Qt::PlainText);
     HintLabel->setTextInteractionFlags(Qt::TextSelectableByMouse);
     connect(UpdateBtn, &QPushButton::clicked, this, &UpdateDialog::on_UpdateBtn_clicked);
     Init();

@@ -24,6 +24,7 @@
 #include <QSlider>
 #include <QSpinBox>
 #include <QTextEdit>
+#include <QWindow>
 #include <QtTest>
 
 namespace {
@@ -245,6 +246,78 @@ private slots:
         QSettings onDisk(lang->fileName(), QSettings::IniFormat);
         QCOMPARE(onDisk.value(QStringLiteral("blank/customtext1")).toString(), QStringLiteral("four"));
         QCOMPARE(otherTexts(&onDisk), before);
+    }
+
+    // The cover keeps itself on top of every window: its own-text box
+    // belongs to it, above it and modal to it, and answering the box in any
+    // way leaves the cover open. Closing the cover meanwhile takes the box.
+    void blankCustomTextBoxAboveCover_data()
+    {
+        QTest::addColumn<QString>("answer");
+        QTest::addColumn<QString>("shown");
+        QTest::newRow("OK") << "ok" << "Quiet please";
+        QTest::newRow("Cancel") << "cancel" << "";
+        QTest::newRow("Escape") << "escape" << "";
+        QTest::newRow("window closed") << "close" << "";
+        QTest::newRow("cover closed meanwhile") << "cover" << "";
+    }
+    void blankCustomTextBoxAboveCover()
+    {
+        QFETCH(QString, answer);
+        QFETCH(QString, shown);
+        QPointer<Blank> cover = new Blank;
+        cover->show();
+        QVERIFY(QTest::qWaitForWindowExposed(cover.data()));
+        const QString before = cover->text();
+        QPointer<customtext> box;
+        QWidget *parent = nullptr;
+        bool window = false, onTop = false, visible = false, blocksCover = false, transientForCover = false;
+        Qt::WindowModality modality = Qt::NonModal;
+        ModalScript script;
+        script.on<customtext>([&](customtext *d) {
+            box = d;
+            parent = d->parentWidget();
+            window = d->isWindow();
+            onTop = d->windowFlags().testFlag(Qt::WindowStaysOnTopHint);
+            visible = d->isVisible();
+            modality = d->windowModality();
+            blocksCover = QApplication::activeModalWidget() == d;
+            transientForCover = d->windowHandle() && d->windowHandle()->transientParent() == cover->windowHandle();
+            d->textEdit->setPlainText(QStringLiteral("Quiet please"));
+            if (answer == QLatin1String("ok"))
+                d->pushButton->click();
+            else if (answer == QLatin1String("cancel"))
+                d->pushButton_2->click();
+            else if (answer == QLatin1String("escape"))
+                QTest::keyClick(d, Qt::Key_Escape);
+            else if (answer == QLatin1String("close"))
+                d->close();
+            else
+                cover->close();
+        });
+        script.start();
+        cover->setcustomtext();
+        QVERIFY2(script.isDone(), qPrintable(script.failure()));
+        QCOMPARE(parent, static_cast<QWidget *>(cover.data()));
+        QVERIFY(window);
+        QVERIFY(onTop);
+        QVERIFY(visible);
+        QCOMPARE(modality, Qt::WindowModal);
+        QVERIFY(blocksCover);
+        QVERIFY(transientForCover);
+        if (answer == QLatin1String("cover")) {
+            QTRY_VERIFY(cover.isNull());
+            QVERIFY(box.isNull());
+            return;
+        }
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        QVERIFY(cover);
+        QVERIFY(cover->isVisible());
+        QVERIFY(box && !box->isVisible());
+        QCOMPARE(cover->text(), shown.isEmpty() ? before : shown);
+        cover->close();
+        QTRY_VERIFY(cover.isNull());
+        QVERIFY(box.isNull());
     }
 
     void customTextLength_data()

@@ -18,11 +18,17 @@
 #include <QDir>
 #include <QFile>
 #include <QLabel>
+#include <QApplication>
+#include <QClipboard>
+#include <QMimeData>
+#include <QTextEdit>
+#include <QTextFrame>
 #include <QTemporaryDir>
 #include <QTreeWidget>
 #include <QtTest>
 
 #include <limits>
+#include <memory>
 
 extern CMultiLanguage *gLanguage;
 
@@ -96,6 +102,8 @@ private slots:
 
     void newFolderNames_data();
     void newFolderNames();
+    void nameDialogsTakePastedPlainText_data();
+    void nameDialogsTakePastedPlainText();
     void renameFollowsCurrentFolder();
     void renameOntoSiblingChangesNothing();
     void deleteDropsRecentAndShownFolder();
@@ -401,6 +409,46 @@ void TestResourceLibraries::newFolderNames()
     QCOMPARE(QDir(m_root + "/Animals").entryList(QDir::AllEntries | QDir::NoDotAndDotDot).size(), made ? 2 : 1);
     QCOMPARE(QDir(m_dir->path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot), before);
     QCOMPARE(QDir(m_root).entryList(QDir::AllEntries | QDir::NoDotAndDotDot), beforeRoot);
+}
+
+void TestResourceLibraries::nameDialogsTakePastedPlainText_data()
+{
+    QTest::addColumn<bool>("rename");
+    QTest::addColumn<QString>("html");
+    QTest::addColumn<QString>("plain");
+    // The name is used as it arrives, blanks and line breaks included; the
+    // markup beside it is never read.
+    for (const bool rename : {false, true}) {
+        const char *dialog = rename ? "rename" : "new folder";
+        QTest::addRow("%s, two lines with blanks", dialog) << rename << QString() << QStringLiteral("  two\nlines ");
+        QTest::addRow("%s, HTML beside its text", dialog)
+            << rename << QStringLiteral("<img src=\"/dev/zero\"><table><tr><td><table><tr><td>cell")
+            << QStringLiteral("Photos 2024");
+    }
+}
+
+void TestResourceLibraries::nameDialogsTakePastedPlainText()
+{
+    QFETCH(bool, rename);
+    QFETCH(QString, html);
+    QFETCH(QString, plain);
+    std::unique_ptr<QDialog> dialog;
+    if (rename)
+        dialog = std::make_unique<RenameDialog>(nullptr);
+    else
+        dialog = std::make_unique<AddDirDialog>(nullptr);
+    auto *box = dialog->findChild<QTextEdit *>(QStringLiteral("text"));
+    QVERIFY(box);
+    auto *mime = new QMimeData;
+    if (!html.isEmpty())
+        mime->setHtml(html);
+    mime->setText(plain);
+    QApplication::clipboard()->setMimeData(mime);
+    box->paste();
+    const QString got = rename ? static_cast<RenameDialog *>(dialog.get())->getText()
+                               : static_cast<AddDirDialog *>(dialog.get())->getText();
+    QCOMPARE(got, plain);
+    QVERIFY(box->document()->rootFrame()->childFrames().isEmpty());
 }
 
 void TestResourceLibraries::renameFollowsCurrentFolder()

@@ -11,6 +11,7 @@
 #include "tests/common/UnreadableSources.h"
 
 #include <QAbstractButton>
+#include <QPointer>
 #include <QPushButton>
 #include <QDir>
 #include <QFile>
@@ -64,9 +65,9 @@ int runBox(const QString &kind, CMessageBox &box)
     if (kind == "warning")
         return box.warningMessageBox("Title", "Text");
     if (kind == "link") {
-        QTextDocument message;
-        message.setPlainText(QStringLiteral("Text"));
-        return box.promptLinkMessageBox("Title", &message);
+        auto message = std::make_unique<QTextDocument>();
+        message->setPlainText(QStringLiteral("Text"));
+        return box.promptLinkMessageBox("Title", std::move(message));
     }
     if (kind == "delete")
         return box.deleteMessageBox("Delete this page?");
@@ -95,6 +96,7 @@ private slots:
     void shippedTexts_data();
     void shippedTexts();
     void linkMessageShowsItsFormatting();
+    void linkMessageLivesAsLongAsItsBox();
     void otherBoxesShowPlainText();
 
 private:
@@ -357,9 +359,10 @@ void TestMessageBox::linkMessageShowsItsFormatting()
         script.start();
         const double start = cpuSeconds();
         CMessageBox box;
-        LessonTextDocument message;
+        auto owned = std::make_unique<LessonTextDocument>();
+        LessonTextDocument &message = *owned;
         LessonHtml::buildDocument(&message, c.message.left(CMessageBox::kMaxLinkMessage), LessonHtml::Overflow::Cut);
-        QVERIFY(box.promptLinkMessageBox(QStringLiteral("Title"), &message));
+        QVERIFY(box.promptLinkMessageBox(QStringLiteral("Title"), std::move(owned)));
         QVERIFY2(script.isDone(), qPrintable(script.failure()));
         QVERIFY2(cpuSeconds() - start < 5.0, qPrintable(QString::number(cpuSeconds() - start)));
         QVERIFY(shown.isEmpty());
@@ -373,6 +376,44 @@ void TestMessageBox::linkMessageShowsItsFormatting()
         QCOMPARE(cursor.charFormat().fontWeight(), int(QFont::Bold));
         QVERIFY(cursor.charFormat().toolTip().isEmpty());
         QVERIFY(!anyRed(drawn));
+    }
+}
+
+void TestMessageBox::linkMessageLivesAsLongAsItsBox()
+{
+    // The box shows the message until the box itself goes (it may still be
+    // painted after its run): the message is the box's, not the caller's.
+    // Without a message the box shows an empty one.
+    for (const bool given : {true, false}) {
+        QPointer<QTextDocument> message;
+        QPointer<QTextEdit> view;
+        {
+            ModalScript script;
+            script.on<QMessageBox>([&](QMessageBox *box) {
+                view = box->findChild<QTextEdit *>(QStringLiteral("linkMessage"));
+                box->button(QMessageBox::Ok)->click();
+            });
+            script.start();
+            CMessageBox box;
+            std::unique_ptr<QTextDocument> owned;
+            if (given) {
+                owned = std::make_unique<LessonTextDocument>();
+                LessonHtml::buildDocument(owned.get(), QStringLiteral("<b>Remember</b>"), LessonHtml::Overflow::Cut);
+            }
+            message = owned.get();
+            QVERIFY(box.promptLinkMessageBox(QStringLiteral("Title"), std::move(owned)));
+            QVERIFY2(script.isDone(), qPrintable(script.failure()));
+            QVERIFY(view);
+            QVERIFY(view->document());
+            QCOMPARE(view->toPlainText(), given ? QStringLiteral("Remember") : QString());
+            if (given) {
+                QVERIFY(message);
+                QCOMPARE(view->document(), message.data());
+            }
+            QVERIFY(!box.grab().isNull());
+        }
+        QVERIFY(view.isNull());
+        QVERIFY(message.isNull());
     }
 }
 
