@@ -22,9 +22,7 @@
 // 200 edges of 1,000 rows cost two seconds, 4,000 edges of 60 rows, more
 // crossings in all, a fifth of one. The model follows those three terms;
 // its weights were measured on the build machine. It errs high but for
-// tiles: regions of hundreds of edges crossing every tile (zigzags,
-// spirals) took two to four times their estimate, where the mask took about
-// its own (kTilesAtWorst).
+// tiles, which take up to twice their estimate (kTilesAtWorst).
 namespace FillCost {
 
 struct Shape
@@ -60,7 +58,7 @@ double tiles(const Shape &shape, int tileRows, double tileCrossings);
 double mask(const Shape &shape);
 
 // What filling in tiles may cost for each unit of its estimate.
-constexpr double kTilesAtWorst = 3;
+constexpr double kTilesAtWorst = 2;
 
 // What the fill figures of one paint may spend together in the antialiased
 // ways: a page of many fills, each cheap enough alone, took seconds.

@@ -119,25 +119,25 @@ void FillFigure::toDraw(QPainter *painter, QBrush *)
     }
     const QRectF visible = VisibleClip::area(painter, 0);
     // Where the device is known, the antialiased fill's cost, whole and in
-    // tiles, decides how the region is filled; one that would cost more
-    // either way than the paint has left is filled through the mask, without
-    // antialiasing, where that costs less. A picture being recorded is given
-    // the region whole.
+    // tiles, decides how the region is filled; one that would cost more than
+    // the paint has left is filled through the mask, without antialiasing,
+    // where that costs less. A picture being recorded is given the region
+    // whole.
     if (!manyLong && visible.isValid()) {
         const QTransform toDevice = painter->combinedTransform();
         const QRectF clip = toDevice.mapRect(visible);
         const FillCost::Shape shape = FillCost::measure(partSpans(n), toDevice, clip);
         const double whole = FillCost::whole(shape);
         const double tiles = canTile(painter) ? FillCost::tiles(shape, kTileRows, kTileCrossingsPerRow) : HUGE_VAL;
-        // The paint is charged what tiles may take at worst, and beyond its
-        // budget the mask is taken unless antialiasing costs less even then.
-        const double atWorst = tiles < whole ? FillCost::kTilesAtWorst * tiles : whole;
-        if (std::min(whole, tiles) > FillCost::PaintBudget::left() && FillCost::mask(shape) < atWorst
+        // Tiles are counted at what they may take at worst. Beyond what the
+        // paint has left, the mask is taken where it costs less.
+        const double antialiased = tiles < whole ? FillCost::kTilesAtWorst * tiles : whole;
+        if (antialiased > FillCost::PaintBudget::left() && FillCost::mask(shape) < antialiased
             && fillThroughMask(painter, &maskCost)) {
             FillCost::PaintBudget::spend(maskCost);
             return;
         }
-        FillCost::PaintBudget::spend(atWorst);
+        FillCost::PaintBudget::spend(antialiased);
         if (tiles < whole && fillInTiles(painter, visible))
             return;
     }

@@ -89,18 +89,15 @@ inline QPolygonF outline(Shape shape, int size, QPointF shift = QPointF())
 }
 
 // What a board-sized draw at zoom 1 estimates filling the outline with
-// antialiasing costs: the cheaper of whole and in tiles, as a fill figure
-// picks between them; with `charged`, what the paint's budget is charged
-// for it (tiles at their worst).
-inline double antialiasedCost(const QPolygonF &p, bool charged = false)
+// antialiasing costs, as a fill figure weighs it against the paint's budget:
+// whole, or in tiles at their worst where tiles are the cheaper.
+inline double antialiasedCost(const QPolygonF &p)
 {
     QPolygonF closed = p;
     closed << p.first();
     const QList<FillCost::Part> parts{{closed.constData(), int(closed.size())}};
     const FillCost::Shape s = FillCost::measure(parts, QTransform(), QRectF(-2, -2, 1924, 1084));
     const double whole = FillCost::whole(s), tiles = FillCost::tiles(s, 64, 32);
-    if (!charged)
-        return std::min(whole, tiles);
     return tiles < whole ? FillCost::kTilesAtWorst * tiles : whole;
 }
 

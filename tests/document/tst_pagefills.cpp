@@ -475,8 +475,7 @@ void TestPageFills::cheaperWayOnlyBeyondTheBudget()
     int low = 0;
     for (double edges = 8; edges < 100000 && !low; edges *= 1.05) {
         const double cost = HostileFills::antialiasedCost(column(0, int(edges)));
-        const double charged = HostileFills::antialiasedCost(column(0, int(edges)), true);
-        if (cost <= FillCost::kBudget - charged && cost > FillCost::kBudget - 2 * charged)
+        if (cost <= FillCost::kBudget / 2 && cost > FillCost::kBudget / 3)
             low = int(edges);
     }
     QVERIFY(low > 0);
