@@ -99,9 +99,9 @@ constexpr double kMostZoom = 8;
 double worstDraw(const Shape &zoomed, bool throughMaskOnly);
 
 // What the fill figures of a page (or of an object) may cost together by
-// worstDraw: two fifths of a second, so that the antialiased fills the
-// budget lets through and the estimate's errors on a loaded machine still
-// leave the page's paint within one.
-constexpr double kMostTogether = 400e6;
+// worstDraw: a quarter of a second, so that the antialiased fills the
+// budget lets through and the mask taking two or three times its estimate
+// on a loaded machine still leave the page's paint within one.
+constexpr double kMostTogether = 250e6;
 
 } // namespace FillCost

@@ -135,13 +135,18 @@ QImage inkDrawing(int kind, QRandomGenerator &random)
             random.bounded(2) ? p.drawEllipse(r) : p.drawRect(r);
         }
         break;
-    case 1: { // a worksheet: a grid of cells
+    case 1:   // a worksheet: a grid of cells
+    case 6: { // the same, 24 x 16 cells
         pen(2);
-        const int columns = 3 + random.bounded(30), rows = 3 + random.bounded(20);
+        const int columns = kind == 6 ? 24 : 3 + random.bounded(30), rows = kind == 6 ? 16 : 3 + random.bounded(20);
+        // The large one reaches the board's frame, so that no region
+        // surrounds it (a click there would fill round every cell).
+        const double margin = kind == 6 ? 1 : 60;
+        const double width = 1918 - 2 * margin, height = 1078 - 2 * margin;
         for (int c = 0; c <= columns; ++c)
-            p.drawLine(QPointF(60 + c * 1800.0 / columns, 60), QPointF(60 + c * 1800.0 / columns, 1020));
+            p.drawLine(QPointF(margin + c * width / columns, margin), QPointF(margin + c * width / columns, margin + height));
         for (int r = 0; r <= rows; ++r)
-            p.drawLine(QPointF(60, 60 + r * 960.0 / rows), QPointF(1860, 60 + r * 960.0 / rows));
+            p.drawLine(QPointF(margin, margin + r * height / rows), QPointF(margin + width, margin + r * height / rows));
         break;
     }
     case 2: { // rings about one centre
@@ -383,10 +388,14 @@ void TestPageFills::fillToolPagesReadBack_data()
 {
     QTest::addColumn<int>("kind");
     QTest::addColumn<quint32>("seed");
+    QTest::addColumn<int>("mostClicks");
     const char *kinds[] = {"loops", "worksheet", "rings", "dots", "strokes", "noise"};
     for (int kind = 0; kind < 6; ++kind)
         for (quint32 seed : {1u, 2u})
-            QTest::addRow("%s, %u", kinds[kind], seed) << kind << seed;
+            QTest::addRow("%s, %u", kinds[kind], seed) << kind << seed << 24;
+    // A worksheet of hundreds of cells, as many coloured as clicks reach
+    // (a click on a coloured cell's frame colours it again).
+    QTest::newRow("worksheet, many cells coloured") << 6 << 7u << 150;
 }
 
 void TestPageFills::fillToolPagesReadBack()
@@ -397,17 +406,20 @@ void TestPageFills::fillToolPagesReadBack()
     // and a page within the budget paints exactly as its fills alone do.
     QFETCH(int, kind);
     QFETCH(quint32, seed);
+    QFETCH(int, mostClicks);
     QRandomGenerator random(seed * 100 + quint32(kind));
     const QImage ink = inkDrawing(kind, random);
     CFillAttributeClass fill(false);
     fill.setFillStyle(1);
     QList<FigureContainer *> page;
     int clicks = 0;
-    for (int tries = 0; tries < 40 && clicks < 24; ++tries) {
+    for (int tries = 0; tries < 2 * mostClicks && clicks < mostClicks; ++tries) {
         fill.setColorFillColor(QColor::fromHsv(random.bounded(360), 200, 200, 120 + random.bounded(136)));
         clicks += clickFill(ink, page, QPoint(2 + random.bounded(1914), 2 + random.bounded(1074)), fill);
     }
-    QVERIFY2(clicks > 0, "no click traced a region");
+    // A drawing of one big region gives one fill; the worksheet, many.
+    const int fewest = mostClicks > 100 ? 60 : 1;
+    QVERIFY2(clicks >= fewest, qPrintable(QStringLiteral("%1 clicks traced a region").arg(clicks)));
     // Moved, scaled up to four times and turned, as the selection tool does.
     for (int i = 0; i < page.size(); i += 3) {
         FillFigure *f = static_cast<FillFigure *>(page.at(i)->getABFList().first());
