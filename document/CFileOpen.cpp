@@ -7,6 +7,7 @@
 #include "document/DocumentLog.h"
 #include "document/DocumentPassword.h"
 #include "document/FigureContainer.h"
+#include "document/FillFigure.h"
 #include "document/FileReadDevice.h"
 #include "document/TPageAttr.h"
 #include "document/TPageAttrList.h"
@@ -347,7 +348,8 @@ FigureContainer *CFileOpen::readObject(QIODevice *device)
         return nullptr;
     in >> zero;
     const bool loaded = object->LoadFromStream(&in, version);
-    if (!loaded || in.status() != QDataStream::Ok) {
+    const QList<FigureContainer *> objects{object};
+    if (!loaded || in.status() != QDataStream::Ok || !FillFigure::bearableTogether({&objects})) {
         delete object;
         return nullptr;
     }

@@ -4,6 +4,7 @@
 #include "document/DocStream.h"
 #include "document/DocumentLog.h"
 #include "document/FigureContainer.h"
+#include "document/FillCost.h"
 #include "document/GifWriter.h"
 #include "document/ResolvedFont.h"
 #include "document/TPageAttr.h"
@@ -213,6 +214,7 @@ QPixmap CFileSave::pagePicture(TPageAttr *page)
         return picture;
     QPainter painter(&picture);
     page->toDrawBK(&painter);
+    const FillCost::PaintBudget fills;
     for (FigureContainer *fc : *page->getFCList())
         fc->toDraw(&painter, false, nullptr);
     const QString maker = pageList ? pageList->getManufacturerName() : QString();

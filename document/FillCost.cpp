@@ -122,4 +122,47 @@ bool bearable(const Shape &zoomed)
     return mask(board) <= 600e6;
 }
 
+double worstDraw(const Shape &zoomed, bool throughMaskOnly)
+{
+    // What shows of it on the board: its own extent, zoomed, within the
+    // board's; its edges are already counted over the board's rows at most.
+    Shape shown = zoomed;
+    shown.rows = std::min(zoomed.rows, 1080.0);
+    shown.columns = std::min(zoomed.columns, 1920.0);
+    return throughMaskOnly ? mask(shown) : std::min(whole(shown), mask(shown));
+}
+
+namespace {
+
+struct Held
+{
+    int open = 0;
+    double spent = 0;
+};
+thread_local Held tHeld;
+
+} // namespace
+
+PaintBudget::PaintBudget()
+{
+    if (tHeld.open++ == 0)
+        tHeld.spent = 0;
+}
+
+PaintBudget::~PaintBudget()
+{
+    --tHeld.open;
+}
+
+double PaintBudget::left()
+{
+    return tHeld.open ? kBudget - tHeld.spent : kBudget;
+}
+
+void PaintBudget::spend(double cost)
+{
+    if (tHeld.open && std::isfinite(cost) && cost > 0)
+        tHeld.spent += cost;
+}
+
 } // namespace FillCost

@@ -22,7 +22,7 @@
 // 200 edges of 1,000 rows cost two seconds, 4,000 edges of 60 rows, more
 // crossings in all, a fifth of one. The model follows those three terms;
 // its weights were measured on the build machine. It errs high but for
-// tiles, which take up to twice their estimate.
+// tiles, which take up to twice their estimate (kTilesAtWorst).
 namespace FillCost {
 
 struct Shape
@@ -57,8 +57,31 @@ double tiles(const Shape &shape, int tileRows, double tileCrossings);
 // (WindingMask), then painted through.
 double mask(const Shape &shape);
 
-// What one draw may spend on a fill figure in the antialiased ways.
+// What filling in tiles may cost for each unit of its estimate.
+constexpr double kTilesAtWorst = 2;
+
+// What the fill figures of one paint may spend together in the antialiased
+// ways: a page of many fills, each cheap enough alone, took seconds.
 constexpr double kBudget = 100e6;
+
+// Holds the fill figures painted on this thread while it is alive to one
+// kBudget between them. Opened by whatever paints a page (the board, a
+// thumbnail, a page picture for an export); one opened while another is
+// alive on the same thread joins it. Without one, each fill figure has a
+// kBudget of its own.
+class PaintBudget
+{
+public:
+    PaintBudget();
+    ~PaintBudget();
+    PaintBudget(const PaintBudget &) = delete;
+    PaintBudget &operator=(const PaintBudget &) = delete;
+
+    // What is left of it on this thread.
+    static double left();
+    // Takes `cost` from it.
+    static void spend(double cost);
+};
 
 // Whether the mask, the way of last resort, fills the region within half a
 // second on a 1920 x 1080 board at any zoom up to 8. `zoomed` is its shape
@@ -69,5 +92,16 @@ bool bearable(const Shape &zoomed);
 
 // The board's largest zoom.
 constexpr double kMostZoom = 8;
+
+// What painting a region costs at most on a 1920 x 1080 board at any zoom up
+// to 8, the cheapest way a draw beyond the budget may take: `zoomed` as for
+// bearable; `throughMaskOnly` for a region the mask always fills.
+double worstDraw(const Shape &zoomed, bool throughMaskOnly);
+
+// What the fill figures of a page (or of an object) may cost together by
+// worstDraw: a quarter of a second, so that the antialiased fills the
+// budget lets through and the mask taking two or three times its estimate
+// on a loaded machine still leave the page's paint within one.
+constexpr double kMostTogether = 250e6;
 
 } // namespace FillCost

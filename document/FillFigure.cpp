@@ -3,6 +3,7 @@
 #include "document/CFillAttributeClass.h"
 #include "document/DocStream.h"
 #include "document/FigureAlpha.h"
+#include "document/FigureContainer.h"
 #include "document/FillCost.h"
 #include "document/PaintSwitches.h"
 #include "document/VisibleClip.h"
@@ -86,15 +87,8 @@ BaseFigure *FillFigure::Clone()
     return f;
 }
 
-void FillFigure::toDraw(QPainter *painter, QBrush *)
+bool FillFigure::manyLongEdges(int n) const
 {
-    if (!painter || !FFill)
-        return;
-    const int n = usedCount();
-    // A region traced on the board has short edges. One of thousands of
-    // edges crossing the board (points jumping back and forth) took the
-    // antialiasing rasteriser some ten seconds; it is filled without
-    // antialiasing, which costs by its rows.
     int longEdges = 0;
     for (int k = 0; k < FStarts.size() && longEdges <= kMostLongEdges; ++k) {
         const int start = qMax(0, FStarts.at(k));
@@ -104,22 +98,46 @@ void FillFigure::toDraw(QPainter *painter, QBrush *)
             longEdges += std::abs(d.x()) + std::abs(d.y()) > kLongEdge;
         }
     }
-    painter->setRenderHint(QPainter::Antialiasing, longEdges <= kMostLongEdges);
-    if (longEdges > kMostLongEdges && fillThroughMask(painter))
+    return longEdges > kMostLongEdges;
+}
+
+void FillFigure::toDraw(QPainter *painter, QBrush *)
+{
+    if (!painter || !FFill)
         return;
+    const int n = usedCount();
+    // A region traced on the board has short edges. One of thousands of
+    // edges crossing the board (points jumping back and forth) took the
+    // antialiasing rasteriser some ten seconds; it is filled without
+    // antialiasing, which costs by its rows.
+    const bool manyLong = manyLongEdges(n);
+    painter->setRenderHint(QPainter::Antialiasing, !manyLong);
+    double maskCost = 0;
+    if (manyLong && fillThroughMask(painter, &maskCost)) {
+        FillCost::PaintBudget::spend(maskCost);
+        return;
+    }
     const QRectF visible = VisibleClip::area(painter, 0);
     // Where the device is known, the antialiased fill's cost, whole and in
-    // tiles, decides how the region is filled; one that would cost more
-    // either way than a draw may spend is filled through the mask, without
-    // antialiasing. A picture being recorded is given the region whole.
-    if (longEdges <= kMostLongEdges && visible.isValid()) {
+    // tiles, decides how the region is filled; one that would cost more than
+    // the paint has left is filled through the mask, without antialiasing,
+    // where that costs less. A picture being recorded is given the region
+    // whole.
+    if (!manyLong && visible.isValid()) {
         const QTransform toDevice = painter->combinedTransform();
         const QRectF clip = toDevice.mapRect(visible);
         const FillCost::Shape shape = FillCost::measure(partSpans(n), toDevice, clip);
         const double whole = FillCost::whole(shape);
         const double tiles = canTile(painter) ? FillCost::tiles(shape, kTileRows, kTileCrossingsPerRow) : HUGE_VAL;
-        if (std::min(whole, tiles) > FillCost::kBudget && fillThroughMask(painter))
+        // Tiles are counted at what they may take at worst. Beyond what the
+        // paint has left, the mask is taken where it costs less.
+        const double antialiased = tiles < whole ? FillCost::kTilesAtWorst * tiles : whole;
+        if (antialiased > FillCost::PaintBudget::left() && FillCost::mask(shape) < antialiased
+            && fillThroughMask(painter, &maskCost)) {
+            FillCost::PaintBudget::spend(maskCost);
             return;
+        }
+        FillCost::PaintBudget::spend(antialiased);
         if (tiles < whole && fillInTiles(painter, visible))
             return;
     }
@@ -278,7 +296,7 @@ bool FillFigure::fillInTiles(QPainter *painter, const QRectF &visible) const
     return true;
 }
 
-bool FillFigure::fillThroughMask(QPainter *painter) const
+bool FillFigure::fillThroughMask(QPainter *painter, double *cost) const
 {
     if (!PaintSwitches::current().throughMask)
         return false;
@@ -302,17 +320,23 @@ bool FillFigure::fillThroughMask(QPainter *painter) const
     QList<WindingMask::Run> runs;
     std::deque<QPolygonF> cuts;
     double left = HUGE_VAL, top = HUGE_VAL, right = -HUGE_VAL, bottom = -HUGE_VAL;
+    // What the mask costs, for the paint's budget: its points, the rows its
+    // edges cross and, below, its pixels.
+    FillCost::Shape shape;
+    const double rowsPerUnit = toDevice.m22();
     for (const FillCost::Part &part : partSpans(n)) {
         WindingMask::Run run{part.points, part.count};
         if (!VisibleClip::contains(part.points, part.count, visible)) {
             cuts.push_back(VisibleClip::polygon(QPolygonF(QList<QPointF>(part.points, part.points + part.count)), visible));
             run = {cuts.back().constData(), int(cuts.back().size())};
         }
+        shape.points += run.count;
         for (int i = 0; i < run.count; ++i) {
             left = std::min(left, run.points[i].x());
             right = std::max(right, run.points[i].x());
             top = std::min(top, run.points[i].y());
             bottom = std::max(bottom, run.points[i].y());
+            shape.crossings += std::abs(run.points[i].y() - run.points[(i + 1) % run.count].y()) * rowsPerUnit;
         }
         runs << run;
     }
@@ -323,6 +347,10 @@ bool FillFigure::fillThroughMask(QPainter *painter) const
     if (!std::isfinite(reach.width()) || !std::isfinite(reach.height()))
         return false;
     box &= reach.toAlignedRect().adjusted(-1, -1, 1, 1);
+    shape.rows = std::max(0, box.height());
+    shape.columns = std::max(0, box.width());
+    shape.crossings = std::min(shape.crossings, shape.points * std::max(1.0, shape.rows));
+    *cost = FillCost::mask(shape);
     if (box.isEmpty())
         return true;
     QImage mask = WindingMask::cover(runs, toDevice, box);
@@ -356,16 +384,19 @@ void FillFigure::toSlowDraw(QPainter *, int)
 void FillFigure::toMove(float dx, float dy)
 {
     TrackLine::toMove(dx, dy);
+    FWorstDraw = -1;
 }
 
 void FillFigure::toExtend(float sx, float sy, QPointF centre)
 {
     TrackLine::toExtend(sx, sy, centre);
+    FWorstDraw = -1;
 }
 
 void FillFigure::toRotate(float angle, QPointF centre)
 {
     TrackLine::toRotate(angle, centre);
+    FWorstDraw = -1;
 }
 
 QRectF FillFigure::getRectF(int)
@@ -414,6 +445,7 @@ void FillFigure::SaveToStream(QDataStream *stream)
 
 bool FillFigure::LoadFromStream(QDataStream *stream, float version)
 {
+    FWorstDraw = -1;
     if (!TrackLine::LoadFromStream(stream, version))
         return false;
     qint32 m = 0;
@@ -434,9 +466,48 @@ bool FillFigure::LoadFromStream(QDataStream *stream, float version)
         return false;
     // A region no way of filling paints within a second is damage; the
     // fill tool's regions, traced on a board, stay far inside.
-    const int n = usedCount();
-    return FillCost::bearable(FillCost::measure(
-        partSpans(n), QTransform::fromScale(FillCost::kMostZoom, FillCost::kMostZoom), QRectF(), 1081));
+    const FillCost::Shape zoomed = zoomedShape();
+    if (!FillCost::bearable(zoomed))
+        return false;
+    FWorstDraw = FillCost::worstDraw(zoomed, manyLongEdges(usedCount()));
+    return true;
+}
+
+FillCost::Shape FillFigure::zoomedShape() const
+{
+    return FillCost::measure(partSpans(usedCount()), QTransform::fromScale(FillCost::kMostZoom, FillCost::kMostZoom),
+                             QRectF(), 1081);
+}
+
+double FillFigure::worstDraw() const
+{
+    if (FWorstDraw < 0)
+        FWorstDraw = FillCost::worstDraw(zoomedShape(), manyLongEdges(usedCount()));
+    return FWorstDraw;
+}
+
+double FillFigure::worstDrawOf(const FigureContainer *fc)
+{
+    double cost = 0;
+    if (fc) {
+        for (const BaseFigure *f : fc->getABFList()) {
+            if (f && f->getFigureType() == FigureType::FillFigure)
+                cost += static_cast<const FillFigure *>(f)->worstDraw();
+        }
+    }
+    return cost;
+}
+
+bool FillFigure::bearableTogether(std::initializer_list<const QList<FigureContainer *> *> lists)
+{
+    double cost = 0;
+    for (const QList<FigureContainer *> *list : lists) {
+        if (!list)
+            continue;
+        for (const FigureContainer *fc : *list)
+            cost += worstDrawOf(fc);
+    }
+    return cost <= FillCost::kMostTogether;
 }
 
 void FillFigure::toDraw_MouseDown(QPainter *, QPointF)

@@ -7,7 +7,10 @@
 #include <QPainterPath>
 #include <QPolygonF>
 
+#include <initializer_list>
+
 class CFillAttributeClass;
+class FigureContainer;
 
 // A region found by the fill tool, kept as the points of its path with the
 // indexes at which its subpaths start, painted with its own copy of a fill.
@@ -22,6 +25,17 @@ public:
     CFillAttributeClass *getFillAttriObj() const { return FFill; }
     QList<int> getSubpathStarts() const { return FStarts; }
     QPainterPath regionPath() const;
+
+    // What painting the region costs at most on a 1920 x 1080 board at any
+    // zoom, the cheapest way (FillCost::worstDraw), from its points and the
+    // rows its edges cross: the same on every machine.
+    double worstDraw() const;
+    // What the fill figures of the container cost together by worstDraw.
+    static double worstDrawOf(const FigureContainer *fc);
+    // Whether the fill figures of the containers in the lists may be painted
+    // together (FillCost::kMostTogether): a page (both its layers) or an
+    // object the readers take.
+    static bool bearableTogether(std::initializer_list<const QList<FigureContainer *> *> lists);
 
     BaseFigure *Clone() override;
     int getFigureType() const override { return FigureType::FillFigure; }
@@ -48,7 +62,13 @@ private:
     // nothing painted) where this painter is not one this way serves, or
     // PaintSwitches::throughMask is off. Both fill the same pixels but for
     // the centres lying on an edge, which the library rounds to 1/64 pixel.
-    bool fillThroughMask(QPainter *painter) const;
+    // Where it paints, `cost` is what it was estimated to cost.
+    bool fillThroughMask(QPainter *painter, double *cost) const;
+    // Whether the region has more long edges than antialiasing is given.
+    bool manyLongEdges(int n) const;
+    // The region scaled to the board's largest zoom, each edge counted over
+    // the board's rows at most, as the reader measures it.
+    FillCost::Shape zoomedShape() const;
     // Whether fillInTiles can serve this painter: PaintSwitches::fillTiles
     // is on and the painter's transform neither turns nor skews.
     bool canTile(const QPainter *painter) const;
@@ -65,4 +85,6 @@ private:
     QList<QPolygonF> parts(int n) const;
     QList<int> FStarts;
     CFillAttributeClass *FFill = nullptr;
+    // worstDraw(), kept until the points change; below 0 when not known.
+    mutable double FWorstDraw = -1;
 };

@@ -2,6 +2,7 @@
 
 #include "document/BaseFigure.h"
 #include "document/FigureContainer.h"
+#include "document/FillCost.h"
 #include "document/Pencil.h"
 #include "document/RowBrush.h"
 #include "document/StrokeRaster.h"
@@ -132,6 +133,7 @@ PageFigures::PaintingCopies::~PaintingCopies()
 
 void PageFigures::PaintingCopies::draw(QPainter *painter, QBrush *brush) const
 {
+    const FillCost::PaintBudget fills;
     // As draw(): runs of plain strokes painted together where the painter
     // allows it, each in its turn otherwise.
     const bool bulk = StrokeRaster::paintsInBulk(painter);

@@ -10,6 +10,8 @@
 #include "document/Pencil.h"
 #include "document/StrokeRaster.h"
 #include "document/DocStream.h"
+#include "document/FillCost.h"
+#include "document/FillFigure.h"
 #include "document/PictureReader.h"
 
 #include <QDateTime>
@@ -514,6 +516,7 @@ bool reaches(const StrokeRaster::Polyline &line, const QRectF &area)
 void PageFigures::draw(QPainter *painter, const QList<FigureContainer *> &list, QBrush *brush,
                        bool withSelection)
 {
+    const FillCost::PaintBudget fills;
     if (!StrokeRaster::paintsInBulk(painter)) {
         for (FigureContainer *fc : list)
             fc->toDraw(painter, withSelection, brush);
@@ -729,6 +732,12 @@ bool TPageAttr::LoadFigureContainer(QDataStream *stream, float version, bool int
     in >> count;
     if (!DocStream::ok(stream) || !DocStream::countFits(stream, count, 4))
         return false;
+    // The fill figures of both layers are painted together: a page of more
+    // than can be is refused as soon as they are read.
+    double fills = 0;
+    if (intoLabelList)
+        for (const FigureContainer *fc : std::as_const(*fcList))
+            fills += FillFigure::worstDrawOf(fc);
     for (qint32 i = 0; i < count; ++i) {
         qint16 id = 0, zero = 0;
         in >> id;
@@ -741,6 +750,9 @@ bool TPageAttr::LoadFigureContainer(QDataStream *stream, float version, bool int
         const bool loaded = fc->LoadFromStream(stream, version);
         list->append(fc);
         if (!loaded || !DocStream::ok(stream))
+            return false;
+        fills += FillFigure::worstDrawOf(fc);
+        if (fills > FillCost::kMostTogether)
             return false;
     }
     return true;

@@ -1,5 +1,6 @@
 #include "engine/QPaintbox.h"
 
+#include "document/FillCost.h"
 #include "document/PageEdit.h"
 #include "instruments/MediaCanvas.h"
 
@@ -267,6 +268,7 @@ void QPaintbox::paintEvent(QPaintEvent *event)
         if (m_callerImage) {
             QPainter painter(m_callerImage);
             m_pageAttri->toDrawBK(&painter, QRectF(0, 0, width(), height()));
+            const FillCost::PaintBudget fills;
             for (FigureContainer *c : *m_pageAttri->getFCList()) {
                 if (c->getAnmtAttriManage()->getAnmtList().isEmpty())
                     c->toDraw(&painter, false, nullptr);

@@ -1,6 +1,7 @@
 #include "engine/TPaintBoxAbstractAction.h"
 
 #include "document/FigureContainer.h"
+#include "document/FillCost.h"
 #include "document/TPageAttr.h"
 #include "document/CFillAttributeClass.h"
 #include "engine/CUnDoReDo.h"
@@ -225,6 +226,7 @@ void TPaintBoxAbstractAction::toDrawNotSelFigure(QPainter *painter)
     // restores the pixels already there, so drawing without it gives the same
     // picture without copying the whole buffer for every object. The brush
     // is brought up to date once, for the overlay that follows.
+    const FillCost::PaintBudget fills;
     for (FigureContainer *c : *m_allFigures) {
         if (c->getSelected())
             continue;

@@ -2,6 +2,7 @@
 
 #include "document/BaseFigure.h"
 #include "document/FigureContainer.h"
+#include "document/FillCost.h"
 #include "document/TPageAttr.h"
 #include "engine/Globals.h"
 #include "engine/QPaintbox.h"
@@ -145,6 +146,7 @@ void CPlayBackFrm::drawPage()
         m_page->toDrawElement(&painter, 0, m_brush, false);
         return;
     }
+    const FillCost::PaintBudget fills;
     for (int i = 0; i + 1 < list->size(); ++i)
         list->at(i)->toDraw(&painter, false, m_brush);
     const QList<BaseFigure *> figures = list->last()->getABFList();

@@ -2,6 +2,7 @@
 
 #include "document/CFillAttributeClass.h"
 #include "document/FigureContainer.h"
+#include "document/FillCost.h"
 #include "document/PageFigures.h"
 #include "document/TPageAttr.h"
 #include "engine/QPaintbox.h"
@@ -53,6 +54,7 @@ QImage paintAside(AsideJob &job)
     QPainter painter(&job.picture);
     painter.setRenderHint(QPainter::Antialiasing, true);
     painter.setTransform(job.transform);
+    const FillCost::PaintBudget fills;
     if (job.page)
         job.page->draw(&painter, nullptr);
     else

@@ -3,6 +3,7 @@
 #include "document/CCommonUse.h"
 #include "document/CWorkEraser.h"
 #include "document/FigureContainer.h"
+#include "document/FillCost.h"
 #include "document/TPageAttr.h"
 #include "services/TkbNowSystemConfig.h"
 
@@ -109,6 +110,7 @@ void TEraserAction::CreateTempImage(bool all)
         m_pageAttri->toDrawBK(&painter, QRectF(0, 0, w, h));
     if (!list)
         return;
+    const FillCost::PaintBudget fills;
     for (FigureContainer *c : *list) {
         // The area erasers' picture leaves out the ink they can cut, so a
         // cut shows at once where the square passed.

@@ -4,6 +4,7 @@
 #include "document/CFillAttributeClass.h"
 #include "document/CWorkObject.h"
 #include "document/FigureContainer.h"
+#include "document/FillCost.h"
 #include "document/FillFigure.h"
 #include "document/GeometryPlaneSolid.h"
 #include "instruments/PieBar.h"
@@ -117,6 +118,7 @@ void TFillAction::seedFillAt(int x, int y)
     objects.fill(QColor(255, 255, 255, 255));
     {
         QPainter painter(&objects);
+        const FillCost::PaintBudget fills;
         for (FigureContainer *c : *m_allFigures)
             c->toDraw(&painter, true, nullptr);
     }
