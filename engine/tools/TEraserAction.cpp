@@ -3,6 +3,7 @@
 #include "document/CCommonUse.h"
 #include "document/CWorkEraser.h"
 #include "document/FigureContainer.h"
+#include "document/PageEdit.h"
 #include "document/TPageAttr.h"
 #include "services/TkbNowSystemConfig.h"
 
@@ -386,6 +387,7 @@ void TEraserAction::AllObjectEraser()
 {
     if (!m_allFigures)
         return;
+    PageEdit::aboutToChange(m_allFigures);
     bool removed = false;
     for (int i = int(m_allFigures->size()) - 1; i >= 0; --i) {
         FigureContainer *c = m_allFigures->at(i);
