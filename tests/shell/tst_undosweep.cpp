@@ -33,7 +33,8 @@ namespace {
 
 constexpr int kFound = 6;
 
-// Stroke i of the page lies around (90 i + 110, 100).
+// Stroke i of the page lies around (90 i + 110, 100); the last is part of
+// the page background.
 FigureContainer *foundStroke(int i)
 {
     auto *pencil = new Pencil(3, QColor::fromHsv((70 * i) % 360, 200, 180), 0, 0);
@@ -69,6 +70,8 @@ bool writeLesson(const QString &path, bool zoomed)
     auto *page = new TPageAttr(Qt::white);
     for (int i = 0; i < kFound; ++i)
         page->getFCList()->append(foundStroke(i));
+    // The last one made part of the page background.
+    page->getFCList()->last()->setBackground(true);
     if (zoomed)
         page->ZoomInForPoint(QPointF(300, 200));
     lesson.AddPage(page);
@@ -107,7 +110,7 @@ const char *const kTools[] = {
     "action_ConeTriangle", "action_Lengtai", "action_Cone", "action_TaiwanYen", "action_Dihedral",
     "action_SmallRoundEraser", "action_MiddleRoundEraser", "action_LargeRoundEraser",
     "action_SmallSquareEraser", "action_MiddleSquareEraser", "action_LargeSquareEraser", "action_ObjectEraser",
-    "action_CircleEraser", "action_RectEraser", "action_Dimension", "action_AngleDimensions", "action_Compass",
+    "action_CircleEraser", "action_RectEraser", "action_EraserAll", "action_Dimension", "action_AngleDimensions", "action_Compass",
     "action_Ruler", "action_Protractor", "action_RightTriangle45", "action_RightTriangle30",
     "action_MovePage", "action_EnlargePage", "action_NarrowPage"};
 
