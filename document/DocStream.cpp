@@ -25,7 +25,7 @@ void DocStream::prepare(QDataStream &stream)
 void DocStream::writeImage(QDataStream *stream, const QImage &image)
 {
     if (RecordDigest::isDigesting(stream))
-        *stream << qint64(image.cacheKey());
+        *stream << RecordDigest::pictureKey(image);
     else
         *stream << image;
 }

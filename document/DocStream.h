@@ -91,7 +91,8 @@ public:
     static float readFloat(QDataStream *stream);
 
     // A picture as records keep it. Written for a digest (RecordDigest), only
-    // its identity: encoding it would cost far more than the digest saves.
+    // a key of what it is encoded from: encoding it would cost far more than
+    // the digest saves.
     static void writeImage(QDataStream *stream, const QImage &image);
 
     // Points as records keep them, each as its two doubles (no count). For a

@@ -79,8 +79,10 @@ FigureContainer::~FigureContainer()
 
 void FigureContainer::addFigure(BaseFigure *figure)
 {
-    if (figure)
-        FABFList.append(figure);
+    if (!figure)
+        return;
+    PageEdit::aboutToChange(this);
+    FABFList.append(figure);
 }
 
 bool FigureContainer::onlyFigureIs(int figureType) const
@@ -183,6 +185,7 @@ QPointF FigureContainer::getCenterPoint()
 
 void FigureContainer::toMoveCenterPoint(float dx, float dy)
 {
+    PageEdit::aboutToChange(this);
     FCenterPoint += QPointF(dx, dy);
 }
 
@@ -190,6 +193,7 @@ void FigureContainer::toRotate(float angle)
 {
     if (!std::isfinite(angle))
         return;
+    PageEdit::aboutToChange(this);
     const QPointF c = FCenterPoint;
     for (BaseFigure *f : std::as_const(FABFList))
         f->toRotate(angle, c);
@@ -208,6 +212,9 @@ void FigureContainer::toMove(float dx, float dy)
 {
     if (FbLocked)
         return;
+    // A move by nothing (a page restored that was never moved) is no change.
+    if (dx != 0 || dy != 0)
+        PageEdit::aboutToChange(this);
     for (BaseFigure *f : std::as_const(FABFList))
         f->toMove(dx, dy);
     const QPointF d(dx, dy);
@@ -224,6 +231,7 @@ void FigureContainer::toMove(float dx, float dy)
 
 void FigureContainer::toExtend(float dx, float dy)
 {
+    PageEdit::aboutToChange(this);
     // A group keeps the proportion of its last framing. A stored ratio that
     // is none (a group framed flat and since stretched, or whatever a file
     // from elsewhere held) is taken afresh from the frame as it is.
@@ -239,6 +247,7 @@ void FigureContainer::toExtend(float dx, float dy)
 
 void FigureContainer::toExtend_Step(float dx, float dy)
 {
+    PageEdit::aboutToChange(this);
     const float s = static_cast<float>(std::sin(static_cast<double>(FfAngle)));
     const float k = static_cast<float>(std::cos(static_cast<double>(FfAngle)));
     float ex = k * dx + s * dy;
@@ -424,7 +433,7 @@ void FigureContainer::setSelected(bool on)
     // The selection is part of what an object's record carries, and what
     // is done to objects already on a page is done to the selected ones.
     if (on != FbSelected)
-        PageEdit::aboutToChange();
+        PageEdit::aboutToChange(this);
     FbSelected = on;
     if (onlyFigureIs(FigureType::ElasticLine))
         FigureKindOps::elasticSetSelected(FABFList.first(), on);
@@ -480,6 +489,7 @@ QRectF FigureContainer::getOnDrawSizeRect()
 
 void FigureContainer::setLinkAttri(int kind, QString path, int page, QString message)
 {
+    PageEdit::aboutToChange(this);
     FiLinkStyle = kind;
     FLinkTexts->fileWebPath = path;
     FiLinkPageNum = page;
@@ -519,6 +529,7 @@ void FigureContainer::takeLinkTexts(const QString &path, const QString &message,
 
 void FigureContainer::toSetElasticLineSel(bool on)
 {
+    PageEdit::aboutToChange(this);
     for (BaseFigure *f : std::as_const(FABFList)) {
         if (f->getFigureType() == FigureType::ElasticLine)
             FigureKindOps::elasticSetSelected(f, on);
@@ -529,6 +540,7 @@ void FigureContainer::toMoveElasticLinePoint(float dx, float dy)
 {
     if (!onlyFigureIs(FigureType::ElasticLine))
         return;
+    PageEdit::aboutToChange(this);
     FigureKindOps::elasticMoveItemPoint(FABFList.first(), dx, dy);
     modifyLinesRect();
 }

@@ -164,6 +164,7 @@ void FigureContainer::Copy(FigureContainer *other)
 {
     if (!other)
         return;
+    PageEdit::aboutToChange(this);
     FMySizeRect1 = other->FMySizeRect1;
     FbBackground = other->FbBackground;
     FbLocked = other->FbLocked;
@@ -179,6 +180,7 @@ void FigureContainer::toCombination(FigureContainer *other)
 {
     if (FbLocked || FbBackground || !other || other == this)
         return;
+    PageEdit::aboutToChange(this);
     const QList<BaseFigure *> theirs = other->FABFList;
     for (int k = 0; k < theirs.size(); ++k)
         FABFList.insert(k, theirs.at(k)->Clone());
@@ -216,7 +218,6 @@ bool FigureContainer::isCanCombination()
 
 bool FigureContainer::EraserPath(QPainterPath *eraser, bool flag)
 {
-    PageEdit::aboutToChange();
     if (FbLocked || FbBackground || !eraser)
         return false;
     QList<BaseFigure *> result;
@@ -225,6 +226,10 @@ bool FigureContainer::EraserPath(QPainterPath *eraser, bool flag)
         BaseFigure *f = FABFList.at(i);
         QList<BaseFigure *> pieces;
         if (f->toEraserPath(eraser, &pieces, flag)) {
+            // A figure erased gives pieces and is left as it was until it
+            // goes: an eraser passing by changes, and copies, nothing.
+            if (!changed)
+                PageEdit::aboutToChange(this);
             for (int k = static_cast<int>(pieces.size()) - 1; k >= 0; --k)
                 result.append(pieces.at(k));
             delete f;
@@ -298,12 +303,14 @@ bool FigureContainer::DeletePath(QList<QPointF>) { return !FbLocked && !FbBackgr
 
 void FigureContainer::setAntiColor(bool on)
 {
+    PageEdit::aboutToChange(this);
     for (BaseFigure *f : std::as_const(FABFList))
         f->setAntiColor(on);
 }
 
 void FigureContainer::setPageBackColor(QColor colour)
 {
+    PageEdit::aboutToChange(this);
     for (BaseFigure *f : std::as_const(FABFList))
         f->setPageBackColor(colour);
 }
@@ -313,6 +320,7 @@ void FigureContainer::toSetWindowMode(bool on)
     // Only the Linux desktop annotation paints without antialiasing.
     if (on && !OSInfo::isLinux())
         on = false;
+    PageEdit::aboutToChange(this);
     for (BaseFigure *f : std::as_const(FABFList))
         f->toSetWindowMode(on);
 }

@@ -18,10 +18,10 @@ void PageEdit::setHooks(ChangeHook change, GoneHook gone)
 
 std::atomic<int> PageEdit::detail::sharing{0};
 
-void PageEdit::detail::announce(const QList<FigureContainer *> *list)
+void PageEdit::detail::announce(const QList<FigureContainer *> *list, const FigureContainer *object)
 {
     if (changeHook)
-        changeHook(list);
+        changeHook(list, object);
 }
 
 void PageEdit::sharingBegins()

@@ -11,12 +11,13 @@ class FigureContainer;
 // a copy of every object of every page shown. So code that changes or
 // deletes objects already on a page in place says so first, and the store
 // copies what it shares before the change; a page list that is about to go
-// is announced, so that nothing holds on to it. Adding objects to a page
-// needs neither.
+// is announced, so that nothing holds on to it. Adding objects at the end
+// of a page needs neither.
 namespace PageEdit {
 
-// `list` is the page list whose objects change, or null when it is not known.
-using ChangeHook = void (*)(const QList<FigureContainer *> *list);
+// `list` is the page list whose objects change, or null when it is not
+// known; `object` the one object that changes, or null when it is more.
+using ChangeHook = void (*)(const QList<FigureContainer *> *list, const FigureContainer *object);
 using GoneHook = void (*)(const QList<FigureContainer *> *list);
 
 void setHooks(ChangeHook change, GoneHook gone);
@@ -25,16 +26,25 @@ namespace detail {
 // How many undo stores share a page with their history now. Most of the
 // time none does, and an announcement costs one load.
 extern std::atomic<int> sharing;
-void announce(const QList<FigureContainer *> *list);
+void announce(const QList<FigureContainer *> *list, const FigureContainer *object);
 } // namespace detail
 
-// Before any object already on a page changes or leaves it; with the list,
-// when the caller knows which page list it is. Asked for every object a
-// selection or an eraser touches.
+// Before objects already on a page change or leave it, or change places in
+// it: every object of `list`, or of every page when the caller cannot tell
+// which page list it is.
 inline void aboutToChange(const QList<FigureContainer *> *list = nullptr)
 {
     if (Q_UNLIKELY(detail::sharing.load(std::memory_order_relaxed) > 0))
-        detail::announce(list);
+        detail::announce(list, nullptr);
+}
+
+// Before `object` changes in place or leaves its page. Only what is named
+// is copied, so an object's own changers say this rather than announcing
+// the page: a click that changes nothing then copies nothing.
+inline void aboutToChange(const FigureContainer *object)
+{
+    if (Q_UNLIKELY(detail::sharing.load(std::memory_order_relaxed) > 0) && object)
+        detail::announce(nullptr, object);
 }
 
 // Kept by the undo store: one more, or one fewer, store shares a page.

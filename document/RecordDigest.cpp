@@ -3,9 +3,87 @@
 #include "document/DocStream.h"
 #include "document/FigureContainer.h"
 
+#include <QColorSpace>
 #include <QHash>
+#include <QMutex>
+#include <QMutexLocker>
+#include <array>
 #include <cstring>
 #include <typeinfo>
+
+namespace {
+
+// The picture as the writer encodes it: premultiplied pixels are taken back
+// to straight ones first, so a picture and the one read back from its bytes
+// (straight, as stored) have one key.
+QImage asEncoded(const QImage &picture)
+{
+    switch (picture.format()) {
+    case QImage::Format_ARGB32_Premultiplied:
+        return picture.convertToFormat(QImage::Format_ARGB32);
+    case QImage::Format_RGBA8888_Premultiplied:
+        return picture.convertToFormat(QImage::Format_RGBA8888);
+    case QImage::Format_RGBA64_Premultiplied:
+        return picture.convertToFormat(QImage::Format_RGBA64);
+    default:
+        // Taken as it lies: another key than an alike picture's at worst,
+        // which costs a copy, never a change lost.
+        return picture;
+    }
+}
+
+quint64 keyOfPicture(const QImage &written)
+{
+    // The stored bytes of a null picture are a count of none.
+    if (written.isNull())
+        return 0;
+    const QImage picture = asEncoded(written);
+    size_t seed = size_t(picture.format()) * 0x9E3779B97F4A7C15ULL + size_t(picture.width());
+    seed = qHashMulti(seed, picture.height(), written.dotsPerMeterX(), written.dotsPerMeterY(),
+                      written.offset().x(), written.offset().y());
+    const QList<QRgb> table = picture.colorTable();
+    seed = qHash(QByteArrayView(reinterpret_cast<const char *>(table.constData()),
+                                table.size() * qsizetype(sizeof(QRgb))),
+                 seed);
+    seed = qHash(picture.colorSpace().iccProfile(), seed);
+    for (const QString &key : picture.textKeys())
+        seed = qHashMulti(seed, key, picture.text(key));
+    // Each line's pixels, not the padding after them.
+    const qsizetype line = (qsizetype(picture.width()) * picture.depth() + 7) / 8;
+    for (int y = 0; y < picture.height(); ++y)
+        seed = qHash(QByteArrayView(reinterpret_cast<const char *>(picture.constScanLine(y)), line), seed);
+    return quint64(seed);
+}
+
+} // namespace
+
+quint64 RecordDigest::pictureKey(const QImage &picture)
+{
+    // A few pictures by identity: a page holds few, and each is asked for at
+    // every undo step.
+    struct Known
+    {
+        qint64 identity = 0;
+        quint64 key = 0;
+    };
+    static QMutex guard;
+    static std::array<Known, 16> known;
+    static size_t next = 0;
+    const qint64 identity = picture.cacheKey();
+    if (!identity)
+        return keyOfPicture(picture);
+    {
+        QMutexLocker lock(&guard);
+        for (const Known &k : known)
+            if (k.identity == identity)
+                return k.key;
+    }
+    const quint64 key = keyOfPicture(picture);
+    QMutexLocker lock(&guard);
+    known[next] = {identity, key};
+    next = (next + 1) % known.size();
+    return key;
+}
 
 qint64 RecordDigest::Sink::writeData(const char *data, qint64 length)
 {

@@ -6,6 +6,7 @@
 #include <QColor>
 #include <QDataStream>
 #include <QIODevice>
+#include <QImage>
 #include <QPointF>
 #include <QRectF>
 
@@ -20,13 +21,21 @@
 // mean the copies would be alike, so one kept copy can stand for an object
 // that did not change since it was copied.
 //
-// Pictures enter by identity rather than by their encoded bytes (see
-// DocStream::writeImage): encoding a photo takes longer than digesting a
-// whole page of strokes, and a picture's identity changes whenever it may
-// have been written to.
+// Pictures enter by a key of what their stored bytes are made from (see
+// pictureKey) rather than by those bytes: encoding a photo takes longer than
+// digesting a whole page of strokes.
 class RecordDigest
 {
 public:
+    // A key of everything the stored bytes of `picture` are encoded from:
+    // its pixels, format, size, colour table and space, resolution, offset
+    // and texts. Two pictures with equal keys are stored alike, so a picture
+    // read back from a record has the key of the one written, and one that
+    // was painted on has another. Kept per picture identity (which changes
+    // whenever the picture may have been written to) for the pictures digested
+    // last, so a page's picture is read through once, not at every step.
+    static quint64 pictureKey(const QImage &picture);
+
     RecordDigest();
     RecordDigest(const RecordDigest &) = delete;
     RecordDigest &operator=(const RecordDigest &) = delete;

@@ -191,6 +191,8 @@ bool TPageAttr::getCanZoomOut() const
 
 void TPageAttr::moveNonLabelTools(float dx, float dy)
 {
+    if (dx != 0 || dy != 0)
+        PageEdit::aboutToChange(fcList);
     for (FigureContainer *fc : *fcList)
         if (!fc->isLabelTool())
             fc->toMove(dx, dy);
@@ -249,6 +251,7 @@ bool TPageAttr::ZoomInForPoint(QPointF p)
         return false;
     if (!zoomInStaysReadable(*fcList, p))
         return false;
+    PageEdit::aboutToChange(fcList);
     moveNonLabelTools(float(-p.x()), float(-p.y()));
     originOffsetX = float((double(originOffsetX) - p.x()) * 1.5 + p.x());
     originOffsetY = float((double(originOffsetY) - p.y()) * 1.5 + p.y());
@@ -266,6 +269,7 @@ bool TPageAttr::ZoomOutForPoint(QPointF p)
 {
     if (zoomScale <= 0.125f)
         return false;
+    PageEdit::aboutToChange(fcList);
     moveNonLabelTools(float(-p.x()), float(-p.y()));
     originOffsetX = float((double(originOffsetX) - p.x()) * 2.0 / 3.0 + p.x());
     originOffsetY = float((double(originOffsetY) - p.y()) * 2.0 / 3.0 + p.y());
@@ -308,6 +312,8 @@ QString TPageAttr::getZoomScale() const
 
 void TPageAttr::PageMove(float dx, float dy, bool keepLabelTools)
 {
+    if (dx != 0 || dy != 0)
+        PageEdit::aboutToChange(fcList);
     for (FigureContainer *fc : *fcList) {
         if (keepLabelTools && fc->isLabelTool())
             continue;

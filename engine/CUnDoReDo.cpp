@@ -40,11 +40,26 @@ std::vector<CUnDoReDo *> &stores()
 
 int unannouncedChanges = 0;
 
+constexpr quint64 kChainFactor = 0x9E3779B97F4A7C15ULL;
+
 // An order-sensitive digest of a run of digests.
 inline quint64 chained(quint64 sofar, quint64 next)
 {
-    return sofar * 0x9E3779B97F4A7C15ULL + next;
+    return sofar * kChainFactor + next;
 }
+
+// The factor is odd, so chaining can be undone: with the digests of the
+// last objects of a run, the digest of the run before them follows without
+// digesting it again.
+constexpr quint64 inverseOf(quint64 odd)
+{
+    quint64 inverse = odd; // right in the lowest 3 bits; each step doubles that
+    for (int i = 0; i < 5; ++i)
+        inverse *= 2 - odd * inverse;
+    return inverse;
+}
+constexpr quint64 kChainInverse = inverseOf(kChainFactor);
+static_assert(kChainFactor * kChainInverse == 1);
 
 // The digest of the first `count` objects of `list`, each one's going to
 // `each` when asked for.
@@ -76,15 +91,49 @@ CUnDoReDo::~CUnDoReDo()
     all.erase(std::remove(all.begin(), all.end(), this), all.end());
 }
 
-void CUnDoReDo::beforeObjectsChange(const QList<FigureContainer *> *list)
+void CUnDoReDo::beforeObjectsChange(const QList<FigureContainer *> *list, const FigureContainer *object)
 {
     // The drawing threads change copies of their own, never a page.
     if (QCoreApplication *app = QCoreApplication::instance())
         if (QThread::currentThread() != app->thread())
             return;
-    for (CUnDoReDo *store : stores())
-        if (!list || store->m_startedOn == list)
-            store->stopSharing();
+    for (CUnDoReDo *store : stores()) {
+        if (!store->m_shared)
+            continue;
+        if (object) {
+            // A copy, or an object past the shared run, is no concern.
+            const int at = store->sharedIndexOf(object);
+            if (at >= 0)
+                store->stopSharingFrom(at);
+        } else if (!list || store->m_startedOn == list) {
+            store->stopSharingFrom(0);
+        }
+    }
+}
+
+int CUnDoReDo::sharedIndexOf(const FigureContainer *object)
+{
+    if (!m_shared || !m_startedOn)
+        return -1;
+    // Only a plain stroke is ever shared: anything else is told at once.
+    if (!PageEdit::keepsItsRecordWhenShown(object))
+        return -1;
+    if (m_sharedByAddress.empty()) {
+        const int count = qMin(m_shared, int(m_startedOn->size()));
+        m_sharedByAddress.reserve(size_t(count));
+        for (int i = 0; i < count; ++i)
+            m_sharedByAddress.emplace_back(m_startedOn->at(i), i);
+        std::sort(m_sharedByAddress.begin(), m_sharedByAddress.end());
+    }
+    const auto it = std::lower_bound(m_sharedByAddress.begin(), m_sharedByAddress.end(),
+                                     std::make_pair(object, -1));
+    if (it == m_sharedByAddress.end() || it->first != object || it->second >= m_shared)
+        return -1;
+    // The page may have moved it unannounced: then the whole run is in doubt.
+    const int at = it->second;
+    if (at >= m_startedOn->size() || m_startedOn->at(at) != object)
+        return 0;
+    return at;
 }
 
 void CUnDoReDo::pageListGone(const QList<FigureContainer *> *list)
@@ -101,6 +150,8 @@ void CUnDoReDo::setShared(int count)
     else if (count == 0 && m_shared > 0)
         PageEdit::sharingEnds();
     m_shared = count;
+    if (!count)
+        m_sharedByAddress = {};
 }
 
 int CUnDoReDo::restartsAfterUnannouncedChange()
@@ -123,31 +174,49 @@ void CUnDoReDo::restartFrom(QList<FigureContainer *> *list)
     toStartPage(list);
 }
 
-void CUnDoReDo::stopSharing()
+void CUnDoReDo::stopSharingFrom(int from)
 {
-    if (!m_shared)
+    if (from < 0 || from >= m_shared)
         return;
     QList<FigureContainer *> *list = m_startedOn;
-    std::vector<quint64> digests;
-    digests.reserve(size_t(m_shared));
-    if (!sharedIntact(list, &digests)) {
+    if (!list || list->size() < m_shared) {
         restartFrom(list);
-        digests.clear();
-        if (!m_shared || !sharedIntact(list, &digests))
-            return;
+        return;
+    }
+    // The objects that are copied are digested; the digest of those that
+    // stay shared follows from them. Were one of the copied objects changed
+    // unannounced, the run left would no longer match its digest, and the
+    // next step would start again as it would have now.
+    const int count = m_shared - from;
+    std::vector<quint64> digests(static_cast<size_t>(count));
+    quint64 rest = 0;
+    quint64 undo = 1;
+    {
+        RecordDigest digest;
+        for (int i = 0; i < count; ++i) {
+            digests[size_t(i)] = digest.of(list->at(from + i));
+            rest = chained(rest, digests[size_t(i)]);
+            undo *= kChainInverse;
+        }
+    }
+    const quint64 before = (m_sharedDigest - rest) * undo;
+    if (from == 0 && before != 0) {
+        restartFrom(list);
+        if (m_shared)
+            stopSharingFrom(0);
+        return;
     }
     // Copying may announce changes of its own (a copy's selection is set):
-    // from here on the store shares nothing.
-    const int shared = m_shared;
-    setShared(0);
-    m_sharedDigest = 0;
+    // from here on the store shares only what stays shared.
+    setShared(from);
+    m_sharedDigest = before;
     // Each copy is held by every snapshot and by the page.
     Snapshot head;
-    head.reserve(shared);
+    head.reserve(count);
     std::vector<PageObject> page;
-    page.reserve(size_t(shared) + m_page.size());
-    for (int i = 0; i < shared; ++i) {
-        FigureContainer *c = list->at(i);
+    page.reserve(size_t(count) + m_page.size());
+    for (int i = 0; i < count; ++i) {
+        FigureContainer *c = list->at(from + i);
         Kept *kept = newKept(c->Clone());
         kept->digest = digests[size_t(i)];
         kept->refs = m_count + 1;

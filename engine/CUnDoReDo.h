@@ -4,6 +4,7 @@
 #include <QRectF>
 
 #include <memory>
+#include <utility>
 #include <vector>
 
 class CFillAttributeClass;
@@ -29,7 +30,9 @@ class RecordDigest;
 // The objects the page held when it was found are not copied then: until
 // one of them changes (PageEdit::aboutToChange), every snapshot holds the
 // page's leading run of pencil strokes as the page does, at the head of its
-// list, and keeps copies of what came after them only. On a page of many
+// list, and keeps copies of what came after them only. A change of one
+// object of that run ends it there: that object and those after it are
+// copied, those before it stay shared. On a page of many
 // strokes that is nearly all of it, and most pages are shown and written
 // on, never edited. The head is checked by its digest whenever it is relied
 // on; if something changed it unannounced, the history starts again from the
@@ -125,11 +128,14 @@ private:
     bool sharedIntact(const QList<FigureContainer *> *list, std::vector<quint64> *digests = nullptr) const;
     // Sets m_shared, keeping count of the stores that share a page.
     void setShared(int count);
-    // Copies the shared objects into every snapshot, before they change.
-    void stopSharing();
+    // Copies the shared objects from index `from` on into every snapshot,
+    // before they change; those before it stay shared.
+    void stopSharingFrom(int from);
+    // The index of `object` among the shared objects, or -1.
+    int sharedIndexOf(const FigureContainer *object);
     // Starts again from the page as it is, after an unannounced change.
     void restartFrom(QList<FigureContainer *> *list);
-    static void beforeObjectsChange(const QList<FigureContainer *> *list);
+    static void beforeObjectsChange(const QList<FigureContainer *> *list, const FigureContainer *object);
     static void pageListGone(const QList<FigureContainer *> *list);
     Kept *newKept(FigureContainer *copy);
     void newKeptBlock();
@@ -171,6 +177,11 @@ private:
     // the page does, and the digest of them all, in order.
     int m_shared = 0;
     quint64 m_sharedDigest = 0;
+    // The shared objects by address, with their index: made when one object
+    // is first named as changing, so that a selection or an eraser touching
+    // many finds each without a walk of the page. Entries at or past
+    // m_shared no longer count.
+    std::vector<std::pair<const FigureContainer *, int>> m_sharedByAddress;
     // The lowest index undo may reach: -1 only for a page started blank.
     int m_floor = 0;
     int m_index = -1;

@@ -323,8 +323,6 @@ void QPaintbox::mousePressEvent(QMouseEvent *event)
         return;
     if (m_manager)
         m_manager->setFigureList(tool->getAllFiguresList(), tool->getSelFiguresList());
-    if (!tool->onlyAddsObjects())
-        PageEdit::aboutToChange();
     tool->mousePressEvent(event);
     TkbNowSystemConfig *config = liveConfig();
     if (config && config->GetOneDraw1() && event->button() == Qt::LeftButton && m_manager)
@@ -360,10 +358,8 @@ void QPaintbox::mouseReleaseEvent(QMouseEvent *event)
 
 void QPaintbox::mouseDoubleClickEvent(QMouseEvent *event)
 {
-    if (TPaintBoxAbstractAction *tool = m_actions->getAction()) {
-        PageEdit::aboutToChange();
+    if (TPaintBoxAbstractAction *tool = m_actions->getAction())
         tool->mouseDoubleClickEvent(event);
-    }
 }
 
 void QPaintbox::enterEvent(QEnterEvent *event)

@@ -2,6 +2,7 @@
 
 #include "document/CWorkObject.h"
 #include "document/FigureContainer.h"
+#include "document/PageEdit.h"
 #include "document/TCustomMath.h"
 
 #include <algorithm>
@@ -81,6 +82,8 @@ void CFormatMenuCallBack::toAlignCenter()
 
 void CFormatMenuCallBack::moveEntry(QList<FigureContainer *> *all, int from, int to)
 {
+    // Every object between the two places changes its place.
+    PageEdit::aboutToChange(all->at(qMin(from, to)));
     all->move(from, to);
     toAddPlayWork(new CWorkMoveLevel(from, to));
 }

@@ -4,6 +4,7 @@
 #include "document/CWorkEraser.h"
 #include "document/FigureContainer.h"
 #include "document/FillCost.h"
+#include "document/PageEdit.h"
 #include "document/TPageAttr.h"
 #include "services/TkbNowSystemConfig.h"
 
@@ -388,6 +389,7 @@ void TEraserAction::AllObjectEraser()
 {
     if (!m_allFigures)
         return;
+    PageEdit::aboutToChange(m_allFigures);
     bool removed = false;
     for (int i = int(m_allFigures->size()) - 1; i >= 0; --i) {
         FigureContainer *c = m_allFigures->at(i);

@@ -12,6 +12,8 @@
 #include "tests/document/DocTestPages.h"
 #include "tests/document/SampleFigures.h"
 
+#include <QColorSpace>
+#include <QImage>
 #include <QLoggingCategory>
 #include <QtTest>
 
@@ -105,11 +107,14 @@ private slots:
         RecordDigest digest;
         const quint64 before = digest.of(original.data());
         {
-            // The reader takes the record back as it was written. (Its
-            // digest may differ: a picture read again is a new picture.)
+            // The reader takes the record back as it was written, with the
+            // same digest: otherwise every changed record below would differ
+            // in digest whatever the digest left out (a picture read back is
+            // a new picture, equal to the one written).
             QScopedPointer<FigureContainer> same(readRecord(record));
             QVERIFY(same);
             QCOMPARE(DocTest::bytesOf(same.data()), record);
+            QCOMPARE(digest.of(same.data()), before);
         }
         int changedBytes = 0;
         QList<int> missed;
@@ -137,6 +142,89 @@ private slots:
         // counts and a few checked values refuse every change.
         QVERIFY2(changedBytes * 2 > record.size(),
                  qPrintable(QStringLiteral("only %1 of %2 bytes").arg(changedBytes).arg(record.size())));
+    }
+
+    // A picture enters a digest by a key of what its stored bytes are made
+    // from: equal keys must mean equal stored bytes, and a picture read back
+    // from its bytes must keep the key of the one written.
+    void pictureKeyFollowsTheStoredBytes_data()
+    {
+        QTest::addColumn<QString>("change");
+        QTest::addColumn<bool>("alike");
+        for (const char *change : {"none", "read back", "copied and painted the same", "indexed",
+                                   "premultiplied, read back"})
+            QTest::newRow(change) << QString::fromLatin1(change) << true;
+        for (const char *change : {"one pixel", "one pixel's alpha", "colour table entry", "resolution", "offset",
+                                   "text", "colour space", "one column more", "one row fewer", "null"})
+            QTest::newRow(change) << QString::fromLatin1(change) << false;
+    }
+    void pictureKeyFollowsTheStoredBytes()
+    {
+        QFETCH(QString, change);
+        QFETCH(bool, alike);
+        QImage base(13, 7, QImage::Format_ARGB32);
+        base.fill(QColor(0, 128, 255, 100));
+        base.setPixelColor(3, 3, Qt::red);
+        const auto stored = [](const QImage &picture) {
+            QByteArray bytes;
+            QDataStream out(&bytes, QIODevice::WriteOnly);
+            DocStream::prepare(out);
+            out << picture;
+            return bytes;
+        };
+        QImage other = base.copy();
+        if (change == QLatin1String("read back")) {
+            QByteArray bytes = stored(base);
+            QDataStream in(bytes);
+            DocStream::prepare(in);
+            in >> other;
+            QVERIFY(!other.isNull());
+        } else if (change == QLatin1String("premultiplied, read back")) {
+            base = base.convertToFormat(QImage::Format_ARGB32_Premultiplied);
+            QByteArray bytes = stored(base);
+            QDataStream in(bytes);
+            DocStream::prepare(in);
+            in >> other;
+            QVERIFY(!other.isNull());
+        } else if (change == QLatin1String("copied and painted the same")) {
+            other.setPixelColor(3, 3, Qt::red);
+        } else if (change == QLatin1String("one pixel")) {
+            other.setPixelColor(12, 6, Qt::green);
+        } else if (change == QLatin1String("one pixel's alpha")) {
+            other.setPixelColor(0, 0, QColor(0, 128, 255, 101));
+        } else if (change == QLatin1String("indexed")) {
+            base = base.convertToFormat(QImage::Format_Indexed8);
+            other = base.copy();
+        } else if (change == QLatin1String("colour table entry")) {
+            base = base.convertToFormat(QImage::Format_Indexed8);
+            other = base.copy();
+            other.setColor(0, qRgba(1, 2, 3, 4));
+        } else if (change == QLatin1String("resolution")) {
+            other.setDotsPerMeterX(base.dotsPerMeterX() + 100);
+        } else if (change == QLatin1String("offset")) {
+            other.setOffset(QPoint(4, 5));
+        } else if (change == QLatin1String("text")) {
+            other.setText(QStringLiteral("Author"), QStringLiteral("a teacher"));
+        } else if (change == QLatin1String("colour space")) {
+            other.setColorSpace(QColorSpace(QColorSpace::DisplayP3));
+        } else if (change == QLatin1String("one column more")) {
+            other = base.copy(0, 0, 14, 7);
+        } else if (change == QLatin1String("one row fewer")) {
+            other = base.copy(0, 0, 13, 6);
+        } else if (change == QLatin1String("null")) {
+            other = QImage();
+        }
+        // Asked twice: the second answer may come from what was kept.
+        QCOMPARE(stored(base) == stored(other), alike);
+        for (int round = 0; round < 2; ++round)
+            QCOMPARE(RecordDigest::pictureKey(base) == RecordDigest::pictureKey(other), alike);
+        // Painting over a picture that was asked for gives it another key.
+        QImage painted = other;
+        if (!painted.isNull()) {
+            const quint64 before = RecordDigest::pictureKey(painted);
+            painted.invertPixels();
+            QVERIFY(RecordDigest::pictureKey(painted) != before);
+        }
     }
 };
 

@@ -596,6 +596,48 @@ private slots:
         QCOMPARE(CUnDoReDo::restartsAfterUnannouncedChange(), 0);
     }
 
+    // On the board, a press of the selection tool or the object eraser away
+    // from every object of a page of 100,000 strokes changes nothing, so it
+    // copies nothing; a click on one stroke copies it and those above it.
+    void pressOnADensePageCopiesOnlyWhatChanges_data()
+    {
+        QTest::addColumn<QString>("tool");
+        QTest::addColumn<bool>("onAStroke");
+        QTest::newRow("selection, away from the strokes") << QStringLiteral("select") << false;
+        QTest::newRow("object eraser, away from the strokes") << QStringLiteral("object eraser") << false;
+        QTest::newRow("selection, on the topmost stroke") << QStringLiteral("select") << true;
+    }
+    void pressOnADensePageCopiesOnlyWhatChanges()
+    {
+        QFETCH(QString, tool);
+        QFETCH(bool, onAStroke);
+        WiredBoard b;
+        b.main.resize(1600, 1000);
+        TPageAttr *page = b.manager->getBoardPageAttri();
+        DensePage::fill(page, 100000, 20, DensePage::Kind::Handwriting);
+        // Found so, as a page opened is.
+        CUnDoReDo *undo = b.manager->getUnDoReDo();
+        undo->toStartPage(page->getFCList());
+        QCOMPARE(undo->sharedWithPage(), 100000);
+        if (tool == QLatin1String("select"))
+            b.manager->Select_CallBack();
+        else
+            b.manager->ObjectEraser_CallBack();
+        // A point on the last stroke (drawn on top), or one beyond them all.
+        const QPointF at = onAStroke ? pencilOf(b.figures()->last())->getPoint(10) : QPointF(1590, 990);
+        const double memory = residentMiB();
+        const double cpu = cpuSeconds();
+        b.click(at);
+        const double spent = cpuSeconds() - cpu;
+        const double grown = residentMiB() - memory;
+        qInfo("%.1f MiB more, %.3f s of processor time", grown, spent);
+        QCOMPARE(undo->sharedWithPage(), onAStroke ? 99999 : 100000);
+        // A copy of the page takes over 50 MiB; the board's first press may
+        // set up a little of its own.
+        QVERIFY2(grown < 10, qPrintable(QStringLiteral("grew by %1 MiB").arg(grown)));
+        QCOMPARE(CUnDoReDo::restartsAfterUnannouncedChange(), 0);
+    }
+
     // The page as found is shared until the editing code announces a change
     // (here through selecting and erasing, as the tools do): then it is
     // copied, and undo brings back the objects as they were found.
@@ -664,6 +706,106 @@ private slots:
         QCOMPARE(CUnDoReDo::restartsAfterUnannouncedChange(), restarts);
     }
 
+    // A change announced for one object copies that object and those after
+    // it in the shared run; those before it stay shared, and undo still
+    // brings back the page as found. An object the run does not hold (a
+    // copy, one added since) copies nothing.
+    void namedChangeCopiesFromThatObjectOn_data()
+    {
+        QTest::addColumn<QString>("change");
+        QTest::addColumn<int>("stillShared");
+        QTest::addColumn<bool>("restarts");
+        QTest::newRow("fourth selected") << QStringLiteral("select 3") << 3 << false;
+        QTest::newRow("first moved") << QStringLiteral("move 0") << 0 << false;
+        QTest::newRow("last erased in part") << QStringLiteral("erase 5") << 5 << false;
+        QTest::newRow("from the last to the third") << QStringLiteral("descending") << 2 << false;
+        QTest::newRow("the one added since") << QStringLiteral("select added") << 6 << false;
+        QTest::newRow("a copy of the second") << QStringLiteral("select copy") << 6 << false;
+        QTest::newRow("the fifth removed") << QStringLiteral("remove 4") << 4 << false;
+        // A change nobody announced is still found, before or after the run
+        // was cut.
+        QTest::newRow("second moved unannounced, the fourth named")
+            << QStringLiteral("unannounced 1, select 3") << 3 << true;
+        QTest::newRow("fifth moved unannounced, then named") << QStringLiteral("unannounced 4, select 4") << 4
+                                                              << true;
+    }
+    void namedChangeCopiesFromThatObjectOn()
+    {
+        QFETCH(QString, change);
+        QFETCH(int, stillShared);
+        QFETCH(bool, restarts);
+        QRandomGenerator random(43);
+        QList<FigureContainer *> page = strokes(random, 6);
+        CUnDoReDo undo;
+        undo.toStartPage(&page);
+        const QList<QByteArray> found = recordsOf(page);
+        page << stroke(random);
+        undo.toAddOneUnDoReDo(&page);
+        const QList<QByteArray> written = recordsOf(page);
+        const int restartsBefore = CUnDoReDo::restartsAfterUnannouncedChange();
+        QCOMPARE(undo.sharedWithPage(), 6);
+
+        QScopedPointer<FigureContainer> copy(page.at(1)->Clone());
+        for (const QString &step : change.split(QStringLiteral(", "))) {
+            const int at = step.section(QLatin1Char(' '), -1).toInt();
+            if (step.startsWith(QLatin1String("select added")))
+                page.last()->setSelected(true);
+            else if (step.startsWith(QLatin1String("select copy")))
+                copy->setSelected(true);
+            else if (step.startsWith(QLatin1String("select")))
+                page.at(at)->setSelected(true);
+            else if (step.startsWith(QLatin1String("move")))
+                page.at(at)->toMove(11, -4);
+            else if (step.startsWith(QLatin1String("erase")))
+                QVERIFY(eraseMiddle(page.at(at)));
+            else if (step.startsWith(QLatin1String("remove"))) {
+                PageEdit::aboutToChange(page.at(at));
+                delete page.takeAt(at);
+            } else if (step.startsWith(QLatin1String("unannounced"))) {
+                // A change of the points alone, as code that forgot to say
+                // so would make.
+                pencilOf(page.at(at))->toMove(3, 3);
+            } else if (step == QLatin1String("descending")) {
+                for (int i = 5; i >= 2; --i)
+                    page.at(i)->setSelected(true);
+            }
+        }
+        QCOMPARE(undo.sharedWithPage(), stillShared);
+        // Only the part that is still shared is shared, and it is the page's.
+        for (int i = 0; i < undo.getCount(); ++i) {
+            const QList<FigureContainer *> kept = undo.getSnapshot(i);
+            for (int k = 0; k < kept.size(); ++k)
+                QCOMPARE(kept.at(k) == page.value(k), k < stillShared);
+        }
+        if (!restarts) {
+            QCOMPARE(recordsOf(undo.getSnapshot(0)), found);
+            QCOMPARE(recordsOf(undo.getSnapshot(1)), written);
+        }
+        // A move by nothing is no change.
+        page.first()->toMove(0, 0);
+        QCOMPARE(undo.sharedWithPage(), stillShared);
+
+        if (restarts)
+            QTest::ignoreMessage(QtWarningMsg, QRegularExpression(QStringLiteral("^Undo: ")));
+        undo.toAddOneUnDoReDo(&page);
+        const QList<QByteArray> changed = recordsOf(page);
+        QCOMPARE(CUnDoReDo::restartsAfterUnannouncedChange(), restartsBefore + (restarts ? 1 : 0));
+        if (restarts) {
+            QVERIFY(!undo.getCanUnDo());
+            QCOMPARE(recordsOf(undo.getSnapshot(0)), changed);
+            qDeleteAll(page);
+            return;
+        }
+        QVERIFY(undo.toGetFront(&page));
+        QCOMPARE(recordsOf(page), written);
+        QVERIFY(!undo.toGetFront(&page));
+        QCOMPARE(recordsOf(page), found);
+        QVERIFY(undo.toGetNext(&page));
+        QVERIFY(!undo.toGetNext(&page));
+        QCOMPARE(recordsOf(page), changed);
+        qDeleteAll(page);
+    }
+
     // A change that nothing announced is found by the head's digest: the
     // history starts again from the page as it is, so that undo can never
     // show a state that was not there, and nothing on the page is lost.
@@ -689,7 +831,7 @@ private slots:
         undo.toAddOneUnDoReDo(&page);
         const int restarts = CUnDoReDo::restartsAfterUnannouncedChange();
         if (change == QLatin1String("moved"))
-            page.at(2)->toMove(7, 7);
+            pencilOf(page.at(2))->toMove(7, 7);
         else if (change == QLatin1String("removed"))
             delete page.takeAt(1);
         else
