@@ -39,9 +39,6 @@ public:
     virtual void enterEvent(QEvent *event) = 0;
     virtual void leaveEvent(QEvent *event) = 0;
     virtual void setMouseCursor() = 0;
-    // Whether a press of this tool only ever adds objects to the page, never
-    // changing or removing one already there (see PageEdit).
-    virtual bool onlyAddsObjects() const { return false; }
 
     // Wiring.
     void setPaintbox(QPaintbox *paintbox) { m_paintbox = paintbox; }

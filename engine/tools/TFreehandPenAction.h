@@ -13,7 +13,6 @@ public:
 
     void toDraw(QPainter *painter) override;
     void mousePressEvent(QMouseEvent *event) override;
-    bool onlyAddsObjects() const override { return true; }
     void mouseMoveEvent(QMouseEvent *event) override;
     void mouseReleaseEvent(QMouseEvent *event) override;
     void mouseDoubleClickEvent(QMouseEvent *event) override;

@@ -11,7 +11,6 @@ public:
     TStraightLineAction();
     void toDraw(QPainter *painter) override;
     void mousePressEvent(QMouseEvent *event) override;
-    bool onlyAddsObjects() const override { return true; }
     void mouseMoveEvent(QMouseEvent *event) override;
     void mouseReleaseEvent(QMouseEvent *event) override;
     void mouseDoubleClickEvent(QMouseEvent *) override {}
@@ -27,7 +26,6 @@ public:
     TGeometryPlaneSolidAction();
     void toDraw(QPainter *painter) override;
     void mousePressEvent(QMouseEvent *event) override;
-    bool onlyAddsObjects() const override { return true; }
     void mouseMoveEvent(QMouseEvent *event) override;
     void mouseReleaseEvent(QMouseEvent *event) override;
     void mouseDoubleClickEvent(QMouseEvent *) override {}
