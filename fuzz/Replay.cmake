@@ -1,7 +1,8 @@
 # The test fuzz_replay: writes the seed corpus afresh with the program's own
 # writer, then replays it and every kept finding through both readers' fuzz
-# entry points (cmake -P, with SEEDS, CDF, EDF, FINDINGS and WORK set; HOSTILE
-# ON replays the hostile seeds too). An input fails the test when it crashes,
+# entry points (cmake -P, with SEEDS, CDF, EDF, FINDINGS and WORK set), the
+# hostile seeds (pictures, texts and fills at the readers' and the painter's
+# limits) among them. An input fails the test when it crashes,
 # fails the round trip or takes over LUMENTA_FUZZ_INPUT_MS of processor time;
 # the message names it.
 file(REMOVE_RECURSE "${WORK}")
@@ -16,10 +17,7 @@ foreach(reader cdf edf)
   else()
     set(program "${EDF}")
   endif()
-  set(inputs "${WORK}/seeds/${reader}" "${FINDINGS}/${reader}")
-  if(HOSTILE)
-    list(APPEND inputs "${WORK}/seeds/hostile/${reader}")
-  endif()
+  set(inputs "${WORK}/seeds/${reader}" "${WORK}/seeds/hostile/${reader}" "${FINDINGS}/${reader}")
   execute_process(COMMAND "${program}" ${inputs}
     RESULT_VARIABLE rc ERROR_VARIABLE log)
   message("${log}")
@@ -32,7 +30,4 @@ foreach(reader cdf edf)
     message(FATAL_ERROR "the ${reader} reader has a finding (${rc}): ${last}")
   endif()
 endforeach()
-if(NOT HOSTILE)
-  message("the hostile seeds were written, not replayed")
-endif()
 file(REMOVE_RECURSE "${WORK}")
