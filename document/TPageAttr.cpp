@@ -11,6 +11,7 @@
 #include "document/StrokeRaster.h"
 #include "document/DocStream.h"
 #include "document/PictureReader.h"
+#include "document/TextCost.h"
 
 #include <QDateTime>
 #include <QFile>
@@ -721,6 +722,19 @@ bool TPageAttr::LoadBackBmp(QDataStream *stream, float version)
     return DocStream::ok(stream);
 }
 
+namespace {
+
+// What laying out the texts of a container's figures costs.
+qint64 layoutCost(FigureContainer *fc)
+{
+    qint64 cost = 0;
+    for (BaseFigure *figure : fc->getABFList())
+        cost += figure->layoutCost();
+    return cost;
+}
+
+} // namespace
+
 bool TPageAttr::LoadFigureContainer(QDataStream *stream, float version, bool intoLabelList)
 {
     QList<FigureContainer *> *list = intoLabelList ? labelFCList : fcList;
@@ -729,6 +743,13 @@ bool TPageAttr::LoadFigureContainer(QDataStream *stream, float version, bool int
     in >> count;
     if (!DocStream::ok(stream) || !DocStream::countFits(stream, count, 4))
         return false;
+    // The texts of both lists are laid out when the page is shown: they
+    // share one budget, weighed as they are read and before any is laid out.
+    qint64 textCost = 0;
+    if (intoLabelList) {
+        for (FigureContainer *fc : std::as_const(*fcList))
+            textCost += layoutCost(fc);
+    }
     for (qint32 i = 0; i < count; ++i) {
         qint16 id = 0, zero = 0;
         in >> id;
@@ -741,6 +762,9 @@ bool TPageAttr::LoadFigureContainer(QDataStream *stream, float version, bool int
         const bool loaded = fc->LoadFromStream(stream, version);
         list->append(fc);
         if (!loaded || !DocStream::ok(stream))
+            return false;
+        textCost += layoutCost(fc);
+        if (!DocStream::require(stream, textCost <= TextCost::kPageBudget))
             return false;
     }
     return true;
