@@ -79,6 +79,11 @@ public:
     // its frame; 0 lets the whole object move.
     virtual int getItemDragType(float, float) { return 0; }
 
+    // What laying out the text the figure shows costs, estimated from what
+    // it holds (TextCost) and not yet paid: the texts of a page share one
+    // budget.
+    virtual qint64 layoutCost() { return 0; }
+
 private:
     BaseFigure(const BaseFigure &) = delete;
     BaseFigure &operator=(const BaseFigure &) = delete;

@@ -2,11 +2,13 @@
 
 #include "document/DocStream.h"
 #include "document/FigureAlpha.h"
+#include "document/TextCost.h"
 #include "document/TextRecording.h"
 
 #include <QPainter>
 #include <QPicture>
 #include <QTextDocument>
+#include <algorithm>
 #include <cmath>
 
 StringText::StringText() = default;
@@ -28,6 +30,7 @@ void StringText::layOutAgain()
 {
     FLayout.reset();
     FLaidOut = false;
+    FCost.reset();
 }
 
 void StringText::setHtmlStr(QString html)
@@ -40,6 +43,14 @@ void StringText::setSizeEditFrm(QSize size)
 {
     FEditFrame = size;
     layOutAgain();
+}
+
+qint64 StringText::layoutCost()
+{
+    if (!FCost)
+        FCost = TextRecording::layoutCost(FHtml, FEditFrame, QSizeF(FWidth, FHeight));
+    // Text beyond the bounds is never laid out.
+    return std::max<qint64>(0, *FCost);
 }
 
 QTextDocument *StringText::laidOut()
@@ -154,8 +165,11 @@ bool StringText::LoadFromStream(QDataStream *stream, float)
     FPicture = new QPicture();
     if (length > 0)
         FPicture->setData(data.constData(), uint(length));
-    // The text is drawn from its HTML; text nested, sized or laid out far
-    // beyond what the editor writes is damage.
+    // The text is drawn from its HTML; text nested, sized or costing far
+    // beyond what the editor writes is damage. It is laid out when first
+    // drawn, not here: the page weighs its texts together before any of them
+    // is paid for.
     layOutAgain();
-    return DocStream::require(stream, laidOut() != nullptr);
+    FCost = TextRecording::layoutCost(FHtml, FEditFrame, QSizeF(FWidth, FHeight));
+    return DocStream::require(stream, *FCost >= 0 && *FCost <= TextCost::kBudget);
 }

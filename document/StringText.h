@@ -6,6 +6,7 @@
 #include <QString>
 
 #include <memory>
+#include <optional>
 
 class QPicture;
 class QTextDocument;
@@ -36,6 +37,7 @@ public:
     bool getEmpty() override;
     void SaveToStream(QDataStream *stream) override;
     bool LoadFromStream(QDataStream *stream, float version) override;
+    qint64 layoutCost() override;
 
 private:
     void takePictureSize();
@@ -49,4 +51,5 @@ private:
     QSize FEditFrame = QSize(-1, -1);
     std::unique_ptr<QTextDocument> FLayout;
     bool FLaidOut = false;
+    std::optional<qint64> FCost;
 };

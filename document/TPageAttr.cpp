@@ -13,6 +13,7 @@
 #include "document/FillCost.h"
 #include "document/FillFigure.h"
 #include "document/PictureReader.h"
+#include "document/TextCost.h"
 
 #include <QDateTime>
 #include <QFile>
@@ -730,6 +731,19 @@ bool TPageAttr::LoadBackBmp(QDataStream *stream, float version)
     return DocStream::ok(stream);
 }
 
+namespace {
+
+// What laying out the texts of a container's figures costs.
+qint64 layoutCost(FigureContainer *fc)
+{
+    qint64 cost = 0;
+    for (BaseFigure *figure : fc->getABFList())
+        cost += figure->layoutCost();
+    return cost;
+}
+
+} // namespace
+
 bool TPageAttr::LoadFigureContainer(QDataStream *stream, float version, bool intoLabelList)
 {
     QList<FigureContainer *> *list = intoLabelList ? labelFCList : fcList;
@@ -741,9 +755,15 @@ bool TPageAttr::LoadFigureContainer(QDataStream *stream, float version, bool int
     // The fill figures of both layers are painted together: a page of more
     // than can be is refused as soon as they are read.
     double fills = 0;
-    if (intoLabelList)
-        for (const FigureContainer *fc : std::as_const(*fcList))
+    // The texts of both lists are laid out when the page is shown: they
+    // share one budget, weighed as they are read and before any is laid out.
+    qint64 textCost = 0;
+    if (intoLabelList) {
+        for (FigureContainer *fc : std::as_const(*fcList)) {
             fills += FillFigure::worstDrawOf(fc);
+            textCost += layoutCost(fc);
+        }
+    }
     for (qint32 i = 0; i < count; ++i) {
         qint16 id = 0, zero = 0;
         in >> id;
@@ -758,7 +778,8 @@ bool TPageAttr::LoadFigureContainer(QDataStream *stream, float version, bool int
         if (!loaded || !DocStream::ok(stream))
             return false;
         fills += FillFigure::worstDrawOf(fc);
-        if (fills > FillCost::kMostTogether)
+        textCost += layoutCost(fc);
+        if (fills > FillCost::kMostTogether || !DocStream::require(stream, textCost <= TextCost::kPageBudget))
             return false;
     }
     return true;

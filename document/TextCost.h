@@ -41,6 +41,10 @@ bool isStreamSafe(QStringView text);
 // processor: a quarter of a second.
 constexpr qint64 kBudget = 250'000'000;
 
+// What the texts of one page may cost together: about a second. A page
+// holding many texts, each within kBudget, would take seconds to show.
+constexpr qint64 kPageBudget = 4 * kBudget;
+
 // The cost of laying out text, paragraph by paragraph, run by run, on lines
 // `lineWidth` pixels wide (no wrapping when 0 or less).
 class Estimate

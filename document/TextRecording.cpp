@@ -60,6 +60,13 @@ double narrowestWidth(QSize editFrame, QSizeF recorded)
     return textWidthInFrameScrolled(editFrame.width());
 }
 
+// What laying the document out costs in the narrowest lines the editor may
+// have given it.
+qint64 estimate(const QTextDocument *document, QSize editFrame, QSizeF recorded)
+{
+    return TextCost::documentCost(document, narrowestWidth(editFrame, recorded));
+}
+
 // Qt's writer leaves out what a run takes from the document's default
 // font, and inside a list item that reads back as the item's own format:
 // each run is given it explicitly, which changes nothing it shows.
@@ -206,7 +213,7 @@ std::unique_ptr<QTextDocument> layOut(const QString &html, QSize editFrame, QSiz
         return nullptr;
     // What laying it out would cost is known before it is paid: text beyond
     // the budget is refused without being laid out.
-    if (TextCost::documentCost(document.get(), narrowestWidth(editFrame, recorded)) > TextCost::kBudget)
+    if (estimate(document.get(), editFrame, recorded) > TextCost::kBudget)
         return nullptr;
     document->setTextWidth(editorWidth(document.get(), editFrame, recorded));
     const QSizeF size = document->size();
@@ -214,6 +221,12 @@ std::unique_ptr<QTextDocument> layOut(const QString &html, QSize editFrame, QSiz
     if (!sane(size.width()) || !sane(size.height()))
         return nullptr;
     return document;
+}
+
+qint64 layoutCost(const QString &html, QSize editFrame, QSizeF recorded)
+{
+    const std::unique_ptr<QTextDocument> document = parsed(html);
+    return document ? estimate(document.get(), editFrame, recorded) : -1;
 }
 
 void draw(QPainter *painter, QTextDocument *document, const QRectF &clip)

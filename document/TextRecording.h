@@ -36,6 +36,11 @@ QString boundedHtml(QTextDocument *document);
 // HTML, or what it lays out, is beyond the bounds lesson text is held to.
 std::unique_ptr<QTextDocument> layOut(const QString &html, QSize editFrame, QSizeF recorded);
 
+// What laying the HTML out as layOut does costs (TextCost), known before
+// any of it is paid; -1 when the HTML is beyond the bounds lesson text is
+// held to. layOut refuses text that costs more than TextCost::kBudget.
+qint64 layoutCost(const QString &html, QSize editFrame, QSizeF recorded);
+
 // Draws laid-out text at the painter's origin within `clip`, as its
 // recording shows it: the painter's own clip still applies.
 void draw(QPainter *painter, QTextDocument *document, const QRectF &clip);

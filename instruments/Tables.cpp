@@ -96,6 +96,12 @@ bool drawKept(QPainter *painter, const QRectF &r, const QString &text)
     return true;
 }
 
+// The size a cell's text is laid out at.
+qreal pixelSize(const QFont &font)
+{
+    return font.pixelSize() > 0 ? font.pixelSize() : font.pointSizeF() * 96.0 / 72.0;
+}
+
 } // namespace
 
 // ---------------------------------------------------------------- cell
@@ -152,8 +158,7 @@ QString TableItem::shownText(QPainter *painter, const QRectF &r) const
     // out, however long its stored text: the marks one letter carries, the
     // glyphs its size allows on the device, and the start that lays out
     // within the budget at the cell's width.
-    const QFont &font = painter->font();
-    const qreal size = font.pixelSize() > 0 ? font.pixelSize() : font.pointSizeF() * 96.0 / 72.0;
+    const qreal size = pixelSize(painter->font());
     const qreal scale = std::sqrt(std::fabs(painter->combinedTransform().determinant()));
     QString shown = TextCost::streamSafe(text);
     const qint64 glyphs = TextCost::glyphsToPaint(size * scale);
@@ -163,6 +168,16 @@ QString TableItem::shownText(QPainter *painter, const QRectF &r) const
             shown.chop(1);
     }
     return TextCost::affordablePart(shown, size, std::fabs(r.width()));
+}
+
+qint64 TableItem::layoutCost(float sx, float sy, float insetX, float insetY) const
+{
+    if (text.isEmpty())
+        return 0;
+    // Painting cuts the text to the start that lays out within the budget.
+    const qint64 whole = TextCost::plainCost(TextCost::streamSafe(text), pixelSize(font),
+                                             std::fabs(textRect(sx, sy, insetX, insetY).width()));
+    return std::min(whole, TextCost::kBudget);
 }
 
 bool TableItem::getbInRect(float px, float py) const
@@ -501,6 +516,15 @@ void Tables::SaveToStream(QDataStream *s)
     *s << qint32(m_cells.size());
     for (const TableItem &c : m_cells)
         *s << c.x << c.y << c.width << c.height << c.selected << c.font << c.text;
+}
+
+qint64 Tables::layoutCost()
+{
+    // Each cell within the budget, and cells no more than the grid holds.
+    qint64 total = 0;
+    for (const TableItem &c : std::as_const(m_cells))
+        total += c.layoutCost(m_sx, m_sy, float(m_lineWidth), float(m_lineWidth));
+    return total;
 }
 
 bool Tables::LoadFromStream(QDataStream *s, float version)

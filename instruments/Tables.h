@@ -24,6 +24,9 @@ public:
                           const QRectF &shown = QRectF());
     // The part of the text the cell paints into `r` with the painter's font.
     QString shownText(QPainter *painter, const QRectF &r) const;
+    // What laying out the text in the cell costs at most (TextCost), drawn
+    // with the table's scales and insets.
+    qint64 layoutCost(float sx, float sy, float insetX, float insetY) const;
     // Where the cell's text goes, in the table's translated and turned frame.
     QRectF textRect(float sx, float sy, float insetX, float insetY) const;
     bool getbInRect(float x, float y) const;
@@ -63,6 +66,7 @@ public:
     bool toEraserPath(QPainterPath *path, QList<BaseFigure *> *pieces, bool flag) override;
     void SaveToStream(QDataStream *stream) override;
     bool LoadFromStream(QDataStream *stream, float version) override;
+    qint64 layoutCost() override;
     void toDraw_MouseDown(QPainter *painter, QPointF p) override;
     void toDraw_MouseMove(QPainter *painter, QPointF q, QBrush *brush) override;
     void toDraw_MouseUp(QPainter *painter, QPointF p) override;
