@@ -66,22 +66,9 @@ bool reversesAlike(const QString &text)
             return false;
         leftToRight = leftToRight || c.direction() == QChar::DirL;
         mirrored = mirrored || c.hasMirrored();
-        switch (c.direction()) {
-        case QChar::DirLRE:
-        case QChar::DirLRO:
-        case QChar::DirRLE:
-        case QChar::DirRLO:
-        case QChar::DirPDF:
-        case QChar::DirLRI:
-        case QChar::DirRLI:
-        case QChar::DirFSI:
-        case QChar::DirPDI:
-        case QChar::DirB:
-        case QChar::DirS:
+        if (TextCost::isExplicitDirection(c.direction()) || c.direction() == QChar::DirB
+            || c.direction() == QChar::DirS)
             return false;
-        default:
-            break;
-        }
         switch (c.unicode()) {
         case 0x0c:
         case 0x9c:

@@ -27,23 +27,6 @@ char32_t codePointAt(QStringView text, qsizetype i, int *units)
     return c.unicode();
 }
 
-bool isExplicitDirection(QChar::Direction d)
-{
-    switch (d) {
-    case QChar::DirLRE:
-    case QChar::DirLRO:
-    case QChar::DirRLE:
-    case QChar::DirRLO:
-    case QChar::DirPDF:
-    case QChar::DirLRI:
-    case QChar::DirRLI:
-    case QChar::DirFSI:
-    case QChar::DirPDI:
-        return true;
-    default:
-        return false;
-    }
-}
 
 // Where the engine may end a line: after white space, and between the
 // characters of scripts written without spaces. Thai and its neighbours
@@ -78,6 +61,24 @@ constexpr double kPerItemLine = 70;
 constexpr double kPerWordLine = 5;
 
 } // namespace
+
+bool isExplicitDirection(QChar::Direction d)
+{
+    switch (d) {
+    case QChar::DirLRE:
+    case QChar::DirLRO:
+    case QChar::DirRLE:
+    case QChar::DirRLO:
+    case QChar::DirPDF:
+    case QChar::DirLRI:
+    case QChar::DirRLI:
+    case QChar::DirFSI:
+    case QChar::DirPDI:
+        return true;
+    default:
+        return false;
+    }
+}
 
 bool extends(char32_t c)
 {

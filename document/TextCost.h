@@ -29,6 +29,10 @@ constexpr int kMaxMarks = 30;
 // standing on its own.
 bool extends(char32_t c);
 
+// Whether the direction class is an embedding, override or isolate mark
+// (or their end), each of which starts or ends a run of its own.
+bool isExplicitDirection(QChar::Direction d);
+
 // The text with the marks past kMaxMarks on any one character left out.
 QString streamSafe(const QString &text);
 // The same for a text that follows another: `marks` holds the marks the
