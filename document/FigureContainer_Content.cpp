@@ -320,7 +320,8 @@ void FigureContainer::toSetWindowMode(bool on)
     // Only the Linux desktop annotation paints without antialiasing.
     if (on && !OSInfo::isLinux())
         on = false;
-    PageEdit::aboutToChange(this);
+    // How a figure is smoothed is no part of its record, so the undo store
+    // need not hear of it: every new stroke passes through here.
     for (BaseFigure *f : std::as_const(FABFList))
         f->toSetWindowMode(on);
 }

@@ -216,12 +216,16 @@ QImage marker(int index)
 
 FigureContainer *textObject(const QString &body, float x, float y, QSize frame = QSize(600, 200))
 {
+    const QString html = QStringLiteral("<p>") + body + QStringLiteral("</p>");
     LessonTextDocument text;
     text.setTextWidth(frame.width() - 24);
-    if (!LessonHtml::buildDocument(&text, QStringLiteral("<p>") + body + QStringLiteral("</p>"),
-                                   LessonHtml::Overflow::Refuse)) {
-        fprintf(stderr, "a seed's text is beyond the text bounds\n");
-        return nullptr;
+    if (!LessonHtml::buildDocument(&text, html, LessonHtml::Overflow::Refuse)) {
+        // Beyond what the editor writes: stored as it stands, beside the
+        // picture of what fits, for the reader to refuse.
+        LessonTextDocument fits;
+        fits.setTextWidth(frame.width() - 24);
+        LessonHtml::buildDocument(&fits, html, LessonHtml::Overflow::Cut);
+        return placed(new StringText(html, TextRecording::record(&fits), x, y, frame));
     }
     return placed(new StringText(text.toHtml(), TextRecording::record(&text), x, y, frame));
 }
