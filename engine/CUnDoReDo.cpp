@@ -118,6 +118,19 @@ int CUnDoReDo::sharedIndexOf(const FigureContainer *object)
     // Only a plain stroke is ever shared: anything else is told at once.
     if (!PageEdit::keepsItsRecordWhenShown(object))
         return -1;
+    if (object == m_lastOutside)
+        return -1;
+    // Walks cost a pass over the run each; past a few, the table pays.
+    constexpr int kWalksBeforeTable = 16;
+    if (m_sharedByAddress.empty() && m_walks < kWalksBeforeTable) {
+        ++m_walks;
+        const int count = qMin(m_shared, int(m_startedOn->size()));
+        for (int i = 0; i < count; ++i)
+            if (m_startedOn->at(i) == object)
+                return i;
+        m_lastOutside = object;
+        return -1;
+    }
     if (m_sharedByAddress.empty()) {
         const int count = qMin(m_shared, int(m_startedOn->size()));
         m_sharedByAddress.reserve(size_t(count));
@@ -152,6 +165,8 @@ void CUnDoReDo::setShared(int count)
     m_shared = count;
     if (!count)
         m_sharedByAddress = {};
+    m_walks = 0;
+    m_lastOutside = nullptr;
 }
 
 int CUnDoReDo::restartsAfterUnannouncedChange()

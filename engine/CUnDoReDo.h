@@ -182,6 +182,12 @@ private:
     // many finds each without a walk of the page. Entries at or past
     // m_shared no longer count.
     std::vector<std::pair<const FigureContainer *, int>> m_sharedByAddress;
+    // Until then, a few objects are looked for by a walk of the run: a new
+    // stroke is named as it is set up, and is never in the run, so an
+    // ordinary stroke need not pay for the table. The last object found
+    // outside the run is remembered, as its setters name it in turn.
+    int m_walks = 0;
+    const FigureContainer *m_lastOutside = nullptr;
     // The lowest index undo may reach: -1 only for a page started blank.
     int m_floor = 0;
     int m_index = -1;
