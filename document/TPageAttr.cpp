@@ -733,14 +733,26 @@ bool TPageAttr::LoadBackBmp(QDataStream *stream, float version)
 
 namespace {
 
-// What laying out the texts of a container's figures costs.
-qint64 layoutCost(FigureContainer *fc)
+// What a container's figures cost together: its fills to paint and its
+// texts to lay out. One copy of its list, as every container of a page is
+// weighed when it is read.
+struct Weight
 {
-    qint64 cost = 0;
-    for (BaseFigure *figure : fc->getABFList())
-        cost += figure->layoutCost();
-    return cost;
-}
+    double fills = 0;
+    qint64 text = 0;
+
+    void add(const FigureContainer *fc)
+    {
+        const QList<BaseFigure *> figures = fc->getABFList();
+        for (BaseFigure *figure : figures) {
+            if (!figure)
+                continue;
+            if (figure->getFigureType() == FigureType::FillFigure)
+                fills += static_cast<const FillFigure *>(figure)->worstDraw();
+            text += figure->layoutCost();
+        }
+    }
+};
 
 } // namespace
 
@@ -752,17 +764,14 @@ bool TPageAttr::LoadFigureContainer(QDataStream *stream, float version, bool int
     in >> count;
     if (!DocStream::ok(stream) || !DocStream::countFits(stream, count, 4))
         return false;
-    // The fill figures of both layers are painted together: a page of more
-    // than can be is refused as soon as they are read.
-    double fills = 0;
-    // The texts of both lists are laid out when the page is shown: they
-    // share one budget, weighed as they are read and before any is laid out.
-    qint64 textCost = 0;
+    // The fill figures of both layers are painted together, and their texts
+    // laid out when the page is shown: a page of more than either budget
+    // allows is refused as soon as its figures are read, before any is laid
+    // out.
+    Weight weight;
     if (intoLabelList) {
-        for (FigureContainer *fc : std::as_const(*fcList)) {
-            fills += FillFigure::worstDrawOf(fc);
-            textCost += layoutCost(fc);
-        }
+        for (const FigureContainer *fc : std::as_const(*fcList))
+            weight.add(fc);
     }
     for (qint32 i = 0; i < count; ++i) {
         qint16 id = 0, zero = 0;
@@ -777,9 +786,8 @@ bool TPageAttr::LoadFigureContainer(QDataStream *stream, float version, bool int
         list->append(fc);
         if (!loaded || !DocStream::ok(stream))
             return false;
-        fills += FillFigure::worstDrawOf(fc);
-        textCost += layoutCost(fc);
-        if (fills > FillCost::kMostTogether || !DocStream::require(stream, textCost <= TextCost::kPageBudget))
+        weight.add(fc);
+        if (weight.fills > FillCost::kMostTogether || !DocStream::require(stream, weight.text <= TextCost::kPageBudget))
             return false;
     }
     return true;
