@@ -1,6 +1,7 @@
 #include "fuzz/HostileParts.h"
 
 #include "document/DocStream.h"
+#include "tests/common/HostilePictures.h"
 
 #include <QBuffer>
 #include <QDataStream>
@@ -8,8 +9,6 @@
 #include <QtEndian>
 
 #include <gif_lib.h>
-
-#include <array>
 
 namespace HostileParts {
 
@@ -27,35 +26,10 @@ QByteArray written(const QImage &image, const char *format, bool progressive = f
     return bytes;
 }
 
-quint32 crc32(const QByteArray &bytes)
-{
-    static const std::array<quint32, 256> table = [] {
-        std::array<quint32, 256> t{};
-        for (quint32 n = 0; n < 256; ++n) {
-            quint32 c = n;
-            for (int k = 0; k < 8; ++k)
-                c = (c & 1) ? 0xedb88320u ^ (c >> 1) : c >> 1;
-            t[n] = c;
-        }
-        return t;
-    }();
-    quint32 c = 0xffffffffu;
-    for (char byte : bytes)
-        c = table[(c ^ quint8(byte)) & 0xff] ^ (c >> 8);
-    return c ^ 0xffffffffu;
-}
-
-QByteArray be32(quint32 value)
-{
-    QByteArray out(4, '\0');
-    qToBigEndian(value, out.data());
-    return out;
-}
-
+// The chunk framing the picture reader's tests use as well.
 QByteArray pngChunk(const char *type, const QByteArray &data)
 {
-    const QByteArray typed = QByteArray(type) + data;
-    return be32(quint32(data.size())) + typed + be32(crc32(typed));
+    return HostilePictures::pngChunk(QByteArray(type), data);
 }
 
 // The web-safe colours and a ramp of greys: every frame is drawn in these.
