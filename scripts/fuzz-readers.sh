@@ -178,7 +178,7 @@ for reader in cdf edf; do
   ft=$(sed -n 's/.* ft: \([0-9]*\).*/\1/p' <<<"$last")
   corp=$(sed -n 's/.* corp: \([0-9]*\).*/\1/p' <<<"$last")
   findings=$(find "$dir/findings" -maxdepth 1 -type f | wc -l)
-  seedsFailed=$(cat "$dir/failed-seeds.txt" 2>/dev/null | wc -l)
+  seedsFailed=$(cat "$dir/failed-seeds.txt" 2>/dev/null | wc -l || true)
   # Of those, the board's own checks: slow board-size paints and files the
   # board wrote that did not open again unchanged.
   slow=$(cat "$dir"/*.log 2>/dev/null | grep -ac '==lumenta== slow draw' || true)
