@@ -439,6 +439,8 @@ void TestResourceLibraries::nameDialogsTakePastedPlainText()
         dialog = std::make_unique<AddDirDialog>(nullptr);
     auto *box = dialog->findChild<QTextEdit *>(QStringLiteral("text"));
     QVERIFY(box);
+    // Offered on the clipboard as another program would; the box must take
+    // only the plain text beside it.
     auto *mime = new QMimeData;
     if (!html.isEmpty())
         mime->setHtml(html);

@@ -103,6 +103,9 @@ struct Payload
     std::function<QMimeData *(const UnreadableSources &)> make;
 };
 
+// Clipboard payloads as another program would offer them: the HTML is only
+// data on the clipboard here, never parsed by the test; each box must take
+// none of it but the plain text.
 const QList<Payload> &payloads()
 {
     static const QList<Payload> all = {
