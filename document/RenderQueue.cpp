@@ -1,0 +1,171 @@
+#include "document/RenderQueue.h"
+
+#include <QCoreApplication>
+#include <QDeadlineTimer>
+#include <QMutexLocker>
+#include <QRunnable>
+#include <QThread>
+
+RenderQueue &RenderQueue::instance()
+{
+    // Never destroyed: a job still running at exit must find it.
+    static RenderQueue *queue = new RenderQueue;
+    return *queue;
+}
+
+RenderQueue::RenderQueue()
+{
+    // Two workers at most: the board's own thread keeps a core, and the
+    // memory a job needs while it works stays small beside the budget.
+    m_pool.setMaxThreadCount(qBound(1, QThread::idealThreadCount() - 1, 2));
+    m_pool.setExpiryTimeout(5000);
+}
+
+qint64 RenderQueue::bytesOf(const QImage &image)
+{
+    return image.isNull() ? 0 : image.sizeInBytes();
+}
+
+QImage RenderQueue::find(const QByteArray &key)
+{
+    QMutexLocker locker(&m_lock);
+    const auto it = m_cache.find(key);
+    if (it == m_cache.end())
+        return QImage();
+    m_uses.splice(m_uses.begin(), m_uses, it->use);
+    return it->image;
+}
+
+bool RenderQueue::contains(const QByteArray &key)
+{
+    QMutexLocker locker(&m_lock);
+    return m_cache.contains(key);
+}
+
+void RenderQueue::request(const QByteArray &key, Job job, quintptr group)
+{
+    quint64 ticket = 0;
+    {
+        QMutexLocker locker(&m_lock);
+        if (m_cache.contains(key) || m_pending.contains(key))
+            return;
+        ticket = m_nextTicket++;
+        m_pending.insert(key, ticket);
+        m_groups[group].insert(key);
+    }
+    m_pool.start([this, key, ticket, group, job = std::move(job)] {
+        {
+            // Work for a page the teacher has left is dropped unstarted.
+            QMutexLocker locker(&m_lock);
+            if (m_pending.value(key) != ticket)
+                return;
+        }
+        const QImage image = job();
+        bool kept = false;
+        {
+            QMutexLocker locker(&m_lock);
+            if (m_pending.value(key) == ticket) {
+                m_pending.remove(key);
+                auto g = m_groups.find(group);
+                if (g != m_groups.end()) {
+                    g->remove(key);
+                    if (g->isEmpty())
+                        m_groups.erase(g);
+                }
+                keep(key, image);
+                kept = true;
+            }
+        }
+        if (kept)
+            QMetaObject::invokeMethod(this, [this, key] { emit ready(key); }, Qt::QueuedConnection);
+    });
+}
+
+void RenderQueue::dropGroup(quintptr group)
+{
+    QMutexLocker locker(&m_lock);
+    const QSet<QByteArray> keys = m_groups.take(group);
+    for (const QByteArray &key : keys)
+        m_pending.remove(key);
+}
+
+QImage RenderQueue::makeNow(const QByteArray &key, const Job &job)
+{
+    {
+        const QImage ready = find(key);
+        if (!ready.isNull())
+            return ready;
+    }
+    const QImage image = job();
+    QMutexLocker locker(&m_lock);
+    if (!m_cache.contains(key))
+        keep(key, image);
+    return image;
+}
+
+bool RenderQueue::waitForIdle(int msecs)
+{
+    return m_pool.waitForDone(msecs);
+}
+
+void RenderQueue::keep(const QByteArray &key, const QImage &image)
+{
+    // A job that made nothing (a picture that would not decode) is kept
+    // too, as a null image, so that it is not asked for again and again.
+    auto it = m_cache.find(key);
+    if (it != m_cache.end()) {
+        m_used -= bytesOf(it->image);
+        m_uses.erase(it->use);
+        m_cache.erase(it);
+    }
+    m_uses.push_front(key);
+    m_cache.insert(key, Entry{image, m_uses.begin()});
+    m_used += bytesOf(image);
+    evictOverBudget();
+}
+
+void RenderQueue::evictOverBudget()
+{
+    // The picture just kept stays even when it alone is over the budget:
+    // it is what the board is about to draw.
+    while (m_used > m_budget && m_uses.size() > 1) {
+        const QByteArray oldest = m_uses.back();
+        m_uses.pop_back();
+        const auto it = m_cache.find(oldest);
+        m_used -= bytesOf(it->image);
+        m_cache.erase(it);
+    }
+}
+
+qint64 RenderQueue::budgetBytes() const
+{
+    QMutexLocker locker(&m_lock);
+    return m_budget;
+}
+
+void RenderQueue::setBudgetBytes(qint64 bytes)
+{
+    QMutexLocker locker(&m_lock);
+    m_budget = qMax<qint64>(0, bytes);
+    evictOverBudget();
+}
+
+qint64 RenderQueue::usedBytes() const
+{
+    QMutexLocker locker(&m_lock);
+    return m_used;
+}
+
+int RenderQueue::pendingJobs() const
+{
+    QMutexLocker locker(&m_lock);
+    return m_pending.size();
+}
+
+void RenderQueue::clear()
+{
+    QMutexLocker locker(&m_lock);
+    m_cache.clear();
+    m_uses.clear();
+    m_used = 0;
+}

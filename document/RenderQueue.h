@@ -1,0 +1,94 @@
+#pragma once
+
+#include <QByteArray>
+#include <QHash>
+#include <QImage>
+#include <QMutex>
+#include <QObject>
+#include <QSet>
+#include <QThreadPool>
+
+#include <functional>
+#include <list>
+
+// The one place where what a lesson holds is made ready to show off the
+// board's thread: decoded pictures, texts and other costly objects drawn
+// into pictures at the size they are shown. Its pictures share one memory
+// budget for the whole program, so a lesson holds no more decoded pixels
+// than that however many pictures it has.
+//
+// A painter on the board's thread asks `find` for what it needs; when the
+// picture is not ready it calls `request` with a job that makes it and
+// draws a cheap form meanwhile. The job runs on a worker; when it is done
+// `ready` is emitted on the board's thread and the canvases repaint.
+//
+// A job must not touch live objects: it works on copies (stored bytes, the
+// text, a transform), so an object changed while its picture is made is
+// never drawn torn. The key names what the picture is made from (content
+// and the size shown), so a changed object asks for a new key and an old
+// picture is never taken for it.
+class RenderQueue : public QObject
+{
+    Q_OBJECT
+public:
+    using Job = std::function<QImage()>;
+
+    // Decoded pixels held at most. About a dozen full-screen pictures at
+    // 1920 x 1080, or two camera photographs at full size.
+    static constexpr qint64 DefaultBudgetBytes = 256LL * 1024 * 1024;
+
+    static RenderQueue &instance();
+
+    // The picture made for `key`, or a null image when it is not ready.
+    QImage find(const QByteArray &key);
+    bool contains(const QByteArray &key);
+
+    // Queues `job` for `key` unless its picture is ready or already on its
+    // way. `group` names what the work is for (a page): `dropGroup` takes
+    // back the work of a page the teacher has left.
+    void request(const QByteArray &key, Job job, quintptr group = 0);
+    void dropGroup(quintptr group);
+
+    // Runs `job` on the calling thread and keeps what it made; for work that
+    // must be whole now and is already off the board's thread (an export).
+    QImage makeNow(const QByteArray &key, const Job &job);
+
+    // Waits until no job is queued or running; false when `msecs` passed
+    // first. For exports, tests and benchmarks.
+    bool waitForIdle(int msecs = -1);
+
+    qint64 budgetBytes() const;
+    void setBudgetBytes(qint64 bytes);
+    qint64 usedBytes() const;
+    int pendingJobs() const;
+    // Forgets every picture (the budget stays).
+    void clear();
+
+    // Bytes an image holds, as the budget counts them.
+    static qint64 bytesOf(const QImage &image);
+
+signals:
+    void ready(const QByteArray &key);
+
+private:
+    RenderQueue();
+    void keep(const QByteArray &key, const QImage &image);
+    void evictOverBudget();
+    void finished(const QByteArray &key, quint64 ticket, const QImage &image);
+
+    struct Entry
+    {
+        QImage image;
+        std::list<QByteArray>::iterator use;
+    };
+
+    mutable QMutex m_lock;
+    QHash<QByteArray, Entry> m_cache;
+    std::list<QByteArray> m_uses; // most recently used first
+    QHash<QByteArray, quint64> m_pending; // key -> ticket
+    QHash<quintptr, QSet<QByteArray>> m_groups;
+    quint64 m_nextTicket = 1;
+    qint64 m_used = 0;
+    qint64 m_budget = DefaultBudgetBytes;
+    QThreadPool m_pool;
+};

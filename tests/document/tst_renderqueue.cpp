@@ -1,0 +1,154 @@
+#include "document/RenderQueue.h"
+
+#include <QAtomicInt>
+#include <QSignalSpy>
+#include <QThread>
+#include <QtTest>
+
+#include <atomic>
+
+// The queue that makes pictures off the board's thread: what it keeps, what
+// it gives back, and that a left page's work is not done.
+class TestRenderQueue : public QObject
+{
+    Q_OBJECT
+
+private:
+    static QImage filled(int side, QRgb colour)
+    {
+        QImage image(side, side, QImage::Format_ARGB32_Premultiplied);
+        image.fill(colour);
+        return image;
+    }
+
+private slots:
+    void init()
+    {
+        RenderQueue::instance().waitForIdle();
+        RenderQueue::instance().clear();
+        RenderQueue::instance().setBudgetBytes(RenderQueue::DefaultBudgetBytes);
+    }
+
+    void makesOffTheCallingThreadAndSaysWhenReady()
+    {
+        RenderQueue &q = RenderQueue::instance();
+        QSignalSpy spy(&q, &RenderQueue::ready);
+        QThread *caller = QThread::currentThread();
+        std::atomic<QThread *> worker{nullptr};
+        const QByteArray key("made-off-thread");
+        QVERIFY(q.find(key).isNull());
+        q.request(key, [&] {
+            worker = QThread::currentThread();
+            return filled(8, qRgb(1, 2, 3));
+        });
+        QVERIFY(q.waitForIdle(30000));
+        QVERIFY(worker.load() != nullptr);
+        QVERIFY(worker.load() != caller);
+        QCOMPARE(q.find(key).pixel(0, 0), qRgb(1, 2, 3));
+        // The word comes on the caller's thread, through its event loop.
+        QTRY_COMPARE_WITH_TIMEOUT(spy.count(), 1, 30000);
+        QCOMPARE(spy.at(0).at(0).toByteArray(), key);
+    }
+
+    void asksOnceForWhatIsReadyOrOnItsWay()
+    {
+        RenderQueue &q = RenderQueue::instance();
+        QAtomicInt runs;
+        const auto job = [&] {
+            runs.ref();
+            QThread::msleep(20);
+            return filled(4, qRgb(9, 9, 9));
+        };
+        const QByteArray key("asked-twice");
+        q.request(key, job);
+        q.request(key, job); // on its way
+        QVERIFY(q.waitForIdle(30000));
+        q.request(key, job); // ready
+        QVERIFY(q.waitForIdle(30000));
+        QCOMPARE(runs.loadRelaxed(), 1);
+    }
+
+    void holdsNoMoreThanItsBudget()
+    {
+        RenderQueue &q = RenderQueue::instance();
+        const qint64 one = RenderQueue::bytesOf(filled(64, 0));
+        q.setBudgetBytes(3 * one);
+        for (int i = 0; i < 10; ++i)
+            q.request(QByteArray("budget-") + QByteArray::number(i), [] { return filled(64, qRgb(5, 5, 5)); });
+        QVERIFY(q.waitForIdle(30000));
+        QVERIFY2(q.usedBytes() <= 3 * one, qPrintable(QString::number(q.usedBytes())));
+        int kept = 0;
+        for (int i = 0; i < 10; ++i)
+            kept += q.contains(QByteArray("budget-") + QByteArray::number(i)) ? 1 : 0;
+        QCOMPARE(kept, 3);
+
+        // What was used last stays; the least recently used goes first.
+        q.clear();
+        q.makeNow("a", [] { return filled(64, 0); });
+        q.makeNow("b", [] { return filled(64, 0); });
+        q.makeNow("c", [] { return filled(64, 0); });
+        QVERIFY(!q.find("a").isNull());
+        q.makeNow("d", [] { return filled(64, 0); });
+        QVERIFY(q.contains("a"));
+        QVERIFY(!q.contains("b"));
+
+        // One picture larger than the whole budget is still what is drawn.
+        q.setBudgetBytes(one / 2);
+        QVERIFY(!q.makeNow("huge", [] { return filled(64, 0); }).isNull());
+        QVERIFY(q.contains("huge"));
+        QCOMPARE(q.usedBytes(), one);
+    }
+
+    void aLeftPagesWorkIsDropped()
+    {
+        RenderQueue &q = RenderQueue::instance();
+        // Hold the workers so that the page's jobs are still queued.
+        QAtomicInt release;
+        QAtomicInt started;
+        for (int i = 0; i < 4; ++i) {
+            q.request(QByteArray("blocker-") + QByteArray::number(i), [&] {
+                started.ref();
+                while (!release.loadAcquire())
+                    QThread::msleep(1);
+                return filled(2, 0);
+            });
+        }
+        QTRY_VERIFY_WITH_TIMEOUT(started.loadAcquire() > 0, 30000);
+        QAtomicInt leftRuns;
+        const quintptr page = 42;
+        for (int i = 0; i < 5; ++i) {
+            q.request(QByteArray("left-page-") + QByteArray::number(i), [&] {
+                leftRuns.ref();
+                return filled(2, 0);
+            }, page);
+        }
+        q.dropGroup(page);
+        release.storeRelease(1);
+        QVERIFY(q.waitForIdle(30000));
+        QCOMPARE(leftRuns.loadRelaxed(), 0);
+        QVERIFY(!q.contains("left-page-0"));
+        // Asked again after the teacher returns, it is made.
+        q.request("left-page-0", [] { return filled(2, 0); }, page);
+        QVERIFY(q.waitForIdle(30000));
+        QVERIFY(q.contains("left-page-0"));
+    }
+
+    void aPictureThatWouldNotDecodeIsNotAskedForAgain()
+    {
+        RenderQueue &q = RenderQueue::instance();
+        QAtomicInt runs;
+        for (int i = 0; i < 3; ++i) {
+            q.request("undecodable", [&] {
+                runs.ref();
+                return QImage();
+            });
+            QVERIFY(q.waitForIdle(30000));
+        }
+        QCOMPARE(runs.loadRelaxed(), 1);
+        QVERIFY(q.contains("undecodable"));
+        QVERIFY(q.find("undecodable").isNull());
+    }
+};
+
+QTEST_MAIN(TestRenderQueue)
+#include "tst_renderqueue.moc"
