@@ -19,7 +19,10 @@
 // record, the frame and flags the base class keeps (a subclass's record may
 // leave some out), its selection state and its exact class. Equal digests
 // mean the copies would be alike, so one kept copy can stand for an object
-// that did not change since it was copied.
+// that did not change since it was copied. The one stored field left out is
+// a stroke's page colour (and whether it paints against it): it follows
+// from the page's background, which the undo store records once for the
+// page and sets on the objects again itself.
 //
 // Pictures enter by a key of what their stored bytes are made from (see
 // pictureKey) rather than by those bytes: encoding a photo takes longer than

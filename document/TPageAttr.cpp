@@ -1,5 +1,6 @@
 #include "document/TPageAttr.h"
 
+#include "document/BaseFigure.h"
 #include "document/CBasicWork.h"
 #include "document/CCommonUse.h"
 #include "document/CFillAttributeClass.h"
@@ -301,6 +302,30 @@ void TPageAttr::ZoomScaleMultiple(float target)
     ObjectMoveRestore();
 }
 
+TPageAttr::ViewState TPageAttr::getViewState() const
+{
+    ViewState view;
+    view.zoomScale = zoomScale;
+    view.origin = QPointF(originOffsetX, originOffsetY);
+    view.page = QPointF(pageOffsetX, pageOffsetY);
+    view.label = QPointF(labelOffsetX, labelOffsetY);
+    return view;
+}
+
+void TPageAttr::setViewState(const ViewState &view)
+{
+    // A zoom outside the reachable levels would make the zoom walks endless.
+    if (!(view.zoomScale >= 0.125f && view.zoomScale <= 8.0f))
+        return;
+    zoomScale = view.zoomScale;
+    originOffsetX = float(view.origin.x());
+    originOffsetY = float(view.origin.y());
+    pageOffsetX = float(view.page.x());
+    pageOffsetY = float(view.page.y());
+    labelOffsetX = float(view.label.x());
+    labelOffsetY = float(view.label.y());
+}
+
 QString TPageAttr::getZoomScale() const
 {
     double level = std::log2(double(zoomScale)) + 3.0;
@@ -370,10 +395,18 @@ void TPageAttr::toSetFillAttri(CFillAttributeClass *fill)
     fillAttri = copy;
     const int style = fillAttri->getFillStyle();
     const bool anti = (style == 1 || style == 3);
-    PageEdit::aboutToChange(fcList);
+    const QColor colour = fillAttri->getColorFillColor();
+    // The objects' page colour follows from the background alone. The undo
+    // store records the background and sets the page colour from it again
+    // on every step back or forward, and leaves it out when it compares
+    // objects: so this is no change of the objects it holds, and a page of
+    // many strokes is not copied for it.
     for (FigureContainer *fc : *fcList) {
-        fc->setAntiColor(anti);
-        fc->setPageBackColor(fillAttri->getColorFillColor());
+        const QList<BaseFigure *> figures = fc->getABFList();
+        for (BaseFigure *f : figures) {
+            f->setAntiColor(anti);
+            f->setPageBackColor(colour);
+        }
     }
     takeBackgroundFromFill();
 }

@@ -53,6 +53,21 @@ public:
     QPointF getPageOffset() const { return QPointF(pageOffsetX, pageOffsetY); }
     QPointF getLabelToolOffset() const { return QPointF(labelOffsetX, labelOffsetY); }
     QPoint getBKPosition() const { return QPoint(bkPosX, bkPosY); }
+    // The zoom and drag state alone. Setting it moves no object: it is for
+    // the undo store, which brings back the objects as they were at that
+    // zoom together with it.
+    struct ViewState
+    {
+        float zoomScale = 1.0f;
+        QPointF origin, page, label;
+        bool operator==(const ViewState &o) const
+        {
+            return zoomScale == o.zoomScale && origin == o.origin && page == o.page && label == o.label;
+        }
+        bool operator!=(const ViewState &o) const { return !(*this == o); }
+    };
+    ViewState getViewState() const;
+    void setViewState(const ViewState &view);
 
     // Moving the page content (the figure list only)
     void PageMove(float dx, float dy, bool keepLabelTools);

@@ -166,7 +166,8 @@ void TrackLine::SaveToStream(QDataStream *stream)
     if (RecordDigest::isDigesting(stream)) {
         RecordDigest::Fields(stream) << qint32(FiPointList.size());
         DocStream::writePoints(stream, FiPointList);
-        RecordDigest::Fields(stream) << FbAntiColor << FPageBackColor;
+        // The page colour is left out: it follows from the page's
+        // background, which the undo store records and sets again itself.
         return;
     }
     *stream << static_cast<qint32>(FiPointList.size());

@@ -186,7 +186,7 @@ void CUnDoReDo::restartFrom(QList<FigureContainer *> *list)
     ++unannouncedChanges;
     qWarning("Undo: objects the history shared with the page changed unannounced;"
              " the history starts again from the page as it is");
-    toStartPage(list);
+    start(list, m_viewPage && m_viewPage->getFCList() == list ? m_viewPage : nullptr);
 }
 
 void CUnDoReDo::stopSharingFrom(int from)
@@ -378,10 +378,23 @@ void CUnDoReDo::forgetPage()
 
 void CUnDoReDo::toStartPage(QList<FigureContainer *> *list)
 {
+    start(list, nullptr);
+}
+
+void CUnDoReDo::toStartPage(TPageAttr *page)
+{
+    start(page ? page->getFCList() : nullptr, page);
+}
+
+void CUnDoReDo::start(QList<FigureContainer *> *list, TPageAttr *page)
+{
     ClearAllUnDoReDo();
     m_startedOn = list;
+    m_viewPage = page;
     if (!list || list->isEmpty()) {
         m_floor = -1;
+        if (page)
+            m_floorView = page->getViewState();
         return;
     }
     // The floor is the page itself, shared until one of its objects changes:
@@ -464,6 +477,10 @@ void CUnDoReDo::record(QList<FigureContainer *> *list, bool headChecked)
     // reachable behind it.
     m_snapshots.append(snapshot);
     m_fills.append(nullptr);
+    if (m_viewPage && list == m_viewPage->getFCList())
+        m_views.append(m_viewPage->getViewState());
+    else
+        m_views.append(std::nullopt);
     m_count = int(m_snapshots.size());
     m_index = m_count - 1;
 }
@@ -488,6 +505,24 @@ const CFillAttributeClass *CUnDoReDo::fillAt(int index) const
     return m_baseFill;
 }
 
+std::optional<TPageAttr::ViewState> CUnDoReDo::viewAt(int index) const
+{
+    if (index < 0)
+        return m_floorView;
+    return index < m_views.size() ? m_views.at(index) : std::nullopt;
+}
+
+bool CUnDoReDo::restoreView(int index, const QList<FigureContainer *> *list)
+{
+    if (!m_viewPage || !list || list != m_viewPage->getFCList())
+        return false;
+    const std::optional<TPageAttr::ViewState> view = viewAt(index);
+    if (!view || *view == m_viewPage->getViewState())
+        return false;
+    m_viewPage->setViewState(*view);
+    return true;
+}
+
 bool CUnDoReDo::toGetFront(QList<FigureContainer *> *list, Changed *changed)
 {
     if (m_index <= m_floor)
@@ -507,6 +542,15 @@ bool CUnDoReDo::toGetNext(QList<FigureContainer *> *list, Changed *changed)
 }
 
 void CUnDoReDo::getIndexRecord(int index, QList<FigureContainer *> *list, Changed *changed)
+{
+    rebuildObjects(index, list, changed);
+    // The objects came back as they were at that zoom and offset: the page
+    // takes them again, and the background picture moves with them.
+    if (restoreView(index, list) && changed)
+        changed->wholePage = true;
+}
+
+void CUnDoReDo::rebuildObjects(int index, QList<FigureContainer *> *list, Changed *changed)
 {
     if (changed)
         *changed = Changed();
@@ -617,6 +661,7 @@ void CUnDoReDo::toDelOneUnDoReDo(int index)
     delete snapshot;
     // The oldest change leaving the store: its background becomes the one
     // in force before the remaining changes.
+    m_views.removeAt(index);
     CFillAttributeClass *fill = m_fills.takeAt(index);
     if (fill && index == 0) {
         delete m_baseFill;
@@ -650,6 +695,9 @@ void CUnDoReDo::ClearAllUnDoReDo()
     dropKeptBlocks();
     delete m_baseFill;
     m_baseFill = nullptr;
+    m_views.clear();
+    m_floorView.reset();
+    m_viewPage = nullptr;
     m_startedOn = nullptr;
     setShared(0);
     m_sharedDigest = 0;

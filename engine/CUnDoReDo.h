@@ -1,9 +1,12 @@
 #pragma once
 
+#include "document/TPageAttr.h"
+
 #include <QList>
 #include <QRectF>
 
 #include <memory>
+#include <optional>
 #include <utility>
 #include <vector>
 
@@ -37,6 +40,13 @@ class RecordDigest;
 // on, never edited. The head is checked by its digest whenever it is relied
 // on; if something changed it unannounced, the history starts again from the
 // page as it is (nothing on the page is lost, only the steps before).
+//
+// What belongs to the page as a whole is recorded once for the page, not in
+// its objects: the background that a change of it set (each stroke's page
+// colour follows from it and is set again from it at each step, never
+// compared), and, when the store was started with the page, the page's zoom
+// and drag state at every snapshot, so that a step back to objects as they
+// were at another zoom brings that zoom back with them.
 class CUnDoReDo
 {
 public:
@@ -51,6 +61,9 @@ public:
     // edited: forgets every snapshot and records `list` as the floor. It is
     // not a change of the document.
     void toStartPage(QList<FigureContainer *> *list);
+    // The same for the page itself: its zoom and drag state is recorded with
+    // every snapshot and brought back with it.
+    void toStartPage(TPageAttr *page);
     void toAddOneUnDoReDo(QList<FigureContainer *> *list);
     // Whether the history held is that of the page whose list is `list`,
     // started by toStartPage and not cleared since.
@@ -65,6 +78,9 @@ public:
     // The page background in force at a snapshot index (-1: before the
     // first), or null when no background change is on record.
     const CFillAttributeClass *fillAt(int index) const;
+    // The page's zoom and drag state at a snapshot index (-1: before the
+    // first), when the store was started with the page.
+    std::optional<TPageAttr::ViewState> viewAt(int index) const;
     // What a step back or forward changed on the page: the area its objects
     // paint that has to be painted again, or the whole page when that cannot
     // be told (an object that is more than a plain stroke came or went, or
@@ -91,6 +107,8 @@ public:
     // How many objects at the head of the page the snapshots still share
     // with the page (0 once any of them was copied).
     int sharedWithPage() const { return m_shared; }
+    // How many copies of objects the store holds now, for all its snapshots.
+    qsizetype keptCopies() const { return m_keptInUse; }
     // How often, in this process, a history started again because its
     // shared objects had changed unannounced.
     static int restartsAfterUnannouncedChange();
@@ -120,8 +138,13 @@ private:
     };
     class PageFinder;
 
+    void start(QList<FigureContainer *> *list, TPageAttr *page);
+    // Gives the page the zoom and drag state of snapshot `index`, when
+    // `list` is that page's; true when that changed it.
+    bool restoreView(int index, const QList<FigureContainer *> *list);
     // `headChecked`: the shared head was just found intact.
     void record(QList<FigureContainer *> *list, bool headChecked = false);
+    void rebuildObjects(int index, QList<FigureContainer *> *list, Changed *changed);
     void rebuild(QList<FigureContainer *> *list, const QList<Kept *> &target, Changed *changed);
     // Whether the first m_shared objects of `list` are still those the page
     // was found with; their digests go to `digests` when asked for.
@@ -172,6 +195,12 @@ private:
     // force before the oldest snapshot, once one change has set it.
     QList<CFillAttributeClass *> m_fills;
     CFillAttributeClass *m_baseFill = nullptr;
+    // The page started with (null when only its list was given), and,
+    // parallel to m_snapshots, its zoom and drag state at each; m_floorView
+    // is that of a page started blank, before its first snapshot.
+    TPageAttr *m_viewPage = nullptr;
+    QList<std::optional<TPageAttr::ViewState>> m_views;
+    std::optional<TPageAttr::ViewState> m_floorView;
     QList<FigureContainer *> *m_startedOn = nullptr;
     // The objects at the head of m_startedOn that every snapshot holds as
     // the page does, and the digest of them all, in order.

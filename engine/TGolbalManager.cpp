@@ -113,7 +113,7 @@ void TGolbalManager::toInit()
     // A fresh document's blank page is the floor of its history.
     delete m_unDoReDo;
     m_unDoReDo = new CUnDoReDo;
-    m_unDoReDo->toStartPage(page->getFCList());
+    m_unDoReDo->toStartPage(page);
 
     SetMenuCallBackConfig();
     toRepaint(0);
@@ -278,7 +278,7 @@ void TGolbalManager::SetNowPageAttri(TPageAttr *page)
     // again keeps the history it has (an opened lesson's first page is
     // shown once more by the page panel).
     if (m_unDoReDo && page && !(samePage && m_unDoReDo->holdsHistoryOf(page->getFCList()))) {
-        m_unDoReDo->toStartPage(page->getFCList());
+        m_unDoReDo->toStartPage(page);
         toSetPageListNeedSave(true);
         // The floating bar is told nothing by a page turned from the menu,
         // a key or the board: its Undo would still show the page left.

@@ -155,7 +155,7 @@ void TGolbalManager::toOpenTemplate()
     toSetAnimationVisibled(true, m_nowPage->getFCList());
     repaintBoard();
     if (m_unDoReDo)
-        m_unDoReDo->toStartPage(m_nowPage->getFCList());
+        m_unDoReDo->toStartPage(m_nowPage);
     // New pages are unsaved work: closing must ask.
     toSetPageListNeedSave(true);
     sendUI(7, 7);

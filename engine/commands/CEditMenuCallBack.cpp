@@ -36,6 +36,7 @@ void CEditMenuCallBack::restore(bool forward)
     // step itself: when only plain strokes came or went, only where they
     // lie is painted again. A selection frame clears, so then all of it.
     const CFillAttributeClass *fillBefore = m_unDoReDo->fillAt(m_unDoReDo->getIndex());
+    const QString zoomBefore = m_nowPage ? m_nowPage->getZoomScale() : QString();
     const bool anySelected = std::any_of(list->cbegin(), list->cend(),
                                          [](const FigureContainer *c) { return c->getSelected(); });
     CUnDoReDo::Changed changed;
@@ -67,6 +68,9 @@ void CEditMenuCallBack::restore(bool forward)
         area.area = changed.area;
         m_uiManage->ReceiveMessage(area);
     }
+    // The step may have brought back another zoom with its objects.
+    if (m_nowPage && m_nowPage->getZoomScale() != zoomBefore)
+        sendUI(1, 49);
     toDoChangeEnd(false, false, true, false);
 }
 
@@ -90,7 +94,7 @@ void CEditMenuCallBack::toDeletePage()
     m_pageList->DeletePage(m_pageList->getCurrent());
     m_nowPage = m_pageList->getCurrentPageAttr();
     if (m_unDoReDo && m_nowPage)
-        m_unDoReDo->toStartPage(m_nowPage->getFCList());
+        m_unDoReDo->toStartPage(m_nowPage);
     if (m_uiManage) {
         RUIMSG msg(4, 28, m_pageList->getCurrent(), 0, m_nowPage);
         m_uiManage->ReceiveMessage(msg);

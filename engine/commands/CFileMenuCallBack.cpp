@@ -129,7 +129,7 @@ bool CFileMenuCallBack::Open_CallBack1(const QString &path)
     }
     // The page as opened is as far as undo goes.
     if (m_unDoReDo && m_nowPage)
-        m_unDoReDo->toStartPage(m_nowPage->getFCList());
+        m_unDoReDo->toStartPage(m_nowPage);
     if (m_uiManage) {
         RUIMSG msg(1, 46);
         msg.text = title;

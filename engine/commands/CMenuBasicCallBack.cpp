@@ -212,7 +212,7 @@ void CMenuBasicCallBack::toShowNewPage(TPageAttr *page)
     if (m_posPaintBox)
         m_posPaintBox->PaintRegion1(0, 0, m_posPaintBox->width(), m_posPaintBox->height());
     if (m_unDoReDo)
-        m_unDoReDo->toStartPage(page->getFCList());
+        m_unDoReDo->toStartPage(page);
     // A new page is a change of the document.
     if (m_pageList)
         m_pageList->setSaveed(true);

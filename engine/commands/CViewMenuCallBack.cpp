@@ -50,8 +50,13 @@ void CViewMenuCallBack::RestorePage_CallBack()
 {
     toDoChangeStart(true, true, false, true);
     if (m_nowPage) {
+        const TPageAttr::ViewState before = m_nowPage->getViewState();
         m_nowPage->ZoomScaleMultiple(1.0f);
         toAddPlayWork(new CWorkPageRestore);
+        // A step of its own: undo takes back the zoom alone, with the
+        // objects as they were at it, not together with the change before.
+        if (!isWindowMode() && m_nowPage->getViewState() != before)
+            toAddUnDoSnapshot(m_nowPage->getFCList());
     }
     RePaint1();
     sendUI(1, 49);

@@ -646,7 +646,6 @@ private slots:
         QTest::addColumn<QString>("change");
         QTest::newRow("selected and moved") << QStringLiteral("selected");
         QTest::newRow("erased in part") << QStringLiteral("erased");
-        QTest::newRow("page background") << QStringLiteral("background");
         QTest::newRow("page cleared") << QStringLiteral("cleared");
     }
     void announcedChangeCopiesThePageFirst()
@@ -680,12 +679,6 @@ private slots:
         } else if (change == QLatin1String("erased")) {
             QVERIFY(eraseMiddle(page.first()));
             QCOMPARE(undo.sharedWithPage(), 0);
-        } else if (change == QLatin1String("background")) {
-            CFillAttributeClass dark;
-            dark.setFillStyle(1);
-            dark.setColorFillColor(Qt::black);
-            board.toSetFillAttri(&dark);
-            QCOMPARE(undo.sharedWithPage(), 0);
         } else {
             board.CleanPage(true);
             QCOMPARE(undo.sharedWithPage(), 0);
@@ -693,8 +686,7 @@ private slots:
         }
         undo.toAddOneUnDoReDo(&page);
         const QList<QByteArray> changed = recordsOf(page);
-        if (change != QLatin1String("background"))
-            QVERIFY(changed != written);
+        QVERIFY(changed != written);
         QVERIFY(undo.toGetFront(&page));
         QCOMPARE(recordsOf(page), written);
         QVERIFY(undo.toGetFront(&page));
@@ -704,6 +696,118 @@ private slots:
         }
         QCOMPARE(recordsOf(page), changed);
         QCOMPARE(CUnDoReDo::restartsAfterUnannouncedChange(), restarts);
+    }
+
+    // A change of the page background is recorded for the page: no object is
+    // copied for it, whether the page's strokes are still shared with it or
+    // were copied once already, and every step back or forward brings the
+    // background back with the page colour of every stroke.
+    void backgroundChangeCopiesNoObject_data()
+    {
+        QTest::addColumn<int>("count");
+        QTest::addColumn<bool>("sharedWithPage");
+        QTest::newRow("strokes as found") << 2000 << true;
+        QTest::newRow("strokes after a picture, copied once") << 2000 << false;
+        QTest::newRow("100,000 strokes as found") << 100000 << true;
+    }
+    void backgroundChangeCopiesNoObject()
+    {
+        QFETCH(int, count);
+        QFETCH(bool, sharedWithPage);
+        WiredBoard b;
+        TPageAttr *page = b.manager->getBoardPageAttri();
+        if (!sharedWithPage)
+            page->getFCList()->append(photograph(Qt::cyan, QPointF(40, 40)));
+        TPageAttr filled(Qt::white);
+        DensePage::fill(&filled, count, 20, DensePage::Kind::Handwriting);
+        page->getFCList()->append(*filled.getFCList());
+        filled.getFCList()->clear();
+        // Every stroke takes the page colour of a white page, as drawn on it.
+        CFillAttributeClass white;
+        white.setFillStyle(1);
+        white.setColorFillColor(Qt::white);
+        page->toSetFillAttri(&white);
+        CUnDoReDo *undo = b.manager->getUnDoReDo();
+        undo->toStartPage(page);
+        const qsizetype copies = undo->keptCopies();
+        QCOMPARE(copies, sharedWithPage ? 0 : count + 1);
+
+        const auto colourOf = [](int step) { return QColor::fromHsv((step * 37) % 360, 120, 240); };
+        const auto strokesTake = [&](const QColor &colour) {
+            int taking = 0;
+            for (FigureContainer *c : std::as_const(*page->getFCList()))
+                if (Pencil *p = pencilOf(c))
+                    taking += p->getPageBackColor() == colour && p->getAntiColor() ? 1 : 0;
+            return taking == count;
+        };
+        const double memory = residentMiB();
+        constexpr int kSteps = 30;
+        for (int step = 0; step < kSteps; ++step) {
+            CFillAttributeClass fill;
+            fill.setFillStyle(1);
+            fill.setColorFillColor(colourOf(step));
+            b.manager->toSetPageFill(&fill);
+        }
+        const double grown = residentMiB() - memory;
+        qInfo("%d background changes added %.1f MiB", kSteps, grown);
+        QCOMPARE(undo->keptCopies(), copies);
+        QCOMPARE(undo->sharedWithPage(), sharedWithPage ? count : 0);
+        QVERIFY(strokesTake(colourOf(kSteps - 1)));
+        const QList<QByteArray> changed = recordsOf(*page->getFCList());
+        // A copy of the page of 100,000 strokes takes over 50 MiB.
+        QVERIFY2(grown < 20, qPrintable(QStringLiteral("grew by %1 MiB").arg(grown)));
+
+        b.manager->UnDo_CallBack();
+        QCOMPARE(page->getFillAttri()->getColorFillColor(), colourOf(kSteps - 2));
+        QVERIFY(strokesTake(colourOf(kSteps - 2)));
+        while (b.manager->getCanUnDo())
+            b.manager->UnDo_CallBack();
+        // The oldest change left the store: undo goes back to the page
+        // before the changes kept, the first of them undone.
+        QCOMPARE(undo->getIndex(), 0);
+        QCOMPARE(page->getFillAttri()->getColorFillColor(), colourOf(0));
+        QVERIFY(strokesTake(colourOf(0)));
+        while (b.manager->getCanReDo())
+            b.manager->ReDo_CallBack();
+        QCOMPARE(recordsOf(*page->getFCList()), changed);
+        QCOMPARE(page->getFillAttri()->getColorFillColor(), colourOf(kSteps - 1));
+        QCOMPARE(undo->keptCopies(), copies);
+    }
+
+    // A few background changes within the history's reach: undoing them all
+    // brings back the page as found, record for record.
+    void backgroundUndoneToThePageAsFound()
+    {
+        WiredBoard b;
+        TPageAttr *page = b.manager->getBoardPageAttri();
+        QRandomGenerator random(5);
+        page->getFCList()->append(strokes(random, 40));
+        CFillAttributeClass white;
+        white.setFillStyle(1);
+        white.setColorFillColor(Qt::white);
+        page->toSetFillAttri(&white);
+        CUnDoReDo *undo = b.manager->getUnDoReDo();
+        undo->toStartPage(page);
+        const QList<QByteArray> found = recordsOf(*page->getFCList());
+        b.manager->Pencil_CallBack(true);
+        b.stroke(QPointF(300, 300));
+        for (QColor colour : {QColor(Qt::black), QColor(Qt::darkGreen)}) {
+            CFillAttributeClass fill;
+            fill.setFillStyle(1);
+            fill.setColorFillColor(colour);
+            b.manager->toSetPageFill(&fill);
+        }
+        b.stroke(QPointF(400, 200));
+        const QList<QByteArray> last = recordsOf(*page->getFCList());
+        QCOMPARE(undo->sharedWithPage(), 40);
+        while (b.manager->getCanUnDo())
+            b.manager->UnDo_CallBack();
+        QCOMPARE(recordsOf(*page->getFCList()), found);
+        QCOMPARE(page->getFillAttri()->getColorFillColor(), QColor(Qt::white));
+        while (b.manager->getCanReDo())
+            b.manager->ReDo_CallBack();
+        QCOMPARE(recordsOf(*page->getFCList()), last);
+        QCOMPARE(page->getFillAttri()->getColorFillColor(), QColor(Qt::darkGreen));
     }
 
     // A change announced for one object copies that object and those after

@@ -5,6 +5,7 @@
 // was found, with the history never started again behind the user's back,
 // and a press that changes nothing must copy nothing.
 
+#include "document/CFileOpen.h"
 #include "document/CFileSave.h"
 #include "document/FigureContainer.h"
 #include "document/Pencil.h"
@@ -22,7 +23,9 @@
 #include <QAction>
 #include <QApplication>
 #include <QDialog>
+#include <QBuffer>
 #include <QFile>
+#include <QLabel>
 #include <QMenu>
 #include <QMouseEvent>
 #include <QTemporaryDir>
@@ -126,6 +129,8 @@ private slots:
     void everyCommandUndoesToThePageAsFound();
     void pressThatChangesNothingCopiesNothing_data();
     void pressThatChangesNothingCopiesNothing();
+    void restorePageIsAStepOfItsOwn_data();
+    void restorePageIsAStepOfItsOwn();
 
 private:
     QAction *action(const char *name) { return main->findChild<QAction *>(QLatin1String(name)); }
@@ -139,6 +144,10 @@ private:
         return recordsOf(*page()->getFCList());
     }
     void openLesson(bool zoomed);
+    void writeStroke();
+    QString zoomShown() { return main->findChild<QLabel *>(QStringLiteral("Page_Scale"))->text(); }
+    // The zoom the page would be saved with, read back from a saved copy.
+    float zoomSaved();
     void send(QEvent::Type type, QPointF at);
     void gesture(const QString &kind);
 
@@ -184,6 +193,31 @@ void TestUndoSweep::openLesson(bool zoomed)
     dismisser.start();
     QVERIFY2(script.isDone(), qPrintable(script.failure()));
     QCOMPARE(page()->getFCList()->size(), kFound);
+}
+
+void TestUndoSweep::writeStroke()
+{
+    action("action_Pencil")->trigger();
+    send(QEvent::MouseButtonPress, QPointF(300, 500));
+    for (int i = 1; i <= 8; ++i)
+        send(QEvent::MouseMove, QPointF(300 + 8 * i, 500 + 5 * i));
+    send(QEvent::MouseButtonRelease, QPointF(364, 540));
+}
+
+float TestUndoSweep::zoomSaved()
+{
+    QBuffer file;
+    file.open(QIODevice::ReadWrite);
+    CFileSave writer;
+    writer.toSetPageList(gServiceManager->getPagesList());
+    if (!writer.writeDocument(&file))
+        return -1;
+    file.seek(0);
+    TPageAttrList back;
+    QString password;
+    if (!CFileOpen::readDocument(&file, &back, &password) || back.getCount() != 1)
+        return -1;
+    return back.getPageAttr(0)->getZoomScaleValue();
 }
 
 void TestUndoSweep::send(QEvent::Type type, QPointF at)
@@ -253,11 +287,7 @@ void TestUndoSweep::everyCommandUndoesToThePageAsFound()
     const int restarts = CUnDoReDo::restartsAfterUnannouncedChange();
     QCOMPARE(history()->sharedWithPage(), kFound);
 
-    action("action_Pencil")->trigger();
-    send(QEvent::MouseButtonPress, QPointF(300, 500));
-    for (int i = 1; i <= 8; ++i)
-        send(QEvent::MouseMove, QPointF(300 + 8 * i, 500 + 5 * i));
-    send(QEvent::MouseButtonRelease, QPointF(364, 540));
+    writeStroke();
     QCOMPARE(page()->getFCList()->size(), kFound + 1);
     if (selectFirst) {
         action("action_Select")->trigger();
@@ -320,6 +350,58 @@ void TestUndoSweep::pressThatChangesNothingCopiesNothing()
     for (int undos = 0; gServiceManager->getCanUnDo() && undos < 10; ++undos)
         action("action_UnDoMenu")->trigger();
     QCOMPARE(shownUnselected(), asFound);
+}
+
+void TestUndoSweep::restorePageIsAStepOfItsOwn_data()
+{
+    QTest::addColumn<QString>("restore");
+    QTest::newRow("View menu") << QStringLiteral("action_RestorePageMenu");
+    QTest::newRow("tool bar") << QStringLiteral("action_RestorePage");
+}
+
+// On a page saved zoomed, Restore Page is undone alone: the first undo
+// brings back the zoom with the objects as they were at it, and keeps the
+// stroke written before; the zoom shown and the zoom saved follow the page
+// at every step back and forward.
+void TestUndoSweep::restorePageIsAStepOfItsOwn()
+{
+    QFETCH(QString, restore);
+    openLesson(true);
+    if (QTest::currentTestFailed())
+        return;
+    const float zoomed = page()->getZoomScaleValue();
+    QVERIFY(zoomed > 1);
+    const QString zoomedLabel = page()->getZoomScale();
+    const QList<QByteArray> asFound = shownUnselected();
+    writeStroke();
+    const QList<QByteArray> written = shownUnselected();
+    QCOMPARE(written.size(), kFound + 1);
+
+    action(restore.toLatin1().constData())->trigger();
+    QCOMPARE(page()->getZoomScaleValue(), 1.0f);
+    QVERIFY2(zoomShown().endsWith(QLatin1String("100%")), qPrintable(zoomShown()));
+    const QList<QByteArray> restored = shownUnselected();
+    QVERIFY(restored != written);
+
+    action("action_UnDoMenu")->trigger();
+    QCOMPARE(shownUnselected(), written);
+    QCOMPARE(page()->getZoomScaleValue(), zoomed);
+    QVERIFY2(zoomShown().endsWith(zoomedLabel), qPrintable(zoomShown()));
+    QCOMPARE(zoomSaved(), zoomed);
+
+    action("action_UnDoMenu")->trigger();
+    QCOMPARE(shownUnselected(), asFound);
+    QCOMPARE(page()->getZoomScaleValue(), zoomed);
+    QVERIFY(!gServiceManager->getCanUnDo());
+
+    action("action_ReDoMenu")->trigger();
+    QCOMPARE(shownUnselected(), written);
+    QCOMPARE(page()->getZoomScaleValue(), zoomed);
+    action("action_ReDoMenu")->trigger();
+    QCOMPARE(shownUnselected(), restored);
+    QCOMPARE(page()->getZoomScaleValue(), 1.0f);
+    QVERIFY2(zoomShown().endsWith(QLatin1String("100%")), qPrintable(zoomShown()));
+    QCOMPARE(zoomSaved(), 1.0f);
 }
 
 QTEST_MAIN(TestUndoSweep)
