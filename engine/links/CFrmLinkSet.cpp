@@ -87,9 +87,11 @@ void CFrmLinkSet::toSetFigureLinkAttri()
         kind = 2;
     else if (ui->rdoMsgInfo->isChecked())
         kind = 3;
+    // The sound goes first: the step recorded with the link must hold every
+    // field the dialog sets.
+    setter->setLinkSoundPath(ui->edtSoundFilePath->text());
     setter->setLinkAttri(kind, ui->edtFileOrLink->text().trimmed(), ui->spinPageNum->value(),
                          ui->edtMsgInfo->text(), true);
-    setter->setLinkSoundPath(ui->edtSoundFilePath->text());
 }
 
 void CFrmLinkSet::toLoadLanguage()

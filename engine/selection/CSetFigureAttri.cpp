@@ -14,6 +14,7 @@
 #include "document/RowPen.h"
 #include "document/StraightLine.h"
 #include "document/Symbol.h"
+#include "document/PageEdit.h"
 #include "engine/CUnDoReDo.h"
 #include "instruments/InstrumentAttributes.h"
 
@@ -555,6 +556,9 @@ void CSetFigureAttri::setLinkSoundPath(QString path)
 {
     if (!m_selected)
         return;
-    for (FigureContainer *c : *m_selected)
+    for (FigureContainer *c : *m_selected) {
+        // The undo store may share the object with the page as it was found.
+        PageEdit::aboutToChange(c);
         c->setLinkSoundPath(path);
+    }
 }

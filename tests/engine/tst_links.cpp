@@ -231,6 +231,41 @@ private slots:
         QCOMPARE(b.figures()->first()->getLinkSoundPath(), wav);
     }
 
+    // The step a link records holds the sound the dialog set with it: undo
+    // brings back the link before, sound and all, and redo the sound set.
+    void linkStepHoldsItsSound()
+    {
+        WiredBoard b(WiredBoard::WithLanguage);
+        object(b, QRectF(10, 10, 50, 40), false);
+        // Found on the page, as an opened lesson's objects are.
+        b.manager->getUnDoReDo()->toStartPage(b.manager->getBoardPageAttri());
+        const auto setLink = [&b](const QString &message, const QString &sound) {
+            b.figures()->first()->setSelected(true);
+            CFrmLinkSet dialog(b.manager->getBoardPageAttri(), nullptr);
+            child<QRadioButton>(&dialog, "rdoMsgInfo")->click();
+            child<QLineEdit>(&dialog, "edtMsgInfo")->setText(message);
+            child<QLineEdit>(&dialog, "edtSoundFilePath")->setText(sound);
+            dialog.toSetFigureLinkAttri();
+        };
+        const auto shows = [&b](int kind, const QString &message, const QString &sound) {
+            const FigureContainer *c = b.figures()->first();
+            return c->getLinkStyle() == kind && c->getLinkMsgInfo() == message && c->getLinkSoundPath() == sound;
+        };
+        setLink(QStringLiteral("first"), QStringLiteral("/sounds/bell.wav"));
+        setLink(QStringLiteral("second"), QStringLiteral("/sounds/gong.wav"));
+        QVERIFY(shows(3, QStringLiteral("second"), QStringLiteral("/sounds/gong.wav")));
+        b.manager->UnDo_CallBack();
+        QVERIFY(shows(3, QStringLiteral("first"), QStringLiteral("/sounds/bell.wav")));
+        b.manager->UnDo_CallBack();
+        QVERIFY(!b.manager->getCanUnDo());
+        QCOMPARE(b.figures()->first()->getLinkStyle(), 0);
+        QVERIFY(b.figures()->first()->getLinkSoundPath().trimmed().isEmpty());
+        b.manager->ReDo_CallBack();
+        QVERIFY(shows(3, QStringLiteral("first"), QStringLiteral("/sounds/bell.wav")));
+        b.manager->ReDo_CallBack();
+        QVERIFY(shows(3, QStringLiteral("second"), QStringLiteral("/sounds/gong.wav")));
+    }
+
     void pageLinkTurnsThePage()
     {
         PanelBoard b(3);
