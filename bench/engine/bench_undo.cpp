@@ -22,8 +22,17 @@
 // steps added to it:
 //
 //   build/bench/bin/bench_engine_undo board [page strokes] [points] [steps]
+//
+// With "background" first, the page of many strokes (its history started
+// from it) takes a new page background colour at each step through the
+// board's fill command, and every step is then undone and redone. Prints
+// the processor time of each change, undo and redo and the resident memory
+// the changes added:
+//
+//   build/bench/bin/bench_engine_undo background [page strokes] [points] [steps]
 
 #include "document/CFileSave.h"
+#include "document/CFillAttributeClass.h"
 #include "tests/common/BoardScreen.h"
 #include "tests/common/DensePage.h"
 #include "tests/engine/PanelBoard.h"
@@ -162,6 +171,50 @@ int dense(int argc, char **argv)
     return 0;
 }
 
+int background(int argc, char **argv)
+{
+    const int pageStrokes = argc > 2 ? QByteArray(argv[2]).toInt() : 100000;
+    const int points = argc > 3 ? QByteArray(argv[3]).toInt() : 20;
+    const int steps = argc > 4 ? QByteArray(argv[4]).toInt() : 30;
+
+    WiredBoard b;
+    b.main.resize(1920, 1080);
+    b.main.show();
+    QCoreApplication::processEvents();
+    TPageAttr *page = b.manager->getBoardPageAttri();
+    DensePage::fill(page, pageStrokes, points, DensePage::Kind::Handwriting);
+    CUnDoReDo *undo = b.manager->getUnDoReDo();
+    undo->toStartPage(page);
+    b.main.update();
+    QCoreApplication::processEvents();
+    std::printf("a page of %d strokes of %d points\n", pageStrokes, points);
+    const double start = residentMiB().first;
+    report("page and its first snapshot");
+
+    Steps change, back, forward;
+    for (int i = 0; i < steps; ++i)
+        change.run([&] {
+            CFillAttributeClass fill;
+            fill.setFillStyle(1);
+            fill.setColorFillColor(QColor::fromHsv((37 * i) % 360, 60, 250));
+            b.manager->toSetPageFill(&fill);
+        });
+    report("after the background changes");
+    const double grown = residentMiB().first - start;
+    while (undo->getCanUnDo())
+        back.run([&] { b.manager->UnDo_CallBack(); });
+    report("after undoing");
+    while (undo->getCanReDo())
+        forward.run([&] { b.manager->ReDo_CallBack(); });
+    report("after redoing");
+    change.print("change");
+    back.print("undo");
+    forward.print("redo");
+    std::printf("%d background changes added %.1f MiB; the store holds %lld copies of objects\n",
+                int(change.cpu.size()), grown, static_cast<long long>(undo->keptCopies()));
+    return 0;
+}
+
 int board(int argc, char **argv)
 {
     const int pageStrokes = argc > 2 ? QByteArray(argv[2]).toInt() : 100000;
@@ -246,6 +299,8 @@ int main(int argc, char **argv)
         return dense(argc, argv);
     if (argc > 1 && QByteArray(argv[1]) == "board")
         return board(argc, argv);
+    if (argc > 1 && QByteArray(argv[1]) == "background")
+        return background(argc, argv);
     const int strokes = argc > 1 ? QByteArray(argv[1]).toInt() : 50;
     const double megapixels = argc > 2 ? QByteArray(argv[2]).toDouble() : 12.0;
     const int w = int(std::sqrt(megapixels * 1e6 * 4.0 / 3.0));
