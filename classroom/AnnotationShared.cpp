@@ -78,7 +78,7 @@ void release(TGolbalManager *manager)
     if (CUnDoReDo *undo = manager->getUnDoReDo()) {
         undo->ClearAllUnDoReDo();
         if (TPageAttr *board = manager->getBoardPageAttri()) {
-            undo->toStartPage(board->getFCList());
+            undo->toStartPage(board);
             manager->toSetPageListNeedSave(true);
         }
     }
