@@ -4,7 +4,6 @@
 #include "document/PictureReader.h"
 
 #include <QByteArray>
-#include <QImage>
 #include <QLabel>
 #include <QPointer>
 
@@ -61,8 +60,8 @@ public:
     int currentFrame() const;
     // The picture's own size (a GIF's logical screen).
     QSize pictureSize() const { return m_pictureSize; }
-    // Show the object's frames through `group` of the render queue (its
-    // page), so that leaving the page drops their work.
+    // Files the work on the object's frames under `group` of the render
+    // queue (its page), so that leaving the page drops that work.
     void setQueueGroup(quintptr group);
 
     // Frames made so far by the whole program, and how many of them were
