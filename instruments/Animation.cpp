@@ -8,14 +8,24 @@
 #include "instruments/MediaPlay.h"
 #include "services/FileUtility.h"
 
+#include "document/RenderQueue.h"
+
 #include <QBuffer>
+#include <QCoreApplication>
+#include <QCryptographicHash>
 #include <QFile>
+#include <QImageReader>
 #include <QLabel>
-#include <QMovie>
+#include <QMutex>
 #include <QPainter>
 #include <QPaintEvent>
 #include <QPainterPath>
+#include <QPointer>
+#include <QThread>
+#include <QTimer>
 #include <QVariant>
+
+#include <atomic>
 
 std::function<QWidget *()> MediaCanvas::mainCanvas;
 
@@ -26,13 +36,16 @@ void MediaCanvas::adopt(QWidget *widget, FigureContainer *owner)
     widget->setProperty(OwnerProperty, QVariant::fromValue(quintptr(owner)));
 }
 
-static void setMediaVisible(FigureContainer *c, bool visible)
+static void setMediaVisible(FigureContainer *c, bool visible, quintptr group = 0)
 {
-    if (c->isAnimation())
+    if (c->isAnimation()) {
+        if (group)
+            static_cast<Animation *>(c)->setQueueGroup(group);
         static_cast<Animation *>(c)->setVisible(visible);
-    else if ((c->isAudioVideo() || c->isFlash()) && !visible)
+    } else if ((c->isAudioVideo() || c->isFlash()) && !visible) {
         // Players open only on a click of their badge; a page shown opens none.
         static_cast<MediaPlay *>(c)->setVisible(false, 0, 0);
+    }
 }
 
 void MediaCanvas::hideAllOn(QWidget *canvas)
@@ -50,36 +63,294 @@ void MediaCanvas::setListVisible(QList<FigureContainer *> *list, bool visible)
 {
     if (!list)
         return;
+    // The page's frames are one group of the render queue's work.
     for (FigureContainer *c : *list)
-        setMediaVisible(c, visible);
+        setMediaVisible(c, visible, quintptr(list));
 }
 
 namespace {
 
-// Plays the movie stretched over the label. The frames stay at the picture's
-// own size and only the part of the label on screen is painted: a movie
-// scaled to a huge object would decode every frame at that size.
-class AnimationLabel : public QLabel
+std::atomic<int> gFramesMade{0};
+std::atomic<int> gFramesMadeOnBoardThread{0};
+
+// A frame shows at least this long; a GIF that asks for none gets the
+// customary tenth of a second.
+constexpr int ShortestDelayMs = 20;
+constexpr int UnstatedDelayMs = 100;
+// While a frame is on its way the timer looks again this often, so that
+// work dropped with the page's group is asked for again.
+constexpr int WaitPollMs = 100;
+
+const char *const DelayText = "lumentaDelay";
+
+// Reads the frames of one GIF in order, off the board's thread. A frame is
+// composed from the ones before it, so the reader goes on from where the
+// last job left it; one job at a time uses it. It holds the picture's full
+// size only while frames are being made, and lets it go after the last one.
+class FrameDecoder
 {
 public:
-    AnimationLabel() { setScaledContents(true); }
+    FrameDecoder(QByteArray bytes, int frames) : m_bytes(std::move(bytes)), m_frames(frames) {}
+
+    QImage frame(int index, int *delayMs)
+    {
+        QMutexLocker locker(&m_lock);
+        if (!m_reader || m_next > index)
+            restart();
+        QImage image;
+        while (m_next <= index) {
+            image = QImage();
+            ++gFramesMade;
+            if (QCoreApplication::instance() && QThread::currentThread() == QCoreApplication::instance()->thread())
+                ++gFramesMadeOnBoardThread;
+            if (!m_reader->read(&image)) {
+                release();
+                return QImage();
+            }
+            *delayMs = m_reader->nextImageDelay();
+            ++m_next;
+        }
+        if (m_next >= m_frames)
+            release();
+        return image;
+    }
+
+private:
+    void restart()
+    {
+        release();
+        m_buffer = std::make_unique<QBuffer>();
+        // Used by whichever worker runs the job; it belongs to none.
+        m_buffer->moveToThread(nullptr);
+        m_buffer->setData(m_bytes);
+        m_buffer->open(QIODevice::ReadOnly);
+        // Only bytes that walked as a GIF within the bounds come here, and
+        // the decoder is told the kind rather than left to guess it.
+        m_reader = std::make_unique<QImageReader>(m_buffer.get(), QByteArray("gif"));
+        m_next = 0;
+    }
+    void release()
+    {
+        m_reader.reset();
+        m_buffer.reset();
+        m_next = 0;
+    }
+
+    QMutex m_lock;
+    const QByteArray m_bytes;
+    const int m_frames;
+    std::unique_ptr<QBuffer> m_buffer;
+    std::unique_ptr<QImageReader> m_reader;
+    int m_next = 0;
+};
+
+void drawPlaceholder(QPainter *painter, const QRect &r)
+{
+    painter->save();
+    painter->setRenderHint(QPainter::Antialiasing, false);
+    painter->setPen(QPen(QColor(160, 160, 160), 1, Qt::DashLine));
+    painter->setBrush(QColor(235, 235, 235, 160));
+    painter->drawRect(r.adjusted(0, 0, -1, -1));
+    painter->restore();
+}
+
+} // namespace
+
+// The label over the canvas that shows the frames. Its timer runs only while
+// it plays; each tick only looks a frame up in the render queue and paints
+// it, and asks the queue for the one after.
+class AnimationPlayer : public QLabel
+{
+public:
+    AnimationPlayer(QByteArray bytes, int frames, QSize pictureSize, std::shared_ptr<QByteArray> digest)
+        : m_bytes(std::move(bytes))
+        , m_frames(m_bytes.isEmpty() ? 0 : frames)
+        , m_pictureSize(pictureSize)
+        , m_digest(std::move(digest))
+    {
+        m_timer.setSingleShot(true);
+        QObject::connect(&m_timer, &QTimer::timeout, this, [this] {
+            m_due = true;
+            advance();
+        });
+        QObject::connect(&RenderQueue::instance(), &RenderQueue::ready, this,
+                         [this](const QByteArray &key) {
+                             if (m_playing && key == m_asked)
+                                 advance();
+                         });
+    }
+    ~AnimationPlayer() override { stop(); }
+
+    void play()
+    {
+        if (m_playing || m_frames <= 0)
+            return;
+        m_playing = true;
+        if (!m_decoder)
+            m_decoder = std::make_shared<FrameDecoder>(m_bytes, m_frames);
+        m_due = true;
+        advance();
+    }
+
+    void stop()
+    {
+        if (!m_playing)
+            return;
+        m_playing = false;
+        m_due = false;
+        m_timer.stop();
+        m_asked.clear();
+        // The work for a page the teacher has left is taken back, and the
+        // decoder's full-size picture goes with the last job that holds it.
+        RenderQueue::instance().dropGroup(group());
+        m_decoder.reset();
+        m_shown = QImage();
+    }
+
+    bool isPlaying() const { return m_playing; }
+    bool isTicking() const { return m_timer.isActive(); }
+    int currentFrame() const { return m_current; }
+    void setGroup(quintptr group) { m_group = group; }
+
+    // The frame to draw: the one shown, or while stopped the last one shown
+    // if the queue still holds it; null when there is none.
+    QImage shownFrame() const
+    {
+        if (!m_shown.isNull())
+            return m_shown;
+        return m_shownKey.isEmpty() ? QImage() : RenderQueue::instance().find(m_shownKey);
+    }
 
 protected:
     void paintEvent(QPaintEvent *event) override
     {
-        QMovie *shown = movie();
-        if (!shown)
-            return;
-        const QPixmap frame = shown->currentPixmap();
-        if (frame.isNull())
-            return;
         QPainter painter(this);
         painter.setClipRegion(event->region());
-        painter.drawPixmap(contentsRect(), frame);
+        const QImage frame = shownFrame();
+        if (frame.isNull()) {
+            drawPlaceholder(&painter, contentsRect());
+            return;
+        }
+        painter.drawImage(contentsRect(), frame);
     }
+
+private:
+    quintptr group() const { return m_group ? m_group : quintptr(this); }
+
+    // Frames are made at the size shown: the label's, but never larger than
+    // the picture itself or the canvas it lies on (only that much of it can
+    // be seen); the label stretches them.
+    QSize madeSize() const
+    {
+        QSize size = this->size().boundedTo(m_pictureSize);
+        if (const QWidget *canvas = parentWidget())
+            size = size.boundedTo(canvas->size().expandedTo(QSize(1, 1)));
+        return size;
+    }
+
+    QByteArray keyOf(int frame, const QSize &size)
+    {
+        if (m_digest->isEmpty())
+            *m_digest = QCryptographicHash::hash(m_bytes, QCryptographicHash::Sha1).toHex();
+        return "gif:" + *m_digest + ':' + QByteArray::number(frame) + ':' + QByteArray::number(size.width())
+            + 'x' + QByteArray::number(size.height());
+    }
+
+    // Asks the queue for a frame unless it is there or on its way; one frame
+    // is asked for at a time, in order, so the decoder goes on where it was.
+    void ask(int frame, const QSize &size)
+    {
+        const QByteArray key = keyOf(frame, size);
+        m_asked = key;
+        RenderQueue &queue = RenderQueue::instance();
+        if (queue.contains(key))
+            return;
+        std::shared_ptr<FrameDecoder> decoder = m_decoder;
+        queue.request(key,
+                      [decoder, frame, size]() -> QImage {
+                          int delay = 0;
+                          const QImage full = decoder->frame(frame, &delay);
+                          if (full.isNull())
+                              return QImage();
+                          QImage made = full.size() == size
+                                            ? full
+                                            : full.scaled(size, Qt::IgnoreAspectRatio, Qt::FastTransformation);
+                          made = made.convertToFormat(QImage::Format_ARGB32_Premultiplied);
+                          made.setText(QLatin1String(DelayText), QString::number(delay));
+                          return made;
+                      },
+                      group());
+    }
+
+    // Shows the next frame once its time has come and it is ready.
+    void advance()
+    {
+        if (!m_playing || !m_due)
+            return;
+        const QSize size = madeSize();
+        if (size.isEmpty()) {
+            m_timer.start(WaitPollMs);
+            return;
+        }
+        RenderQueue &queue = RenderQueue::instance();
+        for (int attempt = 0; attempt < 2; ++attempt) {
+            const int next = (m_current < 0 || m_current + 1 >= m_frames) ? 0 : m_current + 1;
+            const QByteArray key = keyOf(next, size);
+            const QImage frame = queue.find(key);
+            if (frame.isNull()) {
+                if (queue.contains(key)) {
+                    // A frame that could not be made ends the loop early; a
+                    // picture without a first frame shows its placeholder.
+                    if (next == 0) {
+                        m_due = false;
+                        return;
+                    }
+                    m_current = -1;
+                    continue;
+                }
+                ask(next, size);
+                m_timer.start(WaitPollMs);
+                return;
+            }
+            m_current = next;
+            m_shownKey = key;
+            m_shown = frame;
+            m_due = false;
+            update();
+            // A still picture has nothing to wait for.
+            if (m_frames == 1)
+                return;
+            const int stated = frame.text(QLatin1String(DelayText)).toInt();
+            m_timer.start(stated > 0 ? qMax(stated, ShortestDelayMs) : UnstatedDelayMs);
+            ask(m_current + 1 >= m_frames ? 0 : m_current + 1, size);
+            return;
+        }
+    }
+
+    const QByteArray m_bytes;
+    const int m_frames;
+    const QSize m_pictureSize;
+    std::shared_ptr<QByteArray> m_digest;
+    std::shared_ptr<FrameDecoder> m_decoder;
+    QTimer m_timer;
+    quintptr m_group = 0;
+    bool m_playing = false;
+    bool m_due = false;
+    int m_current = -1;
+    QByteArray m_asked;
+    QByteArray m_shownKey;
+    QImage m_shown;
 };
 
-} // namespace
+int Animation::framesMade()
+{
+    return gFramesMade;
+}
+
+int Animation::framesMadeOnBoardThread()
+{
+    return gFramesMadeOnBoardThread;
+}
 
 Animation::Animation() = default;
 
@@ -89,18 +360,27 @@ Animation::Animation(QString path, float x, float y)
     PictureReader::Kind kind = PictureReader::Kind::None;
     QByteArray bytes;
     m_status = PictureReader::readFile(path, &kind, &bytes);
-    if (m_status == PictureReader::Status::Ok)
-        m_status = kind == PictureReader::Kind::Gif ? PictureReader::inspect(bytes, kind).status
-                                                    : PictureReader::Status::Unreadable;
+    if (m_status == PictureReader::Status::Ok && kind != PictureReader::Kind::Gif)
+        m_status = PictureReader::Status::Unreadable;
+    PictureReader::Info info;
+    if (m_status == PictureReader::Status::Ok) {
+        info = PictureReader::inspect(bytes, kind);
+        m_status = info.status;
+    }
     // A file refused leaves the object without bytes; the inserting code says why.
-    if (m_status == PictureReader::Status::Ok)
+    if (m_status == PictureReader::Status::Ok) {
         m_bytes = bytes;
+        m_frames = info.frames;
+        m_pictureSize = info.size;
+    }
     buildPlayer();
-    QMovie *movie = getMovie();
-    const QSize first = movie ? movie->currentImage().size() : QSize();
+    // The label takes the picture's size (a frame is composed on its whole
+    // screen); a picture without frames gives an empty one.
+    const QSize first = m_frames > 0 ? m_pictureSize : QSize(0, 0);
     placeLabel(int(x), int(y), first.width(), first.height());
     if (m_label && m_label->parentWidget())
         m_label->show();
+    followVisibility();
 }
 
 Animation::~Animation()
@@ -112,17 +392,10 @@ Animation::~Animation()
 
 void Animation::buildPlayer()
 {
-    auto *buffer = new QBuffer;
-    buffer->setData(m_bytes);
-    auto *label = new AnimationLabel;
-    // Only bytes that walked as a GIF within the bounds reach the decoder,
-    // and it is told the kind rather than left to guess it.
-    if (m_status != PictureReader::Status::Ok)
-        buffer->setData(QByteArray());
-    auto *movie = new QMovie(buffer, "gif");
-    movie->setParent(label);
-    buffer->setParent(movie);
-    label->setMovie(movie);
+    // Only bytes that walked as a GIF within the bounds reach the decoder.
+    const bool readable = m_status == PictureReader::Status::Ok;
+    auto *label = new AnimationPlayer(readable ? m_bytes : QByteArray(), readable ? m_frames : 0,
+                                      m_pictureSize, m_digest);
     label->setAttribute(Qt::WA_TransparentForMouseEvents);
     MediaCanvas::adopt(label, this);
     if (QWidget *canvas = MediaCanvas::get()) {
@@ -130,13 +403,39 @@ void Animation::buildPlayer()
         label->hide();
     }
     m_label = label;
-    if (!m_playWhenDrawn)
-        movie->start();
 }
 
-QMovie *Animation::getMovie() const
+QLabel *Animation::getFoLabel() const
 {
-    return m_label ? m_label->movie() : nullptr;
+    return m_label.data();
+}
+
+bool Animation::isPlaying() const
+{
+    return m_label && m_label->isPlaying();
+}
+
+int Animation::currentFrame() const
+{
+    return m_label ? m_label->currentFrame() : -1;
+}
+
+void Animation::setQueueGroup(quintptr group)
+{
+    if (m_label)
+        m_label->setGroup(group);
+}
+
+void Animation::followVisibility()
+{
+    if (!m_label)
+        return;
+    // Frames are made and the timer runs only while the page is shown: the
+    // label is on a canvas and the board has shown it.
+    if (m_visible && !m_playWhenDrawn && m_label->parentWidget())
+        m_label->play();
+    else
+        m_label->stop();
 }
 
 QRect Animation::labelRect() const
@@ -154,8 +453,11 @@ void Animation::placeLabel(int x, int y, int w, int h)
 void Animation::setVisible(bool visible)
 {
     m_visible = visible;
+    if (visible)
+        m_playWhenDrawn = false;
     if (m_label && m_label->parentWidget())
         m_label->setVisible(visible);
+    followVisibility();
 }
 
 void Animation::setRect()
@@ -268,17 +570,21 @@ void Animation::toDraw(QPainter *painter, bool withSelection, QBrush *)
         return;
     painter->setRenderHint(QPainter::Antialiasing, true);
     const QRectF &r = FMySizeRect1;
-    if (QMovie *movie = getMovie()) {
-        if (m_playWhenDrawn) {
-            m_playWhenDrawn = false;
-            movie->start();
-        }
-        const QImage frame = movie->currentImage();
-        // Stretched while drawn, so only what lands on the page is computed.
-        if (!frame.isNull() && int(r.width()) > 0 && int(r.height()) > 0) {
+    if (m_playWhenDrawn) {
+        m_playWhenDrawn = false;
+        followVisibility();
+    }
+    // Only a frame the queue has made is drawn, never one decoded here.
+    const QImage frame = m_label ? m_label->shownFrame() : QImage();
+    const QRect target(int(r.x()), int(r.y()), int(r.width()), int(r.height()));
+    if (target.width() > 0 && target.height() > 0) {
+        if (frame.isNull()) {
+            drawPlaceholder(painter, target);
+        } else {
+            // Stretched while drawn, so only what lands on the page is computed.
             painter->save();
             painter->setRenderHint(QPainter::SmoothPixmapTransform, false);
-            painter->drawImage(QRect(int(r.x()), int(r.y()), int(r.width()), int(r.height())), frame);
+            painter->drawImage(target, frame);
             painter->restore();
         }
     }
@@ -321,10 +627,14 @@ bool Animation::LoadFromStream(QDataStream *stream, float)
         return false;
     // A GIF beyond the bounds is damage. Bytes that are no GIF at all are
     // kept, so the object saves as it was read, but never decoded.
-    m_status = PictureReader::inspect(bytes, PictureReader::Kind::Gif).status;
+    const PictureReader::Info info = PictureReader::inspect(bytes, PictureReader::Kind::Gif);
+    m_status = info.status;
     if (m_status == PictureReader::Status::TooCostly)
         return false;
     m_bytes = bytes;
+    m_frames = m_status == PictureReader::Status::Ok ? info.frames : 0;
+    m_pictureSize = m_status == PictureReader::Status::Ok ? info.size : QSize();
+    m_digest = std::make_shared<QByteArray>();
     // Kept as written, so that the object saves again as it was read.
     FMySizeRect1 = QRectF(x, y, w, h);
     delete m_label.data();
@@ -333,6 +643,7 @@ bool Animation::LoadFromStream(QDataStream *stream, float)
     m_visible = false;
     if (m_label)
         m_label->hide();
+    followVisibility();
     return DocStream::ok(stream);
 }
 
@@ -342,13 +653,16 @@ FigureContainer *Animation::Clone()
     copy->Copy(this);
     copy->m_bytes = m_bytes; // shared, not copied
     copy->m_status = m_status;
+    copy->m_frames = m_frames;
+    copy->m_pictureSize = m_pictureSize;
+    copy->m_digest = m_digest;
     copy->m_playWhenDrawn = true;
     copy->buildPlayer();
     const QRect r = labelRect();
     copy->placeLabel(r.x(), r.y(), r.width(), r.height());
-    // A copy plays from the first time it is drawn: the copies undo keeps
-    // are never drawn, and thirty hidden movies decoding frames would hold
-    // the board busy.
+    // A copy plays from the first time it is drawn on its shown page: the
+    // copies undo keeps are never drawn, and thirty hidden animations making
+    // frames would hold the board busy.
     copy->m_visible = m_visible;
     return copy;
 }

@@ -7,11 +7,18 @@
 #include <QLabel>
 #include <QPointer>
 
-class QMovie;
+#include <memory>
+
+class AnimationPlayer;
 
 // An animated picture on the page. The file's bytes live in the object (and
 // in every document holding it); the animation plays in a label over the main
 // canvas, and the page image gets a still of the current frame.
+//
+// Frames are made only while the object's page is shown: each one off the
+// board's thread, through the render queue, at the size it is shown. The
+// board's thread only draws a frame that is ready (or the last one that was,
+// or a placeholder), and the frame timer runs only while the label is shown.
 class Animation : public FigureContainer
 {
 public:
@@ -43,23 +50,45 @@ public:
 
     void setVisible(bool visible);
     bool getVisible() const { return m_visible; }
-    QLabel *getFoLabel() const { return m_label.data(); }
+    QLabel *getFoLabel() const;
     QByteArray getPictureBytes() const { return m_bytes; }
-    QMovie *getMovie() const;
+    // Frames the picture holds (0 when it is not read).
+    int frameCount() const { return m_frames; }
+    // Whether the frame timer runs: only while the page is shown.
+    bool isPlaying() const;
+    // The frame shown now (-1 before the first is ready).
+    int currentFrame() const;
+    // The picture's own size (a GIF's logical screen).
+    QSize pictureSize() const { return m_pictureSize; }
+    // Files the work on the object's frames under `group` of the render
+    // queue (its page), so that leaving the page drops that work.
+    void setQueueGroup(quintptr group);
+
+    // Frames made so far by the whole program, and how many of them were
+    // made on the board's own thread (none should be): for tests.
+    static int framesMade();
+    static int framesMadeOnBoardThread();
     // Why a file or record gave no animation (Ok when it did).
     PictureReader::Status pictureStatus() const { return m_status; }
 
 private:
-    // Buffer, label and movie on the bytes, the label on the main canvas.
+    // The label that plays the frames, on the main canvas.
     void buildPlayer();
     QRect labelRect() const;
     void placeLabel(int x, int y, int w, int h);
+    // Starts or stops the frame timer as the visible flag and the canvas say.
+    void followVisibility();
 
-    QPointer<QLabel> m_label;
+    QPointer<AnimationPlayer> m_label;
     QByteArray m_bytes;
+    // Names the picture in the render queue's keys; shared by the copies,
+    // worked out when first needed.
+    std::shared_ptr<QByteArray> m_digest = std::make_shared<QByteArray>();
     PictureReader::Status m_status = PictureReader::Status::Unreadable;
+    int m_frames = 0;
+    QSize m_pictureSize;
     bool m_visible = true;
-    // Set on copies: the movie starts when the copy is first drawn.
+    // Set on copies: the frames play once the copy is first drawn.
     bool m_playWhenDrawn = false;
     // Where the label stands while there is none (no canvas, or it is gone).
     QRect m_labelRect;

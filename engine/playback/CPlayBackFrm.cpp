@@ -2,7 +2,9 @@
 
 #include "document/BaseFigure.h"
 #include "document/FigureContainer.h"
+#include "document/DocStream.h"
 #include "document/FillCost.h"
+#include "document/RenderQueue.h"
 #include "document/TPageAttr.h"
 #include "engine/Globals.h"
 #include "engine/QPaintbox.h"
@@ -17,13 +19,18 @@
 #include "services/ToolButtonStyle.h"
 
 #include <QCloseEvent>
+#include <QCryptographicHash>
+#include <QDataStream>
 #include <QFrame>
 #include <QGuiApplication>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QScreen>
 #include <QSlider>
+#include <QTimer>
 #include <QToolButton>
+
+#include <memory>
 
 CPlayBackFrm::CPlayBackFrm(QWidget *parent)
     : QWidget(parent)
@@ -72,6 +79,8 @@ CPlayBackFrm::CPlayBackFrm(QWidget *parent)
     m_position->setGeometry(5, height() - m_position->height() - 150, width() - 10,
                             m_position->height());
     m_position->hide();
+
+    connect(&RenderQueue::instance(), &RenderQueue::ready, this, &CPlayBackFrm::pictureReady);
 
     QMetaObject::connectSlotsByName(this);
     if (gLanguage)
@@ -131,37 +140,233 @@ void CPlayBackFrm::PaintRegion2(int x, int y, int w, int h, int point)
     update(x, y, w, h);
 }
 
+void CPlayBackFrm::setPageAttri(TPageAttr *page)
+{
+    if (page == m_page)
+        return;
+    // The work asked for the page left is taken back; nothing kept of it
+    // may be taken for the next page, which may lie at the same address.
+    if (m_page)
+        RenderQueue::instance().dropGroup(quintptr(m_page));
+    m_page = page;
+    m_keptCount = -1;
+    m_kept = QImage();
+    m_textKeys.clear();
+    m_textBounds.clear();
+    m_waiting.clear();
+}
+
+void CPlayBackFrm::notePageChanged(bool appendedOnly)
+{
+    if (!appendedOnly)
+        ++m_changes;
+}
+
+namespace {
+
+// A text is laid out and drawn into its picture off the board's thread; its
+// drawing keeps no state shared between threads.
+bool isPlainText(FigureContainer *fc)
+{
+    const QList<BaseFigure *> figures = fc->getABFList();
+    if (figures.isEmpty())
+        return false;
+    for (BaseFigure *f : figures)
+        if (!f || f->getFigureType() != FigureType::StringText)
+            return false;
+    return true;
+}
+
+QByteArray digestOf(FigureContainer *fc)
+{
+    QByteArray record;
+    QDataStream out(&record, QIODevice::WriteOnly);
+    DocStream::prepare(out);
+    fc->SaveToStream(&out);
+    return QCryptographicHash::hash(record, QCryptographicHash::Sha1).toHex();
+}
+
+} // namespace
+
+QByteArray CPlayBackFrm::textKey(FigureContainer *fc, QRect *bounds)
+{
+    auto it = m_textKeys.constFind(fc);
+    if (it != m_textKeys.constEnd()) {
+        *bounds = m_textBounds.value(fc);
+        return *it;
+    }
+    // Room for the link icon beside the text; only what the window shows is
+    // made.
+    const QRect shown = fc->getOnDrawSizeRect().adjusted(-32, -32, 32, 32).toAlignedRect() & rect();
+    const QByteArray key = "playback-text:" + digestOf(fc) + ':' + QByteArray::number(shown.x()) + ','
+        + QByteArray::number(shown.y()) + ',' + QByteArray::number(shown.width()) + 'x'
+        + QByteArray::number(shown.height());
+    m_textKeys.insert(fc, key);
+    m_textBounds.insert(fc, shown);
+    *bounds = shown;
+    return key;
+}
+
+bool CPlayBackFrm::drawWhole(QPainter *painter, FigureContainer *fc, const QElapsedTimer &clock)
+{
+    if (isPlainText(fc)) {
+        QRect bounds;
+        const QByteArray key = textKey(fc, &bounds);
+        if (bounds.isEmpty())
+            return true;
+        RenderQueue &queue = RenderQueue::instance();
+        const QImage picture = queue.find(key);
+        if (!picture.isNull()) {
+            painter->drawImage(bounds.topLeft(), picture);
+            ++m_work.fromPicture;
+            return true;
+        }
+        // A text that draws nothing made an empty picture.
+        if (queue.contains(key))
+            return true;
+        if (m_waiting.contains(key))
+            return false;
+        // The job draws a copy: the thread may change the page's own object.
+        std::shared_ptr<FigureContainer> copy(fc->Clone());
+        if (!copy)
+            return true;
+        m_waiting.insert(key);
+        queue.request(key,
+                      [copy, bounds]() -> QImage {
+                          QImage image(bounds.size(), QImage::Format_ARGB32_Premultiplied);
+                          image.fill(Qt::transparent);
+                          QPainter p(&image);
+                          p.setRenderHint(QPainter::Antialiasing);
+                          p.translate(-bounds.topLeft());
+                          copy->toDraw(&p, false, nullptr);
+                          return image;
+                      },
+                      quintptr(m_page));
+        return false;
+    }
+    if (clock.elapsed() >= DrawBudgetMs)
+        return false;
+    fc->toDraw(painter, false, m_brush);
+    ++m_work.drawn;
+    return true;
+}
+
+void CPlayBackFrm::drawCheap(QPainter *painter, FigureContainer *fc)
+{
+    // Where the object will be, until it is drawn.
+    painter->save();
+    painter->setRenderHint(QPainter::Antialiasing, false);
+    painter->setPen(QPen(QColor(170, 170, 170), 1, Qt::DashLine));
+    painter->setBrush(Qt::NoBrush);
+    painter->drawRect(fc->getOnDrawSizeRect());
+    painter->restore();
+    ++m_work.cheap;
+}
+
 void CPlayBackFrm::drawPage()
 {
     // The thread changes the page only while it holds this mutex.
     QMutexLocker lock(&CPlayBackThread::ThreadMutex);
+    m_work = PaintWork();
     if (!m_page)
         return;
-    QPainter painter(m_background);
-    painter.setRenderHint(QPainter::Antialiasing);
-    m_page->toDrawBK(&painter, QRectF(0, 0, width(), height()));
-    m_brush->setTexture(*m_background);
+    if (m_canvas.size() != m_background->size())
+        m_canvas = m_background->toImage().convertToFormat(QImage::Format_ARGB32_Premultiplied);
     QList<FigureContainer *> *list = m_page->getFCList();
-    if (m_paintMode == 1 || list->isEmpty()) {
-        m_page->toDrawElement(&painter, 0, m_brush, false);
-        return;
+    const bool partStroke = m_paintMode == 2 && !list->isEmpty();
+    // Drawn whole: every object, or all but the stroke being drawn point by point.
+    const int whole = partStroke ? int(list->size()) - 1 : int(list->size());
+
+    if (m_changes != m_keptChanges) {
+        // Objects changed in place: the pictures' names are worked out again.
+        m_textKeys.clear();
+        m_textBounds.clear();
+        m_keptCount = -1;
+    }
+    QElapsedTimer clock;
+    clock.start();
+    int from = 0;
+    {
+        QPainter painter(&m_canvas);
+        painter.setRenderHint(QPainter::Antialiasing);
+        if (m_keptCount >= 0 && m_keptCount <= whole && m_kept.size() == m_canvas.size()) {
+            painter.setCompositionMode(QPainter::CompositionMode_Source);
+            painter.drawImage(0, 0, m_kept);
+            painter.setCompositionMode(QPainter::CompositionMode_SourceOver);
+            from = m_keptCount;
+            m_work.kept = m_keptCount;
+        } else {
+            m_page->toDrawBK(&painter, QRectF(0, 0, width(), height()));
+            painter.end();
+            m_backgroundOnly = m_canvas.copy();
+            m_brush->setTextureImage(m_backgroundOnly);
+            m_keptCount = 0;
+            m_kept = m_backgroundOnly;
+            m_keptChanges = m_changes;
+        }
     }
     const FillCost::PaintBudget fills;
-    for (int i = 0; i + 1 < list->size(); ++i)
-        list->at(i)->toDraw(&painter, false, m_brush);
-    const QList<BaseFigure *> figures = list->last()->getABFList();
-    if (!figures.isEmpty())
-        figures.first()->toSlowDraw(&painter, m_point);
+    int i = from;
+    {
+        QPainter painter(&m_canvas);
+        painter.setRenderHint(QPainter::Antialiasing);
+        while (i < whole && drawWhole(&painter, list->at(i), clock))
+            ++i;
+    }
+    // What is drawn whole so far is kept: the next step starts from it.
+    if (i > m_keptCount) {
+        m_kept = m_canvas.copy();
+        m_keptCount = i;
+    }
+    m_again = false;
+    {
+        QPainter painter(&m_canvas);
+        painter.setRenderHint(QPainter::Antialiasing);
+        // The object at i was not drawn whole; those after it may be.
+        for (bool first = true; i < whole; ++i, first = false) {
+            if (first || !drawWhole(&painter, list->at(i), clock)) {
+                drawCheap(&painter, list->at(i));
+                // A text's picture brings its own paint when it is made.
+                if (!isPlainText(list->at(i)))
+                    m_again = true;
+            }
+        }
+        if (partStroke) {
+            const QList<BaseFigure *> figures = list->last()->getABFList();
+            if (!figures.isEmpty())
+                figures.first()->toSlowDraw(&painter, m_point);
+        }
+    }
+}
+
+void CPlayBackFrm::pictureReady(const QByteArray &key)
+{
+    {
+        QMutexLocker lock(&CPlayBackThread::ThreadMutex);
+        if (!m_waiting.remove(key))
+            return;
+    }
+    // The page is drawn again as it was last asked for, now with the text.
+    toPaintRequest(m_lastMode, m_lastPoint);
 }
 
 void CPlayBackFrm::paintEvent(QPaintEvent *event)
 {
-    if (m_paintMode == 1 || m_paintMode == 2)
+    if (m_paintMode == 1 || m_paintMode == 2) {
+        m_lastMode = m_paintMode;
+        m_lastPoint = m_point;
         drawPage();
+        // What the budget left undrawn is drawn in the next paints.
+        if (m_again)
+            QTimer::singleShot(0, this, [this] { toPaintRequest(m_lastMode, m_lastPoint); });
+    }
     // A later repaint (the window uncovered) shows the same picture again.
     m_paintMode = 0;
     QPainter painter(this);
-    painter.drawPixmap(event->rect(), *m_background, event->rect());
+    if (!m_canvas.isNull())
+        painter.drawImage(event->rect(), m_canvas, event->rect());
+    else
+        painter.drawPixmap(event->rect(), *m_background, event->rect());
 }
 
 void CPlayBackFrm::closeEvent(QCloseEvent *event)

@@ -1,8 +1,13 @@
 #pragma once
 
+#include <QElapsedTimer>
+#include <QHash>
+#include <QImage>
+#include <QSet>
 #include <QWidget>
 
 class CPlayBackCtrl;
+class FigureContainer;
 class CPlayBackThread;
 class QBrush;
 class QFrame;
@@ -24,7 +29,10 @@ public:
     ~CPlayBackFrm() override;
 
     // Guarded by CPlayBackThread::ThreadMutex: the thread hands its page in.
-    void setPageAttri(TPageAttr *page) { m_page = page; }
+    void setPageAttri(TPageAttr *page);
+    // Told by the thread, under the same mutex, after each record it applied:
+    // whether the record only added objects at the end of the page.
+    void notePageChanged(bool appendedOnly);
     TPageAttr *getPageAttri() const { return m_page; }
     void setPlayBackCtl(CPlayBackCtrl *ctrl) { m_ctrl = ctrl; }
     CPlayBackCtrl *getPlayBackCtl() const { return m_ctrl; }
@@ -40,6 +48,22 @@ public:
     void PaintRegion1(int x, int y, int w, int h);
     void PaintRegion2(int x, int y, int w, int h, int point);
     int getPaintMode() const { return m_paintMode; }
+
+    // What the last paint of the page did on the board's thread: objects
+    // drawn there in full, objects drawn from a picture made beforehand,
+    // objects shown in a cheap form until their picture is made, and the
+    // objects whose picture was kept from the paint before.
+    struct PaintWork
+    {
+        int drawn = 0;
+        int fromPicture = 0;
+        int cheap = 0;
+        int kept = 0;
+    };
+    PaintWork lastPaintWork() const { return m_work; }
+    // Time the board's thread may spend drawing objects in full in one
+    // paint; what is left is drawn in the paints after it.
+    static constexpr int DrawBudgetMs = 30;
 
     void toSetGolbalManager(TGolbalManager *manager);
     void setLabelPaintboxPageAttri(TPageAttr *page);
@@ -70,6 +94,10 @@ protected:
 private:
     QToolButton *addButton(const char *name, int x, const QString &icon);
     void drawPage();
+    bool drawWhole(QPainter *painter, FigureContainer *fc, const QElapsedTimer &clock);
+    void drawCheap(QPainter *painter, FigureContainer *fc);
+    QByteArray textKey(FigureContainer *fc, QRect *bounds);
+    void pictureReady(const QByteArray &key);
     void afterPage(void (CPlayBackCtrl::*goOn)());
 
     QFrame *m_bar = nullptr;
@@ -83,4 +111,23 @@ private:
     TGolbalManager *m_manager = nullptr;
     int m_paintMode = 0;
     int m_point = 0;
+
+    // The page as drawn whole up to some object, kept for the steps after:
+    // most steps add one object, and only that one is drawn then. The
+    // fields below are guarded by CPlayBackThread::ThreadMutex.
+    QImage m_canvas;
+    QImage m_backgroundOnly;
+    QImage m_kept;
+    int m_keptCount = -1;
+    int m_changes = 0;
+    int m_keptChanges = -1;
+    // Render-queue keys of the texts' pictures, by object, while no record
+    // changed objects in place.
+    QHash<FigureContainer *, QByteArray> m_textKeys;
+    QHash<FigureContainer *, QRect> m_textBounds;
+    QSet<QByteArray> m_waiting;
+    int m_lastMode = 1;
+    int m_lastPoint = 0;
+    bool m_again = false;
+    PaintWork m_work;
 };

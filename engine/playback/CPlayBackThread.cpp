@@ -211,8 +211,13 @@ void CPlayBackThread::run()
             // The log is read again before every record: it may only grow.
             if (!m_list || i >= m_list->size())
                 return;
-            if (CBasicWork *record = m_list->at(i))
+            if (CBasicWork *record = m_list->at(i)) {
                 units = applyRecord(record);
+                // A new object at the end leaves the objects before it as
+                // the window last drew them.
+                if (m_frm && units != NotReplayed)
+                    m_frm->notePageChanged(record->getWorkId() == CBasicWork::WorkCreate);
+            }
             last = i + 1 >= m_list->size();
         }
         if (units == StrokeStep) {

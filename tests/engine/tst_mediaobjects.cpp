@@ -9,7 +9,9 @@
 #include "engine/tools/TSelectionAction.h"
 #include "engine/tools/TSourceLibAction.h"
 #include "instruments/Animation.h"
+#include "document/RenderQueue.h"
 #include "instruments/MediaPlay.h"
+#include "tests/common/HostilePictures.h"
 #include "tests/common/MediaFixtures.h"
 
 #include <QImage>
@@ -392,6 +394,64 @@ private slots:
         QCOMPARE(b.figures()->size(), 1);
         QCOMPARE(b.undoCount(), undo);
         QVERIFY(actions->getAction() == actions->getSelectionAction());
+    }
+
+    // A lesson whose third page holds an animation of big frames, opened on
+    // its first page: nothing of it is decoded and no timer runs until its
+    // page is shown; then its frames come from the render queue, never made
+    // on the board's thread; leaving the page stops it.
+    void animationPlaysOnlyWhileItsPageIsShown()
+    {
+        QTemporaryDir dir;
+        const QString gifPath = dir.filePath(QStringLiteral("big.gif"));
+        {
+            QFile file(gifPath);
+            QVERIFY(file.open(QIODevice::WriteOnly));
+            file.write(HostilePictures::gifAnimation(16, 1, 1, 4000, 4000));
+        }
+        const QString lesson = dir.filePath(QStringLiteral("lesson.cdf"));
+        {
+            TPageAttrList source;
+            for (int i = 0; i < 3; ++i)
+                source.AddPage(new TPageAttr(Qt::white));
+            auto *anim = new Animation(gifPath, 40, 40);
+            anim->setRect();
+            anim->toExtend(-3600, -3700); // 400 x 300 on the page
+            source.getPageAttr(2)->getFCList()->append(anim);
+            CFileSave saver;
+            saver.toSetPageList(&source);
+            QVERIFY(saver.toSaveCDF(lesson));
+        }
+        RenderQueue::instance().clear();
+        const int madeBefore = Animation::framesMade();
+        WiredBoard b;
+        b.main.show();
+        QVERIFY(b.manager->toOpenCdfFile(lesson));
+        QCOMPARE(b.pages()->getCount(), 3);
+        TPageAttr *first = b.pages()->getPageAttr(0);
+        TPageAttr *third = b.pages()->getPageAttr(2);
+        QCOMPARE(b.manager->getBoardPageAttri(), first);
+        QCOMPARE(third->getFCList()->size(), 1);
+        auto *anim = static_cast<Animation *>(third->getFCList()->first());
+        QVERIFY(anim->isAnimation());
+        QTest::qWait(300);
+        QVERIFY(!anim->isPlaying());
+        QCOMPARE(Animation::framesMade(), madeBefore);
+
+        b.pages()->setCurrent(2);
+        b.manager->SetNowPageAttri(third);
+        QVERIFY(anim->isPlaying());
+        QTRY_VERIFY_WITH_TIMEOUT(anim->currentFrame() >= 3, 60000);
+        QVERIFY(Animation::framesMade() > madeBefore);
+        QCOMPARE(Animation::framesMadeOnBoardThread(), 0);
+
+        b.pages()->setCurrent(0);
+        b.manager->SetNowPageAttri(first);
+        QVERIFY(!anim->isPlaying());
+        QVERIFY(RenderQueue::instance().waitForIdle(60000));
+        const int madeLeft = Animation::framesMade();
+        QTest::qWait(300);
+        QCOMPARE(Animation::framesMade(), madeLeft);
     }
 };
 

@@ -4,7 +4,9 @@
 #include "document/CWorkPage.h"
 #include "document/FigureContainer.h"
 #include "document/Pencil.h"
+#include "document/RenderQueue.h"
 #include "document/StraightLine.h"
+#include "document/StringText.h"
 #include "document/TPageAttr.h"
 #include "document/TPageAttrList.h"
 #include "engine/TGolbalManager.h"
@@ -15,10 +17,16 @@
 #include "services/TkbNowSystemConfig.h"
 
 #include <QAction>
+#include <QElapsedTimer>
 #include <QFrame>
 #include <QMenu>
 #include <QMutex>
+#include <QPainter>
+#include <QPicture>
+#include <QSemaphore>
 #include <QTest>
+
+#include <ctime>
 
 namespace {
 FigureContainer *pencilStroke(int points)
@@ -36,6 +44,69 @@ FigureContainer *straightLine()
     l->AddPoint(QPointF(200, 10));
     return new FigureContainer(l);
 }
+
+// A text as the editor leaves it: styled paragraphs in a frame of 260 x 90,
+// placed in a grid over the page.
+FigureContainer *richText(int i)
+{
+    QString html;
+    for (int k = 0; k < 6; ++k)
+        html += QStringLiteral("<p><b>Reading %1.%2</b> <i>the river bends</i> "
+                               "<span style=\"color:#c03020\">and the valley opens</span> "
+                               "towards the sea, where the town stands.</p>")
+                    .arg(i)
+                    .arg(k);
+    auto *recording = new QPicture;
+    {
+        QPainter p(recording);
+        p.drawRect(0, 0, 259, 89);
+    }
+    auto *fc = new FigureContainer(
+        new StringText(html, recording, 10 + (i % 3) * 260, 10 + (i / 3 % 6) * 95, QSize(260, 90)));
+    fc->setRect();
+    return fc;
+}
+
+// Processor time of the calling thread, in milliseconds.
+qint64 threadCpuMs()
+{
+    timespec t{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+    return qint64(t.tv_sec) * 1000 + t.tv_nsec / 1000000;
+}
+
+// Watches the playback window's paints on the board's thread: what each
+// cost that thread, and what it drew. Each paint lets the playback thread
+// take its next step.
+class PaintWatch : public QObject
+{
+public:
+    explicit PaintWatch(CPlayBackFrm *frm) : m_frm(frm) { frm->installEventFilter(this); }
+    QSemaphore painted;
+    qint64 worstMs = 0;
+    int paints = 0;
+    int mostDrawn = 0;
+    int mostNew = 0;
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (watched != m_frm || event->type() != QEvent::Paint || m_frm->getPaintMode() == 0)
+            return false;
+        const qint64 start = threadCpuMs();
+        static_cast<QObject *>(m_frm)->event(event);
+        worstMs = qMax(worstMs, threadCpuMs() - start);
+        const CPlayBackFrm::PaintWork work = m_frm->lastPaintWork();
+        ++paints;
+        mostDrawn = qMax(mostDrawn, work.drawn);
+        mostNew = qMax(mostNew, work.fromPicture + work.cheap);
+        painted.release();
+        return true;
+    }
+
+private:
+    CPlayBackFrm *m_frm;
+};
 
 // What a playback thread asked for, in order: "paint <mode>[:<point>]" and
 // "wait <ms>". Nothing is really waited for.
@@ -296,6 +367,53 @@ private slots:
         QCOMPARE(bar->pos(), QPoint(x, y));
         QCOMPARE(bar->parentWidget(), frm.getLabelPaintBox());
         w.manager->setPlayBackPaintBox(nullptr);
+    }
+
+    // Replaying a page of 200 texts: each step draws on the board's thread
+    // only what the step added (a text's picture, made off that thread, or
+    // its cheap form until it is ready) over the page kept from the step
+    // before; steps that move texts draw the others from their pictures.
+    void eachStepsWorkOnTheBoardIsBounded()
+    {
+        RenderQueue::instance().clear();
+        QList<CBasicWork *> log;
+        const int texts = 200;
+        for (int i = 0; i < texts; ++i)
+            log << new CWorkCreate(richText(i));
+        int first = 0;
+        for (int i = 0; i < 3; ++i)
+            log << new CWorkMove(1, 5, 5, &first);
+        CPlayBackFrm frm;
+        frm.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&frm));
+        PaintWatch watch(&frm);
+        CPlayBackThread thread(&frm, nullptr, &log);
+        // Each step waits for the window to have painted it.
+        thread.setSleeper([&watch](int) { watch.painted.tryAcquire(1, 10000); });
+        thread.start();
+        QElapsedTimer wall;
+        wall.start();
+        while (!thread.isFinished() && wall.elapsed() < 300000)
+            QTest::qWait(5);
+        QVERIFY(thread.wait(10000));
+        QVERIFY(watch.paints >= texts);
+        // No text is laid out or drawn on the board's thread.
+        QCOMPARE(watch.mostDrawn, 0);
+        // Moves draw every text again, from pictures; nothing more.
+        QVERIFY(watch.mostNew <= texts);
+        // Drawing 200 costly texts anew at every step took seconds; a step
+        // now copies the page kept and draws pictures (under 70 ms measured
+        // on a loaded machine, the moves included). Generous room.
+        QVERIFY2(watch.worstMs < 400, qPrintable(QStringLiteral("%1 ms").arg(watch.worstMs)));
+
+        // Once the pictures are made, the page shows every text whole.
+        QVERIFY(RenderQueue::instance().waitForIdle(60000));
+        QCoreApplication::processEvents();
+        frm.toPaintRequest(1, 0);
+        QTRY_VERIFY(frm.getPaintMode() == 0);
+        QCOMPARE(frm.lastPaintWork().cheap, 0);
+        QCOMPARE(frm.lastPaintWork().kept + frm.lastPaintWork().fromPicture, texts);
+        qDeleteAll(log);
     }
 };
 

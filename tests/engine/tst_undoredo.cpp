@@ -9,13 +9,14 @@
 #include "document/StringText.h"
 #include "engine/CUnDoReDo.h"
 #include "instruments/Animation.h"
+#include "instruments/MediaCanvas.h"
 #include "instruments/MediaPlay.h"
 
 #include "tests/common/DrawCostLessons.h"
 #include "tests/common/ProcessMemory.h"
 
 #include <QFile>
-#include <QMovie>
+#include <QScopeGuard>
 #include <QPainter>
 #include <QPicture>
 #include <QSignalSpy>
@@ -219,40 +220,45 @@ private slots:
     }
 
     // The copies undo keeps are never shown: their animations must not play
-    // (thirty hidden movies decoding frames keep the board busy). A copy
+    // (thirty hidden animations making frames keep the board busy). A copy
     // put back on the page plays once it is drawn.
     void animationCopiesPlayOnlyOnceDrawn()
     {
+        QWidget canvas;
+        canvas.resize(640, 480);
+        MediaCanvas::mainCanvas = [&canvas] { return &canvas; };
+        const auto noCanvas = qScopeGuard([] { MediaCanvas::mainCanvas = nullptr; });
         QTemporaryDir folder;
         auto *original = static_cast<Animation *>(heavyObject(QStringLiteral("animation"), folder.path()));
-        QVERIFY(original && original->getMovie());
+        QVERIFY(original && original->frameCount() == 1);
+        QVERIFY(original->isPlaying());
         CUnDoReDo undo;
         QList<FigureContainer *> page{original};
         undo.toAddOneUnDoReDo(&page);
         change(page, undo);
         for (int i = 0; i < undo.getCount(); ++i) {
             auto *copy = static_cast<Animation *>(undo.getSnapshot(i).first());
-            QCOMPARE(copy->getMovie()->state(), QMovie::NotRunning);
+            QVERIFY(!copy->isPlaying());
         }
         // The page's own animation, unchanged, stays on the page as it is;
         // once it is gone, undo puts a copy back.
         undo.toGetFront(&page);
         QCOMPARE(page.first(), original);
-        QCOMPARE(original->getMovie()->state(), QMovie::Running);
+        QVERIFY(original->isPlaying());
         // Kept alive until the end, so that no copy can take its address.
         std::unique_ptr<FigureContainer> gone(page.takeFirst());
         undo.toGetNext(&page);
         undo.toGetFront(&page);
         auto *shown = static_cast<Animation *>(page.first());
         QVERIFY(shown != original);
-        QCOMPARE(shown->getMovie()->state(), QMovie::NotRunning);
-        QImage canvas(400, 300, QImage::Format_ARGB32);
-        canvas.fill(Qt::white);
-        QPainter painter(&canvas);
+        QVERIFY(!shown->isPlaying());
+        QImage image(400, 300, QImage::Format_ARGB32);
+        image.fill(Qt::white);
+        QPainter painter(&image);
         shown->toDraw(&painter, false, nullptr);
         painter.end();
-        QCOMPARE(shown->getMovie()->state(), QMovie::Running);
-        QVERIFY(!shown->getMovie()->currentImage().isNull());
+        QVERIFY(shown->isPlaying());
+        QTRY_COMPARE_WITH_TIMEOUT(shown->currentFrame(), 0, 30000);
         qDeleteAll(page);
     }
 

@@ -2,18 +2,21 @@
 #include "document/DocStream.h"
 #include "document/FigureFactory.h"
 #include "instruments/Animation.h"
+#include "document/RenderQueue.h"
 #include "instruments/MediaCanvas.h"
+#include "tests/common/HostilePictures.h"
 #include "tests/common/MediaFixtures.h"
 #include "InstrumentTestUtil.h"
 
 #include <QBuffer>
 #include <QFile>
 #include <QLabel>
-#include <QMovie>
+#include <QElapsedTimer>
 #include <QPainterPath>
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <ctime>
 #include <memory>
 
 namespace {
@@ -50,6 +53,22 @@ std::unique_ptr<Animation> loaded(const QByteArray &gif, QRectF r, bool backgrou
     return a;
 }
 
+// Processor time of the calling thread (the board's), in milliseconds: what
+// the frames cost the board, whatever the workers and other programs do.
+qint64 boardThreadCpuMs()
+{
+    timespec t{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+    return qint64(t.tv_sec) * 1000 + t.tv_nsec / 1000000;
+}
+
+// Sixteen frames, each composed on a 4000 x 4000 screen (64 MB of pixels
+// each), in a few hundred bytes.
+QByteArray bigFrameGif()
+{
+    return HostilePictures::gifAnimation(16, 1, 1, 4000, 4000);
+}
+
 } // namespace
 
 class TestAnimation : public QObject
@@ -65,7 +84,9 @@ private slots:
         a.setRect();
         QCOMPARE(a.getMySizeRect1(), QRectF(30, 40, 48, 32));
         QCOMPARE(a.getPictureBytes(), gifBytes());
-        QCOMPARE(a.getMovie()->frameCount(), 4);
+        QCOMPARE(a.frameCount(), 4);
+        // Without a canvas nothing is shown, so nothing plays.
+        QVERIFY(!a.isPlaying());
         QVERIFY(a.isAnimation());
     }
 
@@ -147,8 +168,6 @@ private slots:
         a->toExtend(dx, dy);
         QCOMPARE(a->getMySizeRect1(), QRectF(QPointF(10, 20), size));
         QCOMPARE(a->getFoLabel()->geometry(), QRect(10, 20, int(size.width()), int(size.height())));
-        // Frames stay at the picture's own size; the label stretches them.
-        QCOMPARE(a->getMovie()->scaledSize().isValid(), false);
     }
 
     void hitTests_data()
@@ -197,6 +216,104 @@ private slots:
         bg->toSurround(QRectF(0, 0, 500, 500));
         QVERIFY(!bg->getSelected());
         QVERIFY(!bg->EraserPath(&all, false));
+    }
+
+    // A loaded animation makes no frame and runs no timer until the board
+    // shows it; shown, its frames come from the render queue, made off the
+    // board's thread at the size shown, and the board's thread pays little
+    // for each; hidden again, it stops.
+    void framesAreMadeOnlyWhileShownAndOffTheBoardsThread()
+    {
+        QWidget canvas;
+        canvas.resize(800, 600);
+        MediaCanvas::mainCanvas = [&canvas] { return &canvas; };
+        RenderQueue &queue = RenderQueue::instance();
+        queue.clear();
+        const QByteArray gif = bigFrameGif();
+        const int madeBefore = Animation::framesMade();
+        auto a = loaded(gif, QRectF(10, 20, 300, 200));
+        QVERIFY(a);
+        QCOMPARE(a->frameCount(), 16);
+        QCOMPARE(a->pictureSize(), QSize(4000, 4000));
+        QTest::qWait(300);
+        QCOMPARE(Animation::framesMade(), madeBefore);
+        QVERIFY(!a->isPlaying());
+        QCOMPARE(queue.pendingJobs(), 0);
+        // Drawn into a page image while hidden (a thumbnail), it shows its
+        // placeholder and still decodes nothing.
+        QImage page(400, 300, QImage::Format_ARGB32_Premultiplied);
+        page.fill(Qt::white);
+        {
+            QPainter painter(&page);
+            a->toDraw(&painter, false, nullptr);
+        }
+        QVERIFY(queue.waitForIdle(60000));
+        QCOMPARE(Animation::framesMade(), madeBefore);
+
+        const qint64 usedBefore = queue.usedBytes();
+        a->setVisible(true);
+        QVERIFY(a->isPlaying());
+        const qint64 cpuBefore = boardThreadCpuMs();
+        int shown = 0;
+        int last = a->currentFrame();
+        QElapsedTimer wall;
+        wall.start();
+        // Two loops through the sixteen frames.
+        while (shown < 32 && wall.elapsed() < 120000) {
+            // Sleeps between looks, so the test's own waiting costs little.
+            QTest::qWait(5);
+            if (a->currentFrame() != last) {
+                last = a->currentFrame();
+                ++shown;
+            }
+        }
+        QCOMPARE(shown, 32);
+        const qint64 cpu = boardThreadCpuMs() - cpuBefore;
+        QVERIFY(Animation::framesMade() > madeBefore);
+        QCOMPARE(Animation::framesMadeOnBoardThread(), 0);
+        // Composing a 4000 x 4000 frame takes tens of milliseconds; the
+        // board only looks a ready frame up (about 6 ms a frame measured,
+        // the test's own waiting included). Room for a loaded machine.
+        QVERIFY2(cpu < 32 * 15, qPrintable(QStringLiteral("%1 ms for 32 frames").arg(cpu)));
+        // The frames are kept at the size shown, not the picture's: sixteen
+        // of 300 x 200, where one frame at full size would be 64 MB.
+        QVERIFY(queue.usedBytes() - usedBefore <= 16 * 300 * 200 * 4);
+        {
+            QPainter painter(&page);
+            a->toDraw(&painter, false, nullptr);
+        }
+        QVERIFY(page.pixelColor(160, 120) != QColor(Qt::white));
+
+        a->setVisible(false);
+        QVERIFY(!a->isPlaying());
+        QVERIFY(queue.waitForIdle(60000));
+        const int madeStopped = Animation::framesMade();
+        QTest::qWait(300);
+        QCOMPARE(Animation::framesMade(), madeStopped);
+        MediaCanvas::mainCanvas = nullptr;
+    }
+
+    // Inserted from a file on the page shown, it plays at once; a copy
+    // plays only once it is drawn with its page shown.
+    void insertedPlaysCopiesWaitToBeDrawn()
+    {
+        QWidget canvas;
+        canvas.resize(800, 600);
+        MediaCanvas::mainCanvas = [&canvas] { return &canvas; };
+        QTemporaryDir dir;
+        Animation a(writeGif(dir), 0, 0);
+        a.setRect();
+        QVERIFY(a.isPlaying());
+        QTRY_VERIFY_WITH_TIMEOUT(a.currentFrame() >= 0, 30000);
+        std::unique_ptr<Animation> copy(static_cast<Animation *>(a.Clone()));
+        QVERIFY(!copy->isPlaying());
+        QImage page(200, 200, QImage::Format_ARGB32_Premultiplied);
+        QPainter painter(&page);
+        copy->toDraw(&painter, false, nullptr);
+        QVERIFY(copy->isPlaying());
+        // The stored bytes are never touched: the object saves as it was read.
+        QCOMPARE(copy->getPictureBytes(), gifBytes());
+        MediaCanvas::mainCanvas = nullptr;
     }
 
     void cloneSharesBytesAndOutlivesTheCanvas()
