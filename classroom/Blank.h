@@ -63,8 +63,8 @@ protected:
     void closeEvent(QCloseEvent *event) override;
 
 private:
-    // The modal box that blocks the cover (one of its own or another
-    // program window's), or none.
+    // The modal box that blocks the cover (its own, a colour or font box,
+    // a warning), or none.
     QWidget *openBox() const;
     // Raises and activates that box, above the cover.
     void bringBoxForward();
