@@ -18,6 +18,7 @@
 #include <QMenu>
 #include <QPainter>
 #include <QSettings>
+#include <QWindow>
 
 std::function<bool(QFont &, QWidget *)> Blank::pickFont;
 
@@ -50,6 +51,15 @@ Blank::Blank(QWidget *parent, Qt::WindowFlags) : ScreenOverlay(parent)
     setGeometry(DesktopGrab::desktopRect());
     makeButtonBox()->setGeometry(width() - 41, height() - 21, 41, 21);
     m_box->show();
+    // A click on the cover beside an open box makes the toolkit ask the
+    // window manager to activate the cover, which then raises it over the
+    // box (openbox does, for a cover that spans the screen): the teacher
+    // sees no box, and the cover, blocked by it, answers nothing. Whatever
+    // box blocks the cover takes the keyboard back at once, and stays above.
+    connect(qApp, &QGuiApplication::focusWindowChanged, this, [this](QWindow *now) {
+        if (now && now == windowHandle())
+            bringBoxForward();
+    });
 }
 
 Blank::~Blank()
@@ -91,6 +101,28 @@ void Blank::writeSettings()
         ini.setValue(kGroup + QStringLiteral("backgroundpicturevalue"), m_picturePath);
         ini.setValue(kGroup + QStringLiteral("flagvalue"), true);
     });
+}
+
+QWidget *Blank::openBox() const
+{
+    QWidget *modal = QApplication::activeModalWidget();
+    return modal && modal != this && modal->isVisible() ? modal : nullptr;
+}
+
+void Blank::bringBoxForward()
+{
+    if (QWidget *box = openBox()) {
+        box->raise();
+        box->activateWindow();
+    }
+}
+
+// A box of the cover's own: a window of its own kept above the cover (the
+// window manager keeps it with the cover, as its dialog), modal to it.
+void Blank::makeOwnBox(QDialog *box)
+{
+    box->setWindowFlags(box->windowFlags() | Qt::WindowStaysOnTopHint);
+    box->setWindowModality(Qt::WindowModal);
 }
 
 void Blank::setText(const QString &text)
@@ -149,8 +181,7 @@ void Blank::setcustomtext()
     // it, above it and modal to it, or the teacher could neither see it nor
     // answer it.
     auto *dialog = new customtext(this);
-    dialog->setWindowFlags(dialog->windowFlags() | Qt::WindowStaysOnTopHint);
-    dialog->setWindowModality(Qt::WindowModal);
+    makeOwnBox(dialog);
     m_customText = dialog;
     dialog->show();
     dialog->raise();
@@ -200,7 +231,9 @@ void Blank::settypeface()
 
 void Blank::settime()
 {
-    setdisplaytime dialog(nullptr, Qt::WindowStaysOnTopHint);
+    // Like the own-text box: the cover's, above it and modal to it.
+    setdisplaytime dialog(this, Qt::Dialog | Qt::WindowStaysOnTopHint);
+    makeOwnBox(&dialog);
     if (ModalRun::execDialog(&dialog) == QDialog::Accepted)
         startLock(dialog.geth() * 3600000 + dialog.getm() * 60000 + dialog.gets() * 1000);
     showFullScreen();

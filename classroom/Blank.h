@@ -5,6 +5,7 @@
 #include <QFont>
 #include <QPointer>
 
+class QDialog;
 class QSettings;
 class customtext;
 
@@ -62,6 +63,12 @@ protected:
     void closeEvent(QCloseEvent *event) override;
 
 private:
+    // The modal box that blocks the cover (its own, a colour or font box,
+    // a warning), or none.
+    QWidget *openBox() const;
+    // Raises and activates that box, above the cover.
+    void bringBoxForward();
+    static void makeOwnBox(QDialog *box);
     void setText(const QString &text);
     void readSettings();
     void writeSettings();

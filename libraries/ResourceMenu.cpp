@@ -12,11 +12,13 @@
 #include <QFileIconProvider>
 #include <QFileInfo>
 #include <QGuiApplication>
+#include <QLineEdit>
 #include <QMessageBox>
 #include <QMouseEvent>
 #include <QPushButton>
 #include <QScreen>
 #include <QTreeWidget>
+#include <QValidator>
 
 extern CMultiLanguage *gLanguage;
 
@@ -66,6 +68,50 @@ QString realChooseFolder(QWidget *parent)
 {
     return QFileDialog::getExistingDirectory(parent, QObject::tr("Open"), QStringLiteral("."),
                                              QFileDialog::ShowDirsOnly);
+}
+
+// A folder name is one line: the line breaks of a pasted or dropped text
+// become one blank between its lines, and go at either end.
+class OneLineName : public QValidator
+{
+public:
+    using QValidator::QValidator;
+    State validate(QString &input, int &pos) const override
+    {
+        const auto isBreak = [](QChar c) {
+            return c == QLatin1Char('\n') || c == QLatin1Char('\r') || c == QLatin1Char('\v')
+                || c == QLatin1Char('\f') || c == QChar(0x85) || c == QChar::LineSeparator
+                || c == QChar::ParagraphSeparator;
+        };
+        QString line;
+        int cursor = 0;
+        for (int i = 0; i < input.size();) {
+            if (!isBreak(input.at(i))) {
+                line += input.at(i++);
+                if (pos == i)
+                    cursor = int(line.size());
+                continue;
+            }
+            const int start = i;
+            while (i < input.size() && isBreak(input.at(i)))
+                ++i;
+            if (start > 0 && i < input.size())
+                line += QLatin1Char(' ');
+            if (pos > start && pos <= i)
+                cursor = int(line.size());
+        }
+        input = line;
+        pos = cursor;
+        return Acceptable;
+    }
+};
+
+// The name box takes one line and has the keyboard from the start, so the
+// teacher types the name and presses Enter.
+void prepareNameBox(QLineEdit *box)
+{
+    box->setValidator(new OneLineName(box));
+    box->setFocus();
 }
 
 void centre(QDialog *dialog)
@@ -452,6 +498,7 @@ AddDirDialog::AddDirDialog(QWidget *parent)
     centre(this);
     ui->buttonBox->button(QDialogButtonBox::Ok)->setObjectName(QStringLiteral("ok"));
     ui->buttonBox->button(QDialogButtonBox::Cancel)->setObjectName(QStringLiteral("cancel"));
+    prepareNameBox(ui->text);
     LoadLanguage();
 }
 
@@ -470,7 +517,7 @@ void AddDirDialog::LoadLanguage()
 
 QString AddDirDialog::getText() const
 {
-    return ui->text->toPlainText();
+    return ui->text->text();
 }
 
 RenameDialog::RenameDialog(QWidget *parent)
@@ -481,6 +528,7 @@ RenameDialog::RenameDialog(QWidget *parent)
     centre(this);
     ui->buttonBox->button(QDialogButtonBox::Ok)->setObjectName(QStringLiteral("ok"));
     ui->buttonBox->button(QDialogButtonBox::Cancel)->setObjectName(QStringLiteral("cancel"));
+    prepareNameBox(ui->text);
     LoadLanguage();
 }
 
@@ -498,5 +546,5 @@ void RenameDialog::LoadLanguage()
 
 QString RenameDialog::getText() const
 {
-    return ui->text->toPlainText();
+    return ui->text->text();
 }

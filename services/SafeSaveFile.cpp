@@ -14,6 +14,7 @@
 #include <dirent.h>
 #include <fcntl.h>
 #include <sys/stat.h>
+#include <sys/statvfs.h>
 #include <unistd.h>
 
 namespace {
@@ -123,9 +124,13 @@ void SafeSaveFile::noteProblem(int error, bool creating)
     case EFBIG:
         m_problem = DiskFull;
         break;
+    case EROFS:
+        // The whole disk refuses writes, at whichever step it shows: as
+        // for a read-only folder, the teacher saves elsewhere.
+        m_problem = FolderNotWritable;
+        break;
     case EACCES:
     case EPERM:
-    case EROFS:
         m_problem = creating ? FolderNotWritable : OtherProblem;
         break;
     default:
@@ -208,6 +213,16 @@ bool SafeSaveFile::open(OpenMode mode)
         return false;
     }
 
+    // A folder on a read-only mount (a write-protected stick, a share
+    // mounted read-only) takes no file, whatever its permissions say.
+    struct statvfs disk;
+    if (::fstatvfs(m_folderFd, &disk) == 0 && (disk.f_flag & ST_RDONLY)) {
+        setErrorString(qt_error_string(EROFS));
+        m_problem = FolderNotWritable;
+        closeFolder();
+        return false;
+    }
+
     // What the name holds now. It is looked at, never opened: the rename at
     // the end replaces whatever is there then.
     struct stat old;
@@ -223,7 +238,9 @@ bool SafeSaveFile::open(OpenMode mode)
     if (plainFile && ::faccessat(m_folderFd, m_name.constData(), W_OK, 0) != 0) {
         const int error = errno;
         setErrorString(qt_error_string(error));
-        m_problem = error == EACCES || error == EPERM ? FileReadOnly : OtherProblem;
+        m_problem = error == EACCES || error == EPERM ? FileReadOnly
+            : error == EROFS                          ? FolderNotWritable
+                                                      : OtherProblem;
         closeFolder();
         return false;
     }

@@ -198,9 +198,22 @@ private slots:
     {
         Blank cover;
         cover.setAttribute(Qt::WA_DeleteOnClose, false);
-        ModalRun::setDialogRunner([](QDialog *) { return 0; });
+        // The display-time box is the cover's, as its own-text box is:
+        // above it and modal to it.
+        QWidget *parent = nullptr;
+        bool onTop = false;
+        Qt::WindowModality modality = Qt::NonModal;
+        ModalRun::setDialogRunner([&](QDialog *d) {
+            parent = d->parentWidget();
+            onTop = d->isWindow() && d->windowFlags().testFlag(Qt::WindowStaysOnTopHint);
+            modality = d->windowModality();
+            return 0;
+        });
         cover.settime();
         QVERIFY(!cover.isLocked());
+        QCOMPARE(parent, static_cast<QWidget *>(&cover));
+        QVERIFY(onTop);
+        QCOMPARE(modality, Qt::WindowModal);
     }
 
     void blankCustomTexts()

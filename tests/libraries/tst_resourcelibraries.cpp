@@ -12,17 +12,18 @@
 #include "services/CMultiLanguage.h"
 #include "services/TkbNowSystemConfig.h"
 #include "tests/common/DrawCostLessons.h"
+#include "tests/common/ModalScript.h"
 #include "tests/common/TestAppDir.h"
 
 #include <QDataStream>
 #include <QDir>
+#include <QDirIterator>
 #include <QFile>
 #include <QLabel>
+#include <QLineEdit>
 #include <QApplication>
 #include <QClipboard>
 #include <QMimeData>
-#include <QTextEdit>
-#include <QTextFrame>
 #include <QTemporaryDir>
 #include <QTreeWidget>
 #include <QtTest>
@@ -104,6 +105,8 @@ private slots:
     void newFolderNames();
     void nameDialogsTakePastedPlainText_data();
     void nameDialogsTakePastedPlainText();
+    void nameDialogsTakeOneLineFromTheKeyboard_data();
+    void nameDialogsTakeOneLineFromTheKeyboard();
     void renameFollowsCurrentFolder();
     void renameOntoSiblingChangesNothing();
     void deleteDropsRecentAndShownFolder();
@@ -416,14 +419,21 @@ void TestResourceLibraries::nameDialogsTakePastedPlainText_data()
     QTest::addColumn<bool>("rename");
     QTest::addColumn<QString>("html");
     QTest::addColumn<QString>("plain");
-    // The name is used as it arrives, blanks and line breaks included; the
-    // markup beside it is never read.
+    QTest::addColumn<QString>("name");
+    // A name is one line: the line breaks between the pasted lines become
+    // blanks and those at either end go; the blanks are kept as they
+    // arrive, and the markup beside the text is never read.
     for (const bool rename : {false, true}) {
         const char *dialog = rename ? "rename" : "new folder";
-        QTest::addRow("%s, two lines with blanks", dialog) << rename << QString() << QStringLiteral("  two\nlines ");
+        QTest::addRow("%s, two lines with blanks", dialog)
+            << rename << QString() << QStringLiteral("  two\nlines ") << QStringLiteral("  two lines ");
+        QTest::addRow("%s, a\\nb", dialog) << rename << QString() << QStringLiteral("a\nb") << QStringLiteral("a b");
+        QTest::addRow("%s, every kind of line break", dialog)
+            << rename << QString() << QStringLiteral("\r\nTerm\r\n\r\n1\r2\u2028three\u2029four\v5\f6\n")
+            << QStringLiteral("Term 1 2 three four 5 6");
         QTest::addRow("%s, HTML beside its text", dialog)
             << rename << QStringLiteral("<img src=\"/dev/zero\"><table><tr><td><table><tr><td>cell")
-            << QStringLiteral("Photos 2024");
+            << QStringLiteral("Photos 2024") << QStringLiteral("Photos 2024");
     }
 }
 
@@ -432,12 +442,13 @@ void TestResourceLibraries::nameDialogsTakePastedPlainText()
     QFETCH(bool, rename);
     QFETCH(QString, html);
     QFETCH(QString, plain);
+    QFETCH(QString, name);
     std::unique_ptr<QDialog> dialog;
     if (rename)
         dialog = std::make_unique<RenameDialog>(nullptr);
     else
         dialog = std::make_unique<AddDirDialog>(nullptr);
-    auto *box = dialog->findChild<QTextEdit *>(QStringLiteral("text"));
+    auto *box = dialog->findChild<QLineEdit *>(QStringLiteral("text"));
     QVERIFY(box);
     // Offered on the clipboard as another program would; the box must take
     // only the plain text beside it.
@@ -449,8 +460,65 @@ void TestResourceLibraries::nameDialogsTakePastedPlainText()
     box->paste();
     const QString got = rename ? static_cast<RenameDialog *>(dialog.get())->getText()
                                : static_cast<AddDirDialog *>(dialog.get())->getText();
-    QCOMPARE(got, plain);
-    QVERIFY(box->document()->rootFrame()->childFrames().isEmpty());
+    QCOMPARE(got, name);
+    // The cursor stays at the end of what was pasted.
+    QCOMPARE(box->cursorPosition(), int(name.size()));
+}
+
+void TestResourceLibraries::nameDialogsTakeOneLineFromTheKeyboard_data()
+{
+    QTest::addColumn<bool>("rename");
+    QTest::newRow("new folder") << false;
+    QTest::newRow("rename") << true;
+}
+
+// Through the folder menu, as a teacher does it: the dialog opens with the
+// keyboard in its name box, a paste of two lines gives one line, and Enter
+// takes the name.
+void TestResourceLibraries::nameDialogsTakeOneLineFromTheKeyboard()
+{
+    QFETCH(bool, rename);
+    writePng(m_root + "/Animals/a.png");
+    makePictures();
+    select(m_tree, "Animals");
+    auto *mime = new QMimeData;
+    mime->setText(QStringLiteral("a\nb"));
+    QApplication::clipboard()->setMimeData(mime);
+
+    QString dialogName;
+    QWidget *focused = nullptr;
+    QWidget *box = nullptr;
+    ModalScript script;
+    script.on<QDialog>([&](QDialog *d) {
+        dialogName = d->objectName();
+        box = d->findChild<QLineEdit *>(QStringLiteral("text"));
+        focused = QApplication::focusWidget();
+        // The keys go wherever the keyboard is.
+        QWidget *keys = focused ? focused : d;
+        QTest::keyClicks(keys, QStringLiteral("Class "));
+        QTest::keyClick(keys, Qt::Key_V, Qt::ControlModifier);
+        QTest::keyClick(keys, Qt::Key_Return);
+    });
+    script.start();
+    if (rename)
+        m_photos->menu()->OnCall_Rename();
+    else
+        m_photos->menu()->OnCall_New();
+    QVERIFY2(script.isDone(), qPrintable(script.failure()));
+
+    QCOMPARE(dialogName, rename ? QStringLiteral("RenameDialog") : QStringLiteral("AddDirDialog"));
+    QVERIFY(box);
+    QCOMPARE(focused, box);
+    const QString made = rename ? m_root + "/Class a b" : m_root + "/Animals/Class a b";
+    QVERIFY(QFileInfo(made).isDir());
+    QVERIFY(findItem(m_tree, "Class a b"));
+    if (rename)
+        QVERIFY(QFileInfo(made + "/a.png").isFile());
+    QStringList everything;
+    for (QDirIterator it(m_root, QDir::AllEntries | QDir::NoDotAndDotDot, QDirIterator::Subdirectories); it.hasNext();)
+        everything << it.next();
+    for (const QString &path : everything)
+        QVERIFY2(!path.contains(QLatin1Char('\n')), qPrintable(path));
 }
 
 void TestResourceLibraries::renameFollowsCurrentFolder()

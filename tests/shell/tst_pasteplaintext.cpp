@@ -556,8 +556,8 @@ void TestPastePlainText::everyBoxOfEveryWindowTakesPlainText()
 
     // The boxes named here were met, so the sweep saw what it is about.
     for (const QString &expected :
-         {QStringLiteral("customtext PlainTextBox customtext/textEdit"), QStringLiteral("PlainTextBox AddDirDialog/text"),
-          QStringLiteral("PlainTextBox RenameDialog/text"), QStringLiteral("LessonTextEdit"),
+         {QStringLiteral("customtext PlainTextBox customtext/textEdit"), QStringLiteral("QLineEdit AddDirDialog/text"),
+          QStringLiteral("QLineEdit RenameDialog/text"), QStringLiteral("LessonTextEdit"),
           QStringLiteral("CEditPageName QLineEdit"), QStringLiteral("CFrmLinkSet QLineEdit")}) {
         bool met = false;
         for (const QString &line : std::as_const(lines))
