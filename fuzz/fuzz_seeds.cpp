@@ -454,7 +454,7 @@ int writeHeldParts(const QString &folder, bool costly, bool &ok)
 // Markup for the HTML guard's target: texts as the editor writes them,
 // elements at the attribute bound and just past it, written each way the
 // guard once counted wrongly, and generated markup; or, `costly`, floods of
-// 20,000 and 100,000 attributes.
+// 20,000 and 100,000 attributes and 5,000 copies of one.
 int writeHtmlSeeds(const QString &folder, bool costly, bool &ok)
 {
     using namespace HtmlGuardCheck;
@@ -464,7 +464,9 @@ int writeHtmlSeeds(const QString &folder, bool costly, bool &ok)
         seeds << qMakePair(QStringLiteral("after-quotes-20000"), afterClosingQuotes(20000))
               << qMakePair(QStringLiteral("after-quotes-100000"), afterClosingQuotes(100000))
               << qMakePair(QStringLiteral("after-quote-in-value-100000"), afterQuoteInUnquotedValue(100000))
-              << qMakePair(QStringLiteral("one-name-100000"), "<b" + times(" a=1", 100000) + ">x</b>");
+              // Each copy is an error the parser reports, which the sanitizers
+              // make costly: 5,000 of them take a fifth of a second there.
+              << qMakePair(QStringLiteral("one-name-5000"), "<b" + times(" a=1", 5000) + ">x</b>");
     } else {
         seeds << qMakePair(QStringLiteral("after-quotes-at-bound"), afterClosingQuotes(bound))
               << qMakePair(QStringLiteral("after-quotes-past-bound"), afterClosingQuotes(bound + 1))
