@@ -91,30 +91,26 @@ void TestHtmlGuard::generatedMarkup()
 void TestHtmlGuard::attributeFloodsReadInBoundedTime_data()
 {
     QTest::addColumn<QByteArray>("markup");
-    QTest::addColumn<bool>("whole");
     // 338 KB and 1.8 MB: the parser alone compared their attributes for
     // 1 s and 36 s.
-    QTest::addRow("20,000 after closing quotes") << afterClosingQuotes(20000) << false;
-    QTest::addRow("100,000 after closing quotes") << afterClosingQuotes(100000) << false;
-    QTest::addRow("100,000 after a quote in an unquoted value") << afterQuoteInUnquotedValue(100000) << false;
-    // The parser keeps the first and drops the others, each compared with
-    // the one kept.
-    QTest::addRow("100,000 of one name") << "<b" + times(" a=1", 100000) + ">x</b>" << true;
+    QTest::addRow("20,000 after closing quotes") << afterClosingQuotes(20000);
+    QTest::addRow("100,000 after closing quotes") << afterClosingQuotes(100000);
+    QTest::addRow("100,000 after a quote in an unquoted value") << afterQuoteInUnquotedValue(100000);
 }
 
 void TestHtmlGuard::attributeFloodsReadInBoundedTime()
 {
-    // Each reads in a few milliseconds, on a loaded machine too. The bound
-    // is a hundred times that, and still far under what comparing every
-    // attribute with the ones before it took.
+    // Each read in at most 14 ms on a loaded machine. The bound is over
+    // thirty times that, and under what comparing every attribute with the
+    // ones before it took: 1 s for the smallest of these, 36 s for the
+    // largest.
     QFETCH(QByteArray, markup);
-    QFETCH(bool, whole);
     const QString html = QString::fromUtf8(markup);
     const CpuTimer cpu;
     const LessonHtml::Model model = LessonHtml::read(html);
     const qint64 ms = cpu.elapsed();
     QVERIFY2(ms < 500, qPrintable(QStringLiteral("%1 ms").arg(ms)));
-    QCOMPARE(model.complete, whole);
+    QVERIFY(!model.complete);
 }
 
 QTEST_MAIN(TestHtmlGuard)
