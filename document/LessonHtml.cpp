@@ -532,16 +532,26 @@ struct ParseState
 {
     int elements = 0;
     bool stopped = false;
+    bool onAttributes = false; // stopped by an element's attributes
 };
 
 thread_local ParseState *parseState = nullptr;
 
+// The parser's own count of each element's attributes decides: an element
+// past the bound is built bare (the tree builder walks all the attributes
+// before it at every one it adds) and ends the parse.
 void countedStart(void *context, const xmlChar *name, const xmlChar **attributes)
 {
     auto *ctxt = static_cast<htmlParserCtxtPtr>(context);
-    xmlSAX2StartElement(context, name, attributes);
-    if (parseState && (ctxt->nameNr > kParseDepth || ++parseState->elements > kMaxElements)) {
+    int count = 0;
+    while (attributes && attributes[2 * count])
+        ++count;
+    const bool tooMany = count > kMaxAttributes;
+    xmlSAX2StartElement(context, name, tooMany ? nullptr : attributes);
+    if (parseState
+        && (tooMany || ctxt->nameNr > kParseDepth || ++parseState->elements > kMaxElements)) {
         parseState->stopped = true;
+        parseState->onAttributes = parseState->onAttributes || tooMany;
         xmlStopParser(ctxt);
     }
 }
@@ -1238,61 +1248,101 @@ private:
     }
 };
 
-// Whether the parser reads the markup in time linear in its length. It
-// compares each attribute of an element with all the ones before it, so
-// an element of thousands of attributes took seconds: a linear look over
-// the bytes counts them first. A value counts with its name; text that
-// merely holds a "<" may count more than there are, never fewer.
-bool linearForParser(const QByteArray &bytes)
+// The parser compares each attribute of an element with all the ones
+// before it, all before the element reaches countedStart: one element of
+// 100,000 attributes took half a minute. So the parser is fed the bytes a
+// little at a time, and whenever it asks for more, the array it keeps the
+// element's attributes in is looked at. libxml2 grows that array (two
+// entries an attribute, and room for two more) by doubling as they come,
+// so it is never grown past kAttributeRoom by an element within the bound.
+// Once it is, the parser gets no more bytes: the element ends with what it
+// has, and countedStart refuses it. No tokeniser of ours has to agree with
+// the parser's, and at most a chunk's worth of attributes is compared past
+// the bound.
+constexpr int kAttributeRoom = 2 * (2 * kMaxAttributes + 4);
+constexpr int kFeedChunk = 1024;
+
+struct Feed
 {
-    bool inTag = false;
-    bool gap = false;    // white space since the last token
-    bool value = false;  // the next token is a value, after "="
-    char quote = 0;
-    int attributes = 0;
-    const qsizetype n = bytes.size();
-    for (qsizetype i = 0; i < n; ++i) {
-        const char c = bytes.at(i);
-        if (!inTag) {
-            if (c == '<' && i + 1 < n) {
-                const char next = bytes.at(i + 1);
-                if ((next >= 'a' && next <= 'z') || (next >= 'A' && next <= 'Z')) {
-                    inTag = true;
-                    gap = false;
-                    value = false;
-                    attributes = 0;
-                }
-            }
-            continue;
-        }
-        if (quote) {
-            if (c == quote)
-                quote = 0;
-            continue;
-        }
-        if (c == '>') {
-            inTag = false;
-        } else if (c == '"' || c == '\'') {
-            quote = c;
-            value = false;
-            gap = false;
-        } else if (c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\f') {
-            gap = true;
-        } else if (c == '=') {
-            value = true;
-            gap = false;
-        } else {
-            if (gap && !value && c != '/' && ++attributes > kMaxAttributes)
-                return false;
-            if (!gap || value)
-                value = false;
-            gap = false;
-        }
+    const QByteArray &bytes;
+    htmlParserCtxtPtr ctxt;
+    ParseState &state;
+    qsizetype at = 0;
+};
+
+int feedParser(void *context, char *buffer, int length)
+{
+    auto *feed = static_cast<Feed *>(context);
+    if (feed->ctxt->maxatts > kAttributeRoom) {
+        feed->state.stopped = true;
+        feed->state.onAttributes = true;
+        return 0;
     }
-    return true;
+    const qsizetype n = std::min<qsizetype>({qsizetype(length), qsizetype(kFeedChunk),
+                                             feed->bytes.size() - feed->at});
+    if (n <= 0)
+        return 0;
+    std::memcpy(buffer, feed->bytes.constData() + feed->at, size_t(n));
+    feed->at += n;
+    return int(n);
+}
+
+int endFeed(void *)
+{
+    return 0;
+}
+
+// The document the parser builds of the bytes under the guards above;
+// null when it cannot start. `state.stopped` says a guard ended it.
+htmlDocPtr parseGuarded(const QByteArray &bytes, ParseState &state)
+{
+    htmlParserCtxtPtr ctxt = htmlNewParserCtxt();
+    if (!ctxt) {
+        state.stopped = true;
+        return nullptr;
+    }
+    ctxt->sax->startElement = countedStart;
+    Feed feed{bytes, ctxt, state};
+    parseState = &state;
+    const int options = HTML_PARSE_NONET | HTML_PARSE_NOERROR | HTML_PARSE_NOWARNING | HTML_PARSE_COMPACT
+        | HTML_PARSE_IGNORE_ENC;
+    htmlDocPtr doc = htmlCtxtReadIO(ctxt, feedParser, endFeed, &feed, nullptr, "UTF-8", options);
+    parseState = nullptr;
+    htmlFreeParserCtxt(ctxt);
+    return doc;
 }
 
 } // namespace
+
+GuardedParse guardedParse(const QByteArray &utf8)
+{
+    GuardedParse result;
+    ParseState state;
+    htmlDocPtr doc = parseGuarded(utf8, state);
+    result.stopped = state.stopped;
+    result.stoppedOnAttributes = state.onAttributes;
+    if (!doc)
+        return result;
+    // Walked without recursion: the parse is stopped by depth only well
+    // past what the model keeps.
+    std::vector<xmlNodePtr> pending{doc->children};
+    while (!pending.empty()) {
+        xmlNodePtr n = pending.back();
+        pending.pop_back();
+        for (; n; n = n->next) {
+            if (n->type != XML_ELEMENT_NODE)
+                continue;
+            int count = 0;
+            for (xmlAttrPtr a = n->properties; a; a = a->next)
+                ++count;
+            result.mostAttributes = std::max(result.mostAttributes, count);
+            if (n->children)
+                pending.push_back(n->children);
+        }
+    }
+    xmlFreeDoc(doc);
+    return result;
+}
 
 Model read(const QString &html)
 {
@@ -1311,22 +1361,8 @@ Model read(const QString &html)
         QStringLiteral("(<li style=\"[^\"<>]*\"(?: align=\"[a-z]{1,8}\")?(?: dir='[a-z]{3}')?) style=\""));
     source.replace(secondStyle, QStringLiteral("\\1 %1=\"").arg(QLatin1String(kSecondStyle)));
     const QByteArray bytes = source.toUtf8();
-    if (!linearForParser(bytes)) {
-        model.complete = false;
-        return model;
-    }
-    htmlParserCtxtPtr ctxt = htmlNewParserCtxt();
-    if (!ctxt) {
-        model.complete = false;
-        return model;
-    }
-    ctxt->sax->startElement = countedStart;
     ParseState state;
-    parseState = &state;
-    const int options = HTML_PARSE_NONET | HTML_PARSE_NOERROR | HTML_PARSE_NOWARNING | HTML_PARSE_COMPACT
-        | HTML_PARSE_IGNORE_ENC;
-    htmlDocPtr doc = htmlCtxtReadMemory(ctxt, bytes.constData(), int(bytes.size()), nullptr, "UTF-8", options);
-    parseState = nullptr;
+    htmlDocPtr doc = parseGuarded(bytes, state);
     if (state.stopped)
         model.complete = false;
     if (doc) {
@@ -1334,7 +1370,6 @@ Model read(const QString &html)
         reader.read(doc->children);
         xmlFreeDoc(doc);
     }
-    htmlFreeParserCtxt(ctxt);
     return model;
 }
 } // namespace LessonHtml

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QByteArray>
 #include <QString>
 #include <QtGlobal>
 
@@ -39,6 +40,18 @@ constexpr int kMaxIndent = 8;                 // paragraph and list indent steps
 constexpr double kMaxPadding = 64;            // cell padding and spacing, pixels
 constexpr double kMaxBorder = 16;             // table border, pixels
 constexpr double kMaxWidth = 4096;            // table and cell widths, pixels
+
+// The guards the reader puts on the HTML parser, as the tests hold them to
+// the parser itself: whether a guard stopped the parse of `utf8`, whether
+// that was an element's attributes, and the most attributes any element of
+// what the parser built holds.
+struct GuardedParse
+{
+    bool stopped = false;
+    bool stoppedOnAttributes = false;
+    int mostAttributes = 0;
+};
+GuardedParse guardedParse(const QByteArray &utf8);
 
 // True when `html` reads without cutting anything. The reader treats
 // anything else as damage.

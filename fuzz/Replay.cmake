@@ -1,22 +1,20 @@
 # The test fuzz_replay: writes the seed corpus afresh with the program's own
 # writer, then replays it and every kept finding through both readers' fuzz
-# entry points (cmake -P, with SEEDS, CDF, EDF, FINDINGS and WORK set), the
-# hostile seeds (pictures, texts and fills at the readers' and the painter's
-# limits) among them. An input fails the test when it crashes,
-# fails the round trip or takes over LUMENTA_FUZZ_INPUT_MS of processor time;
-# the message names it.
+# entry points and the HTML guard's (cmake -P, with SEEDS, CDF, EDF, HTML,
+# FINDINGS and WORK set), the hostile seeds (pictures, texts and fills at the
+# readers' and the painter's limits, floods of attributes) among them. An
+# input fails the test when it crashes, fails the round trip or the guard's
+# check, or takes over LUMENTA_FUZZ_INPUT_MS of processor time; the message
+# names it.
 file(REMOVE_RECURSE "${WORK}")
 file(MAKE_DIRECTORY "${WORK}")
 execute_process(COMMAND "${SEEDS}" "${WORK}/seeds" RESULT_VARIABLE rc)
 if(NOT rc EQUAL 0)
   message(FATAL_ERROR "the seed writer failed (${rc})")
 endif()
-foreach(reader cdf edf)
-  if(reader STREQUAL "cdf")
-    set(program "${CDF}")
-  else()
-    set(program "${EDF}")
-  endif()
+foreach(reader cdf edf html)
+  string(TOUPPER "${reader}" program)
+  set(program "${${program}}")
   set(inputs "${WORK}/seeds/${reader}" "${WORK}/seeds/hostile/${reader}" "${FINDINGS}/${reader}")
   execute_process(COMMAND "${program}" ${inputs}
     RESULT_VARIABLE rc ERROR_VARIABLE log)
@@ -27,7 +25,7 @@ foreach(reader cdf edf)
     string(REGEX MATCHALL "Running: [^\n]*" named "${log}")
     list(POP_BACK named last)
     string(REPLACE "Running: " "" last "${last}")
-    message(FATAL_ERROR "the ${reader} reader has a finding (${rc}): ${last}")
+    message(FATAL_ERROR "fuzz_${reader} has a finding (${rc}): ${last}")
   endif()
 endforeach()
 file(REMOVE_RECURSE "${WORK}")

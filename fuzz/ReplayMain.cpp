@@ -1,14 +1,13 @@
 // Runs a reader's fuzz entry point without libFuzzer, so that the normal
 // build replays the seed corpus and every kept finding through the reader as
 // it ships:
-//   fuzz_cdf|fuzz_edf <file or folder>...
+//   fuzz_cdf|fuzz_edf|fuzz_html <file or folder>...
 // Each file named, and every file in each folder named, is one input, run
 // twice. An input is a finding when the entry point aborts (as on a slow draw
 // or a failed round trip) or when either run takes more processor time than
 // LUMENTA_FUZZ_INPUT_MS (1000 ms by default, as the fuzzers' timeout): the
 // bound is on this process's processor time, so a loaded machine finds
 // nothing.
-#include "fuzz/FuzzReaders.h"
 #include "tests/common/TestTiming.h"
 
 #include <algorithm>
@@ -24,6 +23,12 @@
 
 extern "C" int LLVMFuzzerInitialize(int *argc, char ***argv);
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size);
+
+// Defined only by the targets that start the board's application (see
+// FuzzReaders.h); the HTML guard's target has no fonts to warm.
+namespace FuzzReaders {
+extern bool warmFontCaches __attribute__((weak));
+}
 
 namespace {
 
@@ -62,7 +67,8 @@ int main(int argc, char **argv)
             return 2;
         }
     }
-    FuzzReaders::warmFontCaches = false;
+    if (&FuzzReaders::warmFontCaches)
+        FuzzReaders::warmFontCaches = false;
     LLVMFuzzerInitialize(&argc, &argv);
     const long long limit = inputLimitMs();
     for (const fs::path &input : inputs) {

@@ -1,5 +1,6 @@
 // libFuzzer entry for the single-object (".edf") reader.
 #include "fuzz/FuzzReaders.h"
+#include "fuzz/InputCpuLimit.h"
 
 #include <cstddef>
 #include <cstdint>
@@ -12,6 +13,7 @@ extern "C" int LLVMFuzzerInitialize(int *argc, char ***argv)
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
 {
+    const InputCpuLimit limit;
     FuzzReaders::readObject(QByteArray::fromRawData(reinterpret_cast<const char *>(data), int(size)));
     return 0;
 }

@@ -1,6 +1,6 @@
 // Writes the seed corpus of the reader fuzz targets with the program's own
 // writer, so that no binary seed lives in the repository:
-//   fuzz_seeds <folder>   makes <folder>/cdf and <folder>/edf.
+//   fuzz_seeds <folder>   makes <folder>/cdf, <folder>/edf and <folder>/html.
 #include "document/CFileOpen.h"
 #include "document/CFileSave.h"
 #include "document/FigureContainer.h"
@@ -24,6 +24,7 @@
 #include "instruments/Protractor.h"
 #include "instruments/RightTriangle.h"
 #include "instruments/Ruler.h"
+#include "tests/common/HtmlGuardCheck.h"
 #include "tests/document/SampleFigures.h"
 
 #include <QBuffer>
@@ -384,10 +385,17 @@ int writeHeldParts(const QString &folder, bool costly, bool &ok)
 
     // Texts: combining marks, both directions in turn, and a long word.
     using namespace HostileParts;
+    // Costly, also elements of 100,000 attributes, written straight after
+    // closing quotes or after a quote in an unquoted value: stored as they
+    // stand, for the reader to refuse.
+    const QString afterQuotes = QString::fromUtf8(HtmlGuardCheck::afterClosingQuotes(100000));
+    const QString afterQuoteInValue = QString::fromUtf8(HtmlGuardCheck::afterQuoteInUnquotedValue(100000));
     const QList<QPair<QString, QString>> texts =
         costly ? QList<QPair<QString, QString>>{{QStringLiteral("text-combining-marks"), combiningMarks(32000, 32000)},
                                                 {QStringLiteral("text-directions"), alternatingDirections(10000, 0)},
-                                                {QStringLiteral("text-long-word"), longWord(32000)}}
+                                                {QStringLiteral("text-long-word"), longWord(32000)},
+                                                {QStringLiteral("text-attributes-after-quotes"), afterQuotes},
+                                                {QStringLiteral("text-attributes-after-quote-in-value"), afterQuoteInValue}}
                : QList<QPair<QString, QString>>{{QStringLiteral("text-combining-marks"), combiningMarks(60, 3)},
                                                 {QStringLiteral("text-directions"), alternatingDirections(48, 4)},
                                                 {QStringLiteral("text-long-word"), longWord(400)}};
@@ -443,6 +451,43 @@ int writeHeldParts(const QString &folder, bool costly, bool &ok)
     }
     return written;
 }
+// Markup for the HTML guard's target: texts as the editor writes them,
+// elements at the attribute bound and just past it, written each way the
+// guard once counted wrongly, and generated markup; or, `costly`, floods of
+// 20,000 and 100,000 attributes and 5,000 copies of one.
+int writeHtmlSeeds(const QString &folder, bool costly, bool &ok)
+{
+    using namespace HtmlGuardCheck;
+    constexpr int bound = LessonHtml::kMaxAttributes;
+    QList<QPair<QString, QByteArray>> seeds;
+    if (costly) {
+        seeds << qMakePair(QStringLiteral("after-quotes-20000"), afterClosingQuotes(20000))
+              << qMakePair(QStringLiteral("after-quotes-100000"), afterClosingQuotes(100000))
+              << qMakePair(QStringLiteral("after-quote-in-value-100000"), afterQuoteInUnquotedValue(100000))
+              // Each copy is an error the parser reports, which the sanitizers
+              // make costly: 5,000 of them take a fifth of a second there.
+              << qMakePair(QStringLiteral("one-name-5000"), "<b" + times(" a=1", 5000) + ">x</b>");
+    } else {
+        seeds << qMakePair(QStringLiteral("after-quotes-at-bound"), afterClosingQuotes(bound))
+              << qMakePair(QStringLiteral("after-quotes-past-bound"), afterClosingQuotes(bound + 1))
+              << qMakePair(QStringLiteral("after-quote-in-value-at-bound"), afterQuoteInUnquotedValue(bound - 1))
+              << qMakePair(QStringLiteral("after-quote-in-value-past-bound"), afterQuoteInUnquotedValue(bound));
+        LessonTextDocument text;
+        LessonHtml::buildDocument(&text,
+                                  QStringLiteral("<p style=\"font-size:24pt\"><b>Bold</b> <span style=\"color:#c03020\">"
+                                                 "red</span></p><ul><li>one</li><li>two</li></ul>"
+                                                 "<table border=\"1\"><tr><td>a</td><td>b</td></tr></table>"),
+                                  LessonHtml::Overflow::Refuse);
+        seeds << qMakePair(QStringLiteral("editor"), text.toHtml().toUtf8());
+        QRandomGenerator rng(20261218);
+        for (int i = 0; i < 40; ++i)
+            seeds << qMakePair(QStringLiteral("generated-%1").arg(i, 2, 10, QLatin1Char('0')), markup(rng));
+    }
+    for (const auto &[name, bytes] : seeds)
+        ok = writeFile(folder + name + QStringLiteral(".html"), bytes) && ok;
+    return int(seeds.size());
+}
+
 } // namespace
 
 int main(int argc, char **argv)
@@ -661,7 +706,13 @@ int main(int argc, char **argv)
     // The same made costly, kept apart: hostile/cdf and hostile/edf.
     if (!root.mkpath(QStringLiteral("hostile/cdf")) || !root.mkpath(QStringLiteral("hostile/edf")))
         return 1;
-    const int hostile = writeHeldParts(root.filePath(QStringLiteral("hostile")), true, ok);
+    int hostile = writeHeldParts(root.filePath(QStringLiteral("hostile")), true, ok);
+    // The HTML guard's: markup as the editor writes it and as generated,
+    // and floods of attributes in hostile/html.
+    if (!root.mkpath(QStringLiteral("html")) || !root.mkpath(QStringLiteral("hostile/html")))
+        return 1;
+    written += writeHtmlSeeds(root.filePath(QStringLiteral("html/")), false, ok);
+    hostile += writeHtmlSeeds(root.filePath(QStringLiteral("hostile/html/")), true, ok);
     printf("%d seeds and %d hostile seeds in %s\n", written, hostile, argv[1]);
     return ok ? 0 : 1;
 }

@@ -1,10 +1,11 @@
 #!/usr/bin/env bash
 # Fuzzes the two file readers, lessons (".cdf") and single objects (".edf"),
-# with libFuzzer under the address and undefined-behaviour sanitizers.
+# and the lesson-text reader's guard on its HTML parser ("html"), with
+# libFuzzer under the address and undefined-behaviour sanitizers.
 #
-#   scripts/fuzz-readers.sh [seconds per reader] [cores]
+#   scripts/fuzz-readers.sh [seconds per target] [cores]
 #
-# Both readers run at the same time for the given seconds (default 600),
+# The three targets run at the same time for the given seconds (default 600),
 # sharing the given number of cores (default 2). Installs clang and its
 # runtimes when they are missing, builds the targets in their own folder
 # (${LUMENTA_FUZZ_DIR:-build-fuzz}, never the normal build) and writes a seed
@@ -12,9 +13,13 @@
 #
 # Every input a reader accepts is painted as the board shows it (every page,
 # on the board's own canvases at 1920 x 1080), written, read back and written
-# again. A finding is a crash, a sanitizer report, a paint taking over 1 s of
-# processor time, a written file that does not open again or does not write
-# the same bytes, an input taking over 1 s, or a process over 1 GiB.
+# again. Every input of the guard's target goes to the guard and to the
+# parser run plainly. A finding is a crash, a sanitizer report, a paint taking
+# over 1 s of processor time, a written file that does not open again or does
+# not write the same bytes, a text on which the guard and the parser's own
+# count of attributes disagree, an input taking over 1 s of processor time
+# (LUMENTA_FUZZ_INPUT_MS), an input still running after 30 s of wall time, or
+# a process over 1 GiB.
 #
 # First every seed and every kept finding (fuzz/findings/<reader>/) is run
 # once, going on past each one that fails; then libFuzzer's fork mode fuzzes
@@ -52,15 +57,16 @@ if [ ! -f "$build/build.ninja" ]; then
   cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
     -DCMAKE_CXX_COMPILER=clang++ -DLUMENTA_FUZZ=ON "${launcher[@]}"
 fi
-cmake --build "$build" --parallel "${LUMENTA_JOBS:-3}" --target fuzz_cdf fuzz_edf fuzz_seeds
+cmake --build "$build" --parallel "${LUMENTA_JOBS:-3}" --target fuzz_cdf fuzz_edf fuzz_html fuzz_seeds
 
 mkdir -p "$run"
 rm -rf "$run/seeds"
 QT_QPA_PLATFORM=offscreen "$build/bin/fuzz_seeds" "$run/seeds"
 
-# Half the cores each, in libFuzzer's fork mode: a finding ends only the
-# worker that found it, and the run goes on.
-per=$(( cores / 2 ))
+targets=(cdf edf html)
+# A third of the cores each, in libFuzzer's fork mode: a finding ends only
+# the worker that found it, and the run goes on.
+per=$(( cores / ${#targets[@]} ))
 [ "$per" -ge 1 ] || per=1
 # The font library keeps a few allocations for the life of the process;
 # they are not the readers' and would end every run as a "leak".
@@ -70,9 +76,16 @@ export ASAN_OPTIONS="${ASAN_OPTIONS:-quarantine_size_mb=64:allocator_release_to_
 export UBSAN_OPTIONS="${UBSAN_OPTIONS:-print_stacktrace=1:halt_on_error=1}"
 export QT_QPA_PLATFORM=offscreen
 
-# Each input has 1 s (libFuzzer's timer) and the process 1 GiB; a single
-# allocation over 512 MiB is a finding at once.
-limits=(-timeout=1 -rss_limit_mb=1024 -malloc_limit_mb=512)
+# Each input has 1 s of the process's processor time, all its threads
+# together: the targets arm a processor-time timer for each input
+# (fuzz/InputCpuLimit.h) and report `==lumenta== slow input` when it runs
+# out, so that a loaded machine, which stretches the wall clock, finds
+# nothing. libFuzzer's own timer is the wall clock: it stays as a backstop
+# for an input that blocks, with room for a machine loaded many times over.
+# The process has 1 GiB; a single allocation over 512 MiB is a finding at
+# once.
+export LUMENTA_FUZZ_INPUT_MS="${LUMENTA_FUZZ_INPUT_MS:-1000}"
+limits=(-timeout=30 -rss_limit_mb=1024 -malloc_limit_mb=512)
 
 # A seed's name in the corpus and among the findings, by where it comes from:
 # a seed, a hostile seed or a kept finding may share a file name.
@@ -115,7 +128,9 @@ seed_pass() {
         # libFuzzer keeps no artifact of a file it was given: the finding
         # is kept here, named by its kind and the seed.
         local kind=crash
-        if grep -aq 'ERROR: libFuzzer: timeout' "$dir/seeds-$attempt.log"; then
+        if grep -aq '==lumenta== slow input' "$dir/seeds-$attempt.log"; then
+          kind=slow
+        elif grep -aq 'ERROR: libFuzzer: timeout' "$dir/seeds-$attempt.log"; then
           kind=timeout
         elif grep -aq 'ERROR: libFuzzer: out-of-memory' "$dir/seeds-$attempt.log"; then
           kind=oom
@@ -138,7 +153,7 @@ seed_pass() {
 }
 
 pids=()
-for reader in cdf edf; do
+for reader in "${targets[@]}"; do
   dir="$run/$reader"
   mkdir -p "$dir/corpus" "$dir/findings"
   rm -rf "$dir/findings" "$dir/failed-seeds.txt" "$dir"/fuzz-*.log
@@ -153,9 +168,13 @@ for reader in cdf edf; do
       [ -n "$f" ] && cp -f "$f" "$dir/corpus/$(origin_name "$f")"
     done <"$dir/passed.txt"
     # Seeds may be larger than what libFuzzer makes up on its own; it cuts
-    # longer inputs to the largest length it is given.
+    # longer inputs to the largest length it is given. The guard's target
+    # holds it to the parser run plainly only up to 16 KiB when the guard
+    # stopped the text (the plain parser takes seconds over a flood of
+    # attributes), so its inputs stay within that.
     largest=$(find "$dir/corpus" -type f -printf '%s\n' | sort -n | tail -n 1)
     maxlen=$(( ${largest:-0} > 16384 ? ${largest:-0} : 16384 ))
+    if [ "$reader" = html ]; then maxlen=16384; fi
     cd "$dir" && "$build/bin/fuzz_$reader" "${limits[@]}" -max_total_time="$seconds" -max_len="$maxlen" \
       -print_final_stats=1 -artifact_prefix="$dir/findings/" \
       -fork="$per" -ignore_crashes=1 -ignore_timeouts=1 -ignore_ooms=1 \
@@ -168,8 +187,8 @@ for pid in "${pids[@]}"; do
   wait "$pid" || failed=1
 done
 
-# One line per reader for the docs: executions, coverage, findings.
-for reader in cdf edf; do
+# One line per target for the docs: executions, coverage, findings.
+for reader in "${targets[@]}"; do
   dir="$run/$reader"
   # Fork mode reports its executions on its progress lines, not as stats.
   execs=$(grep -aE '^#[0-9]+' "$dir/fuzz.log" | tail -n 1 | sed -n 's/^#\([0-9]*\).*/\1/p' || true)
@@ -179,14 +198,17 @@ for reader in cdf edf; do
   corp=$(sed -n 's/.* corp: \([0-9]*\).*/\1/p' <<<"$last")
   findings=$(find "$dir/findings" -maxdepth 1 -type f | wc -l)
   seedsFailed=$(cat "$dir/failed-seeds.txt" 2>/dev/null | wc -l || true)
-  # Of those, the board's own checks: slow board-size paints and files the
-  # board wrote that did not open again unchanged.
+  # Of those, the board's own checks: slow board-size paints, inputs over
+  # their processor time, files the board wrote that did not open again
+  # unchanged, and texts on which the guard and the parser disagree.
   slow=$(cat "$dir"/*.log 2>/dev/null | grep -ac '==lumenta== slow draw' || true)
+  slowInputs=$(cat "$dir"/*.log 2>/dev/null | grep -ac '==lumenta== slow input' || true)
   trip=$(cat "$dir"/*.log 2>/dev/null | grep -ac '==lumenta== round trip' || true)
+  guard=$(cat "$dir"/*.log 2>/dev/null | grep -ac '==lumenta== guard' || true)
   # Fork mode's workers report their peak in logs of their own, which go
   # with them.
   rss=$(grep -aho 'stat::peak_rss_mb: *[0-9]*' "$dir/fuzz.log" | awk '{if ($2 > m) m = $2} END {if (m) print m " MiB"; else print "?"}' || true)
-  echo "$reader: ${seconds}s on $per core(s), $execs executions, coverage ${cov:-?} edges / ${ft:-?} features, corpus ${corp:-?}, peak ${rss}, findings $findings (of them seeds $seedsFailed, slow paints $slow, round trips $trip)"
+  echo "$reader: ${seconds}s on $per core(s), $execs executions, coverage ${cov:-?} edges / ${ft:-?} features, corpus ${corp:-?}, peak ${rss}, findings $findings (of them seeds $seedsFailed, slow inputs $slowInputs, slow paints $slow, round trips $trip, guard $guard)"
   if [ -s "$dir/failed-seeds.txt" ]; then sed 's/^/  seed with a finding: /' "$dir/failed-seeds.txt"; fi
 done | tee "$run/summary.txt"
 grep -q 'findings [1-9]' "$run/summary.txt" && failed=1

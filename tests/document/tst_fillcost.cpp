@@ -25,7 +25,10 @@
 
 namespace {
 
-constexpr qint64 kPaintBoundMs = 1000;
+// Room over the second a draw is given: the costliest draws here took up to
+// 0.56 s of processor time on a loaded machine. A fill the estimate let
+// through at several times its real cost still fails.
+constexpr qint64 kPaintBoundMs = 2000;
 
 using Parts = QList<QPolygonF>;
 

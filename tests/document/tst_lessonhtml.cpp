@@ -495,12 +495,15 @@ void TestLessonHtml::hostileAndBoundTextsBuildWithinBounds_data()
 void TestLessonHtml::hostileAndBoundTextsBuildWithinBounds()
 {
     // Each text is built (cut, as a paste is) and laid out and painted at
-    // the board's size within half a second of CPU and 256 MiB; the reader
-    // takes it whole only when it is within the bounds.
+    // the board's size within 2 s of processor time and 256 MiB; the reader
+    // takes it whole only when it is within the bounds. The costliest, the
+    // runs at their bound, took up to 0.5 s on a loaded two-core share; the
+    // texts past the bounds, built whole, took from several seconds
+    // (tables laid out twice over at each level) to minutes.
     QFETCH(QString, name);
     const ChildResult r = inChild(name, 30000);
     QVERIFY2(r.ran, qPrintable(r.output));
-    QVERIFY2(r.cpu < 0.5, qPrintable(QStringLiteral("%1 s").arg(r.cpu)));
+    QVERIFY2(r.cpu < 2.0, qPrintable(QStringLiteral("%1 s").arg(r.cpu)));
     QVERIFY2(r.addedMiB < 256, qPrintable(QStringLiteral("%1 MiB").arg(r.addedMiB)));
     QVERIFY(r.tableDepth <= LessonHtml::kMaxTableDepth);
     QCOMPARE(r.tips, 0);

@@ -35,7 +35,10 @@
 
 namespace {
 
-constexpr qint64 kPageBoundMs = 1000;
+// Room over the second a page's fills are given: the costliest paints and
+// exports here took up to 0.58 s of processor time on a loaded machine. A
+// page the budget let through at several times its real cost still fails.
+constexpr qint64 kPageBoundMs = 2000;
 constexpr double kMemoryBoundMiB = 1024;
 
 using HostileFills::Shape;
@@ -298,7 +301,7 @@ void TestPageFills::hostileLessonsAreRefusedOrPaintInTime()
 {
     // Each lesson is refused, or opens with every page painted on the board
     // (as stored and zoomed 8 times) and exported as a picture and as PDF,
-    // each within a second of processor time, in under a GiB.
+    // each within kPageBoundMs of processor time, in under a GiB.
     QFETCH(int, shape);
     QFETCH(int, count);
     const QByteArray bytes = shape < 0 ? HostileFills::mixedLesson(count) : HostileFills::lesson(Shape(shape), count);

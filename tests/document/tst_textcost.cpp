@@ -213,9 +213,12 @@ void TestTextCost::estimateFollowsTheEngine()
     document.setPlainText(safe);
     if (width > 0)
         document.setTextWidth(width);
+    // Four times the budget: up to 0.3 s was measured on a loaded machine,
+    // and an estimate as far too low as the ones this guards against (seven
+    // to eleven times) still fails near the budget.
     CpuTimer cpu;
     QVERIFY(document.size().height() > 0);
-    QVERIFY2(cpu.elapsed() < kMostCpuMs / 2,
+    QVERIFY2(cpu.elapsed() < 4 * TextCost::kBudget / 1000000,
              qPrintable(QStringLiteral("%1 ms for an estimate of %2 ms").arg(cpu.elapsed()).arg(estimate / 1000000)));
 }
 
@@ -270,7 +273,7 @@ void TestTextCost::parserInputBounded_data()
     QTest::addColumn<bool>("read");
     QTest::addRow("attributes at the bound") << HostileTexts::manyAttributes(LessonHtml::kMaxAttributes) << true;
     QTest::addRow("attributes past the bound") << HostileTexts::manyAttributes(LessonHtml::kMaxAttributes + 1) << false;
-    QTest::addRow("20,000 unquoted attributes") << HostileTexts::manyAttributes(20000) << false;
+    QTest::addRow("100,000 unquoted attributes") << HostileTexts::manyAttributes(100000) << false;
     QTest::addRow("quoted values with spaces")
         << QStringLiteral("<p style=\"margin: 1px 2px 3px 4px; font-size: 12pt\" align = center dir='rtl'>x</p>") << true;
     QTest::addRow("elements at the bound") << HostileTexts::manyTags(LessonHtml::kMaxElements - 8) << true;
@@ -283,10 +286,14 @@ void TestTextCost::parserInputBounded()
 {
     QFETCH(QString, html);
     QFETCH(bool, read);
+    // The largest text within the bounds (131,064 elements) builds in up to
+    // 0.4 s on a loaded machine. What this guards against is many times
+    // that: the parser compared each of 100,000 attributes with the ones
+    // before it for over half a minute.
     LessonTextDocument document;
     CpuTimer cpu;
     QCOMPARE(LessonHtml::buildDocument(&document, html, LessonHtml::Overflow::Refuse), read);
-    QVERIFY2(cpu.elapsed() < kMostCpuMs / 2, qPrintable(QString::number(cpu.elapsed())));
+    QVERIFY2(cpu.elapsed() < 2 * kMostCpuMs, qPrintable(QString::number(cpu.elapsed())));
 }
 
 void TestTextCost::lessonsHoldingHostileText_data()

@@ -709,7 +709,9 @@ void TestTextRecording::textBeyondBoundsIsDamage()
         } else if (loaded) {
             drawn(*loaded, 1920, 1080, 0);
         }
-        QVERIFY2(clock.elapsed() < 1000, qPrintable(c.html.left(80) + QStringLiteral(": %1 ms").arg(clock.elapsed())));
+        // Up to 0.35 s on a loaded machine; built whole, these took many
+        // seconds (tables laid out twice over at each of 5,000 levels).
+        QVERIFY2(clock.elapsed() < 2000, qPrintable(c.html.left(80) + QStringLiteral(": %1 ms").arg(clock.elapsed())));
     }
 }
 
