@@ -51,14 +51,23 @@ void TGolbalManager::toInsertOneStrObj(const QString &text, const QPoint &at)
     LessonTextEdit editor;
     QTextDocument *document = editor.document();
     document->setDefaultFont(editor.font());
-    // Dropped rich text passes the sanitiser; what is beyond its bounds is cut.
-    if (Qt::mightBeRichText(text))
-        LessonHtml::buildDocument(document, text, LessonHtml::Overflow::Cut);
-    else
-        editor.setPlainText(text.left(LessonHtml::kMaxText / 2));
-    const QString html = TextRecording::boundedHtml(document);
+    // Dropped rich text passes the sanitiser. A text beyond what a text box
+    // holds is not cut: it is not taken, and the teacher is told.
+    const bool taken = Qt::mightBeRichText(text)
+        ? LessonHtml::buildDocument(document, text, LessonHtml::Overflow::Refuse)
+        : text.size() <= LessonHtml::kMaxText;
+    if (!taken) {
+        CTextEditForm::sayTextBoxFull();
+        return;
+    }
+    if (!Qt::mightBeRichText(text))
+        editor.setPlainText(text);
     // At the width the board lays dropped text out at again when it draws it.
     document->setTextWidth(TextRecording::kDroppedTextWidth);
+    bool cut = false;
+    const QString html = TextRecording::boundedHtml(document, &cut);
+    if (cut)
+        CTextEditForm::sayTextShortened(document->toPlainText().size());
     QPicture *picture = CTextEditForm::recordPicture(document);
     const QRect bounds = picture->boundingRect();
     auto *figure = new StringText(html, picture, float(at.x()), float(at.y()),
