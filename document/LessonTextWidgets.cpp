@@ -36,6 +36,7 @@ void LessonTextEdit::insertFromMimeData(const QMimeData *source)
         return;
     QTextDocumentFragment fragment;
     bool complete = true;
+    bool rich = true;
     if (acceptRichText() && source->hasFormat(QStringLiteral("application/x-qrichtext"))) {
         // Qt's own rich-text copy: UTF-8 HTML without its mark.
         fragment = LessonHtml::fragment(QStringLiteral("<meta name=\"qrichtext\" content=\"1\" />")
@@ -44,6 +45,7 @@ void LessonTextEdit::insertFromMimeData(const QMimeData *source)
     } else if (acceptRichText() && source->hasHtml()) {
         fragment = LessonHtml::fragment(source->html(), document(), &complete);
     } else if (source->hasText()) {
+        rich = false;
         const QString text = source->text();
         // Paragraph breaks are no text to the reader; the whole check
         // follows the insertion.
@@ -53,13 +55,15 @@ void LessonTextEdit::insertFromMimeData(const QMimeData *source)
     } else {
         return;
     }
-    // A paste is taken whole or not at all: nothing of it is cut without a
-    // word.
-    if (!complete || !insertWithin(fragment)) {
+    // Plain text is taken whole or not at all; rich text as the model holds
+    // it, within the bounds all together. Nothing is cut without a word.
+    if ((!complete && !rich) || !insertWithin(fragment)) {
         emit entryRefused();
         return;
     }
     ensureCursorVisible();
+    if (!complete)
+        emit entryCut();
 }
 
 bool LessonTextEdit::roomFor(qsizetype added, int paragraphs) const

@@ -22,7 +22,10 @@ protected:
 // text within the bounds the lesson reader holds text to
 // (TextRecording::withinReaderBounds), so that what it takes always opens
 // again: an entry that would pass them is not taken, whole, and
-// entryRefused() is emitted for the editor to say so.
+// entryRefused() is emitted for the editor to say so. Rich text pasted from
+// elsewhere keeps what the model holds of it (tables nested no deeper, no
+// more runs or pictures than the bounds allow); when that leaves anything
+// out, entryCut() is emitted, and Undo takes the paste back.
 class LessonTextEdit : public QTextEdit
 {
     Q_OBJECT
@@ -31,6 +34,7 @@ public:
 
 signals:
     void entryRefused();
+    void entryCut();
 
 protected:
     void insertFromMimeData(const QMimeData *source) override;

@@ -51,17 +51,20 @@ void TGolbalManager::toInsertOneStrObj(const QString &text, const QPoint &at)
     LessonTextEdit editor;
     QTextDocument *document = editor.document();
     document->setDefaultFont(editor.font());
-    // Dropped rich text passes the sanitiser. A text beyond what a text box
-    // holds is not cut: it is not taken, and the teacher is told.
-    const bool taken = Qt::mightBeRichText(text)
-        ? LessonHtml::buildDocument(document, text, LessonHtml::Overflow::Refuse)
-        : text.size() <= LessonHtml::kMaxText;
-    if (!taken) {
+    // Dropped rich text passes the sanitiser, which keeps what a text box
+    // holds of it; plain text longer than a text box holds is not taken.
+    // Either way the teacher is told.
+    if (Qt::mightBeRichText(text)) {
+        if (!LessonHtml::buildDocument(document, text, LessonHtml::Overflow::Refuse)) {
+            LessonHtml::buildDocument(document, text, LessonHtml::Overflow::Cut);
+            CTextEditForm::sayPasteCut();
+        }
+    } else if (text.size() - text.count(QLatin1Char('\n')) > LessonHtml::kMaxText) {
         CTextEditForm::sayTextBoxFull();
         return;
-    }
-    if (!Qt::mightBeRichText(text))
+    } else {
         editor.setPlainText(text);
+    }
     // At the width the board lays dropped text out at again when it draws it.
     document->setTextWidth(TextRecording::kDroppedTextWidth);
     bool cut = false;

@@ -62,6 +62,7 @@ CTextEditForm::CTextEditForm(QWidget *parent) : QWidget(parent), ui(new Ui::CTex
     connect(ui->textEdit, &QTextEdit::cursorPositionChanged, this,
             &CTextEditForm::cursorPositionChanged);
     connect(ui->textEdit, &LessonTextEdit::entryRefused, this, &CTextEditForm::sayTextBoxFull);
+    connect(ui->textEdit, &LessonTextEdit::entryCut, this, &CTextEditForm::sayPasteCut);
     ui->frmControl->installEventFilter(this);
     setTabOrder(ui->textEdit, ui->frmControl);
     setTabOrder(ui->frmControl, this);
@@ -92,6 +93,11 @@ void CTextEditForm::tell(const QString &text)
 void CTextEditForm::sayTextBoxFull()
 {
     tell(CMessageBox::messageText(QStringLiteral("TextBoxFull")).arg(QLocale().toString(LessonHtml::kMaxText)));
+}
+
+void CTextEditForm::sayPasteCut()
+{
+    tell(CMessageBox::messageText(QStringLiteral("PasteCut")).arg(QLocale().toString(LessonHtml::kMaxText)));
 }
 
 void CTextEditForm::sayTextShortened(qsizetype kept)

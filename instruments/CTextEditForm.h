@@ -81,6 +81,8 @@ public:
     static void sayTextBoxFull();
     // Tells the teacher that a text was kept shortened to `kept` characters.
     static void sayTextShortened(qsizetype kept);
+    // Tells the teacher that part of a paste was left out.
+    static void sayPasteCut();
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;

@@ -22,6 +22,7 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTextEdit>
+#include <QTextFrame>
 
 // What the board's own commands make, driven to their limits, is saved with
 // Ctrl+S and opens again whole: the same pages, objects and texts, written
@@ -319,8 +320,9 @@ void TestCommandsReopen::editorAtItsBoundReopens()
 }
 
 // Past its bound the editor takes nothing of what is pasted or typed, says
-// so in the teacher's language, and the text is as it was; Undo then takes
-// back what was typed before, as always.
+// so in the teacher's language, and the text is as it was. Rich text it
+// holds only in part (tables nested too deep) is taken in part, with a
+// word, and Undo takes the paste back.
 void TestCommandsReopen::editorRefusesPastItsBound()
 {
     Board b;
@@ -329,6 +331,18 @@ void TestCommandsReopen::editorRefusesPastItsBound()
     QTextEdit *edit = b.editor()->textEdit();
     QTest::keyClicks(edit, QStringLiteral("Start"));
     const QString before = b.editor()->getTextStr();
+    auto *deep = new QMimeData;
+    deep->setHtml(QStringLiteral("<table><tr><td>").repeated(LessonHtml::kMaxTableDepth + 4) + QStringLiteral("deep"));
+    QGuiApplication::clipboard()->setMimeData(deep);
+    edit->paste();
+    QCOMPARE(b.notices.size(), 1);
+    QVERIFY(!b.notices.first().contains(QLatin1String("???")));
+    // The tables it holds were taken, the ones nested deeper left out.
+    QVERIFY(!edit->document()->rootFrame()->childFrames().isEmpty());
+    edit->document()->undo();
+    QCOMPARE(b.editor()->getTextStr(), before);
+    QVERIFY(edit->document()->rootFrame()->childFrames().isEmpty());
+    b.notices.clear();
     // A paste one character too long for what is already there.
     QGuiApplication::clipboard()->setText(longText(QStringLiteral("word "), LessonHtml::kMaxText - before.size() + 1));
     edit->paste();
