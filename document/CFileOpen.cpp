@@ -7,7 +7,6 @@
 #include "document/DocumentLog.h"
 #include "document/DocumentPassword.h"
 #include "document/FigureContainer.h"
-#include "document/FillFigure.h"
 #include "document/FileReadDevice.h"
 #include "document/TPageAttr.h"
 #include "document/TPageAttrList.h"
@@ -348,8 +347,7 @@ FigureContainer *CFileOpen::readObject(QIODevice *device)
         return nullptr;
     in >> zero;
     const bool loaded = object->LoadFromStream(&in, version);
-    const QList<FigureContainer *> objects{object};
-    if (!loaded || in.status() != QDataStream::Ok || !FillFigure::bearableTogether({&objects})) {
+    if (!loaded || in.status() != QDataStream::Ok) {
         delete object;
         return nullptr;
     }

@@ -3,7 +3,6 @@
 #include "document/CFillAttributeClass.h"
 #include "document/DocStream.h"
 #include "document/FigureAlpha.h"
-#include "document/FigureContainer.h"
 #include "document/FillCost.h"
 #include "document/PaintSwitches.h"
 #include "document/VisibleClip.h"
@@ -464,12 +463,8 @@ bool FillFigure::LoadFromStream(QDataStream *stream, float version)
     FFill = new CFillAttributeClass(false);
     if (!FFill->LoadFromStream(stream, version) || !DocStream::ok(stream))
         return false;
-    // A region no way of filling paints within a second is damage; the
-    // fill tool's regions, traced on a board, stay far inside.
-    const FillCost::Shape zoomed = zoomedShape();
-    if (!FillCost::bearable(zoomed))
-        return false;
-    FWorstDraw = FillCost::worstDraw(zoomed, manyLongEdges(usedCount()));
+    // What the region costs to paint is paid where it is shown, not here:
+    // a region Zoom In has scaled up is still the fill the tool made.
     return true;
 }
 
@@ -484,30 +479,6 @@ double FillFigure::worstDraw() const
     if (FWorstDraw < 0)
         FWorstDraw = FillCost::worstDraw(zoomedShape(), manyLongEdges(usedCount()));
     return FWorstDraw;
-}
-
-double FillFigure::worstDrawOf(const FigureContainer *fc)
-{
-    double cost = 0;
-    if (fc) {
-        for (const BaseFigure *f : fc->getABFList()) {
-            if (f && f->getFigureType() == FigureType::FillFigure)
-                cost += static_cast<const FillFigure *>(f)->worstDraw();
-        }
-    }
-    return cost;
-}
-
-bool FillFigure::bearableTogether(std::initializer_list<const QList<FigureContainer *> *> lists)
-{
-    double cost = 0;
-    for (const QList<FigureContainer *> *list : lists) {
-        if (!list)
-            continue;
-        for (const FigureContainer *fc : *list)
-            cost += worstDrawOf(fc);
-    }
-    return cost <= FillCost::kMostTogether;
 }
 
 void FillFigure::toDraw_MouseDown(QPainter *, QPointF)

@@ -7,10 +7,7 @@
 #include <QPainterPath>
 #include <QPolygonF>
 
-#include <initializer_list>
-
 class CFillAttributeClass;
-class FigureContainer;
 
 // A region found by the fill tool, kept as the points of its path with the
 // indexes at which its subpaths start, painted with its own copy of a fill.
@@ -30,12 +27,6 @@ public:
     // zoom, the cheapest way (FillCost::worstDraw), from its points and the
     // rows its edges cross: the same on every machine.
     double worstDraw() const;
-    // What the fill figures of the container cost together by worstDraw.
-    static double worstDrawOf(const FigureContainer *fc);
-    // Whether the fill figures of the containers in the lists may be painted
-    // together (FillCost::kMostTogether): a page (both its layers) or an
-    // object the readers take.
-    static bool bearableTogether(std::initializer_list<const QList<FigureContainer *> *> lists);
 
     BaseFigure *Clone() override;
     int getFigureType() const override { return FigureType::FillFigure; }

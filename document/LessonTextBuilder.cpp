@@ -3,7 +3,6 @@
 #include "document/LessonHtml.h"
 #include "document/LessonTextModel.h"
 #include "document/LessonTextWidgets.h"
-#include "document/TextCost.h"
 
 #include <QTextBlock>
 #include <QTextCursor>
@@ -147,16 +146,11 @@ bool buildDocument(QTextDocument *document, const QString &html, Overflow overfl
     return true;
 }
 
-void buildWithinBudget(QTextDocument *document, const QString &html, double narrowest)
-{
-    buildDocument(document, html, Overflow::Cut);
-    if (TextCost::documentCost(document, narrowest) > TextCost::kBudget)
-        document->setPlainText(TextCost::affordablePart(document->toPlainText(), TextCost::kLargestPixels, narrowest));
-}
-
-QTextDocumentFragment fragment(const QString &html, QTextDocument *into)
+QTextDocumentFragment fragment(const QString &html, QTextDocument *into, bool *complete)
 {
     const Model model = read(html);
+    if (complete)
+        *complete = model.complete;
     LessonTextDocument built;
     build(&built, model);
     if (into)

@@ -15,13 +15,9 @@ enum class Overflow { Refuse, Cut };
 // document empty and gives false.
 bool buildDocument(QTextDocument *document, const QString &html, Overflow overflow);
 
-// Lesson HTML built as with Cut, to be shown on lines no narrower than
-// `narrowest` pixels: HTML whose layout there would cost more than a text
-// may is shown as the start of its plain text that does not.
-void buildWithinBudget(QTextDocument *document, const QString &html, double narrowest);
-
 // Lesson HTML as a fragment to insert at a cursor (a paste), cut to the
 // bounds; the pictures it holds are given to `into`, where it is inserted.
-QTextDocumentFragment fragment(const QString &html, QTextDocument *into = nullptr);
+// `complete`, when given, tells whether nothing had to be cut.
+QTextDocumentFragment fragment(const QString &html, QTextDocument *into = nullptr, bool *complete = nullptr);
 
 } // namespace LessonHtml

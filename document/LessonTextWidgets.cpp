@@ -2,7 +2,10 @@
 
 #include "document/LessonHtml.h"
 #include "document/LessonTextModel.h"
+#include "document/TextRecording.h"
 
+#include <QInputMethodEvent>
+#include <QKeyEvent>
 #include <QMimeData>
 #include <QTextCursor>
 #include <QTextDocumentFragment>
@@ -32,22 +35,91 @@ void LessonTextEdit::insertFromMimeData(const QMimeData *source)
     if (!source || isReadOnly())
         return;
     QTextDocumentFragment fragment;
-    bool found = false;
+    bool complete = true;
+    bool rich = true;
     if (acceptRichText() && source->hasFormat(QStringLiteral("application/x-qrichtext"))) {
         // Qt's own rich-text copy: UTF-8 HTML without its mark.
         fragment = LessonHtml::fragment(QStringLiteral("<meta name=\"qrichtext\" content=\"1\" />")
                                             + QString::fromUtf8(source->data(QStringLiteral("application/x-qrichtext"))),
-                                        document());
-        found = true;
+                                        document(), &complete);
     } else if (acceptRichText() && source->hasHtml()) {
-        fragment = LessonHtml::fragment(source->html(), document());
-        found = true;
+        fragment = LessonHtml::fragment(source->html(), document(), &complete);
     } else if (source->hasText()) {
-        fragment = QTextDocumentFragment::fromPlainText(source->text().left(LessonHtml::kMaxText));
-        found = true;
-    }
-    if (!found)
+        rich = false;
+        const QString text = source->text();
+        // Paragraph breaks are no text to the reader; the whole check
+        // follows the insertion.
+        complete = text.size() - text.count(QLatin1Char('\n')) <= LessonHtml::kMaxText;
+        if (complete)
+            fragment = QTextDocumentFragment::fromPlainText(text);
+    } else {
         return;
-    textCursor().insertFragment(fragment);
+    }
+    // Plain text is taken whole or not at all; rich text as the model holds
+    // it, within the bounds all together. Nothing is cut without a word.
+    if ((!complete && !rich) || !insertWithin(fragment)) {
+        emit entryRefused();
+        return;
+    }
     ensureCursorVisible();
+    if (!complete)
+        emit entryCut();
+}
+
+bool LessonTextEdit::roomFor(qsizetype added, int paragraphs) const
+{
+    const QTextDocument *d = document();
+    const QTextCursor cursor = textCursor();
+    // Every paragraph ends in a mark the reader does not count as text.
+    const qsizetype text = d->characterCount() - d->blockCount();
+    const qsizetype selected = cursor.selectionEnd() - cursor.selectionStart();
+    return text - selected + added <= LessonHtml::kMaxText && d->blockCount() + paragraphs <= LessonHtml::kMaxBlocks;
+}
+
+bool LessonTextEdit::insertWithin(const QTextDocumentFragment &fragment)
+{
+    if (fragment.isEmpty())
+        return true;
+    QTextDocument *d = document();
+    const int before = d->availableUndoSteps();
+    QTextCursor cursor = textCursor();
+    cursor.beginEditBlock();
+    cursor.insertFragment(fragment);
+    cursor.endEditBlock();
+    setTextCursor(cursor);
+    if (TextRecording::withinReaderBounds(d))
+        return true;
+    // The paste's own step, and only it, is taken back; the text is as it
+    // was, and nothing is left to redo.
+    if (d->availableUndoSteps() > before)
+        d->undo();
+    d->clearUndoRedoStacks(QTextDocument::RedoStack);
+    return false;
+}
+
+void LessonTextEdit::keyPressEvent(QKeyEvent *event)
+{
+    const QString text = event->text();
+    const bool paragraph = event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter;
+    // Keys that edit or move (Backspace, Delete, Escape) bring control
+    // characters, and shortcuts modifiers; neither adds text.
+    const bool typed = !isReadOnly() && !text.isEmpty()
+        && (paragraph || text.at(0) == QLatin1Char('\t') || text.at(0).category() != QChar::Other_Control)
+        && !(event->modifiers() & (Qt::ControlModifier | Qt::MetaModifier));
+    if (typed && !roomFor(paragraph ? 0 : text.size(), paragraph ? 1 : 0)) {
+        event->accept();
+        emit entryRefused();
+        return;
+    }
+    QTextEdit::keyPressEvent(event);
+}
+
+void LessonTextEdit::inputMethodEvent(QInputMethodEvent *event)
+{
+    if (!isReadOnly() && !event->commitString().isEmpty() && !roomFor(event->commitString().size(), 0)) {
+        event->accept();
+        emit entryRefused();
+        return;
+    }
+    QTextEdit::inputMethodEvent(event);
 }

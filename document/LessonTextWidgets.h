@@ -18,13 +18,34 @@ protected:
 };
 
 // A rich-text box for lesson text: its document loads no resource, and
-// whatever is pasted or dropped into it is built from the model.
+// whatever is pasted or dropped into it is built from the model. It holds its
+// text within the bounds the lesson reader holds text to
+// (TextRecording::withinReaderBounds), so that what it takes always opens
+// again: an entry that would pass them is not taken, whole, and
+// entryRefused() is emitted for the editor to say so. Rich text pasted from
+// elsewhere keeps what the model holds of it (tables nested no deeper, no
+// more runs or pictures than the bounds allow); when that leaves anything
+// out, entryCut() is emitted, and Undo takes the paste back.
 class LessonTextEdit : public QTextEdit
 {
     Q_OBJECT
 public:
     explicit LessonTextEdit(QWidget *parent = nullptr);
 
+signals:
+    void entryRefused();
+    void entryCut();
+
 protected:
     void insertFromMimeData(const QMimeData *source) override;
+    void keyPressEvent(QKeyEvent *event) override;
+    void inputMethodEvent(QInputMethodEvent *event) override;
+
+private:
+    // Whether `added` characters (and `paragraphs` paragraph breaks) put in
+    // place of the selection keep the text within the reader's length bounds.
+    bool roomFor(qsizetype added, int paragraphs) const;
+    // Inserts the fragment as one step, and takes the step back when the
+    // text then stands beyond the reader's bounds.
+    bool insertWithin(const QTextDocumentFragment &fragment);
 };

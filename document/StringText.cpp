@@ -2,7 +2,7 @@
 
 #include "document/DocStream.h"
 #include "document/FigureAlpha.h"
-#include "document/TextCost.h"
+#include "document/LessonHtml.h"
 #include "document/TextRecording.h"
 
 #include <QPainter>
@@ -165,11 +165,9 @@ bool StringText::LoadFromStream(QDataStream *stream, float)
     FPicture = new QPicture();
     if (length > 0)
         FPicture->setData(data.constData(), uint(length));
-    // The text is drawn from its HTML; text nested, sized or costing far
-    // beyond what the editor writes is damage. It is laid out when first
-    // drawn, not here: the page weighs its texts together before any of them
-    // is paid for.
+    // The text is drawn from its HTML; text longer, nested or sized beyond
+    // what the editor writes is damage. What laying it out costs is paid
+    // where it is shown, never weighed here: a text the editor took opens.
     layOutAgain();
-    FCost = TextRecording::layoutCost(FHtml, FEditFrame, QSizeF(FWidth, FHeight));
-    return DocStream::require(stream, *FCost >= 0 && *FCost <= TextCost::kBudget);
+    return DocStream::require(stream, LessonHtml::withinBounds(FHtml));
 }

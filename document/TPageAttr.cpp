@@ -14,7 +14,6 @@
 #include "document/FillCost.h"
 #include "document/FillFigure.h"
 #include "document/PictureReader.h"
-#include "document/TextCost.h"
 
 #include <QDateTime>
 #include <QFile>
@@ -764,31 +763,6 @@ bool TPageAttr::LoadBackBmp(QDataStream *stream, float version)
     return DocStream::ok(stream);
 }
 
-namespace {
-
-// What a container's figures cost together: its fills to paint and its
-// texts to lay out. One copy of its list, as every container of a page is
-// weighed when it is read.
-struct Weight
-{
-    double fills = 0;
-    qint64 text = 0;
-
-    void add(const FigureContainer *fc)
-    {
-        const QList<BaseFigure *> figures = fc->getABFList();
-        for (BaseFigure *figure : figures) {
-            if (!figure)
-                continue;
-            if (figure->getFigureType() == FigureType::FillFigure)
-                fills += static_cast<const FillFigure *>(figure)->worstDraw();
-            text += figure->layoutCost();
-        }
-    }
-};
-
-} // namespace
-
 bool TPageAttr::LoadFigureContainer(QDataStream *stream, float version, bool intoLabelList)
 {
     QList<FigureContainer *> *list = intoLabelList ? labelFCList : fcList;
@@ -797,15 +771,6 @@ bool TPageAttr::LoadFigureContainer(QDataStream *stream, float version, bool int
     in >> count;
     if (!DocStream::ok(stream) || !DocStream::countFits(stream, count, 4))
         return false;
-    // The fill figures of both layers are painted together, and their texts
-    // laid out when the page is shown: a page of more than either budget
-    // allows is refused as soon as its figures are read, before any is laid
-    // out.
-    Weight weight;
-    if (intoLabelList) {
-        for (const FigureContainer *fc : std::as_const(*fcList))
-            weight.add(fc);
-    }
     for (qint32 i = 0; i < count; ++i) {
         qint16 id = 0, zero = 0;
         in >> id;
@@ -818,9 +783,6 @@ bool TPageAttr::LoadFigureContainer(QDataStream *stream, float version, bool int
         const bool loaded = fc->LoadFromStream(stream, version);
         list->append(fc);
         if (!loaded || !DocStream::ok(stream))
-            return false;
-        weight.add(fc);
-        if (weight.fills > FillCost::kMostTogether || !DocStream::require(stream, weight.text <= TextCost::kPageBudget))
             return false;
     }
     return true;

@@ -178,28 +178,53 @@ QPicture *record(QTextDocument *document)
     return picture;
 }
 
-QString boundedHtml(QTextDocument *document)
+namespace {
+
+// withinReaderBounds, handing back the HTML it read.
+bool fits(QTextDocument *document, QString *html)
 {
+    if (document->textWidth() <= 0)
+        document->setTextWidth(kDroppedTextWidth);
+    const QSizeF size = document->size();
+    if (!sane(size.width(), kMaxTextExtent) || !sane(size.height(), kMaxTextExtent))
+        return false;
+    *html = document->toHtml();
+    return LessonHtml::withinBounds(*html);
+}
+
+} // namespace
+
+bool withinReaderBounds(QTextDocument *document)
+{
+    QString html;
+    return fits(document, &html);
+}
+
+QString boundedHtml(QTextDocument *document, bool *cut)
+{
+    if (cut)
+        *cut = false;
     giveRunsTheirFont(document);
-    QString html = document->toHtml();
-    // The reader's view of it: the HTML laid out again without a frame and
-    // in the narrowest frame the editor has, where it costs the most and
-    // stands the tallest.
-    const QSize narrowestFrame(kNarrowestEditFrame, 60);
-    const auto reads = [&](const QString &h) { return layOut(h, QSize(-1, -1), QSizeF()) && layOut(h, narrowestFrame, QSizeF()); };
-    if (reads(html))
+    // What the text costs to lay out is no bound: the board pays that where
+    // the text is shown.
+    QString html;
+    if (fits(document, &html))
         return html;
+    // The editor holds its text within the reader's bounds as it is entered
+    // (LessonTextEdit); text that grew past them all the same (set larger or
+    // narrower afterwards) is kept as its plain text, as much as the reader
+    // takes, and the caller says so.
+    if (cut)
+        *cut = true;
     QString plain = TextCost::streamSafe(document->toPlainText());
     // Room for the markup of the plain paragraphs.
     plain.truncate(LessonHtml::kMaxText / 2);
-    // Cut as if at the largest size the editor sets, whatever size it reads
-    // back at, and shorter still while it stands too tall to read.
-    plain = TextCost::affordablePart(plain, TextCost::kLargestPixels, textWidthInFrameScrolled(kNarrowestEditFrame));
     for (;;) {
         document->setPlainText(plain);
-        html = document->toHtml();
-        if (plain.isEmpty() || reads(html))
+        if (fits(document, &html))
             return html;
+        if (plain.isEmpty())
+            return document->toHtml();
         plain.truncate(plain.size() / 2);
         if (!plain.isEmpty() && plain.back().isHighSurrogate())
             plain.chop(1);
@@ -210,10 +235,6 @@ std::unique_ptr<QTextDocument> layOut(const QString &html, QSize editFrame, QSiz
 {
     std::unique_ptr<QTextDocument> document = parsed(html);
     if (!document)
-        return nullptr;
-    // What laying it out would cost is known before it is paid: text beyond
-    // the budget is refused without being laid out.
-    if (estimate(document.get(), editFrame, recorded) > TextCost::kBudget)
         return nullptr;
     document->setTextWidth(editorWidth(document.get(), editFrame, recorded));
     const QSizeF size = document->size();

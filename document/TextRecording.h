@@ -24,21 +24,34 @@ QSize tightSize(QTextDocument *document);
 // The rendered text recorded as a picture cropped to its tight size.
 QPicture *record(QTextDocument *document);
 
-// The document's HTML, within the bounds the reader holds lesson text to: a
-// document beyond them (a huge or deeply nested paste, a font of thousands
-// of points) is first cut to its plain text, at most as long as those
-// bounds allow, so that what is written always opens again.
-QString boundedHtml(QTextDocument *document);
+// The tallest or widest a text may stand laid out: a page's objects stay
+// within the coordinates a lesson reader takes (DocStream::MaxStoredReal),
+// with room for Zoom In.
+constexpr double kMaxTextExtent = 5.0e5;
+
+// Whether the document, laid out at its own width (kDroppedTextWidth when
+// it has none), is within the bounds the reader holds lesson text to: its
+// HTML within LessonHtml's, its extent within kMaxTextExtent. What it costs
+// to lay out is no bound.
+bool withinReaderBounds(QTextDocument *document);
+
+// The document's HTML, within the bounds the reader holds lesson text to,
+// so that what is written always opens again. The editor keeps its text
+// within them as it is entered; a document beyond them all the same is
+// first cut to its plain text, at most as long as those bounds allow, and
+// `cut`, when given, says so, for the caller to tell the teacher.
+QString boundedHtml(QTextDocument *document, bool *cut = nullptr);
 
 // A lesson's HTML laid out in a document that loads no resource, as the
 // editor laid it out in an editor frame of `editFrame` (natural width when
 // the frame has none) for a recording of `recorded` size. Null when the
-// HTML, or what it lays out, is beyond the bounds lesson text is held to.
+// HTML, or what it lays out, is beyond the bounds lesson text is held to;
+// never for what laying it out costs.
 std::unique_ptr<QTextDocument> layOut(const QString &html, QSize editFrame, QSizeF recorded);
 
 // What laying the HTML out as layOut does costs (TextCost), known before
-// any of it is paid; -1 when the HTML is beyond the bounds lesson text is
-// held to. layOut refuses text that costs more than TextCost::kBudget.
+// any of it is paid, so that a painter can choose where to pay it; -1 when
+// the HTML is beyond the bounds lesson text is held to.
 qint64 layoutCost(const QString &html, QSize editFrame, QSizeF recorded);
 
 // Draws laid-out text at the painter's origin within `clip`, as its

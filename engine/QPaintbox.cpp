@@ -487,10 +487,8 @@ void QPaintbox::toOpenLink(FigureContainer *container)
         // The message is a line from the lesson, with the markup the teacher
         // typed into it: shown formatted, as the lesson-text reader builds it.
         auto message = std::make_unique<LessonTextDocument>();
-        // The box shows it at least 120 pixels wide, less its scroll bar.
-        constexpr double kNarrowestMessage = 100;
-        LessonHtml::buildWithinBudget(message.get(), container->getLinkMsgInfo().left(CMessageBox::kMaxLinkMessage),
-                                      kNarrowestMessage);
+        LessonHtml::buildDocument(message.get(), container->getLinkMsgInfo().left(CMessageBox::kMaxLinkMessage),
+                                  LessonHtml::Overflow::Cut);
         box.promptLinkMessageBox(langText(QStringLiteral("MessageBox"), QStringLiteral("passWordTittle")),
                                  std::move(message));
         return;

@@ -51,14 +51,26 @@ void TGolbalManager::toInsertOneStrObj(const QString &text, const QPoint &at)
     LessonTextEdit editor;
     QTextDocument *document = editor.document();
     document->setDefaultFont(editor.font());
-    // Dropped rich text passes the sanitiser; what is beyond its bounds is cut.
-    if (Qt::mightBeRichText(text))
-        LessonHtml::buildDocument(document, text, LessonHtml::Overflow::Cut);
-    else
-        editor.setPlainText(text.left(LessonHtml::kMaxText / 2));
-    const QString html = TextRecording::boundedHtml(document);
+    // Dropped rich text passes the sanitiser, which keeps what a text box
+    // holds of it; plain text longer than a text box holds is not taken.
+    // Either way the teacher is told.
+    if (Qt::mightBeRichText(text)) {
+        if (!LessonHtml::buildDocument(document, text, LessonHtml::Overflow::Refuse)) {
+            LessonHtml::buildDocument(document, text, LessonHtml::Overflow::Cut);
+            CTextEditForm::sayPasteCut();
+        }
+    } else if (text.size() - text.count(QLatin1Char('\n')) > LessonHtml::kMaxText) {
+        CTextEditForm::sayTextBoxFull();
+        return;
+    } else {
+        editor.setPlainText(text);
+    }
     // At the width the board lays dropped text out at again when it draws it.
     document->setTextWidth(TextRecording::kDroppedTextWidth);
+    bool cut = false;
+    const QString html = TextRecording::boundedHtml(document, &cut);
+    if (cut)
+        CTextEditForm::sayTextShortened(document->toPlainText().size());
     QPicture *picture = CTextEditForm::recordPicture(document);
     const QRect bounds = picture->boundingRect();
     auto *figure = new StringText(html, picture, float(at.x()), float(at.y()),

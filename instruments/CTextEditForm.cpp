@@ -2,6 +2,7 @@
 
 #include "instruments/CFontToolBar.h"
 #include "services/CFileSaveOpenDialog.h"
+#include "services/CMessageBox.h"
 #include "document/TextRecording.h"
 #include "services/FileUtility.h"
 #include "document/LessonHtml.h"
@@ -14,6 +15,7 @@
 #include <QCoreApplication>
 #include <QFile>
 #include <QKeyEvent>
+#include <QLocale>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPicture>
@@ -29,6 +31,7 @@
 std::function<QColor()> CTextEditForm::colourPicker;
 std::function<QString()> CTextEditForm::importFilePicker;
 std::function<QWidget *()> CTextEditForm::windowModeCanvas;
+std::function<void(const QString &)> CTextEditForm::notice;
 
 CTextEditForm::CTextEditForm(QWidget *parent) : QWidget(parent), ui(new Ui::CTextEditForm)
 {
@@ -58,6 +61,8 @@ CTextEditForm::CTextEditForm(QWidget *parent) : QWidget(parent), ui(new Ui::CTex
             &CTextEditForm::currentCharFormatChanged);
     connect(ui->textEdit, &QTextEdit::cursorPositionChanged, this,
             &CTextEditForm::cursorPositionChanged);
+    connect(ui->textEdit, &LessonTextEdit::entryRefused, this, &CTextEditForm::sayTextBoxFull);
+    connect(ui->textEdit, &LessonTextEdit::entryCut, this, &CTextEditForm::sayPasteCut);
     ui->frmControl->installEventFilter(this);
     setTabOrder(ui->textEdit, ui->frmControl);
     setTabOrder(ui->frmControl, this);
@@ -73,6 +78,31 @@ CTextEditForm::~CTextEditForm()
 QTextEdit *CTextEditForm::textEdit() const
 {
     return ui->textEdit;
+}
+
+void CTextEditForm::tell(const QString &text)
+{
+    if (notice) {
+        notice(text);
+        return;
+    }
+    CMessageBox box;
+    box.warningMessageBox(CMessageBox::messageText(QStringLiteral("Hint")), text);
+}
+
+void CTextEditForm::sayTextBoxFull()
+{
+    tell(CMessageBox::messageText(QStringLiteral("TextBoxFull")).arg(QLocale().toString(LessonHtml::kMaxText)));
+}
+
+void CTextEditForm::sayPasteCut()
+{
+    tell(CMessageBox::messageText(QStringLiteral("PasteCut")).arg(QLocale().toString(LessonHtml::kMaxText)));
+}
+
+void CTextEditForm::sayTextShortened(qsizetype kept)
+{
+    tell(CMessageBox::messageText(QStringLiteral("TextShortened")).arg(QLocale().toString(kept)));
 }
 
 void CTextEditForm::mergeFormatOnWordOrSelection(const QTextCharFormat &format)
@@ -210,27 +240,29 @@ bool CTextEditForm::loadTextFile(const QString &path)
     const std::optional<QStringConverter::Encoding> found = QStringConverter::encodingForHtml(bytes);
     QStringDecoder decoder(found.value_or(QStringConverter::Utf8));
     const QString text = decoder.decode(bytes);
-    // A file far longer or deeper than any text the board writes, or one
-    // that would cost more to lay out in this editor than a lesson's text
-    // may, is not taken.
-    const double narrowest = TextRecording::textWidthInFrameScrolled(TextRecording::kNarrowestEditFrame);
+    // A file longer or deeper than a text box holds is not taken, and the
+    // teacher is told; what it costs to lay out is paid where it is shown.
     if (Qt::mightBeRichText(text)) {
         LessonTextDocument built;
+        built.setDefaultFont(ui->textEdit->document()->defaultFont());
+        built.setTextWidth(ui->textEdit->document()->textWidth());
         if (!LessonHtml::buildDocument(&built, text, LessonHtml::Overflow::Refuse)
-            || TextCost::documentCost(&built, narrowest) > TextCost::kBudget)
+            || !TextRecording::withinReaderBounds(&built)) {
+            sayTextBoxFull();
             return false;
+        }
         return LessonHtml::buildDocument(ui->textEdit->document(), text, LessonHtml::Overflow::Refuse);
     }
-    if (text.size() > LessonHtml::kMaxText)
-        return false;
     QString plain = text;
     if (!found) {
         const int zero = bytes.indexOf('\0');
         plain = QString::fromUtf8(zero < 0 ? bytes : bytes.left(zero));
     }
     plain = TextCost::streamSafe(plain);
-    if (!TextCost::affordable(plain, TextCost::kLargestPixels, narrowest))
+    if (plain.size() > LessonHtml::kMaxText) {
+        sayTextBoxFull();
         return false;
+    }
     ui->textEdit->setPlainText(plain);
     return true;
 }
@@ -259,7 +291,12 @@ void CTextEditForm::setHtmlStr(const QString &html)
 QString CTextEditForm::getHtmlStr(bool reload)
 {
     QTextDocument *document = ui->textEdit->document();
-    const QString html = TextRecording::boundedHtml(document);
+    bool cut = false;
+    const QString html = TextRecording::boundedHtml(document, &cut);
+    // Only a text made larger after it was entered (a bigger size, a
+    // narrower box) comes here beyond the bounds: the teacher hears of it.
+    if (cut)
+        sayTextShortened(document->toPlainText().size());
     if (reload)
         LessonHtml::buildDocument(document, html, LessonHtml::Overflow::Refuse);
     return html;

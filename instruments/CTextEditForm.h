@@ -73,6 +73,16 @@ public:
     // The canvas that hosts editors while the board annotates the desktop,
     // or null; set by the board engine.
     static std::function<QWidget *()> windowModeCanvas;
+    // Shows the editor's word to the teacher (a text that does not fit);
+    // a warning box when unset.
+    static std::function<void(const QString &)> notice;
+    // Tells the teacher that a text was not taken: a text box holds no more
+    // than the lesson reader takes. Also said for text dropped on the board.
+    static void sayTextBoxFull();
+    // Tells the teacher that a text was kept shortened to `kept` characters.
+    static void sayTextShortened(qsizetype kept);
+    // Tells the teacher that part of a paste was left out.
+    static void sayPasteCut();
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
@@ -87,6 +97,7 @@ public slots:
 private:
     // The zone of the border under (x, y), or -1 inside the inner rectangle.
     int zoneAt(int x, int y) const;
+    static void tell(const QString &text);
 
     Ui::CTextEditForm *ui;
     CFontToolBar *m_fontBar = nullptr;

@@ -150,8 +150,8 @@ QPointF pileCorner(int i, double rows)
     return QPointF(760 + i % 7, rows > 540 ? 0.5 : 534);
 }
 
-// The most copies of a zigzag of 300 edges of `rows` rows the reader still
-// takes, piled on one another.
+// The most copies of a zigzag of 300 edges of `rows` rows, piled on one
+// another, that the estimate says the mask fills in time.
 int mostCopies(double rows)
 {
     int low = 1, high = 1;
@@ -257,7 +257,7 @@ class TestFillCost : public QObject
 private slots:
     void worstCasesPaintWithinASecond_data();
     void worstCasesPaintWithinASecond();
-    void readerBoundFollowsTheEstimate();
+    void figuresPastTheEstimateOpen();
     void fillToolRegionsReadBackAndPaintInTime_data();
     void fillToolRegionsReadBackAndPaintInTime();
 };
@@ -295,11 +295,14 @@ void TestFillCost::worstCasesPaintWithinASecond()
     QVERIFY(inked(board) > 100);
 }
 
-void TestFillCost::readerBoundFollowsTheEstimate()
+void TestFillCost::figuresPastTheEstimateOpen()
 {
-    // Zigzags piled on one another, as many as the reader takes and one more,
-    // short and as tall as the board: the last one taken paints in time as
-    // stored and zoomed 8 times about its middle, and one more is refused.
+    // Zigzags piled on one another, as many as the estimate says the mask
+    // fills in time and more, short and as tall as the board: the last one
+    // within it paints in time as stored and zoomed 8 times about its
+    // middle, and the reader, which refuses no fill for its cost, takes
+    // one more whole too (painting it is left to drawing off the board's
+    // thread).
     for (const double rows : {12.0, 1079.0}) {
         const int most = mostCopies(rows);
         QVERIFY(most > 1);
@@ -313,8 +316,10 @@ void TestFillCost::readerBoundFollowsTheEstimate()
             QVERIFY2(ms < kPaintBoundMs,
                      qPrintable(QStringLiteral("%1 copies of %2 rows, zoom %3: %4 ms").arg(most).arg(rows).arg(zoom).arg(ms)));
         }
-        auto refused = figureOf(piled(most + 1, rows));
-        QVERIFY2(!readBack(*refused), qPrintable(QStringLiteral("%1 copies of %2 rows taken").arg(most + 1).arg(rows)));
+        auto past = figureOf(piled(most + 1, rows));
+        auto pastRead = readBack(*past);
+        QVERIFY2(pastRead, qPrintable(QStringLiteral("%1 copies of %2 rows refused").arg(most + 1).arg(rows)));
+        QCOMPARE(pastRead->getCount(), past->getCount());
     }
 }
 

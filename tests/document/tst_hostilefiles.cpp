@@ -521,12 +521,12 @@ void TestHostileFiles::openUnderBounds_data()
         row(qPrintable(QStringLiteral("plane shape %1 to a far point paints in time").arg(style)),
             lessonWith(farPlaneShape(style, FreehandPen::MaxToolWidth)), true, true);
     row("chart of 100,000 ticks squashed flat paints in time", lessonWith(chartSquashedFlat()), true, true);
-    // The longest such cells the page's budget for laying out text lets
-    // open, and longer ones.
+    // Cells of text no font has, as long as the old page budget for laying
+    // out text let open and longer: what text costs refuses nothing.
     row("table of 400 cells of 1,600 letters no font has paints in time", lessonWith(tableOfUncoveredText(1600)),
         true, true);
-    row("table of 400 cells of 2,000 letters no font has is refused", lessonWith(tableOfUncoveredText(2000)),
-        true, false);
+    row("table of 400 cells of 2,000 letters no font has opens and paints in time",
+        lessonWith(tableOfUncoveredText(2000)), true, true);
     row("group of 2,000 thin strokes crossing the board paints in time", lessonWith(groupOfCrossingStrokes(2000)),
         true, true);
     row("group of 2,000 strokes of 20 points jumping across the board paints in time",

@@ -26,12 +26,13 @@
 #include <cmath>
 #include <memory>
 
-// The fill figures of a page share one budget a paint, and the readers
-// refuse a page whose fills could not be painted together within a second
-// even the cheapest way. Held here to processor time and memory with lessons
-// of many fills each as costly as one may be, and to what the fill tool and
-// the writer make: such pages read back, and paint as before while within
-// the budget.
+// The fill figures of a page share one budget a paint. The readers refuse
+// no page for what its fills cost: lessons of many fills each as costly as
+// one may be, and what the fill tool and the writer make, read back whole.
+// Pages whose fills could be painted together within a second the cheapest
+// way (FillFigure::worstDraw within FillCost::kMostTogether, the bound the
+// reader once held) are held here to painting within processor time and
+// memory; costlier pages are left to drawing off the board's thread.
 
 namespace {
 
@@ -110,10 +111,22 @@ double chargedCost(const FillFigure *figure)
     return tiles < whole ? FillCost::kTilesAtWorst * tiles : whole;
 }
 
-// Whether the reader takes a page of the figures; they are deleted.
-bool pageTaken(const QList<FigureContainer *> &figures)
+// What the fill figures of the containers cost together painted the
+// cheapest way at any zoom.
+double worstDrawOf(const QList<FigureContainer *> &figures)
 {
-    return opened(HostileFills::lessonOf({figures})) != nullptr;
+    double cost = 0;
+    for (const FigureContainer *fc : figures)
+        for (const BaseFigure *f : fc->getABFList())
+            if (f->getFigureType() == FigureType::FillFigure)
+                cost += static_cast<const FillFigure *>(f)->worstDraw();
+    return cost;
+}
+
+// Whether the page's fills may be painted together within a second.
+bool paintsInTime(TPageAttr *page)
+{
+    return worstDrawOf(*page->getFCList()) <= FillCost::kMostTogether;
 }
 
 // An ink drawing of the given kind on a white board, as pens leave it.
@@ -273,10 +286,12 @@ class TestPageFills : public QObject
     Q_OBJECT
 
 private slots:
-    void hostileLessonsAreRefusedOrPaintInTime_data();
-    void hostileLessonsAreRefusedOrPaintInTime();
-    void pageBoundFollowsTheEstimate_data();
-    void pageBoundFollowsTheEstimate();
+    void hostileLessonsOpenAndPaintInTime_data();
+    void hostileLessonsOpenAndPaintInTime();
+    void pagesPastTheEstimateOpen_data();
+    void pagesPastTheEstimateOpen();
+    void everydayFillPagesOpen_data();
+    void everydayFillPagesOpen();
     void fillToolPagesReadBack_data();
     void fillToolPagesReadBack();
     void cheaperWayOnlyBeyondTheBudget();
@@ -285,7 +300,7 @@ private:
     QTemporaryDir m_dir;
 };
 
-void TestPageFills::hostileLessonsAreRefusedOrPaintInTime_data()
+void TestPageFills::hostileLessonsOpenAndPaintInTime_data()
 {
     QTest::addColumn<int>("shape");
     QTest::addColumn<int>("count");
@@ -297,29 +312,34 @@ void TestPageFills::hostileLessonsAreRefusedOrPaintInTime_data()
         QTest::addRow("every shape, %d fills", count) << -1 << count;
 }
 
-void TestPageFills::hostileLessonsAreRefusedOrPaintInTime()
+void TestPageFills::hostileLessonsOpenAndPaintInTime()
 {
-    // Each lesson is refused, or opens with every page painted on the board
-    // (as stored and zoomed 8 times) and exported as a picture and as PDF,
-    // each within kPageBoundMs of processor time, in under a GiB.
+    // Each lesson opens whole within kPageBoundMs of processor time. Every page
+    // whose fills the estimate says may be painted together in time is
+    // painted on the board (as stored and zoomed 8 times) and exported as a
+    // picture and as PDF, each within kPageBoundMs, in under a GiB.
     QFETCH(int, shape);
     QFETCH(int, count);
     const QByteArray bytes = shape < 0 ? HostileFills::mixedLesson(count) : HostileFills::lesson(Shape(shape), count);
     QVERIFY(!bytes.isEmpty());
     CpuTimer cpu;
     std::unique_ptr<TPageAttrList> doc = opened(bytes);
-    QVERIFY2(cpu.elapsed() < kPageBoundMs, qPrintable(QStringLiteral("read in %1 ms").arg(cpu.elapsed())));
-    // One fill alone is what the reader has always taken, and a page of ten
-    // costs a fraction of what a page may.
-    if (count <= 10)
-        QVERIFY2(doc, "refused");
-    if (!doc)
-        return;
+    // Reading costs by the bytes, and a thousand spirals take 133 MB: a
+    // second for every 32 MB, fresh memory on a loaded machine included.
+    const qint64 readBoundMs = kPageBoundMs * std::max<qint64>(1, (bytes.size() >> 25) + 1);
+    QVERIFY2(cpu.elapsed() < readBoundMs, qPrintable(QStringLiteral("read in %1 ms").arg(cpu.elapsed())));
+    QVERIFY2(doc, "refused");
     CFileSave saver;
     saver.toSetPageList(doc.get());
     for (int i = 0; i < doc->getCount(); ++i) {
         TPageAttr *page = doc->getPageAttr(i);
         QCOMPARE(fillsOf(page).size(), count);
+        // One fill alone always paints in time, and a page of ten costs a
+        // fraction of what a page may.
+        if (count <= 10)
+            QVERIFY(paintsInTime(page));
+        if (!paintsInTime(page))
+            continue;
         for (const double zoom : {1.0, 8.0}) {
             QImage image = board();
             cpu.restart();
@@ -342,7 +362,7 @@ void TestPageFills::hostileLessonsAreRefusedOrPaintInTime()
     QVERIFY2(residentMiB() < kMemoryBoundMiB, qPrintable(QStringLiteral("%1 MiB").arg(residentMiB())));
 }
 
-void TestPageFills::pageBoundFollowsTheEstimate_data()
+void TestPageFills::pagesPastTheEstimateOpen_data()
 {
     QTest::addColumn<int>("shape");
     QTest::addColumn<int>("size");
@@ -352,30 +372,35 @@ void TestPageFills::pageBoundFollowsTheEstimate_data()
     QTest::newRow("small zigzags") << int(Shape::Zigzag) << 40;
 }
 
-void TestPageFills::pageBoundFollowsTheEstimate()
+void TestPageFills::pagesPastTheEstimateOpen()
 {
-    // As many copies of a fill as a page takes and one more: the last page
-    // taken paints within a second as stored and zoomed 8 times, and one
-    // more copy is refused.
+    // As many copies of a fill as may be painted together within a second
+    // and more: the page within the estimate paints within a second as
+    // stored and zoomed 8 times, and pages of one more copy, and of four
+    // times as many, open whole.
     QFETCH(int, shape);
     QFETCH(int, size);
     auto copies = [&](int n) { return HostileFills::fills(Shape(shape), n, size); };
-    auto taken = [&](int n) {
+    auto inTime = [&](int n) {
         const QList<FigureContainer *> figures = copies(n);
-        const bool ok = FillFigure::bearableTogether({&figures});
+        const bool ok = worstDrawOf(figures) <= FillCost::kMostTogether;
         qDeleteAll(figures);
         return ok;
     };
     int low = 1, high = 2;
-    QVERIFY(taken(low));
-    while (taken(high) && high < 100000)
+    QVERIFY(inTime(low));
+    while (inTime(high) && high < 100000)
         high *= 2;
     QVERIFY(high < 100000);
     while (high - low > 1) {
         const int mid = (low + high) / 2;
-        (taken(mid) ? low : high) = mid;
+        (inTime(mid) ? low : high) = mid;
     }
-    QVERIFY2(!pageTaken(copies(low + 1)), qPrintable(QStringLiteral("%1 copies taken").arg(low + 1)));
+    for (const int more : {low + 1, 4 * low + 1}) {
+        const std::unique_ptr<TPageAttrList> past = opened(HostileFills::lessonOf({copies(more)}));
+        QVERIFY2(past, qPrintable(QStringLiteral("%1 copies refused").arg(more)));
+        QCOMPARE(fillsOf(past->getPageAttr(0)).size(), more);
+    }
     std::unique_ptr<TPageAttrList> doc = opened(HostileFills::lessonOf({copies(low)}));
     QVERIFY2(doc, qPrintable(QStringLiteral("%1 copies refused").arg(low)));
     for (const double zoom : {1.0, 8.0}) {
@@ -385,6 +410,44 @@ void TestPageFills::pageBoundFollowsTheEstimate()
         QVERIFY2(cpu.elapsed() < kPageBoundMs,
                  qPrintable(QStringLiteral("%1 copies, zoom %2: %3 ms").arg(low).arg(zoom).arg(cpu.elapsed())));
     }
+}
+
+void TestPageFills::everydayFillPagesOpen_data()
+{
+    QTest::addColumn<QByteArray>("lesson");
+    QTest::addColumn<int>("count");
+    auto page = [](int count, double w, double h, bool circle, int style, int alpha) {
+        QList<FigureContainer *> figures;
+        for (int i = 0; i < count; ++i) {
+            QPainterPath region;
+            // Across the board, rows overlapping once it is full.
+            const QRectF r(20 + (i % 11) * (w + 10), 20 + ((i / 11) % 7) * (h + 10), w, h);
+            circle ? region.addEllipse(r) : region.addRect(r);
+            CFillAttributeClass fill(false);
+            fill.setFillStyle(style);
+            fill.setColorFillColor(QColor::fromHsv((i * 23) % 360, 200, 220, alpha));
+            auto *fc = new FigureContainer(new FillFigure(region, &fill));
+            fc->setRect();
+            fc->setSelected(false);
+            figures << fc;
+        }
+        return HostileFills::lessonOf({figures});
+    };
+    QTest::newRow("200 plain 160 x 120 rectangles") << page(200, 160, 120, false, 1, 255) << 200;
+    QTest::newRow("120 hatched circles") << page(120, 150, 150, true, 2, 255) << 120;
+    QTest::newRow("120 half-transparent circles") << page(120, 150, 150, true, 1, 128) << 120;
+}
+
+// Pages of everyday fills the reader once weighed as if zoomed eight times
+// more, and refused, open whole.
+void TestPageFills::everydayFillPagesOpen()
+{
+    QFETCH(QByteArray, lesson);
+    QFETCH(int, count);
+    QVERIFY(!lesson.isEmpty());
+    const std::unique_ptr<TPageAttrList> doc = opened(lesson);
+    QVERIFY2(doc, "refused");
+    QCOMPARE(fillsOf(doc->getPageAttr(0)).size(), count);
 }
 
 void TestPageFills::fillToolPagesReadBack_data()

@@ -67,7 +67,7 @@ void paintEveryPage(TPageAttrList &doc)
             if (fc->getLinkMsgInfo().trimmed().isEmpty())
                 continue;
             QTextDocument message;
-            LessonHtml::buildWithinBudget(&message, fc->getLinkMsgInfo().left(32767), 100);
+            LessonHtml::buildDocument(&message, fc->getLinkMsgInfo().left(32767), LessonHtml::Overflow::Cut);
             message.setTextWidth(100);
             QPainter painter(&board);
             QAbstractTextDocumentLayout::PaintContext context;
@@ -223,10 +223,12 @@ void TestTextCost::estimateFollowsTheEngine()
 }
 
 // Whatever the editor writes, in every frame it can be given and at every
-// size it sets, reads back: the writer cuts what the reader would refuse.
+// size it sets, reads back, and is written whole unless it stands beyond
+// what a page holds: what it costs to lay out no longer cuts it.
 void TestTextCost::writerOutputIsAccepted()
 {
     QRandomGenerator random(20261217);
+    int costlyKeptWhole = 0;
     for (int round = 0; round < 24; ++round) {
         const int length = round < 4 ? LessonHtml::kMaxText - 1 : int(random.bounded(1, LessonHtml::kMaxText));
         const double points = round % 3 == 0 ? LessonHtml::kMaxFontPoints
@@ -243,14 +245,50 @@ void TestTextCost::writerOutputIsAccepted()
         block.setLayoutDirection(round % 4 == 1 ? Qt::RightToLeft : Qt::LeftToRight);
         cursor.select(QTextCursor::Document);
         cursor.mergeBlockFormat(block);
-        const QString html = TextRecording::boundedHtml(&written);
-        const int frame = TextRecording::kNarrowestEditFrame + int(random.bounded(1800));
-        for (const QSize editFrame : {QSize(-1, -1), QSize(TextRecording::kNarrowestEditFrame, 60), QSize(frame, 104)})
-            QVERIFY2(TextRecording::layOut(html, editFrame, QSizeF(11, 11)) != nullptr,
-                     qPrintable(QStringLiteral("round %1: %2 characters at %3 pt in a frame %4 wide")
-                                    .arg(round).arg(length).arg(points).arg(editFrame.width())));
+        // Laid out as the editor lays it out, in a frame it can be given.
+        const QSize editFrame(TextRecording::kNarrowestEditFrame + int(random.bounded(1800)), 104);
+        written.setTextWidth(TextRecording::textWidthInFrameScrolled(editFrame.width()));
+        const bool standsWithin = written.size().height() <= TextRecording::kMaxTextExtent;
+        const bool costly = TextRecording::layoutCost(written.toHtml(), editFrame, QSizeF(11, 11)) > TextCost::kBudget;
+        const QString plain = written.toPlainText();
+        bool cut = true;
+        const QString html = TextRecording::boundedHtml(&written, &cut);
+        const QString where = QStringLiteral("round %1: %2 characters at %3 pt in a frame %4 wide")
+                                  .arg(round).arg(length).arg(points).arg(editFrame.width());
+        QVERIFY2(LessonHtml::withinBounds(html), qPrintable(where));
+        QVERIFY2(TextRecording::layOut(html, editFrame, QSizeF(11, 11)) != nullptr, qPrintable(where));
+        QCOMPARE(cut, !standsWithin);
+        if (!cut) {
+            LessonTextDocument read;
+            QVERIFY(LessonHtml::buildDocument(&read, html, LessonHtml::Overflow::Refuse));
+            QVERIFY2(read.toPlainText() == plain, qPrintable(where));
+            costlyKeptWhole += costly;
+        }
     }
-    // Ordinary text at the editor's limits is written whole.
+    // Texts the old estimate cut, laid out where they stand within a page,
+    // are now written whole.
+    for (const HostileTexts::Case &c : HostileTexts::cases(LessonHtml::kMaxText - 1)) {
+        LessonTextDocument written;
+        QTextCharFormat format;
+        format.setFontPointSize(12);
+        QTextCursor(&written).insertText(TextCost::streamSafe(c.text), format);
+        const QSize editFrame(1920, 1080);
+        written.setTextWidth(TextRecording::textWidthInFrameScrolled(editFrame.width()));
+        if (written.size().height() > TextRecording::kMaxTextExtent
+            || TextRecording::layoutCost(written.toHtml(), editFrame, QSizeF(11, 11)) <= TextCost::kBudget)
+            continue;
+        const QString plain = written.toPlainText();
+        bool cut = true;
+        const QString html = TextRecording::boundedHtml(&written, &cut);
+        QVERIFY2(!cut, c.name);
+        LessonTextDocument read;
+        QVERIFY(LessonHtml::buildDocument(&read, html, LessonHtml::Overflow::Refuse));
+        QVERIFY2(read.toPlainText() == plain, c.name);
+        ++costlyKeptWhole;
+    }
+    QVERIFY(costlyKeptWhole > 0);
+    // Ordinary text at the editor's limits, in an editor as wide as the
+    // board, is written whole.
     for (double points : {1.0, 12.0, 99.0}) {
         for (const QString &words : {QStringLiteral("board lesson "), QStringLiteral("\u05e9\u05dc\u05d5\u05dd \u05e1\u05e4\u05e8 "),
                                      QStringLiteral("\u6559\u5b66\u677f\u4e66")}) {
@@ -258,6 +296,7 @@ void TestTextCost::writerOutputIsAccepted()
             QTextCharFormat format;
             format.setFontPointSize(points);
             QTextCursor(&written).insertText(words.repeated(LessonHtml::kMaxText / 2 / words.size()), format);
+            written.setTextWidth(TextRecording::textWidthInFrameScrolled(1920));
             const QString plain = written.toPlainText();
             const QString html = TextRecording::boundedHtml(&written);
             LessonTextDocument read;
@@ -310,22 +349,47 @@ void TestTextCost::lessonsHoldingHostileText_data()
             << HostileTexts::lessonOf({HostileTexts::pageOf(HostileTexts::decorativeLine(c.text))});
 }
 
-// Each lesson is refused, or opens with every page painted, within a second
-// of processor time and a gigabyte.
+// Each lesson opens whole, reading within a second of processor time and a
+// gigabyte: the reader lays no text out. Its pages paint within a second
+// as well where the estimate puts their texts within what the reader once
+// took (a quarter of a second each, a second a page); costlier texts are
+// left to drawing off the board's thread.
 void TestTextCost::lessonsHoldingHostileText()
 {
     QFETCH(QByteArray, lesson);
     QVERIFY(!lesson.isEmpty());
     const double before = residentMiB();
     CpuTimer cpu;
-    {
-        QBuffer buffer(&lesson);
-        buffer.open(QIODevice::ReadOnly);
-        TPageAttrList doc;
-        if (CFileOpen::readDocument(&buffer, &doc, nullptr))
-            paintEveryPage(doc);
+    QBuffer buffer(&lesson);
+    buffer.open(QIODevice::ReadOnly);
+    TPageAttrList doc;
+    QVERIFY2(CFileOpen::readDocument(&buffer, &doc, nullptr), "refused");
+    QVERIFY2(cpu.elapsed() < kMostCpuMs, qPrintable(QStringLiteral("read in %1 ms").arg(cpu.elapsed())));
+    bool affordable = true;
+    for (int i = 0; i < doc.getCount(); ++i) {
+        qint64 page = 0;
+        for (FigureContainer *fc : *doc.getPageAttr(i)->getFCList()) {
+            for (BaseFigure *f : fc->getABFList()) {
+                affordable = affordable && f->layoutCost() <= TextCost::kBudget;
+                page += f->layoutCost();
+            }
+        }
+        affordable = affordable && page <= 4 * TextCost::kBudget;
+        // A link's message is shown whole in its box, laid out at its
+        // narrowest.
+        for (FigureContainer *fc : *doc.getPageAttr(i)->getFCList()) {
+            if (fc->getLinkMsgInfo().trimmed().isEmpty())
+                continue;
+            QTextDocument message;
+            LessonHtml::buildDocument(&message, fc->getLinkMsgInfo().left(32767), LessonHtml::Overflow::Cut);
+            affordable = affordable && TextCost::documentCost(&message, 100) <= TextCost::kBudget;
+        }
     }
-    QVERIFY2(cpu.elapsed() < kMostCpuMs, qPrintable(QStringLiteral("%1 ms").arg(cpu.elapsed())));
+    if (affordable) {
+        cpu.restart();
+        paintEveryPage(doc);
+        QVERIFY2(cpu.elapsed() < kMostCpuMs, qPrintable(QStringLiteral("painted in %1 ms").arg(cpu.elapsed())));
+    }
     QVERIFY(residentMiB() - before < kMostGrowthMiB);
 }
 

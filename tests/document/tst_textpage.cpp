@@ -24,7 +24,7 @@
 
 namespace {
 
-// What opening a page, or refusing it, may cost.
+// What opening a page may cost, and painting one of its costly texts.
 constexpr qint64 kMostCpuMs = 1000;
 
 // The lesson read back; null when the reader refuses it.
@@ -139,8 +139,8 @@ class TestTextPage : public QObject
 private slots:
     void initTestCase();
     void writtenPagesReadBack();
-    void textsOfAPageShareOneBudget_data();
-    void textsOfAPageShareOneBudget();
+    void pagesOfCostlyTextsOpen_data();
+    void pagesOfCostlyTextsOpen();
 };
 
 void TestTextPage::initTestCase()
@@ -207,10 +207,10 @@ void TestTextPage::writtenPagesReadBack()
     }
 }
 
-void TestTextPage::textsOfAPageShareOneBudget_data()
+void TestTextPage::pagesOfCostlyTextsOpen_data()
 {
     QTest::addColumn<QByteArray>("lesson");
-    QTest::addColumn<bool>("opens");
+    QTest::addColumn<int>("objects");
     QTest::addColumn<bool>("paint");
     const QSize frame(60, 60);
     // The texts, and whether a table cell of 500 pixels across the board
@@ -234,57 +234,63 @@ void TestTextPage::textsOfAPageShareOneBudget_data()
                 texts << HostileTexts::textObject(html, frame);
             return texts;
         };
-        QTest::addRow("%s, one text object", c.name) << HostileTexts::lessonOf({pageHolding(copies(1))}) << true << true;
-        QTest::addRow("%s, as many text objects as fit", c.name)
-            << HostileTexts::lessonOf({pageHolding(copies(fit))}) << true << false;
+        // Each text costs about a quarter of a second to lay out: the board
+        // pays that where it shows them (off its thread for pages of
+        // several), and the reader weighs none of it.
+        QTest::addRow("%s, one text object", c.name) << HostileTexts::lessonOf({pageHolding(copies(1))}) << 1 << true;
+        QTest::addRow("%s, as many text objects as the old page budget took", c.name)
+            << HostileTexts::lessonOf({pageHolding(copies(fit))}) << fit << false;
         QTest::addRow("%s, one text object more", c.name)
-            << HostileTexts::lessonOf({pageHolding(copies(fit + 1))}) << false << false;
-        QTest::addRow("%s, 20 text objects", c.name)
-            << HostileTexts::lessonOf({pageHolding(copies(20))}) << false << false;
+            << HostileTexts::lessonOf({pageHolding(copies(fit + 1))}) << fit + 1 << false;
+        QTest::addRow("%s, 20 text objects", c.name) << HostileTexts::lessonOf({pageHolding(copies(20))}) << 20 << false;
         QList<TPageAttr *> pages;
         for (int i = 0; i < 20; ++i)
             pages << pageHolding(copies(1));
-        QTest::addRow("%s, 20 pages of one text object each", c.name) << HostileTexts::lessonOf(pages) << true << false;
+        QTest::addRow("%s, 20 pages of one text object each", c.name) << HostileTexts::lessonOf(pages) << 1 << false;
         if (!hostile.value(QString::fromLatin1(c.name)))
             continue;
-        // Painting cuts a cell's text to what lays out within the budget:
-        // such a cell costs the budget, and the cells and texts of a page
-        // share it.
+        // Painting cuts a cell's text to what lays out within the budget.
         const auto cells = [&](int n) {
             QList<FigureContainer *> tables;
             for (int i = 0; i < n; ++i)
                 tables << HostileTexts::tableCell(c.text);
             return tables;
         };
-        QTest::addRow("%s, one table", c.name) << HostileTexts::lessonOf({pageHolding(cells(1))}) << true << true;
-        QTest::addRow("%s, four tables", c.name) << HostileTexts::lessonOf({pageHolding(cells(4))}) << true << false;
-        QTest::addRow("%s, five tables", c.name) << HostileTexts::lessonOf({pageHolding(cells(5))}) << false << false;
+        QTest::addRow("%s, one table", c.name) << HostileTexts::lessonOf({pageHolding(cells(1))}) << 1 << true;
+        QTest::addRow("%s, four tables", c.name) << HostileTexts::lessonOf({pageHolding(cells(4))}) << 4 << false;
+        QTest::addRow("%s, five tables", c.name) << HostileTexts::lessonOf({pageHolding(cells(5))}) << 5 << false;
         QTest::addRow("%s, a table of 400 cells", c.name)
             << HostileTexts::lessonOf({pageHolding({writtenTable(20, 20, QPointF(10, 10), QPointF(1900, 1000), 500,
                                                                  {c.text.left(2000)})})})
-            << false << false;
+            << 1 << false;
         QTest::addRow("%s, three tables and a text object", c.name)
-            << HostileTexts::lessonOf({pageHolding(cells(3) + copies(1))}) << true << false;
+            << HostileTexts::lessonOf({pageHolding(cells(3) + copies(1))}) << 4 << false;
         QTest::addRow("%s, three tables and two text objects", c.name)
-            << HostileTexts::lessonOf({pageHolding(cells(3) + copies(2))}) << false << false;
+            << HostileTexts::lessonOf({pageHolding(cells(3) + copies(2))}) << 5 << false;
     }
 }
 
-// A page is refused, or opens with its texts drawn, within a second of
-// processor time: the verdict is taken from what the texts hold before any
-// of them is laid out.
-void TestTextPage::textsOfAPageShareOneBudget()
+// A page of texts however costly to lay out opens whole, and reading it
+// lays none of them out: it takes a fraction of a second however many there
+// are. A page of one such text still paints within a second; pages of
+// several are left to drawing off the board's thread.
+void TestTextPage::pagesOfCostlyTextsOpen()
 {
     QFETCH(QByteArray, lesson);
-    QFETCH(bool, opens);
+    QFETCH(int, objects);
     QFETCH(bool, paint);
     QVERIFY(!lesson.isEmpty());
     CpuTimer cpu;
     const std::unique_ptr<TPageAttrList> doc = readBack(lesson);
-    QCOMPARE(bool(doc), opens);
-    if (doc && paint)
+    QVERIFY2(doc, "refused");
+    QVERIFY2(cpu.elapsed() < kMostCpuMs, qPrintable(QStringLiteral("read in %1 ms").arg(cpu.elapsed())));
+    for (int p = 0; p < doc->getCount(); ++p)
+        QCOMPARE(int(doc->getPageAttr(p)->getFCList()->size()), objects);
+    if (paint) {
+        cpu.restart();
         paintPage(doc->getPageAttr(0));
-    QVERIFY2(cpu.elapsed() < kMostCpuMs, qPrintable(QStringLiteral("%1 ms").arg(cpu.elapsed())));
+        QVERIFY2(cpu.elapsed() < kMostCpuMs, qPrintable(QStringLiteral("painted in %1 ms").arg(cpu.elapsed())));
+    }
 }
 
 QTEST_MAIN(TestTextPage)

@@ -457,10 +457,14 @@ private slots:
     }
 
     // HTML nested or sized far beyond the editor's own is neither laid out
-    // on opening nor taken from a file; a paste beyond the bounds is cut so
-    // that what is written opens again.
+    // on opening nor taken from a file, and the teacher is told; a text made
+    // beyond the bounds without the editor is kept as much as the reader
+    // takes, with a word, so that what is written opens again.
     void textBeyondTheBounds()
     {
+        QStringList notices;
+        CTextEditForm::notice = [&](const QString &text) { notices << text; };
+        const auto unset = qScopeGuard([] { CTextEditForm::notice = nullptr; });
         QTemporaryDir dir;
         QVERIFY(dir.isValid());
         const QStringList hostile = {QStringLiteral("<table><tr><td>").repeated(5000),
@@ -475,21 +479,29 @@ private slots:
             QVERIFY(out.open(QIODevice::WriteOnly | QIODevice::Truncate));
             out.write(html.toUtf8());
             out.close();
+            const qsizetype told = notices.size();
             QVERIFY(!editor.loadTextFile(file));
+            QCOMPARE(notices.size(), told + 1);
             QVERIFY2(clock.elapsed() < 2000, qPrintable(QString::number(clock.elapsed())));
         }
         CTextEditForm editor;
         editor.textEdit()->setPlainText(QString(100000, QLatin1Char('x')));
+        const qsizetype told = notices.size();
         const QString written = editor.getHtmlStr(true);
         QVERIFY(LessonHtml::withinBounds(written));
         QVERIFY(editor.getTextStr().size() > 1000);
+        QCOMPARE(notices.size(), told + 1);
     }
 
     // What is pasted into the editor passes the sanitiser at once: a paste
     // of tables nested thousands deep, or naming files, neither nests nor
-    // loads, while the formatting of an ordinary paste is kept.
+    // loads, while the formatting of an ordinary paste is kept. A paste
+    // beyond the bounds is not taken, and the teacher is told.
     void pasteIsSanitised()
     {
+        QStringList notices;
+        CTextEditForm::notice = [&](const QString &text) { notices << text; };
+        const auto unset = qScopeGuard([] { CTextEditForm::notice = nullptr; });
         QTemporaryDir dir;
         QVERIFY(dir.isValid());
         const UnreadableSources unreadable(dir.path(), 30);
@@ -552,13 +564,15 @@ private slots:
         QCOMPARE(at.charFormat().fontWeight(), int(QFont::Bold));
         at.setPosition(14);
         QVERIFY(at.charFormat().fontItalic());
-        // Plain text beyond the bounds is cut.
+        QCOMPARE(notices.size(), 4);
+        // Plain text beyond the bounds is not taken, not cut.
         mime = new QMimeData;
         mime->setText(QString(200000, QLatin1Char('x')));
         QGuiApplication::clipboard()->setMimeData(mime);
         CTextEditForm plain;
         plain.textEdit()->paste();
-        QCOMPARE(plain.getTextStr().size(), LessonHtml::kMaxText);
+        QVERIFY(plain.getTextStr().isEmpty());
+        QCOMPARE(notices.size(), 5);
     }
 };
 

@@ -406,6 +406,8 @@ int runSweep(int argc, char **argv)
     }
     gLanguage = new CMultiLanguage;
     gLanguage->setLangID(1033);
+    // The text editor's word on a paste it shortened is noted, not shown.
+    CTextEditForm::notice = [](const QString &text) { say(QStringLiteral("NOTICE ") + text); };
     gInterfaceMag = new TOtherInterfaceMag;
     auto *manager = new TGolbalManager(QString());
     gServiceManager = manager;
