@@ -114,6 +114,22 @@ qint64 documentCost(const QTextDocument *document, double lineWidth);
 constexpr qsizetype kMaxLabel = 1024;
 QString label(const QString &text);
 
+// What a text holds that bounds what drawing it may cost, counted in one
+// pass over its characters, without building or laying anything out.
+struct Contents
+{
+    qint64 letters = 0;        // characters that stand on their own
+    qint64 marks = 0;          // characters that extend the one before
+    qint64 slow = 0;           // tabs, characters of scripts shaped with more work, changes of direction
+    qint64 objects = 0;        // pictures
+    double largestPixels = 0;  // the largest font size the text names, in pixels (0: none)
+};
+// Of plain text.
+Contents plainContents(QStringView text);
+// Of lesson HTML: the characters between its tags, and the sizes and
+// pictures its tags name.
+Contents htmlContents(QStringView html);
+
 // Glyphs one text drawn into a rectangle (a table cell, a decorative run, a
 // label) may put down: enough for every character a 1920 x 1080 board
 // shows at the smallest size, few enough that painting them at the largest

@@ -206,14 +206,16 @@ QString boundedHtml(QTextDocument *document)
     }
 }
 
-std::unique_ptr<QTextDocument> layOut(const QString &html, QSize editFrame, QSizeF recorded)
+namespace {
+
+std::unique_ptr<QTextDocument> laidOutWithin(const QString &html, QSize editFrame, QSizeF recorded, bool refuseCost)
 {
     std::unique_ptr<QTextDocument> document = parsed(html);
     if (!document)
         return nullptr;
     // What laying it out would cost is known before it is paid: text beyond
     // the budget is refused without being laid out.
-    if (estimate(document.get(), editFrame, recorded) > TextCost::kBudget)
+    if (refuseCost && estimate(document.get(), editFrame, recorded) > TextCost::kBudget)
         return nullptr;
     document->setTextWidth(editorWidth(document.get(), editFrame, recorded));
     const QSizeF size = document->size();
@@ -221,6 +223,37 @@ std::unique_ptr<QTextDocument> layOut(const QString &html, QSize editFrame, QSiz
     if (!sane(size.width()) || !sane(size.height()))
         return nullptr;
     return document;
+}
+
+} // namespace
+
+std::unique_ptr<QTextDocument> layOut(const QString &html, QSize editFrame, QSizeF recorded)
+{
+    return laidOutWithin(html, editFrame, recorded, true);
+}
+
+std::unique_ptr<QTextDocument> layOutWhole(const QString &html, QSize editFrame, QSizeF recorded)
+{
+    return laidOutWithin(html, editFrame, recorded, false);
+}
+
+void drawInFrame(QPainter *painter, QTextDocument *document, QSizeF size)
+{
+    painter->setRenderHint(QPainter::Antialiasing, true);
+    painter->setRenderHint(QPainter::TextAntialiasing, true);
+    // Within the frame, as the editor's recording was cropped, and only the
+    // lines the device shows: a text scaled far up paints a few of its
+    // lines, not all of them.
+    QRectF clip(QPointF(0, 0), size);
+    const QPaintDevice *device = painter->device();
+    bool invertible = false;
+    const QTransform fromDevice = painter->combinedTransform().inverted(&invertible);
+    if (device && device->devType() != QInternal::Picture && invertible
+        && painter->combinedTransform().type() != QTransform::TxProject)
+        clip &= fromDevice.mapRect(QRectF(-2, -2, device->width() + 4, device->height() + 4));
+    if (clip.isEmpty())
+        return;
+    draw(painter, document, clip);
 }
 
 qint64 layoutCost(const QString &html, QSize editFrame, QSizeF recorded)

@@ -36,6 +36,15 @@ QString boundedHtml(QTextDocument *document);
 // HTML, or what it lays out, is beyond the bounds lesson text is held to.
 std::unique_ptr<QTextDocument> layOut(const QString &html, QSize editFrame, QSizeF recorded);
 
+// The HTML laid out as layOut lays it out, whatever it costs: for drawing,
+// which pays for a costly text off the board's thread. Null only when the
+// HTML, or what it lays out, is beyond the bounds lesson text is held to.
+std::unique_ptr<QTextDocument> layOutWhole(const QString &html, QSize editFrame, QSizeF recorded);
+
+// Draws a text laid out in a frame `size` large at the painter's origin,
+// within that frame and the part of it the painter's device shows.
+void drawInFrame(QPainter *painter, QTextDocument *document, QSizeF size);
+
 // What laying the HTML out as layOut does costs (TextCost), known before
 // any of it is paid; -1 when the HTML is beyond the bounds lesson text is
 // held to. layOut refuses text that costs more than TextCost::kBudget.

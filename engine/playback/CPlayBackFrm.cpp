@@ -1,5 +1,6 @@
 #include "engine/playback/CPlayBackFrm.h"
 
+#include "document/FrameBudget.h"
 #include "document/BaseFigure.h"
 #include "document/FigureContainer.h"
 #include "document/FillCost.h"
@@ -137,6 +138,8 @@ void CPlayBackFrm::drawPage()
     QMutexLocker lock(&CPlayBackThread::ThreadMutex);
     if (!m_page)
         return;
+    // Each step is painted within one frame's budget, as the board is.
+    const FrameBudget::Frame frame(quintptr(m_page));
     QPainter painter(m_background);
     painter.setRenderHint(QPainter::Antialiasing);
     m_page->toDrawBK(&painter, QRectF(0, 0, width(), height()));
