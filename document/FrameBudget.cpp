@@ -139,15 +139,29 @@ void Paint::draw(QPainter *painter) const
             cheap(painter);
         return;
     }
-    // The picture holds the part of the object the device shows, two pixels
-    // round for its antialiased edges.
-    const QRectF onDevice = toDevice.mapRect(bounds).adjusted(-2, -2, 2, 2)
-        & QRectF(0, 0, device->width(), device->height());
-    const QRect shown = onDevice.toAlignedRect() & QRect(0, 0, device->width(), device->height());
+    // Two pixels round for antialiased edges. Nothing of it shows: nothing
+    // to draw.
+    const QRectF board(0, 0, device->width(), device->height());
+    const QRectF whole = toDevice.mapRect(bounds).adjusted(-2, -2, 2, 2);
+    if (!whole.intersects(board))
+        return;
+    QRect shown;
+    QByteArray key;
+    if (whole.width() * whole.height() <= 1.5 * board.width() * board.height()) {
+        // The whole object, keyed by its size and turn but not by where it
+        // stands: moved or dragged, it is drawn from the same picture.
+        const QPoint origin(int(std::floor(whole.left())), int(std::floor(whole.top())));
+        shown = QRect(origin, QPoint(int(std::ceil(whole.right())), int(std::ceil(whole.bottom()))));
+        const QTransform placed = toDevice * QTransform::fromTranslate(-origin.x(), -origin.y());
+        key = pictureKey(content, placed, QRect(QPoint(0, 0), shown.size()));
+    } else {
+        // Larger than the board: the part of it the device shows.
+        shown = (whole & board).toAlignedRect() & board.toRect();
+        key = pictureKey(content, toDevice, shown);
+    }
     if (shown.isEmpty())
         return;
     const QSize pixels = shown.size();
-    const QByteArray key = pictureKey(content, toDevice, shown);
 
     RenderQueue &queue = RenderQueue::instance();
     const QImage picture = queue.find(key);

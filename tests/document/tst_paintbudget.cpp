@@ -132,6 +132,19 @@ int pixelsOf(const QImage &image, const std::function<bool(QRgb)> &is)
     return n;
 }
 
+// The first row holding such a pixel, or -1.
+int topOf(const QImage &image, const std::function<bool(QRgb)> &is)
+{
+    for (int y = 0; y < image.height(); ++y) {
+        const QRgb *line = reinterpret_cast<const QRgb *>(image.constScanLine(y));
+        for (int x = 0; x < image.width(); ++x) {
+            if (is(line[x]))
+                return y;
+        }
+    }
+    return -1;
+}
+
 int inkOf(const QImage &image)
 {
     return pixelsOf(image, [](QRgb c) { return qGray(c) < 200; });
@@ -368,11 +381,16 @@ void TestPaintBudget::changedTextIsNeverDrawnStale()
     QCOMPARE(shown.waiting, 0);
     QCOMPARE(pixelsOf(shown.image, red), 0);
     QVERIFY(pixelsOf(shown.image, blue) > 1000);
-    // Moved, it is asked for again where it now is, never drawn where it was.
+    // Moved, it is drawn from the same picture where it now stands.
     page->getFCList()->first()->toMove(0, 300);
     const Painted moved = paint(page.get(), 1);
-    QVERIFY(moved.waiting > 0);
-    QCOMPARE(pixelsOf(moved.image, blue), 0);
+    QCOMPARE(moved.waiting, 0);
+    QCOMPARE(topOf(moved.image, blue), topOf(shown.image, blue) + 300);
+    // Turned, it is made again: a picture made upright is never drawn turned.
+    page->getFCList()->first()->toRotate(0.5f);
+    const Painted turned = paint(page.get(), 1);
+    QVERIFY(turned.waiting > 0);
+    QCOMPARE(pixelsOf(turned.image, blue), 0);
 }
 
 void TestPaintBudget::symbolMarksAreBounded()
