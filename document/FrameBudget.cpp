@@ -2,6 +2,7 @@
 
 #include <QCryptographicHash>
 #include <QDataStream>
+#include <QHash>
 #include <QIODevice>
 #include <QImage>
 #include <QPaintDevice>
@@ -11,6 +12,7 @@
 #include <algorithm>
 #include <cmath>
 #include <ctime>
+#include <limits>
 
 namespace FrameBudget {
 
@@ -40,6 +42,8 @@ double glyphCost(double glyphs, double devicePixels, double deviceArea)
 
 qint64 textBound(const TextCost::Contents &c, double devicePixels, double area, bool layOut)
 {
+    if (!c.whole)
+        return std::numeric_limits<qint64>::max();
     double cost = 0;
     if (layOut)
         cost = kPerChar * double(c.letters) + kPerMark * double(c.marks) + kPerSlowChar * double(c.slow)
@@ -104,6 +108,15 @@ void drawFrame(QPainter *painter, const QRectF &rect)
     painter->setBrush(Qt::NoBrush);
     painter->drawRect(rect);
     painter->restore();
+}
+
+QByteArray digestOf(QStringView text)
+{
+    QByteArray digest;
+    QDataStream out(&digest, QIODevice::WriteOnly);
+    out << quint64(text.size()) << quint64(qHash(text, size_t(0x9e3779b97f4a7c15ULL)))
+        << quint64(qHash(text, size_t(0xc2b2ae3d27d4eb4fULL)));
+    return digest;
 }
 
 QByteArray pictureKey(const QByteArray &content, const QTransform &t, const QRect &shown)

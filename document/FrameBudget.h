@@ -48,9 +48,14 @@ constexpr double kPerObject = 10'000'000;
 // of them larger than the device's `deviceArea` pixels.
 double glyphCost(double glyphs, double devicePixels, double deviceArea);
 
+// Characters of a text counted for its bound: one holding more is made off
+// the board's thread whatever they are.
+constexpr qint64 kCountedChars = 4096;
+
 // What drawing a text of these contents may cost at most, its glyphs at
 // most `devicePixels` large on a device of `deviceArea` pixels; `layOut`
-// when it is still to be built and laid out.
+// when it is still to be built and laid out. Contents not counted whole
+// cost more than any frame has.
 qint64 textBound(const TextCost::Contents &contents, double devicePixels, double deviceArea, bool layOut);
 
 // How much the painter's current transform enlarges what it draws.
@@ -119,6 +124,10 @@ struct Paint
 // The cheap form of an object whose picture is not ready yet: its frame,
 // a dotted line one device pixel wide.
 void drawFrame(QPainter *painter, const QRectF &rect);
+
+// A digest of a text for a picture's key: quick over long texts, and two
+// texts that differ give the same one only by a chance of about 2^-128.
+QByteArray digestOf(QStringView text);
 
 // The key of the picture of `content` drawn through `toDevice` into the
 // device rectangle `shown`.

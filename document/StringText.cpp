@@ -6,7 +6,6 @@
 #include "document/TextCost.h"
 #include "document/TextRecording.h"
 
-#include <QCryptographicHash>
 #include <QDataStream>
 #include <QIODevice>
 #include <QPainter>
@@ -72,17 +71,15 @@ QTextDocument *StringText::laidOut()
 const TextCost::Contents &StringText::contents()
 {
     if (!FContents)
-        FContents = TextCost::htmlContents(FHtml);
+        FContents = TextCost::htmlContents(FHtml, FrameBudget::kCountedChars);
     return *FContents;
 }
 
 const QByteArray &StringText::madeOf()
 {
     if (FMadeOf.isEmpty()) {
-        QByteArray bytes;
-        QDataStream out(&bytes, QIODevice::WriteOnly);
-        out << FHtml << FEditFrame << FWidth << FHeight;
-        FMadeOf = "text:" + QCryptographicHash::hash(bytes, QCryptographicHash::Sha256);
+        QDataStream out(&FMadeOf, QIODevice::WriteOnly);
+        out << QByteArray("text") << FrameBudget::digestOf(FHtml) << FEditFrame << FWidth << FHeight;
     }
     return FMadeOf;
 }

@@ -407,14 +407,21 @@ Contents plainContents(QStringView text)
     return c;
 }
 
-Contents htmlContents(QStringView html)
+Contents htmlContents(QStringView html, qint64 most)
 {
     Contents c;
     int direction = 0;
     qsizetype i = 0;
     while (i < html.size()) {
         const qsizetype open = html.indexOf(u'<', i);
-        countText(html.mid(i, (open < 0 ? html.size() : open) - i), &c, &direction);
+        const qsizetype end = open < 0 ? html.size() : open;
+        const qint64 room = most - (c.letters + c.marks);
+        if (end - i > room) {
+            countText(html.mid(i, qsizetype(std::max<qint64>(0, room))), &c, &direction);
+            c.whole = false;
+            break;
+        }
+        countText(html.mid(i, end - i), &c, &direction);
         if (open < 0)
             break;
         qsizetype close = html.indexOf(u'>', open);

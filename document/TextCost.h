@@ -4,6 +4,8 @@
 #include <QStringView>
 #include <QtGlobal>
 
+#include <limits>
+
 class QTextDocument;
 
 // What laying out and painting a text from outside costs, estimated from the
@@ -123,12 +125,14 @@ struct Contents
     qint64 slow = 0;           // tabs, characters of scripts shaped with more work, changes of direction
     qint64 objects = 0;        // pictures
     double largestPixels = 0;  // the largest font size the text names, in pixels (0: none)
+    bool whole = true;         // false when counting stopped at the most asked for
 };
 // Of plain text.
 Contents plainContents(QStringView text);
 // Of lesson HTML: the characters between its tags, and the sizes and
-// pictures its tags name.
-Contents htmlContents(QStringView html);
+// pictures its tags name; counting stops once `most` characters are
+// counted (what holds more is known to be large).
+Contents htmlContents(QStringView html, qint64 most = std::numeric_limits<qint64>::max());
 
 // Glyphs one text drawn into a rectangle (a table cell, a decorative run, a
 // label) may put down: enough for every character a 1920 x 1080 board

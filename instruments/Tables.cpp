@@ -105,8 +105,6 @@ qreal pixelSize(const QFont &font)
     return font.pixelSize() > 0 ? font.pixelSize() : font.pointSizeF() * 96.0 / 72.0;
 }
 
-// Longer cell texts are not counted for the frame's budget on each paint.
-constexpr qsizetype kCountedCell = 4096;
 
 // The part of `text` a cell paints into `r` with the painter's font.
 QString cellText(const QString &text, QPainter *painter, const QRectF &r)
@@ -175,11 +173,11 @@ void TableItem::DrawStringInRect(QPainter *painter, float sx, float sy, float in
     const double pixels = size * FrameBudget::scaleOf(painter);
     FrameBudget::Paint paint;
     QDataStream out(&paint.content, QIODevice::WriteOnly);
-    out << QByteArray("cell") << text << font.toString() << r;
+    out << QByteArray("cell") << FrameBudget::digestOf(text) << font.toString() << r;
     paint.bounds = r.normalized().adjusted(-reach, -reach, reach, reach);
     // Counted only while counting is cheap: a longer text is made off the
     // board's thread whatever it holds.
-    if (text.size() > kCountedCell) {
+    if (text.size() > FrameBudget::kCountedChars) {
         paint.bound = std::numeric_limits<qint64>::max();
     } else {
         const TextCost::Contents contents = TextCost::plainContents(text);

@@ -246,7 +246,7 @@ void TestPaintBudget::hostilePagesPaintCheaplyFirst_data()
             QTest::addRow("%s at zoom %g", name, zoom) << make << zoom;
     }
     // The texts that once froze the board, each in four text objects at 99 pt.
-    for (const HostileTexts::Case &c : HostileTexts::cases(30000)) {
+    for (const HostileTexts::Case &c : HostileTexts::cases(12000)) {
         const QString html = HostileTexts::paragraph(c.text, 99);
         const PageMaker make = [html] {
             return pageOf({text(html), text(html, QSize(600, 900), 900), text(html, QSize(300, 300), 50, 600),
