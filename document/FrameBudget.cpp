@@ -74,8 +74,6 @@ Frame::Frame(quintptr group) : m_group(group)
     // joins it: the budget is the frame's, not each painter's.
     if (!tFrame)
         tFrame = this;
-    else
-        m_outer = tFrame;
 }
 
 Frame::~Frame()

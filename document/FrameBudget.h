@@ -75,7 +75,8 @@ public:
     Frame(const Frame &) = delete;
     Frame &operator=(const Frame &) = delete;
 
-    // The frame open on the calling thread, or null.
+    // The frame open on the calling thread, or null. A frame opened inside
+    // another joins it.
     static Frame *current();
 
     quintptr group() const { return m_group; }
@@ -90,11 +91,9 @@ public:
 
 private:
     friend struct Paint;
-    Frame *m_outer = nullptr;
     quintptr m_group = 0;
     qint64 m_spent = 0;
     qint64 m_tookNs = 0;
-    qint64 m_started = 0;
     int m_waiting = 0;
     qint64 m_pictureBytes = 0;
 };
