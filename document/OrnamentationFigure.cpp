@@ -6,13 +6,20 @@
 #include "document/RepeatedRun.h"
 #include "document/ResolvedFont.h"
 #include "document/FigureAlpha.h"
+#include "document/FrameBudget.h"
 #include "document/TCustomMath.h"
 #include "document/TextCost.h"
 
+#include <QDataStream>
+#include <QIODevice>
 #include <QImage>
 #include <QPainter>
 #include <QPolygonF>
 #include <QtMath>
+
+#include <algorithm>
+#include <cmath>
+#include <memory>
 
 namespace {
 const double kPi = 3.141592653589793;
@@ -265,6 +272,45 @@ void OrnamentationFigure::setUpPainter(QPainter *painter) const
     ResolvedFont::setOn(painter, FFont);
 }
 
+qreal OrnamentationFigure::runReach() const
+{
+    const qreal size = FFont.pixelSize() > 0 ? FFont.pixelSize() : FFont.pointSizeF() * 96.0 / 72.0;
+    return std::max<qreal>({qreal(runHeight()), 2 * size, 0}) + 2;
+}
+
+void OrnamentationFigure::drawWithin(QPainter *painter, qint64 glyphs, const QRectF &bounds, OrnamentationFigure *copy,
+                                     void (*drawn)(const OrnamentationFigure *, QPainter *))
+{
+    // The copy draws with a font of its own: a font object resolves itself
+    // inside and is not shared with a worker.
+    QFont own;
+    own.fromString(FFont.toString());
+    copy->FFont = own;
+    const std::shared_ptr<OrnamentationFigure> kept(copy);
+    const qreal size = FFont.pixelSize() > 0 ? FFont.pixelSize() : FFont.pointSizeF() * 96.0 / 72.0;
+    const double area = FrameBudget::deviceArea(painter);
+    const double pixels = size * FrameBudget::scaleOf(painter);
+    // Only the copies that reach the device are laid out and painted.
+    const double side = std::isfinite(pixels) ? std::max(pixels, 16.0) : 1e9;
+    const double shown = std::min(double(glyphs), std::max(64.0, 2 * area / (side * side)));
+    FrameBudget::Paint paint;
+    QDataStream out(&paint.content, QIODevice::WriteOnly);
+    out << QByteArray("decorative") << getFigureType() << FText << FFont.toString() << FColor << FX << FY
+        << FWidth << FHeight << FAngle << FXScale << FYScale << FGlyphWidth << FGlyphHeight;
+    paint.bounds = bounds;
+    paint.bound = qint64(std::min(1e15, FrameBudget::glyphCost(shown, pixels, area) + FrameBudget::kPerChar * shown));
+    paint.direct = [this, drawn](QPainter *p) { drawn(this, p); };
+    paint.fromCopies = [kept, drawn](QPainter *p) { drawn(kept.get(), p); };
+    paint.cheap = [this](QPainter *p) {
+        p->save();
+        p->setRenderHint(QPainter::Antialiasing, true);
+        p->setPen(QPen(QColor(128, 128, 128, 160), 0, Qt::DotLine));
+        p->drawPolygon(QPolygonF({cornerS(), cornerA(), cornerF(), cornerB()}));
+        p->restore();
+    };
+    paint.draw(painter);
+}
+
 // ---- decorative line ----
 
 OrnamentationLine::OrnamentationLine() = default;
@@ -305,7 +351,14 @@ BaseFigure *OrnamentationLine::Clone()
 
 void OrnamentationLine::toDraw(QPainter *painter, QBrush *)
 {
-    drawRuns(painter, RepeatedRun::draw);
+    if (!painter)
+        return;
+    const qreal reach = runReach();
+    const QRectF bounds = sideFrame(cornerS(), cornerF()).mapRect(QRectF(runRect()).adjusted(-reach, -reach, reach, reach));
+    drawWithin(painter, qint64(runCopies()) * FText.size(), bounds, static_cast<OrnamentationFigure *>(Clone()),
+               [](const OrnamentationFigure *f, QPainter *p) {
+                   static_cast<const OrnamentationLine *>(f)->drawRuns(p, RepeatedRun::draw);
+               });
 }
 
 void OrnamentationLine::drawRuns(QPainter *painter, RunPainter run) const
@@ -394,7 +447,20 @@ BaseFigure *OrnamentationRectangle::Clone()
 
 void OrnamentationRectangle::toDraw(QPainter *painter, QBrush *)
 {
-    drawRuns(painter, RepeatedRun::draw);
+    if (!painter)
+        return;
+    qint64 glyphs = 0;
+    QRectF bounds;
+    const qreal reach = runReach();
+    for (int side = 0; side < 4; ++side) {
+        glyphs += qint64(sideCopies(side)) * FText.size();
+        QPointF from, to;
+        sideEnds(side, &from, &to);
+        bounds |= sideFrame(from, to).mapRect(QRectF(sideRect(side)).adjusted(-reach, -reach, reach, reach));
+    }
+    drawWithin(painter, glyphs, bounds, static_cast<OrnamentationFigure *>(Clone()), [](const OrnamentationFigure *f, QPainter *p) {
+        static_cast<const OrnamentationRectangle *>(f)->drawRuns(p, RepeatedRun::draw);
+    });
 }
 
 void OrnamentationRectangle::drawRuns(QPainter *painter, RunPainter run) const

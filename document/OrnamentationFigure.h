@@ -64,7 +64,15 @@ protected:
     void writeBody(QDataStream *stream) const;
     bool readBody(QDataStream *stream);
     void setUpPainter(QPainter *painter) const;
+    // Draws the figure with `drawn` (this figure's whole drawing), held to
+    // the frame's budget when it puts down `glyphs` glyphs within `bounds`:
+    // made off the board's thread from `copy`, a clone no one else
+    // touches, when costly.
+    void drawWithin(QPainter *painter, qint64 glyphs, const QRectF &bounds, OrnamentationFigure *copy,
+                    void (*drawn)(const OrnamentationFigure *figure, QPainter *painter));
     QPointF turned(QPointF p) const;
+    // How far a run's glyphs may reach out of its text rectangle.
+    qreal runReach() const;
 
     QString FText;
     QFont FFont;

@@ -3,8 +3,12 @@
 #include "document/DocStream.h"
 #include "document/FigureAlpha.h"
 #include "document/LessonHtml.h"
+#include "document/FrameBudget.h"
+#include "document/TextCost.h"
 #include "document/TextRecording.h"
 
+#include <QDataStream>
+#include <QIODevice>
 #include <QPainter>
 #include <QPicture>
 #include <QTextDocument>
@@ -31,6 +35,8 @@ void StringText::layOutAgain()
     FLayout.reset();
     FLaidOut = false;
     FCost.reset();
+    FContents.reset();
+    FMadeOf.clear();
 }
 
 void StringText::setHtmlStr(QString html)
@@ -55,11 +61,28 @@ qint64 StringText::layoutCost()
 
 QTextDocument *StringText::laidOut()
 {
+    // Built once, when first drawn here, and kept for every later paint.
     if (!FLaidOut) {
         FLayout = TextRecording::layOut(FHtml, FEditFrame, QSizeF(FWidth, FHeight));
         FLaidOut = true;
     }
     return FLayout.get();
+}
+
+const TextCost::Contents &StringText::contents()
+{
+    if (!FContents)
+        FContents = TextCost::htmlContents(FHtml, FrameBudget::kCountedChars);
+    return *FContents;
+}
+
+const QByteArray &StringText::madeOf()
+{
+    if (FMadeOf.isEmpty()) {
+        QDataStream out(&FMadeOf, QIODevice::WriteOnly);
+        out << QByteArray("text") << FrameBudget::digestOf(FHtml) << FEditFrame << FWidth << FHeight;
+    }
+    return FMadeOf;
 }
 
 void StringText::takePictureSize()
@@ -96,25 +119,27 @@ void StringText::toDraw(QPainter *painter, QBrush *)
     // transform took seconds.
     if (std::fabs(FXScale) < 1e-4f || std::fabs(FYScale) < 1e-4f)
         return;
-    QTextDocument *text = laidOut();
-    if (!text)
+    if (FLaidOut && !FLayout)
         return;
+    const QSizeF size(FWidth, FHeight);
     inLocalFrame(painter, [&]() {
-        painter->setRenderHint(QPainter::Antialiasing, true);
-        painter->setRenderHint(QPainter::TextAntialiasing, true);
-        // Within the frame, as the editor's recording was cropped, and only
-        // the lines the device shows: a text scaled far up paints a few of
-        // its lines, not all of them.
-        QRectF clip(0, 0, FWidth, FHeight);
-        const QPaintDevice *device = painter->device();
-        bool invertible = false;
-        const QTransform fromDevice = painter->combinedTransform().inverted(&invertible);
-        if (device && device->devType() != QInternal::Picture && invertible
-            && painter->combinedTransform().type() != QTransform::TxProject)
-            clip &= fromDevice.mapRect(QRectF(-2, -2, device->width() + 4, device->height() + 4));
-        if (clip.isEmpty())
-            return;
-        TextRecording::draw(painter, text, clip);
+        FrameBudget::Paint paint;
+        paint.content = madeOf();
+        paint.bounds = QRectF(QPointF(0, 0), size);
+        const double largest = std::max(contents().largestPixels, 24.0);
+        paint.bound = FrameBudget::textBound(contents(), largest * FrameBudget::scaleOf(painter),
+                                             FrameBudget::deviceArea(painter), !FLaidOut);
+        paint.direct = [this, size](QPainter *p) {
+            if (QTextDocument *text = laidOut())
+                TextRecording::drawInFrame(p, text, size);
+        };
+        // Built afresh from copies: the figure may change meanwhile.
+        paint.fromCopies = [html = FHtml, frame = FEditFrame, size](QPainter *p) {
+            if (const auto text = TextRecording::layOut(html, frame, size))
+                TextRecording::drawInFrame(p, text.get(), size);
+        };
+        paint.cheap = [size](QPainter *p) { FrameBudget::drawFrame(p, QRectF(QPointF(0, 0), size)); };
+        paint.draw(painter);
     });
 }
 

@@ -1,6 +1,9 @@
 #pragma once
 
 #include "document/FramedFigure.h"
+#include "document/TextCost.h"
+
+#include <QByteArray>
 
 #include <QSize>
 #include <QString>
@@ -45,6 +48,9 @@ private:
     // The text laid out for drawing, made when first needed; null when its
     // HTML is beyond the bounds lesson text is held to.
     QTextDocument *laidOut();
+    // What the text holds and what it is made of, known without building it.
+    const TextCost::Contents &contents();
+    const QByteArray &madeOf();
 
     QString FHtml;
     QPicture *FPicture = nullptr;
@@ -52,4 +58,6 @@ private:
     std::unique_ptr<QTextDocument> FLayout;
     bool FLaidOut = false;
     std::optional<qint64> FCost;
+    std::optional<TextCost::Contents> FContents;
+    QByteArray FMadeOf;
 };

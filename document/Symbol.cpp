@@ -3,12 +3,17 @@
 
 #include "document/DocStream.h"
 #include "document/FigureAlpha.h"
+#include "document/FrameBudget.h"
+#include "document/TextCost.h"
 #include "document/TCustomMath.h"
 
+#include <QDataStream>
+#include <QIODevice>
 #include <QPainter>
 #include <QPainterPath>
 #include <QPolygonF>
 #include <QtMath>
+#include <algorithm>
 #include <cmath>
 
 Symbol::Symbol() = default;
@@ -20,7 +25,7 @@ Symbol::Symbol(QString text, QColor outline, QColor fill, QFont font, float x, f
     FY = y;
     getInitSize();
     QPainterPath path;
-    path.addText(QPointF(0, 0), FFont, FText);
+    path.addText(QPointF(0, 0), FFont, TextCost::streamSafe(FText));
     const QRectF r = path.boundingRect();
     FWidth = float(1.2 * r.width());
     FHeight = float(1.2 * r.height());
@@ -51,7 +56,7 @@ void Symbol::getInitSize()
     // outline instead of painting the canvas keeps the cost to the text's
     // length, whatever the font's size.
     QPainterPath textPath;
-    textPath.addText(QPointF(0, 0), FFont, FText);
+    textPath.addText(QPointF(0, 0), FFont, TextCost::streamSafe(FText));
     const QRectF bounds = textPath.boundingRect();
     const double cw = 6.0 * bounds.width();
     const double ch = 6.0 * bounds.height();
@@ -104,14 +109,47 @@ void Symbol::toDraw(QPainter *painter, QBrush *)
 {
     if (!painter)
         return;
-    inLocalFrame(painter, [&]() {
-        painter->setRenderHint(QPainter::Antialiasing, true);
-        const qreal width = getOutlineWidth();
-        painter->setFont(FFont);
+    // Marks past what one letter may carry are not drawn: each lands on the
+    // same spot at full size, and a symbol of one letter and hundreds of
+    // them at a large size took seconds.
+    const QString text = TextCost::streamSafe(FText);
+    const qreal width = getOutlineWidth();
+    const QPointF origin(FLeft, FHeight + FBottom);
+    const QFont font = FFont;
+    const QColor fill = FFillColor;
+    const QColor outline = FPenColor;
+    const auto drawSymbol = [text, width, origin, fill, outline](QPainter *p, const QFont &font) {
+        p->setRenderHint(QPainter::Antialiasing, true);
+        p->setFont(font);
         QPainterPath path;
-        path.addText(QPointF(FLeft, FHeight + FBottom), FFont, FText);
-        painter->fillPath(path, QBrush(FFillColor));
-        painter->strokePath(path, QPen(QBrush(FPenColor), width, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
+        path.addText(origin, font, text);
+        p->fillPath(path, QBrush(fill));
+        p->strokePath(path, QPen(QBrush(outline), width, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
+    };
+    inLocalFrame(painter, [&]() {
+        const double pixels = FFont.pixelSize() > 0 ? FFont.pixelSize() : FFont.pointSizeF() * 96.0 / 72.0;
+        FrameBudget::Paint paint;
+        QDataStream out(&paint.content, QIODevice::WriteOnly);
+        out << QByteArray("symbol") << text << font.toString() << fill << outline << width << origin;
+        const QRectF frame(0, 0, FWidth, FHeight);
+        const QRectF ink(QPointF(FLeft, FTop), QPointF(FWidth + FRight, FHeight + FBottom));
+        const double reach = std::isfinite(pixels) ? std::clamp(pixels, 0.0, 1e6) : 0.0;
+        paint.bounds = frame.united(ink.normalized()).adjusted(-reach, -reach, reach, reach);
+        // Each glyph filled and stroked as an outline, at its size on the device.
+        const double glyphs = double(text.size());
+        paint.bound = qint64(std::min(1e15, 2 * FrameBudget::glyphCost(glyphs, pixels * FrameBudget::scaleOf(painter),
+                                                                       FrameBudget::deviceArea(painter))
+                                                + FrameBudget::kPerChar * glyphs));
+        paint.direct = [&](QPainter *p) { drawSymbol(p, font); };
+        // A font object is not shared with a worker: it keeps what it has
+        // resolved inside it. The worker makes its own from the description.
+        paint.fromCopies = [drawSymbol, described = font.toString()](QPainter *p) {
+            QFont own;
+            own.fromString(described);
+            drawSymbol(p, own);
+        };
+        paint.cheap = [frame](QPainter *p) { FrameBudget::drawFrame(p, frame); };
+        paint.draw(painter);
     });
 }
 

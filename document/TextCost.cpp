@@ -320,6 +320,119 @@ qint64 documentCost(const QTextDocument *document, double lineWidth)
     return total;
 }
 
+namespace {
+
+// Scripts whose shaping takes the engine many times the work of a Latin
+// letter: the joining scripts and those of clusters and reordering.
+bool shapedSlowly(QChar::Script script)
+{
+    switch (script) {
+    case QChar::Script_Common:
+    case QChar::Script_Inherited:
+    case QChar::Script_Unknown:
+    case QChar::Script_Latin:
+    case QChar::Script_Greek:
+    case QChar::Script_Cyrillic:
+    case QChar::Script_Armenian:
+    case QChar::Script_Hebrew:
+    case QChar::Script_Han:
+    case QChar::Script_Hiragana:
+    case QChar::Script_Katakana:
+    case QChar::Script_Hangul:
+    case QChar::Script_Bopomofo:
+        return false;
+    default:
+        return true;
+    }
+}
+
+void countText(QStringView text, Contents *c, int *direction)
+{
+    for (qsizetype i = 0; i < text.size();) {
+        int units = 1;
+        const char32_t ch = codePointAt(text, i, &units);
+        i += units;
+        if (extends(ch)) {
+            ++c->marks;
+            continue;
+        }
+        ++c->letters;
+        if (ch < 0x80) {
+            if (ch == '\t')
+                ++c->slow;
+            continue;
+        }
+        const QChar::Direction d = QChar::direction(ch);
+        const int strong = d == QChar::DirL ? 1 : (d == QChar::DirR || d == QChar::DirAL) ? 2 : 0;
+        if (isExplicitDirection(d) || (strong && *direction && strong != *direction))
+            ++c->slow;
+        if (strong)
+            *direction = strong;
+        if (shapedSlowly(QChar::script(ch)))
+            ++c->slow;
+    }
+}
+
+// The font sizes a tag's style names, largest first kept.
+void countTag(QStringView tag, Contents *c)
+{
+    if (tag.startsWith(u"<img", Qt::CaseInsensitive))
+        ++c->objects;
+    qsizetype at = 0;
+    while ((at = tag.indexOf(u"font-size", at, Qt::CaseInsensitive)) >= 0) {
+        at += 9;
+        while (at < tag.size() && (tag.at(at) == u':' || tag.at(at).isSpace()))
+            ++at;
+        qsizetype end = at;
+        while (end < tag.size() && (tag.at(end).isDigit() || tag.at(end) == u'.'))
+            ++end;
+        bool ok = false;
+        double size = tag.mid(at, end - at).toDouble(&ok);
+        if (!ok || !std::isfinite(size))
+            continue;
+        if (tag.mid(end, 2).compare(u"px", Qt::CaseInsensitive) != 0)
+            size = size * 96.0 / 72.0;
+        c->largestPixels = std::max(c->largestPixels, std::min(size, 1e6));
+        at = end;
+    }
+}
+
+} // namespace
+
+Contents plainContents(QStringView text)
+{
+    Contents c;
+    int direction = 0;
+    countText(text, &c, &direction);
+    return c;
+}
+
+Contents htmlContents(QStringView html, qint64 most)
+{
+    Contents c;
+    int direction = 0;
+    qsizetype i = 0;
+    while (i < html.size()) {
+        const qsizetype open = html.indexOf(u'<', i);
+        const qsizetype end = open < 0 ? html.size() : open;
+        const qint64 room = most - (c.letters + c.marks);
+        if (end - i > room) {
+            countText(html.mid(i, qsizetype(std::max<qint64>(0, room))), &c, &direction);
+            c.whole = false;
+            break;
+        }
+        countText(html.mid(i, end - i), &c, &direction);
+        if (open < 0)
+            break;
+        qsizetype close = html.indexOf(u'>', open);
+        if (close < 0)
+            close = html.size() - 1;
+        countTag(html.mid(open, close - open + 1), &c);
+        i = close + 1;
+    }
+    return c;
+}
+
 QString label(const QString &text)
 {
     QString shown = streamSafe(text.size() > 4 * kMaxLabel ? text.left(4 * kMaxLabel) : text);

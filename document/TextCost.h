@@ -4,6 +4,8 @@
 #include <QStringView>
 #include <QtGlobal>
 
+#include <limits>
+
 class QTextDocument;
 
 // What laying out and painting a text from outside costs, estimated from the
@@ -113,6 +115,24 @@ qint64 documentCost(const QTextDocument *document, double lineWidth);
 // is shown: its marks held to the bound, and cut to kMaxLabel characters.
 constexpr qsizetype kMaxLabel = 1024;
 QString label(const QString &text);
+
+// What a text holds that bounds what drawing it may cost, counted in one
+// pass over its characters, without building or laying anything out.
+struct Contents
+{
+    qint64 letters = 0;        // characters that stand on their own
+    qint64 marks = 0;          // characters that extend the one before
+    qint64 slow = 0;           // tabs, characters of scripts shaped with more work, changes of direction
+    qint64 objects = 0;        // pictures
+    double largestPixels = 0;  // the largest font size the text names, in pixels (0: none)
+    bool whole = true;         // false when counting stopped at the most asked for
+};
+// Of plain text.
+Contents plainContents(QStringView text);
+// Of lesson HTML: the characters between its tags, and the sizes and
+// pictures its tags name; counting stops once `most` characters are
+// counted (what holds more is known to be large).
+Contents htmlContents(QStringView html, qint64 most = std::numeric_limits<qint64>::max());
 
 // Glyphs one text drawn into a rectangle (a table cell, a decorative run, a
 // label) may put down: enough for every character a 1920 x 1080 board

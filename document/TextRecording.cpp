@@ -244,6 +244,25 @@ std::unique_ptr<QTextDocument> layOut(const QString &html, QSize editFrame, QSiz
     return document;
 }
 
+void drawInFrame(QPainter *painter, QTextDocument *document, QSizeF size)
+{
+    painter->setRenderHint(QPainter::Antialiasing, true);
+    painter->setRenderHint(QPainter::TextAntialiasing, true);
+    // Within the frame, as the editor's recording was cropped, and only the
+    // lines the device shows: a text scaled far up paints a few of its
+    // lines, not all of them.
+    QRectF clip(QPointF(0, 0), size);
+    const QPaintDevice *device = painter->device();
+    bool invertible = false;
+    const QTransform fromDevice = painter->combinedTransform().inverted(&invertible);
+    if (device && device->devType() != QInternal::Picture && invertible
+        && painter->combinedTransform().type() != QTransform::TxProject)
+        clip &= fromDevice.mapRect(QRectF(-2, -2, device->width() + 4, device->height() + 4));
+    if (clip.isEmpty())
+        return;
+    draw(painter, document, clip);
+}
+
 qint64 layoutCost(const QString &html, QSize editFrame, QSizeF recorded)
 {
     const std::unique_ptr<QTextDocument> document = parsed(html);

@@ -49,6 +49,10 @@ QString boundedHtml(QTextDocument *document, bool *cut = nullptr);
 // never for what laying it out costs.
 std::unique_ptr<QTextDocument> layOut(const QString &html, QSize editFrame, QSizeF recorded);
 
+// Draws a text laid out in a frame `size` large at the painter's origin,
+// within that frame and the part of it the painter's device shows.
+void drawInFrame(QPainter *painter, QTextDocument *document, QSizeF size);
+
 // What laying the HTML out as layOut does costs (TextCost), known before
 // any of it is paid, so that a painter can choose where to pay it; -1 when
 // the HTML is beyond the bounds lesson text is held to.

@@ -1,5 +1,6 @@
 #include "engine/QPaintbox.h"
 
+#include "document/FrameBudget.h"
 #include "document/FillCost.h"
 #include "document/PageEdit.h"
 #include "instruments/MediaCanvas.h"
@@ -152,6 +153,7 @@ void QPaintbox::toDrawInDrawImage()
 {
     if (!m_pageAttri)
         return;
+    const FrameBudget::Frame frame(quintptr(m_pageAttri));
     {
         QPainter painter(m_image);
         drawBackground(&painter);
@@ -194,6 +196,9 @@ void QPaintbox::toSetDrawBrush()
 
 void QPaintbox::paintEvent(QPaintEvent *event)
 {
+    // The page's costly objects share one frame's budget on this thread;
+    // the rest are made off it and drawn when ready.
+    const FrameBudget::Frame frame(quintptr(m_pageAttri));
     const int mode = m_paintMode;
     const QRect dirty = event->rect();
 

@@ -3,6 +3,7 @@
 #include "document/CCommonUse.h"
 #include "document/CFillAttributeClass.h"
 #include "document/DocStream.h"
+#include "document/FrameBudget.h"
 #include "document/KeptLayout.h"
 #include "document/PaintSwitches.h"
 #include "document/ResolvedFont.h"
@@ -14,6 +15,7 @@
 
 #include <QCoreApplication>
 #include <QDataStream>
+#include <QIODevice>
 #include <QFontMetricsF>
 #include <QHash>
 #include <QPainter>
@@ -26,6 +28,7 @@
 #include <QTransform>
 #include <algorithm>
 #include <cmath>
+#include <limits>
 #include <memory>
 
 namespace {
@@ -102,6 +105,26 @@ qreal pixelSize(const QFont &font)
     return font.pixelSize() > 0 ? font.pixelSize() : font.pointSizeF() * 96.0 / 72.0;
 }
 
+
+// The part of `text` a cell paints into `r` with the painter's font.
+QString cellText(const QString &text, QPainter *painter, const QRectF &r)
+{
+    // What a cell paints is bounded in glyphs and in the work of laying it
+    // out, however long its stored text: the marks one letter carries, the
+    // glyphs its size allows on the device, and the start that lays out
+    // within the budget at the cell's width.
+    const qreal size = pixelSize(painter->font());
+    const qreal scale = std::sqrt(std::fabs(painter->combinedTransform().determinant()));
+    QString shown = TextCost::streamSafe(text);
+    const qint64 glyphs = TextCost::glyphsToPaint(size * scale);
+    if (shown.size() > glyphs) {
+        shown.truncate(glyphs);
+        if (shown.back().isHighSurrogate())
+            shown.chop(1);
+    }
+    return TextCost::affordablePart(shown, size, std::fabs(r.width()));
+}
+
 } // namespace
 
 // ---------------------------------------------------------------- cell
@@ -142,32 +165,43 @@ void TableItem::DrawStringInRect(QPainter *painter, float sx, float sy, float in
     ResolvedFont::setOn(painter, font);
     // The text is cut to its rectangle once it overflows it, and lies
     // within it otherwise (its glyphs reaching out by less than a line).
-    if (shown.isValid()) {
-        const qreal reach = 2 * QFontMetricsF(painter->font()).height() + 2;
-        if (!shown.intersects(r.normalized().adjusted(-reach, -reach, reach, reach)))
-            return;
+    const qreal reach = 2 * QFontMetricsF(painter->font()).height() + 2;
+    if (shown.isValid() && !shown.intersects(r.normalized().adjusted(-reach, -reach, reach, reach)))
+        return;
+    const double size = pixelSize(font);
+    const double area = FrameBudget::deviceArea(painter);
+    const double pixels = size * FrameBudget::scaleOf(painter);
+    FrameBudget::Paint paint;
+    QDataStream out(&paint.content, QIODevice::WriteOnly);
+    out << QByteArray("cell") << FrameBudget::digestOf(text) << font.toString() << r;
+    paint.bounds = r.normalized().adjusted(-reach, -reach, reach, reach);
+    // Counted only while counting is cheap: a longer text is made off the
+    // board's thread whatever it holds.
+    if (text.size() > FrameBudget::kCountedChars) {
+        paint.bound = std::numeric_limits<qint64>::max();
+    } else {
+        const TextCost::Contents contents = TextCost::plainContents(text);
+        paint.bound = FrameBudget::textBound(contents, pixels, area, true);
     }
-    const QString part = shownText(painter, r);
-    if (!drawKept(painter, r, part))
-        painter->drawText(r, part, QTextOption());
+    paint.direct = [this, r](QPainter *p) {
+        const QString part = shownText(p, r);
+        if (!drawKept(p, r, part))
+            p->drawText(r, part, QTextOption());
+    };
+    paint.fromCopies = [copy = text, described = font.toString(), r](QPainter *p) {
+        QFont own;
+        own.fromString(described);
+        p->setPen(QPen(QBrush(Qt::black), 1, Qt::SolidLine, Qt::SquareCap, Qt::BevelJoin));
+        p->setFont(own);
+        p->drawText(r, cellText(copy, p, r), QTextOption());
+    };
+    // The grid shows where the text will be.
+    paint.draw(painter);
 }
 
 QString TableItem::shownText(QPainter *painter, const QRectF &r) const
 {
-    // What a cell paints is bounded in glyphs and in the work of laying it
-    // out, however long its stored text: the marks one letter carries, the
-    // glyphs its size allows on the device, and the start that lays out
-    // within the budget at the cell's width.
-    const qreal size = pixelSize(painter->font());
-    const qreal scale = std::sqrt(std::fabs(painter->combinedTransform().determinant()));
-    QString shown = TextCost::streamSafe(text);
-    const qint64 glyphs = TextCost::glyphsToPaint(size * scale);
-    if (shown.size() > glyphs) {
-        shown.truncate(glyphs);
-        if (shown.back().isHighSurrogate())
-            shown.chop(1);
-    }
-    return TextCost::affordablePart(shown, size, std::fabs(r.width()));
+    return cellText(text, painter, r);
 }
 
 qint64 TableItem::layoutCost(float sx, float sy, float insetX, float insetY) const

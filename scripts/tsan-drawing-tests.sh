@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Builds the drawing tests (strokes, fills and bands whose rows are shared
-# out over threads) with ThreadSanitizer into ${LUMENTA_TSAN_DIR:-build-tsan}
+# out over threads, and objects whose pictures are made off the board's
+# thread) with ThreadSanitizer into ${LUMENTA_TSAN_DIR:-build-tsan}
 # and runs them; any report not suppressed in scripts/tsan-suppressions.txt
 # fails the run. Run it inside `unshare -n` like the full suite. Extra
 # arguments go to ctest (a -R of your own narrows the list).
@@ -18,7 +19,7 @@ fi
 # usual limit allows.
 cmake -S "$root" -B "$build" -DLUMENTA_TEST_TIMEOUT=1800 >/dev/null
 
-tests=(tst_strokeraster tst_freehandpens tst_longsegments tst_pencil tst_elasticline)
+tests=(tst_strokeraster tst_freehandpens tst_longsegments tst_pencil tst_elasticline tst_paintbudget)
 cmake --build "$build" --parallel "$jobs" --target "${tests[@]}"
 
 # Qt is not built with ThreadSanitizer: its raster engine hands span fills

@@ -1,5 +1,6 @@
 #include "engine/playback/CPlayBackFrm.h"
 
+#include "document/FrameBudget.h"
 #include "document/BaseFigure.h"
 #include "document/FigureContainer.h"
 #include "document/DocStream.h"
@@ -270,6 +271,8 @@ void CPlayBackFrm::drawPage()
     m_work = PaintWork();
     if (!m_page)
         return;
+    // Each step is painted within one frame's budget, as the board is.
+    const FrameBudget::Frame frame(quintptr(m_page));
     if (m_canvas.size() != m_background->size())
         m_canvas = m_background->toImage().convertToFormat(QImage::Format_ARGB32_Premultiplied);
     QList<FigureContainer *> *list = m_page->getFCList();

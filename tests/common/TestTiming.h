@@ -32,3 +32,23 @@ public:
 private:
     qint64 m_start;
 };
+
+// Processor time the calling thread alone has used, in milliseconds: what
+// the board's own thread spent, while workers beside it make pictures.
+inline qint64 threadCpuMs()
+{
+    timespec t{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+    return qint64(t.tv_sec) * 1000 + t.tv_nsec / 1000000;
+}
+
+class ThreadCpuTimer
+{
+public:
+    ThreadCpuTimer() : m_start(threadCpuMs()) {}
+    void restart() { m_start = threadCpuMs(); }
+    qint64 elapsed() const { return threadCpuMs() - m_start; }
+
+private:
+    qint64 m_start;
+};

@@ -1,0 +1,218 @@
+#include "document/FrameBudget.h"
+
+#include <QCryptographicHash>
+#include <QDataStream>
+#include <QHash>
+#include <QIODevice>
+#include <QImage>
+#include <QPaintDevice>
+#include <QPainter>
+#include <QTransform>
+
+#include <algorithm>
+#include <cmath>
+#include <ctime>
+#include <limits>
+
+namespace FrameBudget {
+
+namespace {
+
+thread_local Frame *tFrame = nullptr;
+
+// Processor time of the calling thread: what the board's thread itself
+// spent, whatever else the machine does.
+qint64 threadNs()
+{
+    timespec t{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+    return qint64(t.tv_sec) * 1'000'000'000 + t.tv_nsec;
+}
+
+} // namespace
+
+double glyphCost(double glyphs, double devicePixels, double deviceArea)
+{
+    if (!(glyphs > 0))
+        return 0;
+    const double side = std::isfinite(devicePixels) ? std::max(devicePixels, 16.0) : 1e9;
+    const double area = std::min(side * side, std::max(deviceArea, 256.0));
+    return std::min(1e15, glyphs * area * kPerGlyphPixel);
+}
+
+qint64 textBound(const TextCost::Contents &c, double devicePixels, double area, bool layOut)
+{
+    if (!c.whole)
+        return std::numeric_limits<qint64>::max();
+    double cost = 0;
+    if (layOut)
+        cost = kPerChar * double(c.letters) + kPerMark * double(c.marks) + kPerSlowChar * double(c.slow)
+            + kPerObject * double(c.objects);
+    // Only the letters the device shows are painted, each with its marks
+    // piled on it at full size.
+    const double side = std::isfinite(devicePixels) ? std::max(devicePixels, 16.0) : 1e9;
+    const double shown = std::min(double(c.letters), std::max(64.0, 2 * area / (side * side)));
+    cost += glyphCost(shown + double(c.marks), side, area);
+    return qint64(std::min(cost, 1e15));
+}
+
+double scaleOf(const QPainter *painter)
+{
+    const double s = std::sqrt(std::fabs(painter->combinedTransform().determinant()));
+    return std::isfinite(s) ? s : 1e9;
+}
+
+double deviceArea(const QPainter *painter)
+{
+    const QPaintDevice *device = painter->device();
+    return device ? double(device->width()) * device->height() : 0;
+}
+
+Frame::Frame(quintptr group) : m_group(group)
+{
+    // A frame opened inside another (a tool's paint inside the canvas's)
+    // joins it: the budget is the frame's, not each painter's.
+    if (!tFrame)
+        tFrame = this;
+}
+
+Frame::~Frame()
+{
+    if (tFrame == this)
+        tFrame = nullptr;
+}
+
+Frame *Frame::current()
+{
+    return tFrame;
+}
+
+qint64 Frame::left() const
+{
+    return kFrame - std::max(m_spent, m_tookNs);
+}
+
+void Frame::spend(qint64 bound, qint64 took)
+{
+    m_spent += std::max<qint64>(0, bound);
+    m_tookNs += std::max<qint64>(0, took);
+}
+
+void drawFrame(QPainter *painter, const QRectF &rect)
+{
+    painter->save();
+    painter->setRenderHint(QPainter::Antialiasing, false);
+    painter->setPen(QPen(QColor(128, 128, 128, 160), 0, Qt::DotLine));
+    painter->setBrush(Qt::NoBrush);
+    painter->drawRect(rect);
+    painter->restore();
+}
+
+QByteArray digestOf(QStringView text)
+{
+    QByteArray digest;
+    QDataStream out(&digest, QIODevice::WriteOnly);
+    out << quint64(text.size()) << quint64(qHash(text, size_t(0x9e3779b97f4a7c15ULL)))
+        << quint64(qHash(text, size_t(0xc2b2ae3d27d4eb4fULL)));
+    return digest;
+}
+
+QByteArray pictureKey(const QByteArray &content, const QTransform &t, const QRect &shown)
+{
+    QByteArray key;
+    QDataStream out(&key, QIODevice::WriteOnly);
+    out << content << t.m11() << t.m12() << t.m13() << t.m21() << t.m22() << t.m23() << t.m31() << t.m32()
+        << t.m33() << shown;
+    return QCryptographicHash::hash(key, QCryptographicHash::Sha256);
+}
+
+void Paint::draw(QPainter *painter) const
+{
+    Frame *frame = Frame::current();
+    QPaintDevice *device = painter ? painter->device() : nullptr;
+    if (!painter || !device)
+        return;
+    // Outside the board's frame (an export, a page picture, a worker's
+    // thumbnail), and into a recording, everything is drawn in full.
+    if (!frame || device->devType() == QInternal::Picture) {
+        direct(painter);
+        return;
+    }
+    if (bound <= kDirect && bound <= frame->left()) {
+        const qint64 start = threadNs();
+        direct(painter);
+        frame->spend(bound, threadNs() - start);
+        return;
+    }
+    const QTransform toDevice = painter->combinedTransform();
+    if (toDevice.type() == QTransform::TxProject || !toDevice.isInvertible()) {
+        if (cheap)
+            cheap(painter);
+        return;
+    }
+    // Two pixels round for antialiased edges. Nothing of it shows: nothing
+    // to draw.
+    const QRectF board(0, 0, device->width(), device->height());
+    const QRectF whole = toDevice.mapRect(bounds).adjusted(-2, -2, 2, 2);
+    if (!whole.intersects(board))
+        return;
+    QRect shown;
+    QByteArray key;
+    if (whole.width() * whole.height() <= 1.5 * board.width() * board.height()) {
+        // The whole object, keyed by its size and turn but not by where it
+        // stands: moved or dragged, it is drawn from the same picture.
+        const QPoint origin(int(std::floor(whole.left())), int(std::floor(whole.top())));
+        shown = QRect(origin, QPoint(int(std::ceil(whole.right())), int(std::ceil(whole.bottom()))));
+        const QTransform placed = toDevice * QTransform::fromTranslate(-origin.x(), -origin.y());
+        key = pictureKey(content, placed, QRect(QPoint(0, 0), shown.size()));
+    } else {
+        // Larger than the board: the part of it the device shows.
+        shown = (whole & board).toAlignedRect() & board.toRect();
+        key = pictureKey(content, toDevice, shown);
+    }
+    if (shown.isEmpty())
+        return;
+    const QSize pixels = shown.size();
+
+    RenderQueue &queue = RenderQueue::instance();
+    const QImage picture = queue.find(key);
+    if (!picture.isNull()) {
+        painter->save();
+        painter->resetTransform();
+        painter->drawImage(QRectF(shown), picture);
+        painter->restore();
+        frame->m_pictureBytes += RenderQueue::bytesOf(picture);
+        return;
+    }
+    // A job that made nothing leaves nothing to draw.
+    if (queue.contains(key))
+        return;
+    ++frame->m_waiting;
+    // What one frame asks for stays within the picture budget: pictures
+    // asked for beyond it would push out the ones just made, and the page
+    // would ask for them again at every frame.
+    const qint64 bytes = qint64(pixels.width()) * pixels.height() * 4;
+    if (frame->m_pictureBytes + bytes <= queue.budgetBytes() * 3 / 4) {
+        frame->m_pictureBytes += bytes;
+        const std::function<void(QPainter *)> make = fromCopies;
+        queue.request(
+            key,
+            [make, toDevice, shown, pixels] {
+                QImage image(pixels, QImage::Format_ARGB32_Premultiplied);
+                if (image.isNull())
+                    return QImage();
+                image.fill(Qt::transparent);
+                QPainter p(&image);
+                p.translate(-shown.topLeft());
+                p.setTransform(toDevice, true);
+                make(&p);
+                p.end();
+                return image;
+            },
+            frame->group());
+    }
+    if (cheap)
+        cheap(painter);
+}
+
+} // namespace FrameBudget
