@@ -159,6 +159,11 @@ private slots:
     void largestAccepted();
     void lessons_data();
     void lessons();
+    // Last: reducing a picture starts Qt's scaling threads, and a child forked
+    // by the cases above would wait for them for ever.
+    void decodeScaled_data();
+    void decodeScaled();
+    void photographPastThePixelBoundIsReducedInBoundedMemory();
 };
 
 void TestPictureReader::initTestCase()
@@ -229,10 +234,10 @@ void TestPictureReader::hostile_data()
     QTest::newRow("bmp top-down with all its rows") << bmpDeclaring(4, -4, 48) << Kind::Bmp << Status::Ok;
     QTest::newRow("bmp height -2^31") << bmpDeclaring(4, INT_MIN, 48) << Kind::Bmp << Status::TooCostly;
 
-    QTest::newRow("svg labelled png") << svgOfPath(500) << Kind::Png << Status::Unreadable;
-    QTest::newRow("svg labelled jpeg") << svgOfPath(500) << Kind::Jpeg << Status::Unreadable;
-    QTest::newRow("svg labelled gif") << svgOfPath(500) << Kind::Gif << Status::Unreadable;
-    QTest::newRow("svg labelled bmp") << svgOfPath(500) << Kind::Bmp << Status::Unreadable;
+    QTest::newRow("svg labelled png") << svgOfPath(500) << Kind::Png << Status::KindNotRead;
+    QTest::newRow("svg labelled jpeg") << svgOfPath(500) << Kind::Jpeg << Status::KindNotRead;
+    QTest::newRow("svg labelled gif") << svgOfPath(500) << Kind::Gif << Status::KindNotRead;
+    QTest::newRow("svg labelled bmp") << svgOfPath(500) << Kind::Bmp << Status::KindNotRead;
     QTest::newRow("png labelled nothing") << png << Kind::None << Status::Unreadable;
     QTest::newRow("png labelled jpeg") << png << Kind::Jpeg << Status::Unreadable;
 }
@@ -460,6 +465,133 @@ void TestPictureReader::largestAccepted()
             QVERIFY(back == image);
         QCOMPARE(PictureReader::withinBounds(image.size()), c.accepted);
     }
+}
+
+// A picture whose left half is red and right half blue.
+static QImage halves(int w, int h)
+{
+    QImage image(w, h, QImage::Format_RGB32);
+    image.fill(Qt::blue);
+    QPainter(&image).fillRect(0, 0, w / 2, h, Qt::red);
+    return image;
+}
+
+void TestPictureReader::decodeScaled_data()
+{
+    QTest::addColumn<QByteArray>("bytes");
+    QTest::addColumn<Kind>("kind");
+    QTest::addColumn<QSize>("most");
+    QTest::addColumn<QSize>("expected");
+    QTest::addColumn<Status>("status");
+
+    const QImage image = halves(640, 480);
+    for (const char *format : {"jpeg", "png", "bmp"}) {
+        const QByteArray bytes = encoded(image, format);
+        const Kind kind = PictureReader::kindOfLabel(QLatin1String(format));
+        QTest::addRow("%s to a square", format) << bytes << kind << QSize(160, 160) << QSize(160, 120) << Status::Ok;
+        QTest::addRow("%s to a tall box", format) << bytes << kind << QSize(100, 300) << QSize(100, 75) << Status::Ok;
+        QTest::addRow("%s never enlarged", format) << bytes << kind << QSize(2000, 2000) << QSize(640, 480)
+                                                   << Status::Ok;
+        QTest::addRow("%s at its own size", format) << bytes << kind << QSize(0, 0) << QSize(640, 480) << Status::Ok;
+    }
+    QTest::newRow("gif to a square") << gifAnimation(2, 640, 480) << Kind::Gif << QSize(160, 160) << QSize(160, 120)
+                                     << Status::Ok;
+    QTest::newRow("jpeg by an eighth exactly") << encoded(image, "jpeg") << Kind::Jpeg << QSize(80, 60)
+                                               << QSize(80, 60) << Status::Ok;
+    QTest::newRow("jpeg to one pixel") << encoded(image, "jpeg") << Kind::Jpeg << QSize(1, 1) << QSize(1, 1)
+                                       << Status::Ok;
+    QTest::newRow("a line to a box") << encoded(halves(4000, 2), "png") << Kind::Png << QSize(100, 100)
+                                     << QSize(100, 1) << Status::Ok;
+    QTest::newRow("progressive jpeg") << encoded(image, "jpeg", true) << Kind::Jpeg << QSize(320, 320)
+                                      << QSize(320, 240) << Status::Ok;
+    QTest::newRow("jpeg 16384 x 16384") << jpegDeclaring(16384, 16384) << Kind::Jpeg << QSize(100, 100) << QSize(0, 0)
+                                        << Status::TooCostly;
+    QTest::newRow("png past the pixel bound") << pngDeclaring(8192, 4097) << Kind::Png << QSize(100, 100) << QSize(0, 0)
+                                              << Status::TooCostly;
+    QTest::newRow("jpeg past the scan bound") << jpegWithScans(PictureReader::MaxJpegScans + 1) << Kind::Jpeg
+                                              << QSize(10, 10) << QSize(0, 0) << Status::TooCostly;
+    QTest::newRow("svg labelled jpeg") << svgOfPath(500) << Kind::Jpeg << QSize(10, 10) << QSize(0, 0)
+                                       << Status::KindNotRead;
+    QTest::newRow("png labelled jpeg") << encoded(image, "png") << Kind::Jpeg << QSize(10, 10) << QSize(0, 0)
+                                       << Status::Unreadable;
+}
+
+void TestPictureReader::decodeScaled()
+{
+    QFETCH(QByteArray, bytes);
+    QFETCH(Kind, kind);
+    QFETCH(QSize, most);
+    QFETCH(QSize, expected);
+    QFETCH(Status, status);
+    QVERIFY2(!bytes.isEmpty(), "the generator made nothing");
+    Status got = Status::Ok;
+    const QImage image = PictureReader::decodeScaled(bytes, kind, most, &got);
+    QCOMPARE(got, status);
+    QCOMPARE(image.size(), expected);
+    if (status == Status::Ok && expected.width() >= 8 && kind != Kind::Gif) {
+        // The picture, not a crop of it: red on the left, blue on the right.
+        const QColor left = image.pixelColor(1, image.height() / 2);
+        const QColor right = image.pixelColor(image.width() - 2, image.height() / 2);
+        QVERIFY2(left.red() > 150 && left.blue() < 100, qPrintable(left.name()));
+        QVERIFY2(right.blue() > 150 && right.red() < 100, qPrintable(right.name()));
+    }
+}
+
+// Kilobytes of a line of /proc/self/status ("VmRSS:", "VmHWM:").
+static qint64 statusKb(const char *field)
+{
+    QFile status(QStringLiteral("/proc/self/status"));
+    if (!status.open(QIODevice::ReadOnly))
+        return -1;
+    for (const QByteArray &line : status.readAll().split('\n'))
+        if (line.startsWith(field))
+            return line.mid(qsizetype(qstrlen(field))).trimmed().split(' ').first().toLongLong();
+    return -1;
+}
+
+// A 50-megapixel phone photograph is past the pixel bound: read at its own
+// size it is refused; read reduced it decodes by halves into a picture within
+// the bound, its memory's peak far below one copy at full size (200 MiB).
+void TestPictureReader::photographPastThePixelBoundIsReducedInBoundedMemory()
+{
+    QByteArray jpeg;
+    {
+        QImage camera(8160, 6120, QImage::Format_RGB888);
+        camera.fill(QColor(230, 230, 230));
+        QPainter(&camera).fillRect(0, 0, 4080, 6120, Qt::black);
+        jpeg = encoded(camera, "jpeg");
+    }
+    QVERIFY(!jpeg.isEmpty());
+    Status status = Status::Ok;
+    QVERIFY(PictureReader::decode(jpeg, Kind::Jpeg, &status).isNull());
+    QCOMPARE(status, Status::TooCostly);
+
+    // The peak of resident memory starts again from what is resident now.
+    QFile peak(QStringLiteral("/proc/self/clear_refs"));
+    QVERIFY(peak.open(QIODevice::WriteOnly) && peak.write("5") == 1);
+    peak.close();
+    const qint64 before = statusKb("VmRSS:");
+    CpuTimer cpu;
+    QImage reduced = PictureReader::decodeScaled(jpeg, Kind::Jpeg, QSize(), &status);
+    const qint64 grown = statusKb("VmHWM:") - before;
+    const qint64 spent = cpu.elapsed();
+    QVERIFY2(before > 0 && grown < 120 * 1024, qPrintable(QStringLiteral("%1 KiB at the peak").arg(grown)));
+    QCOMPARE(status, Status::Ok);
+    QCOMPARE(reduced.size(), QSize(4080, 3060));
+    QVERIFY(PictureReader::withinBounds(reduced.size()));
+    QVERIFY(qGray(reduced.pixel(10, 10)) < 60 && qGray(reduced.pixel(4000, 10)) > 180);
+    QVERIFY2(spent < 5000, qPrintable(QStringLiteral("%1 ms of processor time").arg(spent)));
+    reduced = PictureReader::decodeScaled(jpeg, Kind::Jpeg, QSize(800, 800), &status);
+    QCOMPARE(reduced.size(), QSize(800, 600));
+
+    // A progressive photograph of that size keeps every coefficient while it
+    // is decoded: refused.
+    QByteArray progressive = encoded(photo(16, 16), "jpeg", true);
+    const qsizetype sof = progressive.indexOf(QByteArray("\xff\xc2", 2));
+    QVERIFY(sof > 0);
+    progressive.replace(sof + 5, 4, QByteArray("\x17\xe8\x1f\xe0", 4)); // 6120 rows of 8160
+    QVERIFY(PictureReader::decodeScaled(progressive, Kind::Jpeg, QSize(800, 800), &status).isNull());
+    QCOMPARE(status, Status::TooCostly);
 }
 
 void TestPictureReader::lessons_data()
