@@ -375,6 +375,8 @@ bool walkLzw(const uchar *b, qint64 n, qint64 pos, int minCodeSize, qint64 pixel
     int bits = 0;
     qint64 made = 0;
     qint64 codes = 0;
+    bool full = false;
+    qint64 lastEnd = 0; // where the code before ended
     // A clear code makes no pixel; an honest encoder never sends more of them
     // than codes that do.
     const qint64 mostCodes = 2 * pixels + 8;
@@ -398,6 +400,13 @@ bool walkLzw(const uchar *b, qint64 n, qint64 pos, int minCodeSize, qint64 pixel
                 acc >>= width;
                 bits -= width;
                 ++codes;
+                if (full) {
+                    // The end code after the last pixel is kept; anything else
+                    // is cut before it.
+                    done = true;
+                    walk->needed = code == endCode ? walk->payload + i + 1 : lastEnd;
+                    break;
+                }
                 if (code == clear) {
                     width = minCodeSize + 1;
                     next = clear + 2;
@@ -423,11 +432,13 @@ bool walkLzw(const uchar *b, qint64 n, qint64 pos, int minCodeSize, qint64 pixel
                     }
                     prev = code;
                 }
-                if (made >= pixels || codes > mostCodes)
+                lastEnd = walk->payload + i + 1;
+                if (done || codes > mostCodes)
+                    walk->needed = lastEnd;
+                if (codes > mostCodes)
                     done = true;
+                full = made >= pixels;
             }
-            if (done)
-                walk->needed = walk->payload + i + 1;
         }
         walk->payload += length;
         pos += length;

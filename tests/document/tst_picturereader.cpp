@@ -22,6 +22,7 @@
 
 #include <QBuffer>
 #include <QElapsedTimer>
+#include <QMovie>
 #include <QPicture>
 #include <QRandomGenerator>
 #include <QTemporaryDir>
@@ -151,6 +152,9 @@ private slots:
     void hostile_data();
     void hostile();
     void kindComesFromTheLabel();
+    void compressedDataBoundedByPixels_data();
+    void compressedDataBoundedByPixels();
+    void kindsNotReadAreToldApart();
     void drawingNamingAFifoIsNeverFollowed();
     void storedPictureDamage_data();
     void storedPictureDamage();
@@ -275,6 +279,118 @@ void TestPictureReader::kindComesFromTheLabel()
         QCOMPARE(PictureReader::kindOfSuffix(QStringLiteral("/a.b/picture.") + QLatin1String(c.label)), c.kind);
     }
     QCOMPARE(PictureReader::kindOfSuffix(QStringLiteral("/pictures.png/readme")), Kind::None);
+}
+
+void TestPictureReader::compressedDataBoundedByPixels_data()
+{
+    QTest::addColumn<QByteArray>("bytes");
+    QTest::addColumn<Kind>("kind");
+    QTest::addColumn<Status>("expected");
+    QTest::addColumn<int>("mostHandedOn"); // bytes a decoder may see; -1: all of them
+
+    // A GIF frame is full when its pixels are made: codes after that only
+    // cost (each up to 4096 pixels off the frame), so the data is cut there.
+    QTest::newRow("gif 1 x 1 with a megabyte of codes after it")
+        << gifOfCodes(1, 1, lzwLongCodes(1 << 20)) << Kind::Gif << Status::Ok << 64;
+    QTest::newRow("gif 64 x 64 with a megabyte of codes after it")
+        << gifOfCodes(64, 64, lzwLongCodes(1 << 20)) << Kind::Gif << Status::Ok << 256;
+    QTest::newRow("gif of a megabyte of clear codes") << gifOfCodes(1, 1, lzwClearCodes(3 << 20) + lzwLongCodes(64))
+                                                      << Kind::Gif << Status::Ok << 64;
+    QTest::newRow("honest gif frames, not cut") << gifAnimation(3, 64, 64) << Kind::Gif << Status::Ok << -1;
+    QTest::newRow("gif frames of one code each, not cut") << gifAnimation(3, 1, 1) << Kind::Gif << Status::Ok << -1;
+    // A PNG's pixel data inflates to its rows: a filter byte and four samples
+    // a pixel, over the seven passes of an interlaced picture (5 x 5: 111).
+    QTest::newRow("png rows exactly") << pngOfRows(1, 1, QByteArray(5, '\0')) << Kind::Png << Status::Ok << -1;
+    QTest::newRow("png a byte past its rows") << pngOfRows(1, 1, QByteArray(6, '\0')) << Kind::Png
+                                              << Status::Unreadable << -1;
+    QTest::newRow("interlaced png rows exactly") << pngOfRows(5, 5, QByteArray(111, '\0'), true) << Kind::Png
+                                                 << Status::Ok << -1;
+    QTest::newRow("interlaced png a byte past its rows") << pngOfRows(5, 5, QByteArray(112, '\0'), true)
+                                                         << Kind::Png << Status::Unreadable << -1;
+    QTest::newRow("png of 1 x 1 inflating to 256 MiB") << pngInflatingTo(256ll << 20) << Kind::Png
+                                                       << Status::Unreadable << -1;
+}
+
+void TestPictureReader::compressedDataBoundedByPixels()
+{
+    QFETCH(QByteArray, bytes);
+    QFETCH(Kind, kind);
+    QFETCH(Status, expected);
+    QFETCH(int, mostHandedOn);
+    CpuTimer cpu;
+    Status status = Status::Ok;
+    const QImage image = PictureReader::decode(bytes, kind, &status);
+    const QByteArray handed = PictureReader::decodable(bytes, kind);
+    QByteArray stream;
+    if (kind == Kind::Png) {
+        // A picture stored in a lesson goes the same way.
+        QDataStream out(&stream, QIODevice::WriteOnly);
+        DocStream::prepare(out);
+        out << qint32(1);
+        out.writeRawData(bytes.constData(), int(bytes.size()));
+        QDataStream in(stream);
+        DocStream::prepare(in);
+        QImage back;
+        QCOMPARE(PictureReader::readStored(&in, &back), expected == Status::Ok);
+        QCOMPARE(back.isNull(), expected != Status::Ok);
+    }
+    const qint64 spent = cpu.elapsed();
+    QCOMPARE(status, expected);
+    QCOMPARE(image.isNull(), expected != Status::Ok);
+    QVERIFY2(spent < kPictureCpuMs, qPrintable(QStringLiteral("%1 ms of processor time").arg(spent)));
+    if (expected != Status::Ok)
+        return;
+    if (kind == Kind::Gif) // the first frame of each is black
+        QCOMPARE(image.pixelColor(image.width() - 1, image.height() - 1), QColor(Qt::black));
+    if (mostHandedOn < 0) {
+        QCOMPARE(handed, bytes);
+    } else {
+        QVERIFY2(handed.size() <= mostHandedOn, qPrintable(QString::number(handed.size())));
+        // What is cut is only what the frame had no room for.
+        QCOMPARE(PictureReader::decode(handed, kind).size(), image.size());
+        // An animation plays the cut data, at every loop.
+        QMovie *movie = PictureReader::movie(bytes);
+        QVERIFY(movie->device() && movie->device()->size() == handed.size());
+        QVERIFY(movie->jumpToFrame(0));
+        delete movie;
+    }
+}
+
+void TestPictureReader::kindsNotReadAreToldApart()
+{
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    struct Case
+    {
+        const char *name;
+        QByteArray bytes;
+        Status status;
+    };
+    const QByteArray png = encoded(photo(), "png");
+    const QList<Case> cases{
+        {"photo.webp", QByteArray("RIFF\x10\0\0\0WEBPVP8 ", 16), Status::KindNotRead},
+        {"photo.heic", QByteArray("\0\0\0\x18" "ftypheic\0\0\0\0mif1heic", 24), Status::KindNotRead},
+        {"scan.tiff", QByteArray("II*\0\x08\0\0\0", 8), Status::KindNotRead},
+        {"drawing.svg", svgOfPath(3), Status::KindNotRead},
+        // Named as read kinds, the bytes still say what they are.
+        {"photo.jpg", QByteArray("RIFF\x10\0\0\0WEBPVP8 ", 16), Status::KindNotRead},
+        {"photo.png", QByteArray("\0\0\0\x18" "ftypheic\0\0\0\0mif1heic", 24), Status::KindNotRead},
+        {"drawing.png", svgOfPath(3), Status::KindNotRead},
+        {"movie.jpg", QByteArray("\0\0\0\x18" "ftypisom\0\0\0\0isommp41", 24), Status::Unreadable},
+        {"picture.jpg", png, Status::Unreadable}, // a kind that is read, under another name
+        {"notes.txt", QByteArray("notes"), Status::Unreadable},
+        {"picture.png", png, Status::Ok},
+    };
+    for (const Case &c : cases) {
+        const QString path = dir.filePath(QLatin1String(c.name));
+        QFile f(path);
+        QVERIFY(f.open(QIODevice::WriteOnly));
+        f.write(c.bytes);
+        f.close();
+        Status status = Status::Ok;
+        PictureReader::decodeFile(path, &status);
+        QVERIFY2(status == c.status, c.name);
+    }
 }
 
 // A drawing that names a FIFO blocks whoever opens the FIFO for good: the
