@@ -112,16 +112,10 @@ Animation::~Animation()
 
 void Animation::buildPlayer()
 {
-    auto *buffer = new QBuffer;
-    buffer->setData(m_bytes);
     auto *label = new AnimationLabel;
-    // Only bytes that walked as a GIF within the bounds reach the decoder,
-    // and it is told the kind rather than left to guess it.
-    if (m_status != PictureReader::Status::Ok)
-        buffer->setData(QByteArray());
-    auto *movie = new QMovie(buffer, "gif");
-    movie->setParent(label);
-    buffer->setParent(movie);
+    // Only bytes that walked as a GIF within the bounds reach the decoder, each
+    // frame's data cut where the frame is full, at every loop.
+    QMovie *movie = PictureReader::movie(m_status == PictureReader::Status::Ok ? m_bytes : QByteArray(), label);
     label->setMovie(movie);
     label->setAttribute(Qt::WA_TransparentForMouseEvents);
     MediaCanvas::adopt(label, this);
