@@ -39,7 +39,7 @@ ALLOWED = {
     ("toolbars/CShapeStyleModule.cpp", "QIcon"): "iconPath() names a ':/' resource by the shape",
 }
 
-CLASSES = r"(?:QImage|QPixmap|QIcon|QImageReader|QMovie|QSvgRenderer)"
+CLASSES = r"(?:QImage|QPixmap|QIcon|QImageReader|QMovie|QSvgRenderer|QSvgWidget|QGraphicsSvgItem)"
 # A constructor or a declaration with arguments: QImage(x), QImage name(x),
 # new QMovie(x), QIcon{x}.
 CONSTRUCT = re.compile(r"\b(" + CLASSES + r")\b\s*(?:[A-Za-z_]\w*\s*)?[({]")
@@ -99,7 +99,7 @@ def from_outside(cls, args):
     first = parts[0]
     if RESOURCE.match(first) or first.startswith("PictureReader::"):
         return False
-    if cls in ("QImageReader", "QMovie", "QSvgRenderer"):
+    if cls in ("QImageReader", "QMovie", "QSvgRenderer", "QSvgWidget", "QGraphicsSvgItem"):
         return True  # every constructor with an argument reads a device, a file or bytes
     if first.startswith('"') or first.startswith("QStringLiteral") or first.startswith("QLatin1String"):
         return True  # a file named in the code
@@ -139,8 +139,12 @@ def check(root):
                 # Qt's own reading of a file's kind opens the file.
                 for m in re.finditer(r"\bQImageReader\s*::\s*\w+\s*\(", text):
                     found.append((line_of(m.start()), "QImageReader", m.group(0)))
-                # load() on a picture this file declares.
+                # load() on a picture this file or its header declares.
                 pictures = set(DECLARED.findall(text))
+                header = path[:-4] + ".h" if path.endswith(".cpp") else None
+                if header and os.path.exists(header):
+                    with open(header, encoding="utf-8", errors="replace") as f:
+                        pictures |= set(DECLARED.findall(strip_comments(f.read())))
                 for var in pictures:
                     for m in re.finditer(r"\b" + re.escape(var) + r"\s*(?:\.|->)\s*load\s*\(", text):
                         found.append((line_of(m.start()), "load", m.group(0)))
@@ -168,6 +172,7 @@ FOUND = [
     "pixmap.loadFromData(bytes);",
     "const QImage image = QImage::fromData(data);",
     "QImage image; image.load(path);",
+    "auto *drawing = new QSvgWidget(fileName);",
     "QIcon icon; icon.addFile(path);",
     "const QByteArray kind = QImageReader::imageFormat(path);",
 ]
