@@ -155,6 +155,7 @@ private slots:
     void compressedDataBoundedByPixels_data();
     void compressedDataBoundedByPixels();
     void kindsNotReadAreToldApart();
+    void animationPlaysTheCutData();
     void drawingNamingAFifoIsNeverFollowed();
     void storedPictureDamage_data();
     void storedPictureDamage();
@@ -354,6 +355,45 @@ void TestPictureReader::compressedDataBoundedByPixels()
         QVERIFY(movie->jumpToFrame(0));
         delete movie;
     }
+}
+
+// An animation of two 1 x 1 frames, each followed by a megabyte of codes:
+// the object keeps the file's bytes as read, and its player decodes only the
+// frames' pixels at every loop.
+void TestPictureReader::animationPlaysTheCutData()
+{
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    QByteArray gif = gifAnimation(2, 1, 1);
+    const QByteArray frame = gifOfCodes(1, 1, lzwLongCodes(1 << 20));
+    const qsizetype codes = frame.indexOf(char(0x2c)) + 10; // the LZW code size byte
+    const QByteArray longData = frame.mid(codes, frame.size() - codes - 1);
+    // Each frame's data (code size byte to block terminator) replaced.
+    for (qsizetype at = gif.indexOf(char(0x2c)); at >= 0 && at < gif.size(); at = gif.indexOf(char(0x2c), at + 1)) {
+        const qsizetype start = at + 10;
+        qsizetype end = start + 1;
+        while (end < gif.size() && gif.at(end) != 0)
+            end += 1 + quint8(gif.at(end));
+        gif.replace(start, end + 1 - start, longData);
+        at = start + longData.size() - 1;
+    }
+    QCOMPARE(PictureReader::inspect(gif, Kind::Gif).frames, 2);
+    const QString path = dir.filePath(QStringLiteral("long.gif"));
+    QFile f(path);
+    QVERIFY(f.open(QIODevice::WriteOnly));
+    f.write(gif);
+    f.close();
+    CpuTimer cpu;
+    Animation animation(path, 0, 0);
+    QCOMPARE(animation.pictureStatus(), Status::Ok);
+    QCOMPARE(animation.getPictureBytes(), gif);
+    QMovie *movie = animation.getMovie();
+    QVERIFY(movie && movie->device());
+    QVERIFY2(movie->device()->size() < 400, qPrintable(QString::number(movie->device()->size())));
+    for (int loop = 0; loop < 5; ++loop)
+        for (int i = 0; i < movie->frameCount(); ++i)
+            QVERIFY(movie->jumpToFrame(i));
+    QVERIFY2(cpu.elapsed() < kPictureCpuMs, qPrintable(QStringLiteral("%1 ms").arg(cpu.elapsed())));
 }
 
 void TestPictureReader::kindsNotReadAreToldApart()
