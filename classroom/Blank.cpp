@@ -259,12 +259,10 @@ void Blank::backgroundpicture(const QString &path)
 {
     if (path.isEmpty())
         return;
-    QImage picture(path);
-    if (picture.isNull()) {
-        warnUnreadablePicture();
-        return;
-    }
     const QSize desk = DesktopGrab::desktopRect().size();
+    const QImage picture = readCoverPicture(path, desk);
+    if (picture.isNull())
+        return;
     QPalette palette = QApplication::palette();
     palette.setBrush(QPalette::All, backgroundRole(),
                      QBrush(picture.scaled(desk, Qt::IgnoreAspectRatio, Qt::FastTransformation)));

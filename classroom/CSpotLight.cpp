@@ -7,6 +7,7 @@
 #include "services/OSInfo.h"
 #include "services/SafeSaveFile.h"
 
+#include <QDateTime>
 #include <QFileInfo>
 #include <QMenu>
 #include <QMouseEvent>
@@ -444,19 +445,33 @@ void CSpotLight::setunclarity()
 
 void CSpotLight::processingImage(const QString &path)
 {
-    const QImage picture(path);
     m_picture.fill(0xFFFFFFFF);
-    if (picture.isNull())
+    // Decoded once, for the whole desktop: every opening of the spotlight
+    // paints it again, and the file is read again only when it is another or
+    // has changed.
+    const QFileInfo file(path);
+    const QString key = path + QLatin1Char('\n') + QString::number(file.size()) + QLatin1Char('\n')
+        + QString::number(file.lastModified().toMSecsSinceEpoch());
+    if (key != m_decodedKey) {
+        m_decoded = readCoverPicture(path, DesktopGrab::desktopRect().size());
+        ++m_pictureDecodes;
+        // A refused picture is said once, not at every opening.
+        m_decodedKey = key;
+    }
+    if (m_decoded.isNull() || m_picture.isNull())
         return;
     QPainter p(&m_picture);
-    p.drawImage(0, 0, picture.scaled(size(), Qt::IgnoreAspectRatio, Qt::FastTransformation));
+    p.drawImage(0, 0, m_decoded.scaled(size(), Qt::IgnoreAspectRatio, Qt::FastTransformation));
 }
 
 void CSpotLight::backgroundpicture()
 {
     m_picturePath = askPicturePath();
     if (!m_picturePath.isEmpty() && QFileInfo::exists(m_picturePath)) {
+        m_decodedKey.clear(); // chosen again: read again
         processingImage(m_picturePath);
+        if (m_decoded.isNull())
+            m_picturePath.clear(); // refused: the cover keeps its colour
         update();
     }
 }

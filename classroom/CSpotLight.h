@@ -47,6 +47,8 @@ public:
     QRegion ring(int shape) const { return m_rings[shape]; }
     QBrush coverBrush() const { return m_brush; }
     const QImage &pictureBuffer() const { return m_picture; }
+    // How many times a background picture has been decoded.
+    int pictureDecodes() const { return m_pictureDecodes; }
     void buildMenu(QMenu *menu) override;
     void toMustOneRepaint();
 
@@ -102,4 +104,8 @@ private:
     QSettings *m_settings = nullptr;
     QBrush m_brush = QBrush(QColor(0, 0, 64));
     QImage m_picture;
+    // The background picture as last decoded, and what it was decoded from.
+    QImage m_decoded;
+    QString m_decodedKey;
+    int m_pictureDecodes = 0;
 };

@@ -3,6 +3,8 @@
 #include "classroom/GroupBox.h"
 #include "classroom/ScreenToolTexts.h"
 #include "classroom/Slider.h"
+#include "document/PictureReader.h"
+#include "engine/commands/CInsertMenuCallBack.h"
 #include "engine/menus/ModalRun.h"
 #include "services/CFileSaveOpenDialog.h"
 #include "services/CMessageBox.h"
@@ -12,7 +14,6 @@
 #include <QColorDialog>
 #include <QContextMenuEvent>
 #include <QCursor>
-#include <QImageReader>
 #include <QMenu>
 #include <QPainter>
 #include <QPushButton>
@@ -106,14 +107,22 @@ QString ScreenOverlay::askPicturePath()
     return dialog.getOpenFileName(QString(), 2);
 }
 
-void ScreenOverlay::warnUnreadablePicture()
+QImage ScreenOverlay::readCoverPicture(const QString &path, const QSize &cover)
 {
-    auto lang = [](const char *key) {
-        return gLanguage ? gLanguage->getLangStr(QStringLiteral("pullscreen"), QLatin1String(key), QStringLiteral("???"))
-                         : QStringLiteral("???");
-    };
-    CMessageBox box;
-    box.warningMessageBox(lang("messageTittle"), lang("message"));
+    PictureReader::Kind kind = PictureReader::Kind::None;
+    QByteArray bytes;
+    PictureReader::Status status = PictureReader::readFile(path, &kind, &bytes);
+    QImage picture;
+    if (status == PictureReader::Status::Ok) {
+        const QSize size = PictureReader::inspect(bytes, kind).size;
+        const QSize most = size.isValid() && !cover.isEmpty() ? size.scaled(cover, Qt::KeepAspectRatioByExpanding)
+                                                              : QSize();
+        picture = PictureReader::decodeScaled(bytes, kind, most, &status);
+    }
+    if (picture.isNull())
+        CInsertMenuCallBack::showPictureRefused(
+            path, status == PictureReader::Status::Ok ? PictureReader::Status::Unreadable : status);
+    return picture;
 }
 
 QImage ScreenOverlay::askBackgroundPicture()
@@ -121,10 +130,7 @@ QImage ScreenOverlay::askBackgroundPicture()
     const QString path = askPicturePath();
     if (path.isEmpty())
         return QImage();
-    QImage picture(path);
-    if (picture.isNull())
-        warnUnreadablePicture();
-    return picture;
+    return readCoverPicture(path, size());
 }
 
 void ScreenOverlay::setBackgroundPicture(const QImage &picture, const QSize &size)

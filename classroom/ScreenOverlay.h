@@ -63,7 +63,11 @@ protected:
     QColor askColour(const QColor &start, const QString &title);
     // Asks for a picture file; empty when cancelled.
     static QString askPicturePath();
-    static void warnUnreadablePicture();
+    // Reads a picture file through the program's picture reader, its kind
+    // from its name, decoded at no more than it takes to cover `cover` when
+    // stretched over it. A refusal is said as Insert Picture says it. Null
+    // when refused.
+    static QImage readCoverPicture(const QString &path, const QSize &cover);
     // Asks for a picture file and loads it; a failure is a warning box.
     // Null when cancelled or unreadable.
     QImage askBackgroundPicture();

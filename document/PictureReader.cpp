@@ -8,10 +8,14 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QImageReader>
+#include <QMovie>
 
 #include <algorithm>
+#include <cmath>
 #include <cstring>
 #include <functional>
+
+#include <zlib.h>
 
 namespace {
 
@@ -163,9 +167,91 @@ PictureReader::Info inspectPng(const QByteArray &bytes, QByteArray *kept)
     return walkPng(takeFromBytes(bytes, &pos), bytes.size(), kept);
 }
 
+// Bytes of a PNG's filtered rows: a filter byte and the packed samples of
+// each row, over the seven passes of an interlaced picture.
+qint64 pngRowBytes(qint64 w, qint64 h, int bitsPerPixel, bool interlaced)
+{
+    const auto rows = [bitsPerPixel](qint64 pw, qint64 ph) -> qint64 {
+        return pw > 0 && ph > 0 ? ph * (1 + (pw * bitsPerPixel + 7) / 8) : 0;
+    };
+    if (!interlaced)
+        return rows(w, h);
+    static const int pass[7][4] = {{0, 0, 8, 8}, {4, 0, 8, 8}, {0, 4, 4, 8}, {2, 0, 4, 4},
+                                   {0, 2, 2, 4}, {1, 0, 2, 2}, {0, 1, 1, 2}};
+    qint64 total = 0;
+    for (const auto &p : pass)
+        total += rows((w - p[0] + p[2] - 1) / p[2], (h - p[1] + p[3] - 1) / p[3]);
+    return total;
+}
+
+// Inflates the pixel data of a walked PNG (`kept`: the signature and the
+// chunks the decoder sees) no further than its rows make: libpng inflates the
+// whole stream to its end, and a megabyte of it can inflate to a gigabyte
+// past the last row. Data past the rows, or a broken stream, is damage.
+Status pngDataWithinRows(const QByteArray &kept)
+{
+    const auto *b = reinterpret_cast<const uchar *>(kept.constData());
+    const qint64 n = kept.size();
+    if (n < 8 + 8 + 13)
+        return Status::Unreadable;
+    const qint64 w = be32(kept.constData() + 16);
+    const qint64 h = be32(kept.constData() + 20);
+    const int depth = b[24];
+    int channels = 0;
+    switch (b[25]) {
+    case 0: case 3: channels = 1; break;
+    case 2: channels = 3; break;
+    case 4: channels = 2; break;
+    case 6: channels = 4; break;
+    default: return Status::Unreadable;
+    }
+    const qint64 expected = pngRowBytes(w, h, channels * depth, b[28] != 0);
+
+    z_stream z = {};
+    if (inflateInit(&z) != Z_OK)
+        return Status::Unreadable;
+    static thread_local char scratch[64 * 1024];
+    qint64 made = 0;
+    Status status = Status::Ok;
+    bool ended = false;
+    for (qint64 pos = 8; pos + 8 <= n && !ended && status == Status::Ok;) {
+        const qint64 length = be32(kept.constData() + pos);
+        const bool data = std::memcmp(kept.constData() + pos + 4, "IDAT", 4) == 0;
+        const qint64 start = pos + 8;
+        pos = start + length + 4;
+        if (!data)
+            continue;
+        z.next_in = const_cast<Bytef *>(b + start);
+        z.avail_in = uInt(length);
+        while (z.avail_in > 0) {
+            // Room for one byte past the rows, to see whether there is one.
+            const qint64 room = std::min<qint64>(sizeof scratch, expected - made + 1);
+            z.next_out = reinterpret_cast<Bytef *>(scratch);
+            z.avail_out = uInt(room);
+            const int r = inflate(&z, Z_NO_FLUSH);
+            made += room - z.avail_out;
+            if (made > expected || (r != Z_OK && r != Z_STREAM_END && r != Z_BUF_ERROR)) {
+                status = Status::Unreadable;
+                break;
+            }
+            if (r == Z_STREAM_END) {
+                ended = true;
+                break;
+            }
+            if (r == Z_BUF_ERROR)
+                break;
+        }
+    }
+    inflateEnd(&z);
+    // A stream cut short still shows the rows it has.
+    return status;
+}
+
 // ------------------------------------------------------------------ JPEG
 
-PictureReader::Info inspectJpeg(const QByteArray &bytes)
+// `scaled`: the picture is to be reduced while it is decoded, so a single
+// scan of up to MaxScaledJpegPixels is read a row at a time.
+PictureReader::Info inspectJpeg(const QByteArray &bytes, bool scaled = false)
 {
     PictureReader::Info info;
     const auto *b = reinterpret_cast<const uchar *>(bytes.constData());
@@ -199,7 +285,13 @@ PictureReader::Info inspectJpeg(const QByteArray &bytes)
             const qint64 h = be16(b + pos + 3);
             const qint64 w = be16(b + pos + 5);
             info.size = QSize(int(w), int(h));
-            const Status s = sizeStatus(w, h);
+            // Progressive and hierarchical frames keep every coefficient of the
+            // picture until the last scan.
+            const bool progressive = marker == 0xC2 || marker == 0xC6 || marker == 0xCA || marker == 0xCE
+                || marker == 0xC3 || marker == 0xC7 || marker == 0xCB || marker == 0xCF;
+            Status s = sizeStatus(w, h);
+            if (scaled && !progressive && s == Status::TooCostly && w * h <= PictureReader::MaxScaledJpegPixels)
+                s = Status::Ok;
             if (s != Status::Ok) {
                 info.status = s;
                 return info;
@@ -211,7 +303,9 @@ PictureReader::Info inspectJpeg(const QByteArray &bytes)
             if (pixels == 0)
                 return info;
             ++scans;
-            if (scans > PictureReader::MaxJpegScans || scans * pixels > PictureReader::MaxJpegScanPixels) {
+            // A second scan makes libjpeg keep the whole picture's coefficients.
+            if (scans > PictureReader::MaxJpegScans || scans * pixels > PictureReader::MaxJpegScanPixels
+                || (scans > 1 && pixels > PictureReader::MaxPixels)) {
                 info.status = Status::TooCostly;
                 return info;
             }
@@ -252,8 +346,113 @@ bool skipSubBlocks(const uchar *b, qint64 n, qint64 *pos)
     return false;
 }
 
-PictureReader::Info inspectGif(const QByteArray &bytes)
+// Where one frame's LZW data makes its last pixel.
+struct LzwWalk
 {
+    qint64 end = 0;     // just past the frame's block terminator
+    qint64 payload = 0; // bytes of data in its sub-blocks
+    qint64 needed = -1; // of those, what the decoder needs (-1: all)
+};
+
+// Follows the codes of one frame's LZW data (the sub-blocks at `pos`) without
+// making any pixel, only counting the pixels each code would make: a decoder
+// handed more codes than the frame has pixels goes on decoding them, off the
+// frame, each code up to 4096 pixels long. Where the frame is full, where a
+// code is one no table holds, or where codes make no pixels for too long, the
+// rest of the data is of no use to the picture. False when the blocks run
+// past the end.
+bool walkLzw(const uchar *b, qint64 n, qint64 pos, int minCodeSize, qint64 pixels, LzwWalk *walk)
+{
+    const int clear = 1 << minCodeSize;
+    const int endCode = clear + 1;
+    quint16 lengths[4096];
+    for (int i = 0; i < clear; ++i)
+        lengths[i] = 1;
+    int width = minCodeSize + 1;
+    int next = clear + 2;
+    int prev = -1;
+    quint32 acc = 0;
+    int bits = 0;
+    qint64 made = 0;
+    qint64 codes = 0;
+    bool full = false;
+    qint64 lastEnd = 0; // where the code before ended
+    // A clear code makes no pixel; an honest encoder never sends more of them
+    // than codes that do.
+    const qint64 mostCodes = 2 * pixels + 8;
+    bool done = pixels <= 0;
+    if (done)
+        walk->needed = 0;
+    walk->payload = 0;
+    while (pos < n) {
+        const int length = b[pos++];
+        if (length == 0) {
+            walk->end = pos;
+            return true;
+        }
+        if (length > n - pos)
+            return false;
+        for (int i = 0; i < length && !done; ++i) {
+            acc |= quint32(b[pos + i]) << bits;
+            bits += 8;
+            while (bits >= width && !done) {
+                const int code = int(acc & ((1u << width) - 1));
+                acc >>= width;
+                bits -= width;
+                ++codes;
+                if (full) {
+                    // The end code after the last pixel is kept; anything else
+                    // is cut before it.
+                    done = true;
+                    walk->needed = code == endCode ? walk->payload + i + 1 : lastEnd;
+                    break;
+                }
+                if (code == clear) {
+                    width = minCodeSize + 1;
+                    next = clear + 2;
+                    prev = -1;
+                } else if (code == endCode) {
+                    done = true;
+                } else if (prev < 0) {
+                    if (code >= next) {
+                        done = true;
+                    } else {
+                        made += lengths[code];
+                        prev = code;
+                    }
+                } else if (code > next || (code == next && next >= 4096)) {
+                    done = true;
+                } else {
+                    const int added = lengths[prev] + 1;
+                    made += code == next ? added : lengths[code];
+                    if (next < 4096) {
+                        lengths[next++] = quint16(std::min(added, 4096));
+                        if (next == (1 << width) && width < 12)
+                            ++width;
+                    }
+                    prev = code;
+                }
+                lastEnd = walk->payload + i + 1;
+                if (done || codes > mostCodes)
+                    walk->needed = lastEnd;
+                if (codes > mostCodes)
+                    done = true;
+                full = made >= pixels;
+            }
+        }
+        walk->payload += length;
+        pos += length;
+    }
+    return false;
+}
+
+// `cut`, when given, receives the GIF with every frame's data cut where the
+// frame is full (the bytes themselves when nothing is cut).
+PictureReader::Info inspectGif(const QByteArray &bytes, QByteArray *cut = nullptr)
+{
+    qint64 copied = 0;
+    if (cut)
+        cut->clear();
     PictureReader::Info info;
     const auto *b = reinterpret_cast<const uchar *>(bytes.constData());
     const qint64 n = bytes.size();
@@ -295,6 +494,11 @@ PictureReader::Info inspectGif(const QByteArray &bytes)
             ++pos; // the LZW code size
             if (pos > n)
                 break;
+            const int minCodeSize = b[pos - 1];
+            if (minCodeSize < 1 || minCodeSize > 8) {
+                info.status = Status::Unreadable;
+                return info;
+            }
             canvasW = std::max(canvasW, left + w);
             canvasH = std::max(canvasH, top + h);
             const Status s = sizeStatus(canvasW, canvasH);
@@ -310,12 +514,33 @@ PictureReader::Info inspectGif(const QByteArray &bytes)
                 info.status = Status::TooCostly;
                 return info;
             }
-            if (!skipSubBlocks(b, n, &pos))
+            LzwWalk walk;
+            if (!walkLzw(b, n, pos, minCodeSize, w * h, &walk))
                 break;
+            if (cut && walk.needed >= 0 && walk.needed < walk.payload) {
+                cut->append(bytes.constData() + copied, pos - copied);
+                QByteArray data;
+                data.reserve(walk.needed);
+                for (qint64 at = pos; data.size() < walk.needed; at += 1 + b[at])
+                    data.append(reinterpret_cast<const char *>(b + at + 1),
+                                std::min<qint64>(b[at], walk.needed - data.size()));
+                for (qint64 at = 0; at < data.size(); at += 255) {
+                    const qint64 part = std::min<qint64>(255, data.size() - at);
+                    cut->append(char(part));
+                    cut->append(data.constData() + at, part);
+                }
+                cut->append(char(0));
+                copied = walk.end;
+            }
+            pos = walk.end;
         } else {
             break; // not a block: the decoder stops here too
         }
     }
+    if (cut && copied > 0)
+        cut->append(bytes.constData() + copied, n - copied);
+    else if (cut)
+        *cut = bytes;
     info.size = QSize(int(canvasW), int(canvasH));
     if (frames == 0) {
         info.status = Status::Unreadable;
@@ -408,6 +633,104 @@ QImage decodeChecked(const QByteArray &bytes, Kind kind, const QSize &expected, 
     return image;
 }
 
+// `size` reduced to fit `most` (an empty `most`: no reduction) and the
+// bounds, its aspect ratio kept, never below one pixel.
+QSize fitted(const QSize &size, const QSize &most)
+{
+    QSize t = size;
+    if (!most.isEmpty() && (t.width() > most.width() || t.height() > most.height()))
+        t = t.scaled(most, Qt::KeepAspectRatio);
+    const QSize side(PictureReader::MaxSide, PictureReader::MaxSide);
+    if (t.width() > side.width() || t.height() > side.height())
+        t = t.scaled(side, Qt::KeepAspectRatio);
+    const qint64 pixels = qint64(t.width()) * t.height();
+    if (pixels > PictureReader::MaxPixels) {
+        const double f = std::sqrt(double(PictureReader::MaxPixels) / double(pixels));
+        t = QSize(int(t.width() * f), int(t.height() * f));
+    }
+    return t.expandedTo(QSize(1, 1));
+}
+
+QImage reducedTo(QImage image, const QSize &target)
+{
+    if (image.width() > target.width() || image.height() > target.height())
+        image = image.scaled(target, Qt::KeepAspectRatio, Qt::SmoothTransformation);
+    return image;
+}
+
+// libjpeg reduces by 1/2, 1/4 or 1/8 as it decodes: the largest step that
+// still gives at least `target`, and at least the step that keeps the decoded
+// picture within the pixel bound.
+QImage decodeJpegScaled(const QByteArray &bytes, const QSize &full, const QSize &target, Status *status)
+{
+    const auto stepped = [&](int d) {
+        return QSize((full.width() + d - 1) / d, (full.height() + d - 1) / d);
+    };
+    int d = 1;
+    while (d < 8 && full.width() / (d * 2) >= target.width() && full.height() / (d * 2) >= target.height())
+        d *= 2;
+    while (d < 8 && sizeStatus(stepped(d).width(), stepped(d).height()) != Status::Ok)
+        d *= 2;
+    if (sizeStatus(stepped(d).width(), stepped(d).height()) != Status::Ok) {
+        *status = Status::TooCostly;
+        return QImage();
+    }
+    QByteArray data = bytes;
+    QBuffer buffer(&data);
+    buffer.open(QIODevice::ReadOnly);
+    QImageReader reader(&buffer, "jpeg");
+    reader.setAutoDetectImageFormat(false);
+    reader.setDecideFormatFromContent(false);
+    reader.setAllocationLimit(int(PictureReader::MaxPixels * 4 / (1024 * 1024)) + 1);
+    if (reader.size() != full) {
+        *status = Status::Unreadable;
+        return QImage();
+    }
+    if (d > 1)
+        reader.setScaledSize(QSize(full.width() / d, full.height() / d));
+    QImage image = reader.read();
+    if (image.isNull() || sizeStatus(image.width(), image.height()) != Status::Ok) {
+        *status = Status::Unreadable;
+        return QImage();
+    }
+    *status = Status::Ok;
+    return reducedTo(image, target);
+}
+
+// What a decoder of `kind` is handed of `bytes`: a PNG without the side
+// chunks it need not see and with its pixel data bounded by its rows, a GIF
+// with each frame's data cut where the frame is full.
+QByteArray decodableBytes(const QByteArray &bytes, Kind kind, PictureReader::Info *info)
+{
+    if (bytes.size() > PictureReader::MaxBytes) {
+        *info = {};
+        info->status = Status::TooCostly;
+        return QByteArray();
+    }
+    QByteArray kept;
+    *info = {};
+    switch (kind) {
+    case Kind::Png:
+        *info = inspectPng(bytes, &kept);
+        if (info->status == Status::Ok)
+            info->status = pngDataWithinRows(kept);
+        break;
+    case Kind::Gif:
+        *info = inspectGif(bytes, &kept);
+        break;
+    case Kind::Jpeg:
+    case Kind::Bmp:
+        *info = PictureReader::inspect(bytes, kind);
+        kept = bytes;
+        break;
+    case Kind::None:
+        break;
+    }
+    if (info->status == Status::Unreadable && PictureReader::ofKindNotRead(bytes))
+        info->status = Status::KindNotRead;
+    return kept;
+}
+
 } // namespace
 
 PictureReader::Kind PictureReader::kindOfSuffix(const QString &path)
@@ -445,6 +768,43 @@ const char *PictureReader::formatName(Kind kind)
     return "";
 }
 
+bool PictureReader::ofKindNotRead(const QString &path)
+{
+    static const char *const suffixes[] = {"webp", "heic", "heif", "avif", "tif",  "tiff", "svg", "svgz", "ico",
+                                           "cur",  "jxl",  "jp2",  "j2k",  "psd",  "tga",  "pcx", "xpm",  "xbm",
+                                           "ppm",  "pgm",  "pbm",  "wbmp", "emf",  "wmf",  "dng", "cr2",  "nef"};
+    const QString suffix = QFileInfo(path).suffix().toLower();
+    for (const char *s : suffixes)
+        if (suffix == QLatin1String(s))
+            return true;
+    return false;
+}
+
+bool PictureReader::ofKindNotRead(const QByteArray &bytes)
+{
+    const auto at = [&bytes](qsizetype pos, const char *text) {
+        return bytes.mid(pos, qsizetype(std::strlen(text))) == QByteArray(text);
+    };
+    if (at(0, "RIFF") && at(8, "WEBP"))
+        return true;
+    if (at(4, "ftyp")) { // HEIC, HEIF, AVIF and their kin
+        for (const char *brand : {"heic", "heix", "heim", "heis", "hevc", "hevx", "mif1", "msf1", "avif", "avis"})
+            if (at(8, brand))
+                return true;
+    }
+    for (const QByteArray &magic : {QByteArray("II*\0", 4), QByteArray("MM\0*", 4), // TIFF and camera raw
+                                    QByteArray("\0\0\0\x0cJXL ", 8), QByteArray("\xff\x0a", 2),
+                                    QByteArray("8BPS", 4)})
+        if (bytes.startsWith(magic))
+            return true;
+    // A drawing: markup whose first element is <svg, perhaps after a
+    // declaration, comments or a byte-order mark.
+    const QByteArray head = bytes.left(4096).trimmed().toLower();
+    return (head.startsWith("<?xml") || head.startsWith("<svg") || head.startsWith("<!--")
+            || head.startsWith("\xef\xbb\xbf"))
+        && head.contains("<svg");
+}
+
 PictureReader::Info PictureReader::inspect(const QByteArray &bytes, Kind kind)
 {
     if (bytes.size() > MaxBytes) {
@@ -452,14 +812,17 @@ PictureReader::Info PictureReader::inspect(const QByteArray &bytes, Kind kind)
         info.status = Status::TooCostly;
         return info;
     }
+    Info info;
     switch (kind) {
-    case Kind::Png: return inspectPng(bytes, nullptr);
-    case Kind::Jpeg: return inspectJpeg(bytes);
-    case Kind::Gif: return inspectGif(bytes);
-    case Kind::Bmp: return inspectBmp(bytes);
+    case Kind::Png: info = inspectPng(bytes, nullptr); break;
+    case Kind::Jpeg: info = inspectJpeg(bytes); break;
+    case Kind::Gif: info = inspectGif(bytes); break;
+    case Kind::Bmp: info = inspectBmp(bytes); break;
     case Kind::None: break;
     }
-    return {};
+    if (info.status == Status::Unreadable && ofKindNotRead(bytes))
+        info.status = Status::KindNotRead;
+    return info;
 }
 
 QImage PictureReader::decode(const QByteArray &bytes, Kind kind, Status *status)
@@ -470,19 +833,53 @@ QImage PictureReader::decode(const QByteArray &bytes, Kind kind, Status *status)
         s = Status::TooCostly;
         return QImage();
     }
-    if (kind == Kind::Png) {
-        QByteArray kept;
-        const Info info = inspectPng(bytes, &kept);
-        s = info.status;
-        if (s != Status::Ok)
-            return QImage();
-        return decodeChecked(kept, kind, info.size, &s);
-    }
-    const Info info = inspect(bytes, kind);
+    Info info;
+    const QByteArray kept = decodableBytes(bytes, kind, &info);
     s = info.status;
     if (s != Status::Ok)
         return QImage();
-    return decodeChecked(bytes, kind, info.size, &s);
+    return decodeChecked(kept, kind, info.size, &s);
+}
+
+QByteArray PictureReader::decodable(const QByteArray &bytes, Kind kind, Status *status)
+{
+    Info info;
+    QByteArray kept = decodableBytes(bytes, kind, &info);
+    if (status)
+        *status = info.status;
+    return info.status == Status::Ok ? kept : QByteArray();
+}
+
+QMovie *PictureReader::movie(const QByteArray &bytes, QObject *parent, Status *status)
+{
+    Status s = Status::Ok;
+    auto *buffer = new QBuffer;
+    buffer->setData(decodable(bytes, Kind::Gif, &s));
+    if (status)
+        *status = s;
+    // Told its kind rather than left to guess it; a refused picture plays nothing.
+    auto *movie = new QMovie(buffer, "gif", parent);
+    buffer->setParent(movie);
+    return movie;
+}
+
+QImage PictureReader::decodeScaled(const QByteArray &bytes, Kind kind, const QSize &most, Status *status)
+{
+    Status ignored;
+    Status &s = status ? *status : ignored;
+    if (kind != Kind::Jpeg) {
+        const QImage image = decode(bytes, kind, &s);
+        return image.isNull() ? image : reducedTo(image, fitted(image.size(), most));
+    }
+    if (bytes.size() > MaxBytes) {
+        s = Status::TooCostly;
+        return QImage();
+    }
+    const Info info = inspectJpeg(bytes, true);
+    s = info.status == Status::Unreadable && ofKindNotRead(bytes) ? Status::KindNotRead : info.status;
+    if (s != Status::Ok)
+        return QImage();
+    return decodeJpegScaled(bytes, info.size, fitted(info.size, most), &s);
 }
 
 PictureReader::Status PictureReader::readFile(const QString &path, Kind *kind, QByteArray *bytes)
@@ -499,7 +896,7 @@ PictureReader::Status PictureReader::readFile(const QString &path, Kind *kind, Q
     if (!FileUtility::openRegularFile(file, path, &notRegular))
         return notRegular ? Status::NotAFile : Status::Unreadable;
     if (k == Kind::None)
-        return Status::Unreadable;
+        return ofKindNotRead(path) || ofKindNotRead(file.read(4096)) ? Status::KindNotRead : Status::Unreadable;
     if (file.size() > MaxBytes)
         return Status::TooCostly;
     const QByteArray all = file.read(MaxBytes + 1);
@@ -551,8 +948,9 @@ bool PictureReader::readStored(QDataStream *stream, QImage *image)
         return DocStream::require(stream, false);
     if (!image)
         return DocStream::ok(stream);
-    Status s = Status::Ok;
-    *image = decodeChecked(kept, Kind::Png, info.size, &s);
+    Status s = pngDataWithinRows(kept);
+    if (s == Status::Ok)
+        *image = decodeChecked(kept, Kind::Png, info.size, &s);
     return DocStream::require(stream, s == Status::Ok) && DocStream::ok(stream);
 }
 

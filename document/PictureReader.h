@@ -6,6 +6,8 @@
 #include <QString>
 
 class QDataStream;
+class QMovie;
+class QObject;
 
 // The one way a picture from outside the program (a lesson, a template, a
 // single-object file, a picture file, the clipboard, a drop) becomes pixels.
@@ -28,6 +30,7 @@ public:
         Unreadable, // not a picture of its kind, cut short or damaged
         TooCostly,  // a picture of its kind, beyond what is decoded
         NotAFile,   // a path that names no regular file (a FIFO, a device)
+        KindNotRead, // a kind of picture the program does not read (WEBP, HEIC, TIFF, SVG...)
     };
 
     // Bounds of one picture. A 24-megapixel camera photograph fits; a bigger
@@ -41,6 +44,11 @@ public:
     // the whole picture.
     static constexpr int MaxJpegScans = 64;
     static constexpr qint64 MaxJpegScanPixels = 16 * MaxPixels;
+    // A photograph with one scan is decoded by libjpeg a row at a time, so a
+    // bigger one can still be read reduced (Insert Picture of a 50-megapixel
+    // phone photograph); a progressive one keeps every coefficient of the
+    // whole picture in memory and stays within the pixel bound.
+    static constexpr qint64 MaxScaledJpegPixels = 4 * MaxPixels;
     // Frames of an animation, and all of them together in pixels: each frame
     // is composed at the picture's full size when it is shown.
     static constexpr int MaxGifFrames = 5000;
@@ -59,6 +67,10 @@ public:
     // A label such as "png", "jpeg", "jpg", "gif", "bmp" (any case).
     static Kind kindOfLabel(const QString &label);
     static const char *formatName(Kind kind);
+    // Whether the name or the bytes are of a kind of picture that is not read:
+    // only to say so, never to pick a decoder.
+    static bool ofKindNotRead(const QString &path);
+    static bool ofKindNotRead(const QByteArray &bytes);
 
     // Walks the bytes as a picture of `kind` without decoding any pixel.
     static Info inspect(const QByteArray &bytes, Kind kind);
@@ -66,6 +78,22 @@ public:
     // Decodes a picture of `kind` (the first frame of a GIF); a null image
     // with the reason in `status` when it is refused.
     static QImage decode(const QByteArray &bytes, Kind kind, Status *status = nullptr);
+
+    // Decodes a picture of `kind` no larger than `most` (its aspect ratio
+    // kept, never enlarged; an empty `most` means its own size), and never
+    // larger than the bounds above. A JPEG is reduced by libjpeg while it is
+    // decoded (by halves, to at most the pixel bound in memory) and may then
+    // be larger than the pixel bound; other kinds are decoded within the
+    // bounds and then reduced.
+    static QImage decodeScaled(const QByteArray &bytes, Kind kind, const QSize &most, Status *status = nullptr);
+
+    // The bytes a decoder of `kind` may be handed, walked within the bounds:
+    // a PNG's pixel data inflates to no more than its rows, a GIF frame's
+    // data is cut where the frame is full. Empty when refused.
+    static QByteArray decodable(const QByteArray &bytes, Kind kind, Status *status = nullptr);
+    // A player of a GIF animation over its decodable bytes (nothing to play
+    // when it is refused, the reason in `status`).
+    static QMovie *movie(const QByteArray &bytes, QObject *parent = nullptr, Status *status = nullptr);
 
     // Reads a picture file: a regular file only, its kind from its suffix.
     // `bytes` receives what was read, for callers that keep the file (an

@@ -416,11 +416,16 @@ void QPaintbox::dropEvent(QDropEvent *event)
         } else if (mime->urls().first().toString().toLower().startsWith(QLatin1String("http://"))) {
             const QString folder = gLanguage ? gLanguage->appDirPath : QString();
             const QString saved = folder + QStringLiteral("/Temp/WebPic.jpg");
-            PictureReader::Status status = PictureReader::Status::Unreadable;
-            const QImage picture = PictureReader::decodeFile(saved, &status);
+            PictureReader::Kind kind = PictureReader::Kind::None;
+            QByteArray bytes;
+            PictureReader::Status status = PictureReader::readFile(saved, &kind, &bytes);
+            // A photograph past the pixel bound is reduced to it, as a dropped file is.
+            const QImage picture = status == PictureReader::Status::Ok
+                ? PictureReader::decodeScaled(bytes, kind, QSize(), &status)
+                : QImage();
             if (!picture.isNull())
                 m_manager->toInsertOnePicObj(QPixmap::fromImage(picture), m_dropPoint);
-            else if (status == PictureReader::Status::TooCostly)
+            else if (status == PictureReader::Status::TooCostly || status == PictureReader::Status::KindNotRead)
                 CInsertMenuCallBack::showPictureRefused(saved, status);
         } else if (mime->text().trimmed().isEmpty()) {
             m_manager->toInsertFileObj(mime->urls(), m_dropPoint);

@@ -92,13 +92,17 @@ void TGolbalManager::toInsertFileObj(const QList<QUrl> &urls, const QPoint &at)
             continue;
         const QString ext = CCommonUse::getFileExt(path);
         if (ext != QLatin1String("jpg") && ext != QLatin1String("png") && ext != QLatin1String("jpeg")
-            && ext != QLatin1String("gif") && ext != QLatin1String("bmp"))
+            && ext != QLatin1String("gif") && ext != QLatin1String("bmp")) {
+            // A picture of a kind that is not read is said so, as Insert
+            // Picture says it; other files are not pictures to drop.
+            if (PictureReader::ofKindNotRead(path))
+                CInsertMenuCallBack::showPictureRefused(path, PictureReader::Status::KindNotRead);
             continue;
-        auto *photo = new Photograph(path, float(at.x() + offset), float(at.y() + offset));
-        if (photo->getEmpty()) {
-            delete photo;
-            PictureReader::Status status = PictureReader::Status::Unreadable;
-            CInsertMenuCallBack::pictureFrames(path, &status);
+        }
+        PictureReader::Status status = PictureReader::Status::Unreadable;
+        Photograph *photo = CInsertMenuCallBack::importPhotograph(path, float(at.x() + offset),
+                                                                  float(at.y() + offset), &status);
+        if (!photo) {
             CInsertMenuCallBack::showPictureRefused(
                 path, status == PictureReader::Status::Ok ? PictureReader::Status::Unreadable : status);
             continue;

@@ -392,10 +392,11 @@ Animation::~Animation()
 
 void Animation::buildPlayer()
 {
-    // Only bytes that walked as a GIF within the bounds reach the decoder.
+    // Only bytes that walked as a GIF within the bounds reach the decoder,
+    // each frame's data cut where the frame is full, at every loop.
     const bool readable = m_status == PictureReader::Status::Ok;
-    auto *label = new AnimationPlayer(readable ? m_bytes : QByteArray(), readable ? m_frames : 0,
-                                      m_pictureSize, m_digest);
+    auto *label = new AnimationPlayer(readable ? PictureReader::decodable(m_bytes, PictureReader::Kind::Gif) : QByteArray(),
+                                      readable ? m_frames : 0, m_pictureSize, m_digest);
     label->setAttribute(Qt::WA_TransparentForMouseEvents);
     MediaCanvas::adopt(label, this);
     if (QWidget *canvas = MediaCanvas::get()) {

@@ -83,10 +83,7 @@ void CFileIcon::acceptFileName(const QString &path, int width, int height)
         && PictureReader::readFile(path, &kind, &bytes) == PictureReader::Status::Ok) {
         const PictureReader::Info info = PictureReader::inspect(bytes, kind);
         if (info.status == PictureReader::Status::Ok && kind == PictureReader::Kind::Gif && info.frames >= 2) {
-            auto *buffer = new QBuffer;
-            buffer->setData(bytes);
-            m_movie = new QMovie(buffer, "gif");
-            buffer->setParent(m_movie);
+            m_movie = PictureReader::movie(bytes);
             m_isPicture = true;
             m_movieLabel = new QLabel(this);
             m_movie->setScaledSize(QSize(m_iconWidth, m_iconHeight));

@@ -193,10 +193,7 @@ void PhotoUI::setFilePath(const QString &path)
         if (info.status != PictureReader::Status::Ok)
             break;
         if (kind == PictureReader::Kind::Gif && info.frames > 1) {
-            auto *buffer = new QBuffer;
-            buffer->setData(bytes);
-            auto *movie = new QMovie(buffer, "gif", m_label);
-            buffer->setParent(movie);
+            QMovie *movie = PictureReader::movie(bytes, m_label);
             movie->setScaledSize(QSize(120, 118));
             m_label->setMovie(movie);
             movie->start();

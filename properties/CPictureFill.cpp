@@ -1,11 +1,14 @@
 #include "properties/CPictureFill.h"
 
 #include "document/CFillAttributeClass.h"
+#include "document/PictureReader.h"
+#include "engine/commands/CInsertMenuCallBack.h"
 #include "properties/FillCommon.h"
 
 #include <QButtonGroup>
 #include <QFileInfo>
-#include <QImageReader>
+#include <QIcon>
+#include <QPixmap>
 #include <QToolButton>
 
 static QToolButton *makeButton(QWidget *parent, const char *name)
@@ -77,23 +80,40 @@ void CPictureFill::fillPicture(const QString &path)
     FillCommon::commitFill(nowFillStyle, fill);
 }
 
-void CPictureFill::createIcon(const QString &path)
+// The picture file through the program's picture reader, decoded at no more
+// than `most`; null when refused, the reason in `status`. A picture the fill
+// itself would refuse whole is refused here already.
+static QImage readPicture(const QString &path, const QSize &most, PictureReader::Status *status)
 {
-    pictureBtn->setIconSize(pictureBtn->size());
-    pictureBtn->setIcon(QIcon(path));
+    PictureReader::Kind kind = PictureReader::Kind::None;
+    QByteArray bytes;
+    *status = PictureReader::readFile(path, &kind, &bytes);
+    if (*status == PictureReader::Status::Ok)
+        *status = PictureReader::inspect(bytes, kind).status;
+    if (*status != PictureReader::Status::Ok)
+        return QImage();
+    QImage picture = PictureReader::decodeScaled(bytes, kind, most, status);
+    if (picture.isNull() && *status == PictureReader::Status::Ok)
+        *status = PictureReader::Status::Unreadable;
+    return picture;
 }
 
-static bool readablePicture(const QString &path)
+void CPictureFill::createIcon(const QString &path)
 {
-    const QFileInfo info(path);
-    return info.isFile() && QImageReader(path).canRead();
+    PictureReader::Status status = PictureReader::Status::Ok;
+    const QImage icon = readPicture(path, pictureBtn->size(), &status);
+    pictureBtn->setIconSize(pictureBtn->size());
+    pictureBtn->setIcon(QIcon(QPixmap::fromImage(icon)));
 }
 
 void CPictureFill::onPictureClicked()
 {
     // A remembered picture that has gone since would pour an empty fill:
     // ask for a new one instead.
-    if (!lastPicturePath.isEmpty() && readablePicture(lastPicturePath)) {
+    PictureReader::Kind kind = PictureReader::Kind::None;
+    QByteArray bytes;
+    if (!lastPicturePath.isEmpty() && PictureReader::readFile(lastPicturePath, &kind, &bytes) == PictureReader::Status::Ok
+        && PictureReader::inspect(bytes, kind).status == PictureReader::Status::Ok) {
         fillPicture(lastPicturePath);
         return;
     }
@@ -103,9 +123,16 @@ void CPictureFill::onPictureClicked()
 void CPictureFill::choosePicture()
 {
     const QString name = FillCommon::runOpenPicture();
-    if (name.isEmpty() || !readablePicture(name))
+    if (name.isEmpty())
         return;
+    PictureReader::Status status = PictureReader::Status::Ok;
+    const QImage icon = readPicture(name, pictureBtn->size(), &status);
+    if (icon.isNull()) {
+        CInsertMenuCallBack::showPictureRefused(name, status);
+        return;
+    }
     lastPicturePath = name;
-    createIcon(name);
+    pictureBtn->setIconSize(pictureBtn->size());
+    pictureBtn->setIcon(QIcon(QPixmap::fromImage(icon)));
     fillPicture(name);
 }

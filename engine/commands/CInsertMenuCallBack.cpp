@@ -54,25 +54,51 @@ void CInsertMenuCallBack::showPictureRefused(const QString &path, PictureReader:
         return gLanguage ? gLanguage->getLangStr(QStringLiteral("MenuCommands"), key, QStringLiteral("???"))
                          : QStringLiteral("???");
     };
-    const QString key = status == PictureReader::Status::TooCostly ? QStringLiteral("pictureTooLarge")
-                                                                   : QStringLiteral("pictureUnreadable");
+    const QString key = status == PictureReader::Status::TooCostly    ? QStringLiteral("pictureTooLarge")
+                      : status == PictureReader::Status::KindNotRead ? QStringLiteral("pictureKindNotRead")
+                                                                     : QStringLiteral("pictureUnreadable");
     CMessageBox box(nullptr);
     box.warningMessageBox(text(QStringLiteral("pictureTitle")),
                           text(key).arg(QDir::toNativeSeparators(path)));
 }
 
-FigureContainer *CInsertMenuCallBack::makePictureObject(const QString &path, PictureReader::Status *status)
+Photograph *CInsertMenuCallBack::importPhotograph(const QString &path, float x, float y,
+                                                  PictureReader::Status *status)
 {
-    if (pictureFrames(path, status) != 1)
+    PictureReader::Kind kind = PictureReader::Kind::None;
+    QByteArray bytes;
+    *status = PictureReader::readFile(path, &kind, &bytes);
+    if (*status != PictureReader::Status::Ok)
         return nullptr;
-    auto *photo = new Photograph(path, 0, 0);
-    if (photo->getEmpty()) {
+    *status = PictureReader::inspect(bytes, kind).status;
+    if (*status == PictureReader::Status::Ok) {
+        auto *photo = new Photograph(path, x, y);
+        if (!photo->getEmpty())
+            return photo;
         // Walked well but did not decode.
         *status = PictureReader::Status::Unreadable;
         delete photo;
         return nullptr;
     }
-    return new FigureContainer(photo);
+    if (*status != PictureReader::Status::TooCostly)
+        return nullptr;
+    // A camera photograph past the pixel bound is decoded reduced, in bounded
+    // memory, rather than refused; an animation or a drawing past the bounds
+    // stays refused.
+    const QImage reduced = PictureReader::decodeScaled(bytes, kind, QSize(), status);
+    if (reduced.isNull())
+        return nullptr;
+    return new Photograph(QPixmap::fromImage(reduced), x, y);
+}
+
+FigureContainer *CInsertMenuCallBack::makePictureObject(const QString &path, PictureReader::Status *status)
+{
+    // An animation (Ok with more than one frame) goes to an animation object.
+    const int frames = pictureFrames(path, status);
+    if (frames > 1 || *status == PictureReader::Status::NotAFile)
+        return nullptr;
+    Photograph *photo = importPhotograph(path, 0, 0, status);
+    return photo ? new FigureContainer(photo) : nullptr;
 }
 
 void CInsertMenuCallBack::insertObject(FigureContainer *container)

@@ -6,6 +6,7 @@
 #include <QString>
 
 class FigureContainer;
+class Photograph;
 
 // Puts new things on the board: pictures chosen in a file dialog, a blank
 // page after the current one, the page background or its removal, and the
@@ -31,6 +32,10 @@ public:
     // file with several frames, which is an animated picture, and for a file
     // refused, with the reason in `status`.
     static FigureContainer *makePictureObject(const QString &path, PictureReader::Status *status);
+    // A picture file as a still picture at (x, y), the first frame of an
+    // animation included. A photograph past the pixel bound is reduced to
+    // fit it rather than refused. Null when refused, the reason in `status`.
+    static Photograph *importPhotograph(const QString &path, float x, float y, PictureReader::Status *status);
 
     // Frames of the picture file at `path` (0 when it is refused, with the
     // reason in `status`), counted by walking the file, never by decoding it.

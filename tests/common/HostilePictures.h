@@ -11,7 +11,10 @@
 #include <QString>
 #include <QtEndian>
 
+#include <algorithm>
 #include <array>
+
+#include <zlib.h>
 
 namespace HostilePictures {
 
@@ -165,7 +168,8 @@ inline QByteArray jpegDeclaring(quint16 w, quint16 h)
 }
 
 // LZW data for `pixels` pixels of colour `index` (of a two-bit code): a
-// clear code before every three pixels keeps the codes three bits wide.
+// clear code before every two pixels keeps the codes three bits wide (the
+// third would fill the table's first eight entries and widen the codes).
 inline QByteArray gifPixels(qint64 pixels, int index)
 {
     QByteArray out;
@@ -181,7 +185,7 @@ inline QByteArray gifPixels(qint64 pixels, int index)
         }
     };
     for (qint64 i = 0; i < pixels; ++i) {
-        if (i % 3 == 0)
+        if (i % 2 == 0)
             put(4);
         put(index);
     }
@@ -226,6 +230,135 @@ inline QByteArray gifAnimation(int frames, int w, int h, int screenW = 0, int sc
     }
     out += char(0x3b);
     return out;
+}
+
+// A GIF of one w x h frame over a four-colour table whose LZW data (of a
+// two-bit code) is `codes`.
+inline QByteArray gifOfCodes(int w, int h, const QByteArray &codes)
+{
+    QByteArray out("GIF89a");
+    out += le16(quint16(w)) + le16(quint16(h));
+    out += char(0x81);
+    out += char(0);
+    out += char(0);
+    out += QByteArray("\x00\x00\x00\xff\xff\xff\xff\x00\x00\x00\x00\xff", 12);
+    out += char(0x2c);
+    out += le16(0) + le16(0) + le16(quint16(w)) + le16(quint16(h));
+    out += char(0);
+    out += char(2);
+    for (qsizetype at = 0; at < codes.size(); at += 255) {
+        const QByteArray part = codes.mid(at, 255);
+        out += char(part.size());
+        out += part;
+    }
+    out += char(0);
+    out += char(0x3b);
+    return out;
+}
+
+// LZW codes that go on for `bytes` bytes: after a clear code and one pixel,
+// every code names the entry the decoder is about to add, so each makes one
+// pixel more than the one before, up to 4096 pixels (the costliest codes a
+// decoder can be handed); the table full, a clear code starts again.
+inline QByteArray lzwLongCodes(qint64 bytes)
+{
+    QByteArray out;
+    quint32 acc = 0;
+    int bits = 0;
+    auto put = [&](int code, int width) {
+        acc |= quint32(code) << bits;
+        bits += width;
+        while (bits >= 8) {
+            out += char(acc & 0xff);
+            acc >>= 8;
+            bits -= 8;
+        }
+    };
+    int width = 3;
+    int next = 6;
+    put(4, width);
+    put(0, width);
+    while (out.size() < bytes) {
+        if (next >= 4096) {
+            put(4, width);
+            width = 3;
+            next = 6;
+            put(0, width);
+            continue;
+        }
+        put(next, width);
+        if (++next == (1 << width) && width < 12)
+            ++width;
+    }
+    put(5, width);
+    if (bits > 0)
+        out += char(acc & 0xff);
+    return out;
+}
+
+// `count` clear codes of a two-bit code: no pixel at all.
+inline QByteArray lzwClearCodes(qint64 count)
+{
+    QByteArray out;
+    quint32 acc = 0;
+    int bits = 0;
+    for (qint64 i = 0; i < count; ++i) {
+        acc |= 4u << bits;
+        bits += 3;
+        while (bits >= 8) {
+            out += char(acc & 0xff);
+            acc >>= 8;
+            bits -= 8;
+        }
+    }
+    if (bits > 0)
+        out += char(acc & 0xff);
+    return out;
+}
+
+// A w x h PNG of 8-bit RGBA (interlaced or not) whose pixel data is `rows`
+// (filter bytes and samples), compressed.
+inline QByteArray pngOfRows(quint32 w, quint32 h, const QByteArray &rows, bool interlaced = false)
+{
+    QByteArray header = be32(w) + be32(h);
+    header += char(8);
+    header += char(6);
+    header += char(0);
+    header += char(0);
+    header += char(interlaced ? 1 : 0);
+    QByteArray out("\x89PNG\r\n\x1a\n", 8);
+    out += pngChunk("IHDR", header);
+    out += pngChunk("IDAT", qCompress(rows, 9).mid(4)); // qCompress puts a length first
+    out += pngChunk("IEND", QByteArray());
+    return out;
+}
+
+// A 1 x 1 PNG whose pixel data inflates to `inflated` bytes of zeros, made a
+// megabyte at a time.
+inline QByteArray pngInflatingTo(qint64 inflated)
+{
+    z_stream z = {};
+    deflateInit(&z, 9);
+    const QByteArray zeros(1 << 20, '\0');
+    QByteArray data;
+    QByteArray chunk(1 << 16, Qt::Uninitialized);
+    for (qint64 left = inflated; left > 0;) {
+        z.next_in = reinterpret_cast<Bytef *>(const_cast<char *>(zeros.constData()));
+        z.avail_in = uInt(std::min<qint64>(left, zeros.size()));
+        left -= z.avail_in;
+        const int flush = left == 0 ? Z_FINISH : Z_NO_FLUSH;
+        do {
+            z.next_out = reinterpret_cast<Bytef *>(chunk.data());
+            z.avail_out = uInt(chunk.size());
+            deflate(&z, flush);
+            data.append(chunk.constData(), chunk.size() - qsizetype(z.avail_out));
+        } while (z.avail_out == 0);
+    }
+    deflateEnd(&z);
+    QByteArray header = be32(1) + be32(1);
+    header += QByteArray("\x08\x06\x00\x00\x00", 5);
+    return QByteArray("\x89PNG\r\n\x1a\n", 8) + pngChunk("IHDR", header) + pngChunk("IDAT", data)
+        + pngChunk("IEND", QByteArray());
 }
 
 // SVG drawing that names a file (a FIFO blocks whoever opens it).

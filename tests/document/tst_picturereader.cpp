@@ -22,6 +22,7 @@
 
 #include <QBuffer>
 #include <QElapsedTimer>
+#include <QMovie>
 #include <QPicture>
 #include <QRandomGenerator>
 #include <QTemporaryDir>
@@ -151,6 +152,10 @@ private slots:
     void hostile_data();
     void hostile();
     void kindComesFromTheLabel();
+    void compressedDataBoundedByPixels_data();
+    void compressedDataBoundedByPixels();
+    void kindsNotReadAreToldApart();
+    void animationPlaysTheCutData();
     void drawingNamingAFifoIsNeverFollowed();
     void storedPictureDamage_data();
     void storedPictureDamage();
@@ -159,6 +164,11 @@ private slots:
     void largestAccepted();
     void lessons_data();
     void lessons();
+    // Last: reducing a picture starts Qt's scaling threads, and a child forked
+    // by the cases above would wait for them for ever.
+    void decodeScaled_data();
+    void decodeScaled();
+    void photographPastThePixelBoundIsReducedInBoundedMemory();
 };
 
 void TestPictureReader::initTestCase()
@@ -229,10 +239,10 @@ void TestPictureReader::hostile_data()
     QTest::newRow("bmp top-down with all its rows") << bmpDeclaring(4, -4, 48) << Kind::Bmp << Status::Ok;
     QTest::newRow("bmp height -2^31") << bmpDeclaring(4, INT_MIN, 48) << Kind::Bmp << Status::TooCostly;
 
-    QTest::newRow("svg labelled png") << svgOfPath(500) << Kind::Png << Status::Unreadable;
-    QTest::newRow("svg labelled jpeg") << svgOfPath(500) << Kind::Jpeg << Status::Unreadable;
-    QTest::newRow("svg labelled gif") << svgOfPath(500) << Kind::Gif << Status::Unreadable;
-    QTest::newRow("svg labelled bmp") << svgOfPath(500) << Kind::Bmp << Status::Unreadable;
+    QTest::newRow("svg labelled png") << svgOfPath(500) << Kind::Png << Status::KindNotRead;
+    QTest::newRow("svg labelled jpeg") << svgOfPath(500) << Kind::Jpeg << Status::KindNotRead;
+    QTest::newRow("svg labelled gif") << svgOfPath(500) << Kind::Gif << Status::KindNotRead;
+    QTest::newRow("svg labelled bmp") << svgOfPath(500) << Kind::Bmp << Status::KindNotRead;
     QTest::newRow("png labelled nothing") << png << Kind::None << Status::Unreadable;
     QTest::newRow("png labelled jpeg") << png << Kind::Jpeg << Status::Unreadable;
 }
@@ -270,6 +280,157 @@ void TestPictureReader::kindComesFromTheLabel()
         QCOMPARE(PictureReader::kindOfSuffix(QStringLiteral("/a.b/picture.") + QLatin1String(c.label)), c.kind);
     }
     QCOMPARE(PictureReader::kindOfSuffix(QStringLiteral("/pictures.png/readme")), Kind::None);
+}
+
+void TestPictureReader::compressedDataBoundedByPixels_data()
+{
+    QTest::addColumn<QByteArray>("bytes");
+    QTest::addColumn<Kind>("kind");
+    QTest::addColumn<Status>("expected");
+    QTest::addColumn<int>("mostHandedOn"); // bytes a decoder may see; -1: all of them
+
+    // A GIF frame is full when its pixels are made: codes after that only
+    // cost (each up to 4096 pixels off the frame), so the data is cut there.
+    QTest::newRow("gif 1 x 1 with a megabyte of codes after it")
+        << gifOfCodes(1, 1, lzwLongCodes(1 << 20)) << Kind::Gif << Status::Ok << 64;
+    QTest::newRow("gif 64 x 64 with a megabyte of codes after it")
+        << gifOfCodes(64, 64, lzwLongCodes(1 << 20)) << Kind::Gif << Status::Ok << 256;
+    QTest::newRow("gif of a megabyte of clear codes") << gifOfCodes(1, 1, lzwClearCodes(3 << 20) + lzwLongCodes(64))
+                                                      << Kind::Gif << Status::Ok << 64;
+    QTest::newRow("honest gif frames, not cut") << gifAnimation(3, 64, 64) << Kind::Gif << Status::Ok << -1;
+    QTest::newRow("gif frames of one code each, not cut") << gifAnimation(3, 1, 1) << Kind::Gif << Status::Ok << -1;
+    // A PNG's pixel data inflates to its rows: a filter byte and four samples
+    // a pixel, over the seven passes of an interlaced picture (5 x 5: 111).
+    QTest::newRow("png rows exactly") << pngOfRows(1, 1, QByteArray(5, '\0')) << Kind::Png << Status::Ok << -1;
+    QTest::newRow("png a byte past its rows") << pngOfRows(1, 1, QByteArray(6, '\0')) << Kind::Png
+                                              << Status::Unreadable << -1;
+    QTest::newRow("interlaced png rows exactly") << pngOfRows(5, 5, QByteArray(111, '\0'), true) << Kind::Png
+                                                 << Status::Ok << -1;
+    QTest::newRow("interlaced png a byte past its rows") << pngOfRows(5, 5, QByteArray(112, '\0'), true)
+                                                         << Kind::Png << Status::Unreadable << -1;
+    QTest::newRow("png of 1 x 1 inflating to 256 MiB") << pngInflatingTo(256ll << 20) << Kind::Png
+                                                       << Status::Unreadable << -1;
+}
+
+void TestPictureReader::compressedDataBoundedByPixels()
+{
+    QFETCH(QByteArray, bytes);
+    QFETCH(Kind, kind);
+    QFETCH(Status, expected);
+    QFETCH(int, mostHandedOn);
+    CpuTimer cpu;
+    Status status = Status::Ok;
+    const QImage image = PictureReader::decode(bytes, kind, &status);
+    const QByteArray handed = PictureReader::decodable(bytes, kind);
+    QByteArray stream;
+    if (kind == Kind::Png) {
+        // A picture stored in a lesson goes the same way.
+        QDataStream out(&stream, QIODevice::WriteOnly);
+        DocStream::prepare(out);
+        out << qint32(1);
+        out.writeRawData(bytes.constData(), int(bytes.size()));
+        QDataStream in(stream);
+        DocStream::prepare(in);
+        QImage back;
+        QCOMPARE(PictureReader::readStored(&in, &back), expected == Status::Ok);
+        QCOMPARE(back.isNull(), expected != Status::Ok);
+    }
+    const qint64 spent = cpu.elapsed();
+    QCOMPARE(status, expected);
+    QCOMPARE(image.isNull(), expected != Status::Ok);
+    QVERIFY2(spent < kPictureCpuMs, qPrintable(QStringLiteral("%1 ms of processor time").arg(spent)));
+    if (expected != Status::Ok)
+        return;
+    if (kind == Kind::Gif) // the first frame of each is black
+        QCOMPARE(image.pixelColor(image.width() - 1, image.height() - 1), QColor(Qt::black));
+    if (mostHandedOn < 0) {
+        QCOMPARE(handed, bytes);
+    } else {
+        QVERIFY2(handed.size() <= mostHandedOn, qPrintable(QString::number(handed.size())));
+        // What is cut is only what the frame had no room for.
+        QCOMPARE(PictureReader::decode(handed, kind).size(), image.size());
+        // An animation plays the cut data, at every loop.
+        QMovie *movie = PictureReader::movie(bytes);
+        QVERIFY(movie->device() && movie->device()->size() == handed.size());
+        QVERIFY(movie->jumpToFrame(0));
+        delete movie;
+    }
+}
+
+// An animation of two 1 x 1 frames, each followed by a megabyte of codes:
+// the object keeps the file's bytes as read, and its player decodes only the
+// frames' pixels at every loop.
+void TestPictureReader::animationPlaysTheCutData()
+{
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    QByteArray gif = gifAnimation(2, 1, 1);
+    const QByteArray frame = gifOfCodes(1, 1, lzwLongCodes(1 << 20));
+    const qsizetype codes = frame.indexOf(char(0x2c)) + 10; // the LZW code size byte
+    const QByteArray longData = frame.mid(codes, frame.size() - codes - 1);
+    // Each frame's data (code size byte to block terminator) replaced.
+    for (qsizetype at = gif.indexOf(char(0x2c)); at >= 0 && at < gif.size(); at = gif.indexOf(char(0x2c), at + 1)) {
+        const qsizetype start = at + 10;
+        qsizetype end = start + 1;
+        while (end < gif.size() && gif.at(end) != 0)
+            end += 1 + quint8(gif.at(end));
+        gif.replace(start, end + 1 - start, longData);
+        at = start + longData.size() - 1;
+    }
+    QCOMPARE(PictureReader::inspect(gif, Kind::Gif).frames, 2);
+    const QString path = dir.filePath(QStringLiteral("long.gif"));
+    QFile f(path);
+    QVERIFY(f.open(QIODevice::WriteOnly));
+    f.write(gif);
+    f.close();
+    CpuTimer cpu;
+    Animation animation(path, 0, 0);
+    QCOMPARE(animation.pictureStatus(), Status::Ok);
+    QCOMPARE(animation.getPictureBytes(), gif);
+    QMovie *movie = animation.getMovie();
+    QVERIFY(movie && movie->device());
+    QVERIFY2(movie->device()->size() < 400, qPrintable(QString::number(movie->device()->size())));
+    for (int loop = 0; loop < 5; ++loop)
+        for (int i = 0; i < movie->frameCount(); ++i)
+            QVERIFY(movie->jumpToFrame(i));
+    QVERIFY2(cpu.elapsed() < kPictureCpuMs, qPrintable(QStringLiteral("%1 ms").arg(cpu.elapsed())));
+}
+
+void TestPictureReader::kindsNotReadAreToldApart()
+{
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    struct Case
+    {
+        const char *name;
+        QByteArray bytes;
+        Status status;
+    };
+    const QByteArray png = encoded(photo(), "png");
+    const QList<Case> cases{
+        {"photo.webp", QByteArray("RIFF\x10\0\0\0WEBPVP8 ", 16), Status::KindNotRead},
+        {"photo.heic", QByteArray("\0\0\0\x18" "ftypheic\0\0\0\0mif1heic", 24), Status::KindNotRead},
+        {"scan.tiff", QByteArray("II*\0\x08\0\0\0", 8), Status::KindNotRead},
+        {"drawing.svg", svgOfPath(3), Status::KindNotRead},
+        // Named as read kinds, the bytes still say what they are.
+        {"photo.jpg", QByteArray("RIFF\x10\0\0\0WEBPVP8 ", 16), Status::KindNotRead},
+        {"photo.png", QByteArray("\0\0\0\x18" "ftypheic\0\0\0\0mif1heic", 24), Status::KindNotRead},
+        {"drawing.png", svgOfPath(3), Status::KindNotRead},
+        {"movie.jpg", QByteArray("\0\0\0\x18" "ftypisom\0\0\0\0isommp41", 24), Status::Unreadable},
+        {"picture.jpg", png, Status::Unreadable}, // a kind that is read, under another name
+        {"notes.txt", QByteArray("notes"), Status::Unreadable},
+        {"picture.png", png, Status::Ok},
+    };
+    for (const Case &c : cases) {
+        const QString path = dir.filePath(QLatin1String(c.name));
+        QFile f(path);
+        QVERIFY(f.open(QIODevice::WriteOnly));
+        f.write(c.bytes);
+        f.close();
+        Status status = Status::Ok;
+        PictureReader::decodeFile(path, &status);
+        QVERIFY2(status == c.status, c.name);
+    }
 }
 
 // A drawing that names a FIFO blocks whoever opens the FIFO for good: the
@@ -460,6 +621,133 @@ void TestPictureReader::largestAccepted()
             QVERIFY(back == image);
         QCOMPARE(PictureReader::withinBounds(image.size()), c.accepted);
     }
+}
+
+// A picture whose left half is red and right half blue.
+static QImage halves(int w, int h)
+{
+    QImage image(w, h, QImage::Format_RGB32);
+    image.fill(Qt::blue);
+    QPainter(&image).fillRect(0, 0, w / 2, h, Qt::red);
+    return image;
+}
+
+void TestPictureReader::decodeScaled_data()
+{
+    QTest::addColumn<QByteArray>("bytes");
+    QTest::addColumn<Kind>("kind");
+    QTest::addColumn<QSize>("most");
+    QTest::addColumn<QSize>("expected");
+    QTest::addColumn<Status>("status");
+
+    const QImage image = halves(640, 480);
+    for (const char *format : {"jpeg", "png", "bmp"}) {
+        const QByteArray bytes = encoded(image, format);
+        const Kind kind = PictureReader::kindOfLabel(QLatin1String(format));
+        QTest::addRow("%s to a square", format) << bytes << kind << QSize(160, 160) << QSize(160, 120) << Status::Ok;
+        QTest::addRow("%s to a tall box", format) << bytes << kind << QSize(100, 300) << QSize(100, 75) << Status::Ok;
+        QTest::addRow("%s never enlarged", format) << bytes << kind << QSize(2000, 2000) << QSize(640, 480)
+                                                   << Status::Ok;
+        QTest::addRow("%s at its own size", format) << bytes << kind << QSize(0, 0) << QSize(640, 480) << Status::Ok;
+    }
+    QTest::newRow("gif to a square") << gifAnimation(2, 640, 480) << Kind::Gif << QSize(160, 160) << QSize(160, 120)
+                                     << Status::Ok;
+    QTest::newRow("jpeg by an eighth exactly") << encoded(image, "jpeg") << Kind::Jpeg << QSize(80, 60)
+                                               << QSize(80, 60) << Status::Ok;
+    QTest::newRow("jpeg to one pixel") << encoded(image, "jpeg") << Kind::Jpeg << QSize(1, 1) << QSize(1, 1)
+                                       << Status::Ok;
+    QTest::newRow("a line to a box") << encoded(halves(4000, 2), "png") << Kind::Png << QSize(100, 100)
+                                     << QSize(100, 1) << Status::Ok;
+    QTest::newRow("progressive jpeg") << encoded(image, "jpeg", true) << Kind::Jpeg << QSize(320, 320)
+                                      << QSize(320, 240) << Status::Ok;
+    QTest::newRow("jpeg 16384 x 16384") << jpegDeclaring(16384, 16384) << Kind::Jpeg << QSize(100, 100) << QSize(0, 0)
+                                        << Status::TooCostly;
+    QTest::newRow("png past the pixel bound") << pngDeclaring(8192, 4097) << Kind::Png << QSize(100, 100) << QSize(0, 0)
+                                              << Status::TooCostly;
+    QTest::newRow("jpeg past the scan bound") << jpegWithScans(PictureReader::MaxJpegScans + 1) << Kind::Jpeg
+                                              << QSize(10, 10) << QSize(0, 0) << Status::TooCostly;
+    QTest::newRow("svg labelled jpeg") << svgOfPath(500) << Kind::Jpeg << QSize(10, 10) << QSize(0, 0)
+                                       << Status::KindNotRead;
+    QTest::newRow("png labelled jpeg") << encoded(image, "png") << Kind::Jpeg << QSize(10, 10) << QSize(0, 0)
+                                       << Status::Unreadable;
+}
+
+void TestPictureReader::decodeScaled()
+{
+    QFETCH(QByteArray, bytes);
+    QFETCH(Kind, kind);
+    QFETCH(QSize, most);
+    QFETCH(QSize, expected);
+    QFETCH(Status, status);
+    QVERIFY2(!bytes.isEmpty(), "the generator made nothing");
+    Status got = Status::Ok;
+    const QImage image = PictureReader::decodeScaled(bytes, kind, most, &got);
+    QCOMPARE(got, status);
+    QCOMPARE(image.size(), expected);
+    if (status == Status::Ok && expected.width() >= 8 && kind != Kind::Gif) {
+        // The picture, not a crop of it: red on the left, blue on the right.
+        const QColor left = image.pixelColor(1, image.height() / 2);
+        const QColor right = image.pixelColor(image.width() - 2, image.height() / 2);
+        QVERIFY2(left.red() > 150 && left.blue() < 100, qPrintable(left.name()));
+        QVERIFY2(right.blue() > 150 && right.red() < 100, qPrintable(right.name()));
+    }
+}
+
+// Kilobytes of a line of /proc/self/status ("VmRSS:", "VmHWM:").
+static qint64 statusKb(const char *field)
+{
+    QFile status(QStringLiteral("/proc/self/status"));
+    if (!status.open(QIODevice::ReadOnly))
+        return -1;
+    for (const QByteArray &line : status.readAll().split('\n'))
+        if (line.startsWith(field))
+            return line.mid(qsizetype(qstrlen(field))).trimmed().split(' ').first().toLongLong();
+    return -1;
+}
+
+// A 50-megapixel phone photograph is past the pixel bound: read at its own
+// size it is refused; read reduced it decodes by halves into a picture within
+// the bound, its memory's peak far below one copy at full size (200 MiB).
+void TestPictureReader::photographPastThePixelBoundIsReducedInBoundedMemory()
+{
+    QByteArray jpeg;
+    {
+        QImage camera(8160, 6120, QImage::Format_RGB888);
+        camera.fill(QColor(230, 230, 230));
+        QPainter(&camera).fillRect(0, 0, 4080, 6120, Qt::black);
+        jpeg = encoded(camera, "jpeg");
+    }
+    QVERIFY(!jpeg.isEmpty());
+    Status status = Status::Ok;
+    QVERIFY(PictureReader::decode(jpeg, Kind::Jpeg, &status).isNull());
+    QCOMPARE(status, Status::TooCostly);
+
+    // The peak of resident memory starts again from what is resident now.
+    QFile peak(QStringLiteral("/proc/self/clear_refs"));
+    QVERIFY(peak.open(QIODevice::WriteOnly) && peak.write("5") == 1);
+    peak.close();
+    const qint64 before = statusKb("VmRSS:");
+    CpuTimer cpu;
+    QImage reduced = PictureReader::decodeScaled(jpeg, Kind::Jpeg, QSize(), &status);
+    const qint64 grown = statusKb("VmHWM:") - before;
+    const qint64 spent = cpu.elapsed();
+    QVERIFY2(before > 0 && grown < 120 * 1024, qPrintable(QStringLiteral("%1 KiB at the peak").arg(grown)));
+    QCOMPARE(status, Status::Ok);
+    QCOMPARE(reduced.size(), QSize(4080, 3060));
+    QVERIFY(PictureReader::withinBounds(reduced.size()));
+    QVERIFY(qGray(reduced.pixel(10, 10)) < 60 && qGray(reduced.pixel(4000, 10)) > 180);
+    QVERIFY2(spent < 5000, qPrintable(QStringLiteral("%1 ms of processor time").arg(spent)));
+    reduced = PictureReader::decodeScaled(jpeg, Kind::Jpeg, QSize(800, 800), &status);
+    QCOMPARE(reduced.size(), QSize(800, 600));
+
+    // A progressive photograph of that size keeps every coefficient while it
+    // is decoded: refused.
+    QByteArray progressive = encoded(photo(16, 16), "jpeg", true);
+    const qsizetype sof = progressive.indexOf(QByteArray("\xff\xc2", 2));
+    QVERIFY(sof > 0);
+    progressive.replace(sof + 5, 4, QByteArray("\x17\xe8\x1f\xe0", 4)); // 6120 rows of 8160
+    QVERIFY(PictureReader::decodeScaled(progressive, Kind::Jpeg, QSize(800, 800), &status).isNull());
+    QCOMPARE(status, Status::TooCostly);
 }
 
 void TestPictureReader::lessons_data()

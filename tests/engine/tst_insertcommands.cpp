@@ -83,6 +83,8 @@ QString writeFixture(const QTemporaryDir &dir, const QString &kind)
         write(HostilePictures::svgOfPath(500));
     } else if (kind == QLatin1String("huge.gif")) {
         write(HostilePictures::gifAnimation(2, 1, 1, 65535, 65535));
+    } else if (kind == QLatin1String("photo.webp")) {
+        write(QByteArray("RIFF\x10\0\0\0WEBPVP8 ", 16));
     } else if (kind == QLatin1String("scans.jpg")) {
         write(HostilePictures::jpegWithScans(20000));
     } else if (kind.endsWith(QLatin1String(".png"))) {
@@ -116,6 +118,7 @@ class TestInsertCommands : public QObject
 private slots:
     void insertPicture_data();
     void insertPicture();
+    void phonePhotographIsReducedNotRefused();
     void pictureOnLabelLayerStaysOutOfLogAndUndo();
     void mediaLandAtThePageOrigin_data();
     void mediaLandAtThePageOrigin();
@@ -158,6 +161,7 @@ void TestInsertCommands::insertPicture_data()
     QTest::newRow("drawing named png") << "drawing.png" << false << false;
     QTest::newRow("gif of a huge screen") << "huge.gif" << false << false;
     QTest::newRow("jpeg of 20,000 scans") << "scans.jpg" << false << false;
+    QTest::newRow("webp") << "photo.webp" << false << false;
 }
 
 void TestInsertCommands::insertPicture()
@@ -196,7 +200,8 @@ void TestInsertCommands::insertPicture()
         QVERIFY(told.contains(QFileInfo(path).fileName()));
         QVERIFY(!told.contains(QLatin1String("???")));
         const char *key = file == QLatin1String("pipe.png")          ? "openNotRegular"
-                        : file == QLatin1String("drawing.png")       ? "pictureUnreadable"
+                        : file == QLatin1String("drawing.png")       ? "pictureKindNotRead"
+                        : file == QLatin1String("photo.webp")        ? "pictureKindNotRead"
                         : file == QLatin1String("broken.bmp")        ? "pictureUnreadable"
                                                                      : "pictureTooLarge";
         QCOMPARE(told, gLanguage->getLangStr(QStringLiteral("MenuCommands"), QLatin1String(key),
@@ -225,6 +230,48 @@ void TestInsertCommands::insertPicture()
     QCOMPARE(b.undoCount(), undo + 1);
     // Inside the change bracket: the bracket first, then the refreshes.
     QCOMPARE(afterBracket(b.ui.log), (QStringList{QStringLiteral("msg 7,7,0,0"), QStringLiteral("msg 4,11,0,0")}));
+}
+
+// A 50-megapixel phone photograph is past the pixel bound: Insert Picture
+// and a drop place it reduced to fit the bound, with no box; a dropped
+// picture of a kind that is not read gets Insert Picture's words.
+void TestInsertCommands::phonePhotographIsReducedNotRefused()
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("phone.jpg"));
+    {
+        QImage photo(8160, 6120, QImage::Format_RGB888);
+        photo.fill(QColor(40, 90, 160));
+        QVERIFY(photo.save(path, "JPEG", 60));
+    }
+    Board b;
+    const int before = int(b.figures()->size());
+    ModalScript script;
+    script.on<QFileDialog>([path](QFileDialog *d) { ModalScript::chooseFile(d, path); });
+    script.start();
+    b.manager->InsertPicture_CallBack();
+    QVERIFY2(script.isDone(), qPrintable(script.failure()));
+    QCOMPARE(int(b.figures()->size()), before + 1);
+    QCOMPARE(b.figures()->last()->getMySizeRect1().size(), QSizeF(4080, 3060));
+
+    b.manager->toInsertFileObj({QUrl::fromLocalFile(path)}, QPoint(5, 5));
+    QCOMPARE(int(b.figures()->size()), before + 2);
+    QCOMPARE(b.figures()->last()->getMySizeRect1().size(), QSizeF(4080, 3060));
+
+    const QString webp = writeFixture(dir, QStringLiteral("photo.webp"));
+    QString told;
+    ModalScript box;
+    box.on<QMessageBox>([&told](QMessageBox *m) {
+        told = m->text();
+        m->accept();
+    });
+    box.start();
+    b.manager->toInsertFileObj({QUrl::fromLocalFile(webp)}, QPoint(5, 5));
+    QVERIFY2(box.isDone(), qPrintable(box.failure()));
+    QCOMPARE(told, gLanguage->getLangStr(QStringLiteral("MenuCommands"), QStringLiteral("pictureKindNotRead"),
+                                         QStringLiteral("???"))
+                       .arg(QDir::toNativeSeparators(webp)));
+    QCOMPARE(int(b.figures()->size()), before + 2);
 }
 
 void TestInsertCommands::pictureOnLabelLayerStaysOutOfLogAndUndo()
