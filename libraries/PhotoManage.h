@@ -69,8 +69,15 @@ protected:
     void mouseMoveEvent(QMouseEvent *) override {}
     void contextMenuEvent(QContextMenuEvent *event) override;
 
+    // Whether a picture's thumbnail is still to come from the render queue.
+    bool thumbPending() const { return !m_thumbKey.isEmpty(); }
+
 private:
+    bool takeThumb();
+
     QString m_path;
+    QByteArray m_thumbKey;
+    bool m_readyHooked = false;
     QAction *m_del = nullptr;
     bool m_selected = false;
     QList<PhotoUI *> *m_list = nullptr;

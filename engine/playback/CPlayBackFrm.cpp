@@ -1,6 +1,8 @@
 #include "engine/playback/CPlayBackFrm.h"
 
 #include "document/BaseFigure.h"
+#include "document/RenderQueue.h"
+#include "document/StoredPicture.h"
 #include "document/FigureContainer.h"
 #include "document/FillCost.h"
 #include "document/TPageAttr.h"
@@ -29,6 +31,14 @@ CPlayBackFrm::CPlayBackFrm(QWidget *parent)
     : QWidget(parent)
 {
     setObjectName(QStringLiteral("CPlayBackFrm"));
+    // Pictures drawn meanwhile as light frames are drawn again once made.
+    connect(&RenderQueue::instance(), &RenderQueue::ready, this, [this] {
+        if (!m_picturesDue || m_paintMode != 0)
+            return;
+        m_picturesDue = false;
+        m_paintMode = 1;
+        update();
+    });
     setWindowFlags(Qt::FramelessWindowHint | Qt::WindowMinimizeButtonHint);
 
     m_bar = new QFrame(this);
@@ -137,6 +147,18 @@ void CPlayBackFrm::drawPage()
     QMutexLocker lock(&CPlayBackThread::ThreadMutex);
     if (!m_page)
         return;
+    const StoredPicture::ShownScope shown(quintptr(this));
+    const quint64 placeholders = StoredPicture::placeholdersDrawn();
+    struct Due
+    {
+        CPlayBackFrm *form;
+        quint64 before;
+        ~Due()
+        {
+            if (StoredPicture::placeholdersDrawn() != before)
+                form->m_picturesDue = true;
+        }
+    } due{this, placeholders};
     QPainter painter(m_background);
     painter.setRenderHint(QPainter::Antialiasing);
     m_page->toDrawBK(&painter, QRectF(0, 0, width(), height()));
