@@ -181,7 +181,7 @@ void QPaintbox::toDrawInDrawImage()
 {
     if (!m_pageAttri)
         return;
-    const StoredPicture::ShownScope shown(quintptr(m_pageAttri));
+    const StoredPicture::ShownScope shown{quintptr(m_pageAttri)};
     const quint64 placeholders = StoredPicture::placeholdersDrawn();
     struct Due
     {

@@ -87,7 +87,7 @@ int open(const QString &lesson)
     TPageAttr *page = doc.getPageAttr(0);
     {
         QPainter painter(&canvas);
-        const StoredPicture::ShownScope shown(quintptr(page));
+        const StoredPicture::ShownScope shown{quintptr(page)};
         page->toDrawElement(&painter, 0, nullptr, true);
     }
     const qint64 free = clock.elapsed();
@@ -95,7 +95,7 @@ int open(const QString &lesson)
     const qint64 made = clock.elapsed();
     {
         QPainter painter(&canvas);
-        const StoredPicture::ShownScope shown(quintptr(page));
+        const StoredPicture::ShownScope shown{quintptr(page)};
         page->toDrawElement(&painter, 0, nullptr, true);
     }
     const double peak = statusMiB("VmHWM:");

@@ -147,7 +147,7 @@ void CPlayBackFrm::drawPage()
     QMutexLocker lock(&CPlayBackThread::ThreadMutex);
     if (!m_page)
         return;
-    const StoredPicture::ShownScope shown(quintptr(this));
+    const StoredPicture::ShownScope shown{quintptr(this)};
     const quint64 placeholders = StoredPicture::placeholdersDrawn();
     struct Due
     {

@@ -199,7 +199,7 @@ void CPreviewPaintBox::toRenderPending()
     waitAside();
     // A page's small picture asks for its pictures at the small size, and
     // keeps them while it is shown, whichever page the board is on.
-    const StoredPicture::ShownScope shown(quintptr(this));
+    const StoredPicture::ShownScope shown{quintptr(this)};
     const quint64 placeholders = StoredPicture::placeholdersDrawn();
     struct Due
     {

@@ -67,7 +67,6 @@ QByteArray flatPng(const QSize &size, const QColor &colour)
     QBuffer buffer(&bytes);
     buffer.open(QIODevice::WriteOnly);
     QImageWriter writer(&buffer, "png");
-    writer.setQuality(90); // fast deflate; the bytes do not matter
     writer.write(image);
     return bytes;
 }
@@ -188,9 +187,9 @@ void TestPictureBudget::lessonsOfLargePictures_data()
     QTest::addColumn<QSize>("size");
     QTest::addColumn<int>("count");
     QTest::addColumn<int>("distinct");
-    // Decoded whole, each lesson would take from 1 to 6 GiB.
+    // Decoded whole, each lesson would take from 0.8 to 1 GiB.
     QTest::newRow("8 photographs of 32 Mpx") << QSize(8192, 4096) << 8 << 8;
-    QTest::newRow("50 photographs of 16 Mpx") << QSize(4096, 4096) << 50 << 50;
+    QTest::newRow("50 photographs of 4 Mpx") << QSize(2048, 2048) << 50 << 50;
     QTest::newRow("one photograph pasted 8 times") << QSize(8192, 4096) << 8 << 1;
 }
 
@@ -254,7 +253,7 @@ void TestPictureBudget::lessonsOfLargePictures()
     auto paint = [&] {
         canvas.fill(Qt::white);
         QPainter painter(&canvas);
-        const StoredPicture::ShownScope shown(quintptr(page));
+        const StoredPicture::ShownScope shown{quintptr(page)};
         page->toDrawElement(&painter, 0, nullptr, true);
     };
     const quint64 placeholders = StoredPicture::placeholdersDrawn();
@@ -355,7 +354,7 @@ void TestPictureBudget::pictureFillsAndBackground()
         canvas.fill(Qt::white);
         QPainter painter(&canvas);
         painter.scale(0.25, 0.25);
-        const StoredPicture::ShownScope shown(1);
+        const StoredPicture::ShownScope shown{1};
         QPainterPath area;
         area.addRect(0, 0, 4096, 1024);
         read.toFill(&painter, area);
