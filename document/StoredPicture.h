@@ -101,7 +101,7 @@ private:
     QByteArray m_bytes;
     PictureReader::Kind m_kind = PictureReader::Kind::None;
     QImage m_pixels;
-    QSize m_size;
+    QSize m_size{0, 0};
     QByteArray m_id;
     bool m_asPixmap = false;
     // The last size made ready for the board, drawn while another is made.
