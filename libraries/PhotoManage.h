@@ -58,6 +58,8 @@ public:
     QString filePath() const { return m_path; }
     bool isSelected() const { return m_selected; }
     QLabel *label() const { return m_label; }
+    // Whether a picture's thumbnail is still to come from the render queue.
+    bool thumbPending() const { return !m_thumbKey.isEmpty(); }
     QAction *deleteAction() const { return m_del; }
 
 public slots:
@@ -68,9 +70,6 @@ protected:
     void mouseReleaseEvent(QMouseEvent *event) override;
     void mouseMoveEvent(QMouseEvent *) override {}
     void contextMenuEvent(QContextMenuEvent *event) override;
-
-    // Whether a picture's thumbnail is still to come from the render queue.
-    bool thumbPending() const { return !m_thumbKey.isEmpty(); }
 
 private:
     bool takeThumb();
