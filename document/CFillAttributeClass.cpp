@@ -95,6 +95,7 @@ CFillAttributeClass *CFillAttributeClass::Clone() const
         copy->picture = new QImage(*picture);
     if (pictureBrush)
         copy->pictureBrush = new QBrush(*pictureBrush);
+    copy->stored = stored;
     copy->gradientStyle = gradientStyle;
     if (gradientColors && gradientPositions) {
         copy->gradientColors = new QList<QColor>(*gradientColors);
@@ -218,6 +219,8 @@ void CFillAttributeClass::toFill(QPainter *painter, const QPainterPath &path, co
             painter->fillPath(path, QBrush(color));
         else if (pictureBrush)
             painter->fillPath(path, *pictureBrush);
+        else if (!stored.isNull())
+            fillWithStored(painter, path);
         break;
     case 4: {
         const QRectF &r = bounds;
@@ -356,6 +359,62 @@ void CFillAttributeClass::toCreateCreateHatchFillBrush()
     hatchBrush = new QBrush(tile);
 }
 
+QImage *CFillAttributeClass::getPicFillImage() const
+{
+    if (!picture && !stored.isNull()) {
+        picture = new QImage(stored.image());
+        stored = StoredPicture();
+        if (fillStyle == 3)
+            pictureBrush = new QBrush(*picture);
+    }
+    return picture;
+}
+
+QSize CFillAttributeClass::pictureSize() const
+{
+    if (picture)
+        return picture->size();
+    return stored.size();
+}
+
+void CFillAttributeClass::drawPicture(QPainter *painter, const QPointF &at) const
+{
+    if (!painter)
+        return;
+    if (picture) {
+        if (!picture->isNull())
+            painter->drawImage(at, *picture);
+        return;
+    }
+    stored.draw(painter, QRectF(at, QSizeF(stored.size())));
+}
+
+void CFillAttributeClass::writePicture(QDataStream *stream) const
+{
+    if (picture)
+        DocStream::writeImage(stream, *picture);
+    else
+        stored.write(stream);
+}
+
+void CFillAttributeClass::fillWithStored(QPainter *painter, const QPainterPath &path) const
+{
+    // Tiled at the picture's own size, as a brush of its pixels would be,
+    // from pixels made at the size the tiles are shown.
+    const QSizeF whole(stored.size());
+    QImage tile = stored.pixelsFor(painter, whole);
+    if (tile.isNull()) {
+        painter->fillPath(path, QColor(238, 240, 243));
+        return;
+    }
+    QBrush brush(tile);
+    brush.setTransform(QTransform::fromScale(whole.width() / tile.width(), whole.height() / tile.height()));
+    const bool smooth = painter->testRenderHint(QPainter::SmoothPixmapTransform);
+    painter->setRenderHint(QPainter::SmoothPixmapTransform, true);
+    painter->fillPath(path, brush);
+    painter->setRenderHint(QPainter::SmoothPixmapTransform, smooth);
+}
+
 void CFillAttributeClass::toCreatePicFillBrush()
 {
     delete pictureBrush;
@@ -379,6 +438,7 @@ void CFillAttributeClass::toDeletePicFillObj()
     pictureBrush = nullptr;
     delete picture;
     picture = nullptr;
+    stored = StoredPicture();
 }
 
 void CFillAttributeClass::toDeleteHatchObj()
@@ -393,9 +453,9 @@ void CFillAttributeClass::SaveToStream(QDataStream *stream) const
     s << qint32(fillStyle) << color << qint32(hatchStyle) << hatchLineColor
       << hatchBackColor << lineWidth << qint32(spacing1) << qint32(spacing2)
       << qint32(hatchLineStyle);
-    s << qint64(picture ? 1 : 0);
-    if (picture)
-        DocStream::writeImage(stream, *picture);
+    s << qint64(hasPicture() ? 1 : 0);
+    if (hasPicture())
+        writePicture(stream);
     const bool lists = gradientColors && gradientPositions;
     const qint32 n = lists ? qint32(std::min<qsizetype>(
                                  {qsizetype(stopCount), gradientColors->size(),
@@ -439,10 +499,11 @@ bool CFillAttributeClass::LoadFromStream(QDataStream *stream, float)
         return false;
     toDeletePicFillObj();
     if (marker != 0) {
-        QImage image;
-        if (!PictureReader::readStored(stream, &image))
+        // Walked and kept as read: decoded only where it is shown.
+        if (!stored.read(stream))
             return false;
-        picture = new QImage(image);
+        if (stored.isNull())
+            picture = new QImage();
     }
 
     qint32 gStyle = 0, n = 0;

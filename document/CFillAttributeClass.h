@@ -1,5 +1,7 @@
 #pragma once
 
+#include "document/StoredPicture.h"
+
 #include <QColor>
 #include <QList>
 #include <Qt>
@@ -41,7 +43,17 @@ public:
     float getHatchFillWidth0() const { return float(spacing1); }
     int getHatchFillLineStyle() const { return hatchLineStyle; }
     // The pointers stay owned by the fill and die when it replaces them.
-    QImage *getPicFillImage() const { return picture; }
+    // A picture read from a lesson is kept as its stored bytes; asking for
+    // its pixels here decodes it whole, for edits, and it is written as
+    // pixels from then on.
+    QImage *getPicFillImage() const;
+    bool hasPicture() const { return picture || !stored.isNull(); }
+    QSize pictureSize() const;
+    // Draws the picture at its own size with its top left at `at`, from
+    // what the render queue has ready while a board canvas paints.
+    void drawPicture(QPainter *painter, const QPointF &at) const;
+    // The picture alone, as a picture record (a marker, then a PNG).
+    void writePicture(QDataStream *stream) const;
     int getGradientFillStyle() const { return gradientStyle; }
     QList<QColor> *getGradientFillColoList() const { return gradientColors; }
     QList<float> *getGradientFillPosList() const { return gradientPositions; }
@@ -92,8 +104,12 @@ private:
     int spacing1 = 10;
     int spacing2 = 10;
     int hatchLineStyle = 0;
-    QImage *picture = nullptr;
-    QBrush *pictureBrush = nullptr;
+    void fillWithStored(QPainter *painter, const QPainterPath &path) const;
+
+    mutable QImage *picture = nullptr;
+    mutable QBrush *pictureBrush = nullptr;
+    // The picture as read, when it has not been made into pixels.
+    mutable StoredPicture stored;
     int gradientStyle = 1;
     QList<QColor> *gradientColors = nullptr;
     QList<float> *gradientPositions = nullptr;

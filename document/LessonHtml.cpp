@@ -503,27 +503,29 @@ QTextListFormat::Style readListStyle(const QString &value, QTextListFormat::Styl
     return otherwise;
 }
 
-// The one place a picture held in a text is decoded, from the bytes of its
-// inline data and the kind of picture that data names. Null when it does
-// not decode, or when it would take more than `pixelsLeft` pixels, which
-// sets `tooLarge`.
-QImage decodeTextPicture(const QByteArray &bytes, const QString &kind, qint64 pixelsLeft, bool *tooLarge)
+// The one place a picture held in a text is read, from the bytes of its
+// inline data and the kind of picture that data names. It is walked, not
+// decoded: its pixels are made where the text is shown. Null when it is not
+// a picture of that kind, or when it would take more than `pixelsLeft`
+// pixels, which sets `tooLarge`.
+StoredPicture readTextPicture(const QByteArray &bytes, const QString &kind, qint64 pixelsLeft, bool *tooLarge)
 {
     // Read as the kind its label names (image/png ...), never as what the
     // bytes look like: an SVG reader would open files named inside it.
     const PictureReader::Kind k = PictureReader::kindOfLabel(kind);
-    const PictureReader::Info info = PictureReader::inspect(bytes, k);
-    if (info.status == PictureReader::Status::TooCostly) {
+    PictureReader::Status status = PictureReader::Status::Unreadable;
+    StoredPicture picture = StoredPicture::fromBytes(bytes, k, &status);
+    if (status == PictureReader::Status::TooCostly) {
         *tooLarge = true;
-        return QImage();
+        return StoredPicture();
     }
-    if (info.status != PictureReader::Status::Ok || info.size.isEmpty())
-        return QImage();
-    if (qint64(info.size.width()) * info.size.height() > pixelsLeft) {
+    if (picture.isNull())
+        return picture;
+    if (qint64(picture.size().width()) * picture.size().height() > pixelsLeft) {
         *tooLarge = true;
-        return QImage();
+        return StoredPicture();
     }
-    return PictureReader::decode(bytes, k);
+    return picture;
 }
 
 // ---------------------------------------------------------------- the reader
@@ -890,11 +892,11 @@ private:
         if (data.hasMatch() && src.size() <= kMaxPictureSource) {
             const QByteArray bytes = QByteArray::fromBase64(QStringView(src).mid(data.capturedLength()).toLatin1());
             bool tooLarge = false;
-            p.image = decodeTextPicture(bytes, data.captured(1).toLower(), kMaxPicturePixels - m_pixels, &tooLarge);
+            p.image = readTextPicture(bytes, data.captured(1).toLower(), kMaxPicturePixels - m_pixels, &tooLarge);
             if (tooLarge)
                 cut();
             if (!p.image.isNull()) {
-                m_pixels += qint64(p.image.width()) * p.image.height();
+                m_pixels += qint64(p.image.size().width()) * p.image.size().height();
                 p.name = src;
             }
         }

@@ -16,8 +16,16 @@ namespace {
 
 void addPictures(QTextDocument *document, const Model &m)
 {
-    for (const Picture &p : m.pictures)
-        document->addResource(QTextDocument::ImageResource, QUrl(p.name), p.image.isNull() ? noPicture() : p.image);
+    // A lesson text's document makes the pixels where the text is shown, at
+    // the size it lays the picture out; any other document is given them.
+    auto *lesson = qobject_cast<LessonTextDocument *>(document);
+    for (const Picture &p : m.pictures) {
+        if (lesson && !p.image.isNull())
+            lesson->holdPicture(QUrl(p.name), p.image, QSizeF(p.width, p.height));
+        else
+            document->addResource(QTextDocument::ImageResource, QUrl(p.name),
+                                  p.image.isNull() ? noPicture() : p.image.image());
+    }
 }
 
 class Builder

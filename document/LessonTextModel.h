@@ -1,5 +1,7 @@
 #pragma once
 
+#include "document/StoredPicture.h"
+
 #include <QImage>
 #include <QString>
 #include <QTextFormat>
@@ -14,7 +16,7 @@ namespace LessonHtml {
 struct Picture
 {
     QString name;   // the inline data it came from, or a name of our own when it has none
-    QImage image;   // null: shown as nothing, at its size
+    StoredPicture image; // walked, not decoded; null: shown as nothing, at its size
     double width = 0;
     double height = 0;
 };

@@ -1,7 +1,11 @@
 #pragma once
 
+#include "document/StoredPicture.h"
+
+#include <QHash>
 #include <QTextDocument>
 #include <QTextEdit>
+#include <QUrl>
 
 class QMimeData;
 
@@ -13,8 +17,20 @@ class LessonTextDocument : public QTextDocument
 public:
     explicit LessonTextDocument(QObject *parent = nullptr);
 
+    // A picture the text holds, kept as its bytes: its pixels are made at
+    // `laidOut` when the text is drawn, through the render queue.
+    void holdPicture(const QUrl &name, const StoredPicture &picture, const QSizeF &laidOut);
+
 protected:
     QVariant loadResource(int type, const QUrl &name) override;
+
+private:
+    struct Held
+    {
+        StoredPicture picture;
+        QSizeF laidOut;
+    };
+    QHash<QUrl, Held> m_pictures;
 };
 
 // A rich-text box for lesson text: its document loads no resource, and

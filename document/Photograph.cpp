@@ -9,23 +9,23 @@
 Photograph::Photograph() = default;
 
 Photograph::Photograph(QPixmap pixmap, float x, float y)
-    : FImage(pixmap.toImage())
+    : FPicture(pixmap.toImage())
 {
     FX = x;
     FY = y;
-    FWidth = FImage.width();
-    FHeight = FImage.height();
+    FWidth = FPicture.size().width();
+    FHeight = FPicture.size().height();
 }
 
-Photograph::Photograph(QString path, float x, float y)
+Photograph::Photograph(QString path, float x, float y, PictureReader::Status *status)
 {
-    // Read as the kind its suffix names, bounded; a file refused stays an
-    // empty picture, which the inserting code reports.
-    FImage = PictureReader::decodeFile(path);
+    // Bounded; a file refused stays an empty picture, which the inserting
+    // code reports. A PNG is kept as its bytes and decoded where shown.
+    FPicture = StoredPicture::fromFile(path, status);
     FX = x;
     FY = y;
-    FWidth = FImage.width();
-    FHeight = FImage.height();
+    FWidth = FPicture.size().width();
+    FHeight = FPicture.size().height();
 }
 
 Photograph::~Photograph() = default;
@@ -60,18 +60,18 @@ BaseFigure *Photograph::Clone()
     Photograph *p = new Photograph();
     // Shared until one of the two changes its picture: undo copies the page
     // at every change, and a photo is tens of megabytes.
-    p->FImage = FImage;
+    p->FPicture = FPicture;
     p->copyFrame(this);
     return p;
 }
 
 void Photograph::toDraw(QPainter *painter, QBrush *)
 {
-    if (!painter || FImage.isNull())
+    if (!painter || FPicture.isNull())
         return;
     inLocalFrame(painter, [&]() {
         painter->setRenderHint(QPainter::Antialiasing, true);
-        painter->drawImage(QPointF(0, 0), FImage);
+        FPicture.draw(painter, QRectF(QPointF(0, 0), QSizeF(FPicture.size())));
     });
 }
 
@@ -82,13 +82,13 @@ QRectF Photograph::getRectF(int)
 
 bool Photograph::getEmpty()
 {
-    return FImage.isNull();
+    return FPicture.isNull();
 }
 
 void Photograph::SaveToStream(QDataStream *stream)
 {
     *stream << qint16(24) << qint16(0);
-    DocStream::writeImage(stream, FImage);
+    FPicture.write(stream);
     writeFrame(stream);
 }
 
@@ -96,19 +96,9 @@ bool Photograph::LoadFromStream(QDataStream *stream, float version)
 {
     const int v = qRound(version * 10000.0f);
     // Both forms hold the same bytes; older documents had them read as a
-    // pixmap, which is a 32-bit picture once painted.
-    QImage stored;
-    if (!PictureReader::readStored(stream, &stored))
+    // pixmap, which is a 32-bit picture once painted. Walked, not decoded.
+    if (!FPicture.read(stream, v <= 46199))
         return false;
-    if (v > 46199 || stored.isNull()) {
-        FImage = stored;
-    } else {
-        FImage = QImage(stored.size(), QImage::Format_ARGB32);
-        // Cleared first so that transparent parts of the pixmap stay transparent.
-        FImage.fill(Qt::transparent);
-        QPainter p(&FImage);
-        p.drawImage(0, 0, stored);
-    }
     readFrame(stream);
     return DocStream::ok(stream);
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "document/FramedFigure.h"
+#include "document/StoredPicture.h"
 
 #include <QImage>
 #include <QPixmap>
@@ -12,10 +13,15 @@ class Photograph : public FramedFigure
 public:
     Photograph();
     Photograph(QPixmap pixmap, float x, float y);
-    Photograph(QString path, float x, float y);
+    // Read as the kind its suffix names; a file refused leaves an empty
+    // picture, with the reason in `status`.
+    Photograph(QString path, float x, float y, PictureReader::Status *status = nullptr);
     ~Photograph() override;
 
-    QImage getImage() const { return FImage; }
+    // Every pixel, decoded now: for edits and exports. Painting never
+    // needs it.
+    QImage getImage() const { return FPicture.image(); }
+    const StoredPicture &picture() const { return FPicture; }
     float getWidth() const;
     float getHeight() const;
     void setWidth(float w);
@@ -30,5 +36,5 @@ public:
     bool LoadFromStream(QDataStream *stream, float version) override;
 
 private:
-    QImage FImage;
+    StoredPicture FPicture;
 };

@@ -958,3 +958,103 @@ bool PictureReader::withinBounds(const QSize &size)
 {
     return sizeStatus(size.width(), size.height()) == Status::Ok;
 }
+
+bool PictureReader::readStoredBytes(QDataStream *stream, QByteArray *bytes, Info *info)
+{
+    bytes->clear();
+    *info = Info();
+    if (!DocStream::ok(stream))
+        return false;
+    qint32 marker = 0;
+    *stream >> marker;
+    if (!DocStream::ok(stream))
+        return false;
+    if (marker == 0) {
+        info->status = Status::Ok;
+        return true;
+    }
+    QIODevice *device = stream->device();
+    const bool seekable = device && !device->isSequential();
+    const qint64 start = seekable ? device->pos() : 0;
+    char signature[8];
+    if (stream->readRawData(signature, 8) != 8 || std::memcmp(signature, kPngSignature, 8) != 0)
+        return DocStream::require(stream, false);
+    const qint64 left = DocStream::bytesLeft(stream);
+    const qint64 budget = left >= MaxBytes ? MaxBytes : left + 8;
+    if (seekable) {
+        // Walked without keeping anything, so the picture's length is known
+        // before a byte of it is held; then read once into its own block.
+        Take skip = [stream](char *to, qint64 n) {
+            if (to)
+                return stream->readRawData(to, int(n)) == n;
+            return stream->skipRawData(int(n)) == n;
+        };
+        *info = walkPng(skip, budget, nullptr);
+        if (info->status != Status::Ok)
+            return DocStream::require(stream, false);
+        const qint64 length = device->pos() - start;
+        if (length <= 8 || length > MaxBytes || !device->seek(start))
+            return DocStream::require(stream, false);
+        QByteArray whole(length, Qt::Uninitialized);
+        if (stream->readRawData(whole.data(), int(length)) != length)
+            return DocStream::require(stream, false);
+        *bytes = std::move(whole);
+        return DocStream::ok(stream);
+    }
+    // A stream that cannot go back keeps every chunk as it passes.
+    QByteArray whole(kPngSignature, 8);
+    Take keep = [stream, &whole](char *to, qint64 n) {
+        const qsizetype at = whole.size();
+        whole.resize(at + n);
+        if (stream->readRawData(whole.data() + at, int(n)) != n)
+            return false;
+        if (to)
+            std::memcpy(to, whole.constData() + at, size_t(n));
+        return true;
+    };
+    *info = walkPng(keep, budget, nullptr);
+    if (info->status != Status::Ok)
+        return DocStream::require(stream, false);
+    *bytes = std::move(whole);
+    return DocStream::ok(stream);
+}
+
+QImage PictureReader::decodeAtMost(const QByteArray &bytes, Kind kind, const QSize &most, Status *status)
+{
+    Status ignored;
+    Status &s = status ? *status : ignored;
+    const Info info = inspect(bytes, kind);
+    s = info.status;
+    if (s != Status::Ok)
+        return QImage();
+    const QSize whole = info.size;
+    if (most.isEmpty() || (whole.width() <= most.width() && whole.height() <= most.height()))
+        return decode(bytes, kind, &s);
+    const QSize target = whole.scaled(most, Qt::KeepAspectRatio).expandedTo(QSize(1, 1));
+    if (kind == Kind::Jpeg) {
+        // libjpeg scales by eighths while it decodes: a 12-megapixel photo
+        // shown as an icon never exists whole in memory.
+        QByteArray data = bytes;
+        QBuffer buffer(&data);
+        buffer.open(QIODevice::ReadOnly);
+        QImageReader reader(&buffer, formatName(kind));
+        reader.setAutoDetectImageFormat(false);
+        reader.setDecideFormatFromContent(false);
+        reader.setAllocationLimit(int(MaxPixels * 4 / (1024 * 1024)) + 1);
+        if (reader.size() != whole) {
+            s = Status::Unreadable;
+            return QImage();
+        }
+        reader.setScaledSize(target);
+        const QImage image = reader.read();
+        if (image.isNull() || image.size() != target) {
+            s = Status::Unreadable;
+            return QImage();
+        }
+        return image;
+    }
+    const QImage full = decode(bytes, kind, &s);
+    if (full.isNull())
+        return full;
+    return full.scaled(target, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+}

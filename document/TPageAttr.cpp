@@ -62,8 +62,8 @@ TPageAttr::TPageAttr(QColor colour, QString picturePath)
         fillAttri->setPicFillAttri(picturePath);
         takeBackgroundFromFill();
         if (imageBKBmp) {
-            bkPosX = (CCommonUse::getScreenWidth() - imageBKBmp->width()) / 2;
-            bkPosY = (CCommonUse::getScreenHeight() - imageBKBmp->height()) / 2;
+            bkPosX = (CCommonUse::getScreenWidth() - fillAttri->pictureSize().width()) / 2;
+            bkPosY = (CCommonUse::getScreenHeight() - fillAttri->pictureSize().height()) / 2;
         }
     }
 }
@@ -78,7 +78,7 @@ void TPageAttr::init(QColor colour, bool pageFill)
     fillAttri = new CFillAttributeClass(pageFill);
     fillAttri->setFillStyle(1);
     fillAttri->setColorFillColor(colour);
-    imageBKBmp = nullptr;
+    imageBKBmp = false;
     pageName = QDateTime::currentDateTime().toString(QStringLiteral("yyyy-MM-dd HH:mm:ss"));
 }
 
@@ -91,12 +91,17 @@ TPageAttr::~TPageAttr()
     FreePlayBackWorkList();
     delete fillAttri;
     fillAttri = nullptr;
-    imageBKBmp = nullptr;
+    imageBKBmp = false;
+}
+
+QImage *TPageAttr::getImageBKBmp()
+{
+    return imageBKBmp && fillAttri ? fillAttri->getPicFillImage() : nullptr;
 }
 
 void TPageAttr::takeBackgroundFromFill()
 {
-    imageBKBmp = fillAttri ? fillAttri->getPicFillImage() : nullptr;
+    imageBKBmp = fillAttri && fillAttri->hasPicture();
 }
 
 void TPageAttr::freeContainers(QList<FigureContainer *> *list)
@@ -157,7 +162,7 @@ void TPageAttr::copyContent(TPageAttr *source)
     if (source->imageBKBmp)
         takeBackgroundFromFill();
     else
-        imageBKBmp = nullptr;
+        imageBKBmp = false;
 }
 
 TPageAttr *TPageAttr::Clone()
@@ -430,7 +435,7 @@ void TPageAttr::toCancelBK()
 {
     fillAttri->setFillStyle(1);
     fillAttri->setColorFillColor(Qt::white);
-    imageBKBmp = nullptr;
+    imageBKBmp = false;
 }
 
 void TPageAttr::toSetkMainPaintboxScreen(QPointF factor)
@@ -465,7 +470,7 @@ void TPageAttr::toDrawBK(QPainter *painter, QRectF rect)
         fillAttri->toFill(painter, path);
     }
     if (imageBKBmp)
-        painter->drawImage(backgroundPicturePos(&rect), *imageBKBmp);
+        fillAttri->drawPicture(painter, backgroundPicturePos(&rect));
 }
 
 void TPageAttr::toDrawBK(QPainter *painter, float width, float height)
@@ -478,7 +483,7 @@ void TPageAttr::toDrawBK(QPainter *painter, float width, float height)
         fillAttri->toFill(painter, path);
     }
     if (imageBKBmp)
-        painter->drawImage(backgroundPicturePos(nullptr), *imageBKBmp);
+        fillAttri->drawPicture(painter, backgroundPicturePos(nullptr));
 }
 
 void TPageAttr::toDrawBK(QPainter *painter)
@@ -491,7 +496,7 @@ void TPageAttr::toDrawBK(QPainter *painter)
         fillAttri->toFill(painter, path);
     }
     if (imageBKBmp)
-        painter->drawImage(backgroundPicturePos(nullptr), *imageBKBmp);
+        fillAttri->drawPicture(painter, backgroundPicturePos(nullptr));
 }
 
 void TPageAttr::toDrawBKImage(QPainter *painter, QRectF rect, QImage image)
@@ -659,7 +664,7 @@ void TPageAttr::CleanPage(bool all)
         }
     }
     fillAttri->setFillStyle(1);
-    imageBKBmp = nullptr;
+    imageBKBmp = false;
 }
 
 // ---------------------------------------------------------------- playback lists
@@ -704,7 +709,7 @@ void TPageAttr::SaveToStream(QDataStream *stream)
     out << qint32(bkPosX) << qint32(bkPosY);
     if (imageBKBmp) {
         out << qint64(1);
-        out << *imageBKBmp;
+        fillAttri->writePicture(stream);
     } else {
         out << qint64(0);
     }
@@ -742,7 +747,7 @@ bool TPageAttr::LoadBackBmp(QDataStream *stream, float version)
     const bool loaded = fill->LoadFromStream(stream, version);
     delete fillAttri;
     fillAttri = fill;
-    imageBKBmp = nullptr;
+    imageBKBmp = false;
     if (!loaded || !DocStream::ok(stream))
         return false;
     QDataStream &in = *stream;

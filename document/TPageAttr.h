@@ -37,7 +37,9 @@ public:
     QList<FigureContainer *> *getPlayAnmtLabelFCList() { return playAnmtLabelFCList; }
     QList<CBasicWork *> *getPlayWorkList() { return playWorkList; }
     CFillAttributeClass *getFillAttri() { return fillAttri; }
-    QImage *getImageBKBmp() { return imageBKBmp; }
+    // The page's background picture, decoded whole (for edits); painting
+    // draws it from the fill without this.
+    QImage *getImageBKBmp();
     QString getPageName() const { return pageName; }
     void SetPageName(QString name) { pageName = name; }
 
@@ -135,7 +137,8 @@ private:
     QList<FigureContainer *> *playAnmtLabelFCList = nullptr;
     QList<CBasicWork *> *playWorkList = nullptr;
     CFillAttributeClass *fillAttri = nullptr;
-    QImage *imageBKBmp = nullptr;
+    // The fill's picture is shown as the page's background picture.
+    bool imageBKBmp = false;
     qint32 bkPosX = 0;
     qint32 bkPosY = 0;
     float zoomScale = 1.0f;

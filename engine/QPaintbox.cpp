@@ -3,6 +3,8 @@
 #include "document/FrameBudget.h"
 #include "document/FillCost.h"
 #include "document/PageEdit.h"
+#include "document/RenderQueue.h"
+#include "document/StoredPicture.h"
 #include "instruments/MediaCanvas.h"
 
 #include "document/CAnmtAttri.h"
@@ -40,6 +42,9 @@
 #include <QPainter>
 #include <QRegularExpression>
 #include <QScreen>
+#include <QTimer>
+
+#include <optional>
 #include <QUrl>
 
 QPaintbox::QPaintbox(QWidget *parent, int style)
@@ -69,6 +74,30 @@ QPaintbox::QPaintbox(QWidget *parent, int style)
     setFocusPolicy(Qt::StrongFocus);
     setAcceptDrops(true);
     installEventFilter(this);
+
+    connect(&RenderQueue::instance(), &RenderQueue::ready, this, [this] {
+        if (!m_picturesDue || m_readyQueued)
+            return;
+        // Many pictures come ready together: one paint takes them all.
+        m_readyQueued = true;
+        QTimer::singleShot(40, this, &QPaintbox::picturesReady);
+    });
+}
+
+void QPaintbox::picturesReady()
+{
+    m_readyQueued = false;
+    if (!m_picturesDue || !m_pageAttri)
+        return;
+    // Not under a pen or a drag: the page is painted from the document, and
+    // a tool in the middle of its work draws over it.
+    if (QGuiApplication::mouseButtons() != Qt::NoButton) {
+        m_readyQueued = true;
+        QTimer::singleShot(200, this, &QPaintbox::picturesReady);
+        return;
+    }
+    m_picturesDue = false;
+    request(1, rect());
 }
 
 QPaintbox::~QPaintbox()
@@ -154,6 +183,19 @@ void QPaintbox::toDrawInDrawImage()
     if (!m_pageAttri)
         return;
     const FrameBudget::Frame frame(quintptr(m_pageAttri));
+    const StoredPicture::ShownScope shown{quintptr(m_pageAttri)};
+    const quint64 placeholders = StoredPicture::placeholdersDrawn();
+    struct Due
+    {
+        QPaintbox *box;
+        quint64 before;
+        const FrameBudget::Frame *frame;
+        ~Due()
+        {
+            if (StoredPicture::placeholdersDrawn() != before || frame->waiting() > 0)
+                box->m_picturesDue = true;
+        }
+    } due{this, placeholders, &frame};
     {
         QPainter painter(m_image);
         drawBackground(&painter);
@@ -201,6 +243,22 @@ void QPaintbox::paintEvent(QPaintEvent *event)
     const FrameBudget::Frame frame(quintptr(m_pageAttri));
     const int mode = m_paintMode;
     const QRect dirty = event->rect();
+    // Pictures of the page are drawn from what the render queue has ready;
+    // a picture of the page asked for by other code (7) is drawn whole.
+    std::optional<StoredPicture::ShownScope> shown;
+    if (mode != 7)
+        shown.emplace(quintptr(m_pageAttri));
+    struct Due
+    {
+        QPaintbox *box;
+        quint64 before;
+        const FrameBudget::Frame *frame;
+        ~Due()
+        {
+            if (StoredPicture::placeholdersDrawn() != before || frame->waiting() > 0)
+                box->m_picturesDue = true;
+        }
+    } due{this, StoredPicture::placeholdersDrawn(), &frame};
 
     auto blit = [&](QPainter &p) { p.drawPixmap(dirty, *m_image, dirty); };
     auto overlay = [&](QPainter &p) {
@@ -584,6 +642,9 @@ void QPaintbox::setPageAttri(TPageAttr *page)
         if (page)
             MediaCanvas::setListVisible(page->getFCList(), true);
     }
+    // Pictures still to be made for the page left are no longer wanted.
+    if (m_pageAttri && page != m_pageAttri)
+        RenderQueue::instance().dropGroup(quintptr(m_pageAttri));
     m_pageAttri = page;
 }
 

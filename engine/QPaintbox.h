@@ -103,8 +103,13 @@ private:
     void request(int mode, const QRegion &region);
     void drawBackground(QPainter *painter);
     TkbNowSystemConfig *liveConfig() const;
+    void picturesReady();
 
     int m_paintMode = 0;
+    // A paint drew pictures in their cheap form: when the render queue has
+    // made one, the page is painted again.
+    bool m_picturesDue = false;
+    bool m_readyQueued = false;
     TAcionCategory *m_actions = nullptr;
     QPixmap *m_image = nullptr;
     QBrush *m_drawBrush = nullptr;

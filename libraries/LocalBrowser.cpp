@@ -1,18 +1,19 @@
 #include "libraries/LocalBrowser.h"
 
 #include "document/PictureReader.h"
+#include "document/RenderQueue.h"
 #include "libraries/LibraryBoard.h"
 #include "services/OSInfo.h"
 #include "services/PlainText.h"
 #include "services/TkbNowSystemConfig.h"
 
+#include <QDateTime>
 #include <QDesktopServices>
 #include <QDir>
 #include <QFileIconProvider>
 #include <QFileInfo>
 #include <QFileSystemModel>
 #include <QHeaderView>
-#include <QBuffer>
 #include <QLabel>
 #include <QMouseEvent>
 #include <QMovie>
@@ -62,6 +63,8 @@ CFileIcon::CFileIcon(QWidget *parent)
 
 CFileIcon::~CFileIcon()
 {
+    // An icon not yet made for an entry that goes is not wanted.
+    RenderQueue::instance().dropGroup(quintptr(this));
     delete m_movie;
     delete m_movieLabel;
 }
@@ -72,43 +75,96 @@ void CFileIcon::acceptFileName(const QString &path, int width, int height)
     m_iconWidth = width;
     m_iconHeight = height;
     setToolTip(PlainText::toolTip(path));
-    // The entry's picture is made here, once: a paint only draws it. Only a
-    // file whose suffix names a picture kind is decoded, as that kind; any
-    // other file gets its icon and its content is never decoded.
+    // A still picture's icon is made once, in the render queue's worker, at
+    // icon size, when the entry is first shown: a folder of camera photos
+    // lists at once and fills its icons in. Only a file whose suffix names
+    // a picture kind is read, as that kind; any other file gets its icon
+    // and its content is never decoded.
     m_picture = QPixmap();
     m_isPicture = false;
-    PictureReader::Kind kind = PictureReader::Kind::None;
-    QByteArray bytes;
-    if (PictureReader::kindOfSuffix(path) != PictureReader::Kind::None
-        && PictureReader::readFile(path, &kind, &bytes) == PictureReader::Status::Ok) {
-        const PictureReader::Info info = PictureReader::inspect(bytes, kind);
-        if (info.status == PictureReader::Status::Ok && kind == PictureReader::Kind::Gif && info.frames >= 2) {
-            m_movie = PictureReader::movie(bytes);
-            m_isPicture = true;
-            m_movieLabel = new QLabel(this);
-            m_movie->setScaledSize(QSize(m_iconWidth, m_iconHeight));
-            m_movieLabel->setAlignment(Qt::AlignCenter);
-            m_movieLabel->setGeometry(this->width() / 2 - m_iconWidth / 2, this->height() / 2, m_iconWidth,
-                                      m_iconHeight);
-            m_movieLabel->setBackgroundRole(QPalette::Dark);
-            m_movieLabel->setAutoFillBackground(true);
-            m_movieLabel->setMovie(m_movie);
-            m_movie->start();
-        } else if (info.status == PictureReader::Status::Ok) {
-            const QImage image = PictureReader::decode(bytes, kind);
-            if (!image.isNull()) {
+    m_iconKey.clear();
+    const PictureReader::Kind suffixKind = PictureReader::kindOfSuffix(path);
+    if (suffixKind == PictureReader::Kind::Gif) {
+        PictureReader::Kind kind = PictureReader::Kind::None;
+        QByteArray bytes;
+        if (PictureReader::readFile(path, &kind, &bytes) == PictureReader::Status::Ok) {
+            const PictureReader::Info info = PictureReader::inspect(bytes, kind);
+            if (info.status == PictureReader::Status::Ok && info.frames >= 2) {
+                m_movie = PictureReader::movie(bytes);
                 m_isPicture = true;
-                const QSize hint = m_item ? m_item->sizeHint() : QSize(100, 100);
-                const QSize to = shrunkSize(image.size(), hint);
-                m_picture = QPixmap::fromImage(to == image.size() ? image
-                                                                  : image.scaled(to, Qt::IgnoreAspectRatio,
-                                                                                 Qt::FastTransformation));
+                m_movieLabel = new QLabel(this);
+                m_movie->setScaledSize(QSize(m_iconWidth, m_iconHeight));
+                m_movieLabel->setAlignment(Qt::AlignCenter);
+                m_movieLabel->setGeometry(this->width() / 2 - m_iconWidth / 2, this->height() / 2, m_iconWidth,
+                                          m_iconHeight);
+                m_movieLabel->setBackgroundRole(QPalette::Dark);
+                m_movieLabel->setAutoFillBackground(true);
+                m_movieLabel->setMovie(m_movie);
+                m_movie->start();
             }
+        }
+    }
+    if (!m_isPicture && suffixKind != PictureReader::Kind::None) {
+        const QFileInfo file(path);
+        if (file.isFile()) {
+            m_isPicture = true;
+            const QSize hint = m_item ? m_item->sizeHint() : QSize(100, 100);
+            m_iconKey = QByteArray("icon:") + path.toUtf8() + ':'
+                + QByteArray::number(file.lastModified().toMSecsSinceEpoch()) + ':'
+                + QByteArray::number(file.size()) + '@' + QByteArray::number(hint.width()) + 'x'
+                + QByteArray::number(hint.height());
+            if (!m_readyHooked) {
+                m_readyHooked = true;
+                connect(&RenderQueue::instance(), &RenderQueue::ready, this, [this](const QByteArray &key) {
+                    if (key == m_iconKey)
+                        takeIcon();
+                });
+            }
+            takeIcon();
         }
     }
     if (!m_isPicture)
         m_picture = iconPixmap();
     update();
+}
+
+bool CFileIcon::takeIcon()
+{
+    RenderQueue &queue = RenderQueue::instance();
+    if (m_iconKey.isEmpty() || !queue.contains(m_iconKey))
+        return false;
+    const QImage icon = queue.find(m_iconKey);
+    m_iconKey.clear();
+    if (icon.isNull()) {
+        // Not a picture of the kind its name says.
+        m_isPicture = false;
+        m_picture = iconPixmap();
+    } else {
+        m_picture = QPixmap::fromImage(icon);
+    }
+    update();
+    return true;
+}
+
+void CFileIcon::requestIcon()
+{
+    if (m_iconKey.isEmpty() || takeIcon())
+        return;
+    const QString path = m_path;
+    const QSize hint = m_item ? m_item->sizeHint() : QSize(100, 100);
+    RenderQueue::instance().request(
+        m_iconKey,
+        [path, hint]() -> QImage {
+            PictureReader::Kind kind = PictureReader::Kind::None;
+            QByteArray bytes;
+            if (PictureReader::readFile(path, &kind, &bytes) != PictureReader::Status::Ok)
+                return QImage();
+            const PictureReader::Info info = PictureReader::inspect(bytes, kind);
+            if (info.status != PictureReader::Status::Ok)
+                return QImage();
+            return PictureReader::decodeAtMost(bytes, kind, shrunkSize(info.size, hint));
+        },
+        quintptr(this));
 }
 
 QPixmap CFileIcon::iconPixmap()
@@ -184,6 +240,18 @@ void CFileIcon::paintEvent(QPaintEvent *)
     }
     if (!m_isPicture)
         analyticalFile();
+    if (!m_iconKey.isEmpty()) {
+        // Shown: its icon is asked for, and a light frame drawn meanwhile.
+        requestIcon();
+        if (m_picture.isNull()) {
+            QPainter p(this);
+            p.setPen(QColor(200, 204, 210));
+            p.setBrush(QColor(238, 240, 243));
+            p.drawRect(QRect(width() / 2 - m_iconWidth / 2, height() / 2 - m_iconHeight / 2, m_iconWidth - 1,
+                             m_iconHeight - 1));
+            return;
+        }
+    }
     if (m_picture.isNull())
         return;
     QPainter p(this);

@@ -30,8 +30,11 @@ public:
     // The picture of a file whose suffix names a picture kind, read as that
     // kind; null for any other file.
     static QPixmap getPixmap(const QString &path);
-    // What the entry shows, made when the file was accepted.
+    // What the entry shows: a picture's icon once the render queue has made
+    // it (null until then), or the file's icon.
     QPixmap shownPixmap() const { return m_picture; }
+    // Whether a picture's icon is still to come.
+    bool iconPending() const { return !m_iconKey.isEmpty(); }
     bool isPicture() const { return m_isPicture; }
     void deskTopForMac(QMouseEvent *event);
     void deskTopForLinux(QMouseEvent *event);
@@ -57,6 +60,9 @@ protected:
 
 private:
     QPixmap iconPixmap();
+    void requestIcon();
+    // Takes the icon once the render queue has it; false while it has not.
+    bool takeIcon();
 
     QString m_path;
     QPixmap m_picture;
@@ -69,6 +75,8 @@ private:
     QProcess m_exeProcess;
     QProcess m_desktopProcess;
     int m_launch = 0;
+    QByteArray m_iconKey;
+    bool m_readyHooked = false;
 };
 
 // The file grid of the local browser.

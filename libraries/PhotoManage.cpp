@@ -4,6 +4,7 @@
 #include "document/CFileOpen.h"
 #include "document/FigureContainer.h"
 #include "document/PictureReader.h"
+#include "document/RenderQueue.h"
 #include "document/ResolvedFont.h"
 #include "instruments/Animation.h"
 #include "instruments/MediaPlay.h"
@@ -18,13 +19,13 @@
 #include "services/TkbNowSystemConfig.h"
 
 #include <QContextMenuEvent>
+#include <QDateTime>
 #include <QDir>
 #include <QFileIconProvider>
 #include <QFileInfo>
 #include <QLabel>
 #include <QMenu>
 #include <QMouseEvent>
-#include <QBuffer>
 #include <QMovie>
 #include <QPainter>
 #include <QScrollBar>
@@ -168,6 +169,8 @@ PhotoUI::PhotoUI(QWidget *parent, PhotoManage *manager)
 
 PhotoUI::~PhotoUI()
 {
+    // A thumbnail not yet made for a cell that goes is not wanted.
+    RenderQueue::instance().dropGroup(quintptr(this));
     delete m_menu;
 }
 
@@ -184,28 +187,72 @@ void PhotoUI::setFilePath(const QString &path)
         break;
     case PictureThumb: {
         // Read as the kind the suffix names, within the picture bounds; any
-        // other file keeps an empty label.
-        PictureReader::Kind kind = PictureReader::Kind::None;
-        QByteArray bytes;
-        if (PictureReader::readFile(path, &kind, &bytes) != PictureReader::Status::Ok)
+        // other file keeps an empty label. A still picture's thumbnail is
+        // made in the render queue's worker at thumbnail size, and the
+        // label filled in when it is ready: a folder of camera photographs
+        // lists at once.
+        const PictureReader::Kind suffixKind = PictureReader::kindOfSuffix(path);
+        if (suffixKind == PictureReader::Kind::None)
             break;
-        const PictureReader::Info info = PictureReader::inspect(bytes, kind);
-        if (info.status != PictureReader::Status::Ok)
+        if (suffixKind == PictureReader::Kind::Gif) {
+            PictureReader::Kind kind = PictureReader::Kind::None;
+            QByteArray bytes;
+            if (PictureReader::readFile(path, &kind, &bytes) != PictureReader::Status::Ok)
+                break;
+            const PictureReader::Info info = PictureReader::inspect(bytes, kind);
+            if (info.status != PictureReader::Status::Ok)
+                break;
+            if (info.frames > 1) {
+                QMovie *movie = PictureReader::movie(bytes, m_label);
+                movie->setScaledSize(QSize(120, 118));
+                m_label->setMovie(movie);
+                movie->start();
+                break;
+            }
+        }
+        const QFileInfo file(path);
+        if (!file.isFile())
             break;
-        if (kind == PictureReader::Kind::Gif && info.frames > 1) {
-            QMovie *movie = PictureReader::movie(bytes, m_label);
-            movie->setScaledSize(QSize(120, 118));
-            m_label->setMovie(movie);
-            movie->start();
-        } else {
-            const QImage picture = PictureReader::decode(bytes, kind);
-            if (!picture.isNull())
-                m_label->setPixmap(QPixmap::fromImage(
-                    picture.scaled(120, 118, Qt::IgnoreAspectRatio, Qt::FastTransformation)));
+        m_thumbKey = QByteArray("thumb:") + path.toUtf8() + ':'
+            + QByteArray::number(file.lastModified().toMSecsSinceEpoch()) + ':' + QByteArray::number(file.size())
+            + "@120x118";
+        if (!m_readyHooked) {
+            m_readyHooked = true;
+            connect(&RenderQueue::instance(), &RenderQueue::ready, this, [this](const QByteArray &key) {
+                if (key == m_thumbKey)
+                    takeThumb();
+            });
+        }
+        if (!takeThumb()) {
+            RenderQueue::instance().request(
+                m_thumbKey,
+                [path]() -> QImage {
+                    PictureReader::Kind kind = PictureReader::Kind::None;
+                    QByteArray bytes;
+                    if (PictureReader::readFile(path, &kind, &bytes) != PictureReader::Status::Ok)
+                        return QImage();
+                    const QImage picture = PictureReader::decodeAtMost(bytes, kind, QSize(240, 236));
+                    if (picture.isNull())
+                        return picture;
+                    return picture.scaled(120, 118, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+                },
+                quintptr(this));
         }
         break;
     }
     }
+}
+
+bool PhotoUI::takeThumb()
+{
+    RenderQueue &queue = RenderQueue::instance();
+    if (m_thumbKey.isEmpty() || !queue.contains(m_thumbKey))
+        return false;
+    const QImage thumb = queue.find(m_thumbKey);
+    m_thumbKey.clear();
+    if (!thumb.isNull())
+        m_label->setPixmap(QPixmap::fromImage(thumb));
+    return true;
 }
 
 void PhotoUI::setSelect(bool selected)

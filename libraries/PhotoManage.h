@@ -58,6 +58,8 @@ public:
     QString filePath() const { return m_path; }
     bool isSelected() const { return m_selected; }
     QLabel *label() const { return m_label; }
+    // Whether a picture's thumbnail is still to come from the render queue.
+    bool thumbPending() const { return !m_thumbKey.isEmpty(); }
     QAction *deleteAction() const { return m_del; }
 
 public slots:
@@ -70,7 +72,11 @@ protected:
     void contextMenuEvent(QContextMenuEvent *event) override;
 
 private:
+    bool takeThumb();
+
     QString m_path;
+    QByteArray m_thumbKey;
+    bool m_readyHooked = false;
     QAction *m_del = nullptr;
     bool m_selected = false;
     QList<PhotoUI *> *m_list = nullptr;

@@ -2,10 +2,11 @@
 
 #include "document/FrameBudget.h"
 #include "document/BaseFigure.h"
+#include "document/RenderQueue.h"
+#include "document/StoredPicture.h"
 #include "document/FigureContainer.h"
 #include "document/DocStream.h"
 #include "document/FillCost.h"
-#include "document/RenderQueue.h"
 #include "document/TPageAttr.h"
 #include "engine/Globals.h"
 #include "engine/QPaintbox.h"
@@ -37,6 +38,14 @@ CPlayBackFrm::CPlayBackFrm(QWidget *parent)
     : QWidget(parent)
 {
     setObjectName(QStringLiteral("CPlayBackFrm"));
+    // Pictures drawn meanwhile as light frames are drawn again once made.
+    connect(&RenderQueue::instance(), &RenderQueue::ready, this, [this] {
+        if (!m_picturesDue || m_paintMode != 0)
+            return;
+        m_picturesDue = false;
+        m_paintMode = 1;
+        update();
+    });
     setWindowFlags(Qt::FramelessWindowHint | Qt::WindowMinimizeButtonHint);
 
     m_bar = new QFrame(this);
@@ -275,6 +284,19 @@ void CPlayBackFrm::drawPage()
     const FrameBudget::Frame frame(quintptr(m_page));
     if (m_canvas.size() != m_background->size())
         m_canvas = m_background->toImage().convertToFormat(QImage::Format_ARGB32_Premultiplied);
+    const StoredPicture::ShownScope shown{quintptr(this)};
+    const quint64 placeholders = StoredPicture::placeholdersDrawn();
+    struct Due
+    {
+        CPlayBackFrm *form;
+        quint64 before;
+        const FrameBudget::Frame *frame;
+        ~Due()
+        {
+            if (StoredPicture::placeholdersDrawn() != before || frame->waiting() > 0)
+                form->m_picturesDue = true;
+        }
+    } due{this, placeholders, &frame};
     QList<FigureContainer *> *list = m_page->getFCList();
     const bool partStroke = m_paintMode == 2 && !list->isEmpty();
     // Drawn whole: every object, or all but the stroke being drawn point by point.

@@ -110,6 +110,8 @@ private:
     CPlayBackThread *m_thread = nullptr;
     TGolbalManager *m_manager = nullptr;
     int m_paintMode = 0;
+    // The last drawing showed pictures in their cheap form.
+    bool m_picturesDue = false;
     int m_point = 0;
 
     // The page as drawn whole up to some object, kept for the steps after:

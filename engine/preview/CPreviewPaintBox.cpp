@@ -4,6 +4,8 @@
 #include "document/FigureContainer.h"
 #include "document/FillCost.h"
 #include "document/PageFigures.h"
+#include "document/RenderQueue.h"
+#include "document/StoredPicture.h"
 #include "document/TPageAttr.h"
 #include "engine/QPaintbox.h"
 #include "engine/TGolbalManager.h"
@@ -22,6 +24,7 @@
 #include <QPromise>
 #include <QScreen>
 #include <QThreadPool>
+#include <QTimer>
 #include <QToolButton>
 
 #include <cmath>
@@ -91,6 +94,19 @@ CPreviewPaintBox::CPreviewPaintBox(QWidget *parent, QPaintbox *canvas, int ord, 
     connect(menuButton, &QToolButton::clicked, this, qOverload<>(&CPreviewPaintBox::contextAction));
     connect(menuButton, &QWidget::customContextMenuRequested, this,
             qOverload<QPoint>(&CPreviewPaintBox::contextAction));
+
+    connect(&RenderQueue::instance(), &RenderQueue::ready, this, [this] {
+        if (!picturesDue || readyQueued)
+            return;
+        readyQueued = true;
+        QTimer::singleShot(100, this, [this] {
+            readyQueued = false;
+            if (!picturesDue)
+                return;
+            picturesDue = false;
+            toViewAll();
+        });
+    });
 }
 
 CPreviewPaintBox::~CPreviewPaintBox()
@@ -181,6 +197,20 @@ void CPreviewPaintBox::toViewArea(const QRectF &area)
 void CPreviewPaintBox::toRenderPending()
 {
     waitAside();
+    // A page's small picture asks for its pictures at the small size, and
+    // keeps them while it is shown, whichever page the board is on.
+    const StoredPicture::ShownScope shown{quintptr(this)};
+    const quint64 placeholders = StoredPicture::placeholdersDrawn();
+    struct Due
+    {
+        CPreviewPaintBox *box;
+        quint64 before;
+        ~Due()
+        {
+            if (StoredPicture::placeholdersDrawn() != before)
+                box->picturesDue = true;
+        }
+    } due{this, placeholders};
     if (paintMode == 1)
         renderAll();
     else if (paintMode == 2)

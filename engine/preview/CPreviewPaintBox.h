@@ -106,4 +106,8 @@ private:
     int asideStamp = 0;
     // A rendering was started aside and its picture not yet taken.
     bool asideOn = false;
+    // The last rendering drew pictures in their cheap form; it is done again
+    // when the render queue has them.
+    bool picturesDue = false;
+    bool readyQueued = false;
 };

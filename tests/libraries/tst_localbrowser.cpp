@@ -114,7 +114,8 @@ void TestLocalBrowser::picturesComeFromTheirSuffix_data()
 }
 
 // An entry's picture comes only from a file whose suffix names a picture
-// kind, read as that kind once; a paint only draws what was made.
+// kind, read as that kind once, in the render queue's worker once the entry
+// is shown; a paint only draws what was made.
 void TestLocalBrowser::picturesComeFromTheirSuffix()
 {
     QFETCH(QString, name);
@@ -127,10 +128,11 @@ void TestLocalBrowser::picturesComeFromTheirSuffix()
     m_list->insertWidget(m_dir->path());
     CFileIcon *entry = entryFor(name);
     QVERIFY(entry);
+    QTRY_VERIFY_WITH_TIMEOUT(!entry->iconPending(), 10000);
     QCOMPARE(entry->isPicture(), picture);
     QCOMPARE(entry->movieLabel() != nullptr, name.endsWith(QLatin1String(".gif")));
     const QImage shown = entry->shownPixmap().toImage();
-    // The file is emptied: what the entry shows was made when it was listed.
+    // The file is emptied: what the entry shows was made once.
     writeFile(m_dir->filePath(name), QByteArray());
     for (int i = 0; i < 20; ++i)
         entry->repaint();

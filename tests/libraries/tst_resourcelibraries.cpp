@@ -675,6 +675,8 @@ void TestResourceLibraries::pickAndDropPicture()
         names << QFileInfo(c->filePath()).fileName();
     QCOMPARE(names, (QStringList{"A.png", "b.png", "C.txt"}));
     PhotoUI *cell = m_photos->cells().at(1);
+    // The thumbnail comes from the render queue's worker.
+    QTRY_VERIFY_WITH_TIMEOUT(!cell->thumbPending(), 10000);
     QVERIFY(cell->label()->pixmap().size() == QSize(120, 118));
     QCOMPARE(cell->toolTip(), PlainText::toolTip(QStringLiteral("b.png")));
 

@@ -1,0 +1,109 @@
+#pragma once
+
+#include "document/PictureReader.h"
+
+#include <QByteArray>
+#include <QImage>
+#include <QRectF>
+#include <QSize>
+
+#include <QtGlobal>
+
+class QDataStream;
+class QPainter;
+
+// A picture a lesson holds, as it is stored: the bytes read from the lesson
+// (or a picture file) are kept as they came and written back unchanged, and
+// pixels are made only where the picture is shown, at the size shown, by
+// the render queue, within its one memory budget. A picture made by the
+// program itself (a paste of pixels, an edit) holds its pixels instead and
+// is encoded when it is written.
+class StoredPicture
+{
+public:
+    StoredPicture() = default;
+    // Pixels made by the program; written as a PNG.
+    explicit StoredPicture(const QImage &pixels);
+    // Encoded bytes of `kind`, walked, never decoded. Null when the walk
+    // refuses them, with the reason in `status`.
+    static StoredPicture fromBytes(const QByteArray &bytes, PictureReader::Kind kind,
+                                   PictureReader::Status *status = nullptr);
+    // A picture file: a PNG is kept as its bytes; another kind, which a
+    // lesson cannot hold as it is, is decoded once into pixels.
+    static StoredPicture fromFile(const QString &path, PictureReader::Status *status = nullptr);
+
+    bool isNull() const { return m_size.isEmpty(); }
+    QSize size() const { return m_size; }
+    bool holdsPixels() const { return !m_pixels.isNull(); }
+    const QByteArray &bytes() const { return m_bytes; }
+
+    // The record a picture is stored as (a 32-bit marker, then a PNG).
+    // Reading keeps the bytes; `asPixmap` marks a picture older lessons held
+    // as a pixmap, which is shown as 32-bit with its transparency.
+    bool read(QDataStream *stream, bool asPixmap = false);
+    void write(QDataStream *stream) const;
+
+    // Every pixel, decoded now on the calling thread: for edits and for
+    // code that needs the picture whole.
+    QImage image() const;
+
+    // Draws the picture into `target` (in the painter's coordinates) at the
+    // size the painter shows it. Painting for a board canvas (inside a
+    // ShownScope on the board's thread) takes what the render queue has ready
+    // and otherwise asks for it and draws a light frame of the picture's
+    // shape; any other painting (an export, a picture made off the board's
+    // thread) waits for the pixels.
+    void draw(QPainter *painter, const QRectF &target) const;
+
+    // The pixels to draw `target` (the picture's area in the painter's
+    // coordinates) with, by the same rules as draw(); null while they are
+    // being made, and then counted as a cheap form drawn.
+    QImage pixelsFor(QPainter *painter, const QSizeF &target) const;
+
+    // The pixels for `shown` device pixels, when ready (or made now when
+    // `wait`); null otherwise. `scale` receives the ratio of what it returns
+    // to the picture's own size.
+    QImage shownPixels(const QSizeF &shown, bool wait, quintptr group, double *scale = nullptr) const;
+
+    // The size pictures of `whole` are made at when `shown` device pixels
+    // of them are shown: never more than the picture itself, and rounded up
+    // to steps of a half power of two, so that zooming does not ask for a
+    // new picture at every step.
+    static QSize sizeFor(const QSize &whole, const QSizeF &shown);
+    // Device pixels `target` covers under the painter's transform.
+    static QSizeF shownSize(const QPainter *painter, const QSizeF &target);
+    // The cheap form drawn while the pixels are being made.
+    static void drawPlaceholder(QPainter *painter, const QRectF &target);
+
+    // Marks the painting of a board canvas on this thread: pictures drawn
+    // meanwhile do not wait, and their work belongs to `group` (the page
+    // shown), which the canvas drops when it leaves the page.
+    class ShownScope
+    {
+    public:
+        explicit ShownScope(quintptr group);
+        ~ShownScope();
+        ShownScope(const ShownScope &) = delete;
+        ShownScope &operator=(const ShownScope &) = delete;
+
+    private:
+        quintptr m_group; // of the scope around this one
+    };
+    // Whether this thread paints for a board canvas now, and for which page.
+    static bool deferred(quintptr *group = nullptr);
+    // How many pictures this thread has drawn in a cheap form so far: a
+    // canvas that drew one paints again when the render queue has the rest.
+    static quint64 placeholdersDrawn();
+
+private:
+    QByteArray keyFor(const QSize &size) const;
+
+    QByteArray m_bytes;
+    PictureReader::Kind m_kind = PictureReader::Kind::None;
+    QImage m_pixels;
+    QSize m_size{0, 0};
+    QByteArray m_id;
+    bool m_asPixmap = false;
+    // The last size made ready for the board, drawn while another is made.
+    mutable QByteArray m_lastShown;
+};

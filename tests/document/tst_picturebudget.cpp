@@ -1,0 +1,403 @@
+// Lessons of many large pictures open without decoding them, and a board
+// canvas painting them draws a cheap form at once, then the pictures at the
+// size shown once the render queue has made them, within its one budget.
+
+#include "document/CFileOpen.h"
+#include "document/CFileSave.h"
+#include "document/CFillAttributeClass.h"
+#include "document/FigureContainer.h"
+#include "document/Photograph.h"
+#include "document/RenderQueue.h"
+#include "document/StoredPicture.h"
+#include "document/TPageAttr.h"
+#include "document/TPageAttrList.h"
+#include "services/CMultiLanguage.h"
+#include "tests/common/ProcessMemory.h"
+#include "tests/common/TestAppDir.h"
+
+#include <QBuffer>
+#include <QDataStream>
+#include <QFile>
+#include <QImageWriter>
+#include <QPainter>
+#include <QTemporaryDir>
+#include <QtTest>
+
+#include <malloc.h>
+#include <ctime>
+
+namespace {
+
+qint64 threadCpuMs()
+{
+    timespec t{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+    return qint64(t.tv_sec) * 1000 + t.tv_nsec / 1000000;
+}
+
+double peakMiB()
+{
+    QFile status(QStringLiteral("/proc/self/status"));
+    if (!status.open(QIODevice::ReadOnly))
+        return -1;
+    for (const QByteArray &line : status.readAll().split('\n'))
+        if (line.startsWith("VmHWM:"))
+            return line.mid(6).trimmed().split(' ').first().toDouble() / 1024.0;
+    return -1;
+}
+
+void resetPeak()
+{
+    QFile clear(QStringLiteral("/proc/self/clear_refs"));
+    if (clear.open(QIODevice::WriteOnly))
+        clear.write("5");
+}
+
+QColor colourOf(int i)
+{
+    return QColor::fromHsv((i * 37) % 360, 200, 180);
+}
+
+// A PNG of one colour: tiny encoded, large decoded.
+QByteArray flatPng(const QSize &size, const QColor &colour)
+{
+    QImage image(size, QImage::Format_RGB32);
+    image.fill(colour);
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    QImageWriter writer(&buffer, "png");
+    writer.write(image);
+    return bytes;
+}
+
+const QColor kPlaceholder(238, 240, 243);
+
+} // namespace
+
+class TestPictureBudget : public QObject
+{
+    Q_OBJECT
+private slots:
+    void initTestCase();
+    void cleanupTestCase();
+    void bytesKeptAsRead();
+    void lessonsOfLargePictures_data();
+    void lessonsOfLargePictures();
+    void sizesShownComeInSteps();
+    void pictureFillsAndBackground();
+
+private:
+    TestAppDir *m_app = nullptr;
+    QTemporaryDir m_dir;
+};
+
+void TestPictureBudget::initTestCase()
+{
+    m_app = new TestAppDir();
+    QVERIFY(m_app->isValid());
+    gLanguage = new CMultiLanguage();
+    gLanguage->setLangID(1033);
+    QVERIFY(m_dir.isValid());
+}
+
+void TestPictureBudget::cleanupTestCase()
+{
+    RenderQueue::instance().waitForIdle();
+    RenderQueue::instance().clear();
+    delete gLanguage;
+    gLanguage = nullptr;
+    delete m_app;
+}
+
+// A picture read from a lesson is written back byte for byte, side chunks
+// and all, and only walked on the way: nothing is decoded until it is shown.
+void TestPictureBudget::bytesKeptAsRead()
+{
+    // A PNG whose text chunk no encoder here would write again.
+    QByteArray png = flatPng(QSize(40, 30), Qt::red);
+    const QByteArray text("tEXtComment\0kept as it was", 26);
+    QByteArray chunk;
+    chunk.append(char(0)).append(char(0)).append(char(0)).append(char(text.size() - 4));
+    chunk.append(text).append("\x12\x34\x56\x78", 4);
+    png.insert(33, chunk); // after the signature and IHDR
+    QByteArray record;
+    {
+        QDataStream out(&record, QIODevice::WriteOnly);
+        out.setVersion(QDataStream::Qt_4_6);
+        out << qint32(1);
+        out.writeRawData(png.constData(), int(png.size()));
+    }
+    for (bool seekable : {true, false}) {
+        QByteArray source = record + QByteArray("after");
+        QBuffer buffer(&source);
+        buffer.open(QIODevice::ReadOnly);
+        QDataStream in(&buffer);
+        in.setVersion(QDataStream::Qt_4_6);
+        StoredPicture picture;
+        if (seekable) {
+            QVERIFY(picture.read(&in));
+        } else {
+            // Through a stream that cannot go back.
+            QByteArray whole = source;
+            QBuffer pipeLike(&whole);
+            pipeLike.open(QIODevice::ReadOnly | QIODevice::Unbuffered);
+            struct Sequential : QIODevice
+            {
+                QIODevice *from;
+                bool isSequential() const override { return true; }
+                qint64 readData(char *d, qint64 n) override { return from->read(d, n); }
+                qint64 writeData(const char *, qint64) override { return -1; }
+                qint64 bytesAvailable() const override { return from->bytesAvailable() + QIODevice::bytesAvailable(); }
+            } pipe;
+            pipe.from = &pipeLike;
+            pipe.open(QIODevice::ReadOnly);
+            QDataStream seq(&pipe);
+            seq.setVersion(QDataStream::Qt_4_6);
+            QVERIFY(picture.read(&seq));
+            char rest[5];
+            QCOMPARE(seq.readRawData(rest, 5), 5);
+            QCOMPARE(QByteArray(rest, 5), QByteArray("after"));
+        }
+        QCOMPARE(picture.bytes(), png);
+        QCOMPARE(picture.size(), QSize(40, 30));
+        QVERIFY(!picture.holdsPixels());
+        if (seekable) {
+            char rest[5];
+            QCOMPARE(in.readRawData(rest, 5), 5);
+            QCOMPARE(QByteArray(rest, 5), QByteArray("after"));
+        }
+        QByteArray written;
+        QDataStream out(&written, QIODevice::WriteOnly);
+        out.setVersion(QDataStream::Qt_4_6);
+        picture.write(&out);
+        QCOMPARE(written, record);
+        QCOMPARE(picture.image().pixelColor(10, 10), QColor(Qt::red));
+    }
+    // A picture cut short is damage, as before.
+    QByteArray cut = record.left(record.size() - 20);
+    QDataStream in(&cut, QIODevice::ReadOnly);
+    in.setVersion(QDataStream::Qt_4_6);
+    StoredPicture picture;
+    QVERIFY(!picture.read(&in));
+}
+
+void TestPictureBudget::lessonsOfLargePictures_data()
+{
+    QTest::addColumn<QSize>("size");
+    QTest::addColumn<int>("count");
+    QTest::addColumn<int>("distinct");
+    // Decoded whole, each lesson would take from 0.8 to 1 GiB.
+    QTest::newRow("8 photographs of 32 Mpx") << QSize(8192, 4096) << 8 << 8;
+    QTest::newRow("50 photographs of 4 Mpx") << QSize(2048, 2048) << 50 << 50;
+    QTest::newRow("one photograph pasted 8 times") << QSize(8192, 4096) << 8 << 1;
+}
+
+void TestPictureBudget::lessonsOfLargePictures()
+{
+    QFETCH(QSize, size);
+    QFETCH(int, count);
+    QFETCH(int, distinct);
+    RenderQueue &queue = RenderQueue::instance();
+    queue.waitForIdle();
+    queue.clear();
+
+    // The lesson: the pictures side by side on one page of 1920 x 1080.
+    const QString lesson = m_dir.filePath(QStringLiteral("pictures.cdf"));
+    const int columns = int(std::ceil(std::sqrt(double(count))));
+    const int rows = (count + columns - 1) / columns;
+    const QSizeF cell(1920.0 / columns, 1080.0 / rows);
+    {
+        QList<QString> files;
+        for (int i = 0; i < distinct; ++i) {
+            const QString file = m_dir.filePath(QStringLiteral("p%1.png").arg(i));
+            QFile out(file);
+            QVERIFY(out.open(QIODevice::WriteOnly));
+            out.write(flatPng(size, colourOf(i)));
+            files << file;
+        }
+        TPageAttrList doc;
+        auto *page = new TPageAttr(Qt::white);
+        for (int i = 0; i < count; ++i) {
+            const QPointF at((i % columns) * cell.width(), (i / columns) * cell.height());
+            auto *photo = new Photograph(files.at(i % distinct), float(at.x()), float(at.y()));
+            QVERIFY(!photo->getEmpty());
+            QVERIFY(!photo->picture().holdsPixels());
+            photo->setWidth(float(cell.width() - 4));
+            photo->setHeight(float(cell.height() - 4));
+            page->getFCList()->append(new FigureContainer(photo));
+        }
+        doc.AddPage(page);
+        CFileSave saver;
+        saver.toSetPageList(&doc);
+        QVERIFY(saver.toSaveCDF(lesson));
+    }
+    malloc_trim(0);
+    const double before = residentMiB();
+    resetPeak();
+
+    // Opening walks the pictures: their pixels are not made.
+    TPageAttrList read;
+    CFileOpen opener;
+    opener.toSetPageList(&read);
+    QVERIFY(opener.OpenCdfFile(lesson));
+    QCOMPARE(read.getCount(), 1);
+    TPageAttr *page = read.getPageAttr(0);
+    QCOMPARE(page->getFCList()->size(), count);
+    QCOMPARE(queue.usedBytes(), 0);
+    const double opened = peakMiB() - before;
+    QVERIFY2(opened < 64, qPrintable(QStringLiteral("%1 MiB to open").arg(opened)));
+
+    // The board's paint is cheap: every picture a light frame of its shape.
+    QImage canvas(1920, 1080, QImage::Format_ARGB32_Premultiplied);
+    auto paint = [&] {
+        canvas.fill(Qt::white);
+        QPainter painter(&canvas);
+        const StoredPicture::ShownScope shown{quintptr(page)};
+        page->toDrawElement(&painter, 0, nullptr, true);
+    };
+    const quint64 placeholders = StoredPicture::placeholdersDrawn();
+    const qint64 cpu = threadCpuMs();
+    paint();
+    const qint64 paintMs = threadCpuMs() - cpu;
+    QCOMPARE(int(StoredPicture::placeholdersDrawn() - placeholders), count);
+    QVERIFY2(paintMs < 1500, qPrintable(QStringLiteral("%1 ms to paint").arg(paintMs)));
+    auto centre = [&](int i) {
+        return QPoint(int((i % columns + 0.5) * cell.width()), int((i / columns + 0.5) * cell.height()));
+    };
+    QCOMPARE(canvas.pixelColor(centre(0)), kPlaceholder);
+
+    // Made off this thread, within the budget; then painted as they are.
+    QSignalSpy ready(&queue, &RenderQueue::ready);
+    QVERIFY(queue.waitForIdle(300000));
+    QTRY_COMPARE(ready.count(), distinct);
+    QVERIFY(queue.usedBytes() <= queue.budgetBytes());
+    const double peak = peakMiB() - before;
+    QVERIFY2(peak < 768, qPrintable(QStringLiteral("%1 MiB at the peak").arg(peak)));
+    const quint64 again = StoredPicture::placeholdersDrawn();
+    paint();
+    QCOMPARE(StoredPicture::placeholdersDrawn(), again);
+    for (int i = 0; i < count; ++i) {
+        const QColor c = canvas.pixelColor(centre(i));
+        const QColor want = colourOf(i % distinct);
+        QVERIFY2(qAbs(c.red() - want.red()) <= 2 && qAbs(c.green() - want.green()) <= 2
+                     && qAbs(c.blue() - want.blue()) <= 2,
+                 qPrintable(QStringLiteral("picture %1 shows %2").arg(i).arg(c.name())));
+    }
+    // At the size shown, not whole.
+    const qint64 whole = qint64(size.width()) * size.height() * 4;
+    QVERIFY(queue.usedBytes() < whole * distinct / 2 || distinct == 1);
+
+    // Leaving the page drops what it still wanted.
+    queue.clear();
+    paint();
+    queue.dropGroup(quintptr(page));
+    QVERIFY(queue.waitForIdle(300000));
+    QVERIFY(queue.usedBytes() < whole);
+}
+
+void TestPictureBudget::sizesShownComeInSteps()
+{
+    const QSize whole(4000, 3000);
+    // Never more than the picture, never less than shown, at most twice the
+    // pixels shown; nearby sizes share a step.
+    for (double shown = 10; shown < 5000; shown *= 1.07) {
+        const QSize at = StoredPicture::sizeFor(whole, QSizeF(shown, shown * 0.75));
+        QVERIFY(at.width() <= whole.width() && at.height() <= whole.height());
+        QVERIFY(at.width() >= std::min(shown, 4000.0) - 1);
+        QVERIFY(double(at.width()) * at.height() <= 2.05 * std::max(shown * shown * 0.75, 1.0) || at == whole);
+    }
+    QCOMPARE(StoredPicture::sizeFor(whole, QSizeF(1010, 700)), StoredPicture::sizeFor(whole, QSizeF(1100, 800)));
+    QCOMPARE(StoredPicture::sizeFor(whole, QSizeF(8000, 6000)), whole);
+}
+
+// A picture fill read from a lesson tiles at its own size from pixels made at
+// the size shown, and so does the page's background picture.
+void TestPictureBudget::pictureFillsAndBackground()
+{
+    RenderQueue &queue = RenderQueue::instance();
+    queue.waitForIdle();
+    queue.clear();
+    const QString file = m_dir.filePath(QStringLiteral("tile.png"));
+    {
+        // Left half red, right half blue, 4096 wide.
+        QImage tile(4096, 1024, QImage::Format_RGB32);
+        tile.fill(Qt::red);
+        QPainter(&tile).fillRect(2048, 0, 2048, 1024, Qt::blue);
+        QVERIFY(tile.save(file, "png"));
+    }
+    CFillAttributeClass fill(false);
+    fill.setFillStyle(3);
+    fill.setPicFillImage(QImage(file));
+    // A fill, then the page's background record: the same fill, where the
+    // picture is placed, and the picture again.
+    QByteArray bytes;
+    {
+        QDataStream out(&bytes, QIODevice::WriteOnly);
+        out.setVersion(QDataStream::Qt_4_6);
+        fill.SaveToStream(&out);
+        fill.SaveToStream(&out);
+        out << qint32(0) << qint32(0) << qint64(1);
+        fill.writePicture(&out);
+    }
+    QDataStream in(&bytes, QIODevice::ReadOnly);
+    in.setVersion(QDataStream::Qt_4_6);
+    CFillAttributeClass read(false);
+    QVERIFY(read.LoadFromStream(&in, 4.62f));
+    QVERIFY(read.hasPicture());
+    QCOMPARE(read.pictureSize(), QSize(4096, 1024));
+    QCOMPARE(queue.usedBytes(), 0);
+
+    // Shown at a quarter of its size: 1024 x 256 on the canvas.
+    QImage canvas(1200, 300, QImage::Format_ARGB32_Premultiplied);
+    auto paint = [&] {
+        canvas.fill(Qt::white);
+        QPainter painter(&canvas);
+        painter.scale(0.25, 0.25);
+        const StoredPicture::ShownScope shown{1};
+        QPainterPath area;
+        area.addRect(0, 0, 4096, 1024);
+        read.toFill(&painter, area);
+    };
+    paint();
+    QCOMPARE(canvas.pixelColor(100, 100), kPlaceholder);
+    QVERIFY(queue.waitForIdle(60000));
+    paint();
+    QCOMPARE(canvas.pixelColor(100, 100), QColor(Qt::red));
+    QCOMPARE(canvas.pixelColor(900, 100), QColor(Qt::blue));
+    QVERIFY(queue.usedBytes() <= 1024 * 256 * 4);
+
+    // Outside a board canvas (an export), it is drawn whole at once.
+    queue.clear();
+    {
+        canvas.fill(Qt::white);
+        QPainter painter(&canvas);
+        painter.scale(0.25, 0.25);
+        QPainterPath area;
+        area.addRect(0, 0, 4096, 1024);
+        read.toFill(&painter, area);
+    }
+    QCOMPARE(canvas.pixelColor(900, 100), QColor(Qt::blue));
+
+    // The page's background picture, read and written back unchanged.
+    TPageAttr page(Qt::white);
+    QVERIFY(page.LoadBackBmp(&in, 4.62f));
+    QVERIFY(page.getFillAttri()->hasPicture());
+    QByteArray again;
+    {
+        QDataStream out(&again, QIODevice::WriteOnly);
+        out.setVersion(QDataStream::Qt_4_6);
+        read.SaveToStream(&out);
+    }
+    QCOMPARE(again, bytes.left(again.size()));
+    canvas.fill(Qt::white);
+    {
+        QPainter painter(&canvas);
+        painter.scale(0.25, 0.25);
+        page.toDrawBK(&painter, 4096, 1024);
+    }
+    QCOMPARE(canvas.pixelColor(100, 100), QColor(Qt::red));
+}
+
+QTEST_MAIN(TestPictureBudget)
+#include "tst_picturebudget.moc"
