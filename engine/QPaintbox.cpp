@@ -182,7 +182,7 @@ void QPaintbox::toDrawInDrawImage()
 {
     if (!m_pageAttri)
         return;
-    const FrameBudget::Frame frame(quintptr(m_pageAttri));
+    const FrameBudget::Frame frame{quintptr(m_pageAttri)};
     const StoredPicture::ShownScope shown{quintptr(m_pageAttri)};
     const quint64 placeholders = StoredPicture::placeholdersDrawn();
     struct Due
@@ -240,7 +240,7 @@ void QPaintbox::paintEvent(QPaintEvent *event)
 {
     // The page's costly objects share one frame's budget on this thread;
     // the rest are made off it and drawn when ready.
-    const FrameBudget::Frame frame(quintptr(m_pageAttri));
+    const FrameBudget::Frame frame{quintptr(m_pageAttri)};
     const int mode = m_paintMode;
     const QRect dirty = event->rect();
     // Pictures of the page are drawn from what the render queue has ready;

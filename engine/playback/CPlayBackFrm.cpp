@@ -281,7 +281,7 @@ void CPlayBackFrm::drawPage()
     if (!m_page)
         return;
     // Each step is painted within one frame's budget, as the board is.
-    const FrameBudget::Frame frame(quintptr(m_page));
+    const FrameBudget::Frame frame{quintptr(m_page)};
     if (m_canvas.size() != m_background->size())
         m_canvas = m_background->toImage().convertToFormat(QImage::Format_ARGB32_Premultiplied);
     const StoredPicture::ShownScope shown{quintptr(this)};

@@ -28,6 +28,8 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
+#include <memory>
+
 #include <csignal>
 #include <fcntl.h>
 #include <sys/resource.h>
@@ -387,9 +389,12 @@ void TestPictureReader::animationPlaysTheCutData()
     Animation animation(path, 0, 0);
     QCOMPARE(animation.pictureStatus(), Status::Ok);
     QCOMPARE(animation.getPictureBytes(), gif);
-    QMovie *movie = animation.getMovie();
+    // What the object's player decodes: the frames' data cut where each
+    // frame is full.
+    const QByteArray played = PictureReader::decodable(animation.getPictureBytes(), Kind::Gif);
+    QVERIFY2(!played.isEmpty() && played.size() < 400, qPrintable(QString::number(played.size())));
+    const std::unique_ptr<QMovie> movie(PictureReader::movie(played));
     QVERIFY(movie && movie->device());
-    QVERIFY2(movie->device()->size() < 400, qPrintable(QString::number(movie->device()->size())));
     for (int loop = 0; loop < 5; ++loop)
         for (int i = 0; i < movie->frameCount(); ++i)
             QVERIFY(movie->jumpToFrame(i));
