@@ -112,11 +112,6 @@ public:
     // one piece of its known length.
     static bool readStoredBytes(QDataStream *stream, QByteArray *bytes, Info *info);
 
-    // Decodes a picture of `kind` to no more than `most` (its shape kept):
-    // a JPEG through its decoder's own scaled decoding, any other kind
-    // decoded whole and then reduced. For pictures shown smaller than they
-    // are, where only the pixels shown are worth their memory.
-    static QImage decodeAtMost(const QByteArray &bytes, Kind kind, const QSize &most, Status *status = nullptr);
 
     // A picture that came through the clipboard or a drop as pixels already:
     // the bounds still hold.

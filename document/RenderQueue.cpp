@@ -6,10 +6,27 @@
 #include <QRunnable>
 #include <QThread>
 
+namespace {
+
+// At the end of the program no job may still be running: a job draws with
+// the application's fonts, which go with the application. Queued work is
+// dropped and what runs is waited for when the application object goes;
+// a program that never destroys it drains the queue itself (`drain`).
+void drainQueue()
+{
+    RenderQueue::instance().drain();
+}
+
+} // namespace
+
 RenderQueue &RenderQueue::instance()
 {
     // Never destroyed: a job still running at exit must find it.
-    static RenderQueue *queue = new RenderQueue;
+    static RenderQueue *queue = [] {
+        auto *made = new RenderQueue;
+        qAddPostRoutine(drainQueue);
+        return made;
+    }();
     return *queue;
 }
 
@@ -52,8 +69,20 @@ void RenderQueue::request(const QByteArray &key, Job job, quintptr group)
         ticket = m_nextTicket++;
         m_pending.insert(key, ticket);
         m_groups[group].insert(key);
+        ++m_inFlight;
     }
     m_pool.start([this, key, ticket, group, job = std::move(job)] {
+        // However the job ends, the queue hears of it.
+        struct Done
+        {
+            RenderQueue *queue;
+            ~Done()
+            {
+                QMutexLocker locker(&queue->m_lock);
+                if (--queue->m_inFlight == 0)
+                    queue->m_idle.wakeAll();
+            }
+        } done{this};
         {
             // Work for a page the teacher has left is dropped unstarted.
             QMutexLocker locker(&m_lock);
@@ -89,6 +118,19 @@ void RenderQueue::dropGroup(quintptr group)
         m_pending.remove(key);
 }
 
+void RenderQueue::dropAll()
+{
+    QMutexLocker locker(&m_lock);
+    m_pending.clear();
+    m_groups.clear();
+}
+
+void RenderQueue::drain()
+{
+    dropAll();
+    waitForIdle();
+}
+
 QImage RenderQueue::makeNow(const QByteArray &key, const Job &job)
 {
     {
@@ -105,7 +147,16 @@ QImage RenderQueue::makeNow(const QByteArray &key, const Job &job)
 
 bool RenderQueue::waitForIdle(int msecs)
 {
-    return m_pool.waitForDone(msecs);
+    // Counted by the queue itself rather than asked of the pool: the pool's
+    // own wait also ends its threads, which cannot be done while the
+    // program's statics go.
+    QDeadlineTimer deadline(msecs < 0 ? QDeadlineTimer::Forever : QDeadlineTimer(msecs));
+    QMutexLocker locker(&m_lock);
+    while (m_inFlight > 0) {
+        if (!m_idle.wait(&m_lock, deadline))
+            return m_inFlight == 0;
+    }
+    return true;
 }
 
 void RenderQueue::keep(const QByteArray &key, const QImage &image)

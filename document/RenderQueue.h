@@ -7,6 +7,7 @@
 #include <QObject>
 #include <QSet>
 #include <QThreadPool>
+#include <QWaitCondition>
 
 #include <functional>
 #include <list>
@@ -48,6 +49,11 @@ public:
     // back the work of a page the teacher has left.
     void request(const QByteArray &key, Job job, quintptr group = 0);
     void dropGroup(quintptr group);
+    // Takes back every job not yet started.
+    void dropAll();
+    // Takes back every job not yet started and waits for those running: for
+    // the end of the program, before the fonts the jobs draw with go.
+    void drain();
 
     // Runs `job` on the calling thread and keeps what it made; for work that
     // must be whole now and is already off the board's thread (an export).
@@ -88,6 +94,8 @@ private:
     QHash<QByteArray, quint64> m_pending; // key -> ticket
     QHash<quintptr, QSet<QByteArray>> m_groups;
     quint64 m_nextTicket = 1;
+    int m_inFlight = 0; // jobs handed to the pool and not yet ended
+    QWaitCondition m_idle;
     qint64 m_used = 0;
     qint64 m_budget = DefaultBudgetBytes;
     QThreadPool m_pool;

@@ -197,7 +197,7 @@ QImage StoredPicture::shownPixels(const QSizeF &shown, bool wait, quintptr group
         RenderQueue::Job job = [bytes = m_bytes, kind = m_kind, pixels = m_pixels, at]() -> QImage {
             if (!pixels.isNull())
                 return pixels.size() == at ? pixels : pixels.scaled(at, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
-            return PictureReader::decodeAtMost(bytes, kind, at);
+            return PictureReader::decodeScaled(bytes, kind, at);
         };
         if (!wait) {
             queue.request(key, std::move(job), group);

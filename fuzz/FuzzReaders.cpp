@@ -21,6 +21,8 @@
 #include <QSet>
 #include <QPainterPath>
 #include <QCoreApplication>
+#include "document/RenderQueue.h"
+
 #include <QApplication>
 #include <QImage>
 #include <QPainter>
@@ -128,6 +130,9 @@ void drawPage(TPageAttr *page)
                 canvas->PaintRegion1(0, 0, canvas->width(), canvas->height());
                 canvas->repaint();
             }
+            // What the board makes off its thread is bounded too: the timer
+            // counts every thread of the process.
+            RenderQueue::instance().waitForIdle();
             // What selecting a figure measures.
             for (FigureContainer *fc : *page->getFCList())
                 fc->getOnDrawSizeRect();
@@ -135,6 +140,7 @@ void drawPage(TPageAttr *page)
         "page");
     // The page may go before the next input is shown.
     b.show(nullptr);
+    RenderQueue::instance().drain();
 }
 
 // An object is painted as it shows once inserted on a blank page.

@@ -162,7 +162,7 @@ void CFileIcon::requestIcon()
             const PictureReader::Info info = PictureReader::inspect(bytes, kind);
             if (info.status != PictureReader::Status::Ok)
                 return QImage();
-            return PictureReader::decodeAtMost(bytes, kind, shrunkSize(info.size, hint));
+            return PictureReader::decodeScaled(bytes, kind, shrunkSize(info.size, hint));
         },
         quintptr(this));
 }

@@ -231,7 +231,7 @@ void PhotoUI::setFilePath(const QString &path)
                     QByteArray bytes;
                     if (PictureReader::readFile(path, &kind, &bytes) != PictureReader::Status::Ok)
                         return QImage();
-                    const QImage picture = PictureReader::decodeAtMost(bytes, kind, QSize(240, 236));
+                    const QImage picture = PictureReader::decodeScaled(bytes, kind, QSize(240, 236));
                     if (picture.isNull())
                         return picture;
                     return picture.scaled(120, 118, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);

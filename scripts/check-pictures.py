@@ -131,6 +131,9 @@ def check(root):
                     args = arguments(text, m.end() - 1)
                     if RESOURCE_BRANCH.search(text[max(0, m.start() - 160):m.start()]):
                         continue
+                    # A lambda's return type opens its body, not a picture.
+                    if re.search(r"->\s*$", text[max(0, m.start() - 16):m.start()]):
+                        continue
                     if from_outside(cls, args):
                         found.append((line_of(m.start()), cls, text[m.start():m.end()] + args.strip()[:60] + ")"))
                 for m in READERS.finditer(text):
@@ -175,6 +178,7 @@ FOUND = [
     "auto *drawing = new QSvgWidget(fileName);",
     "QIcon icon; icon.addFile(path);",
     "const QByteArray kind = QImageReader::imageFormat(path);",
+    "auto job = [] { return QImage(path); };",
 ]
 PASSED = [
     "QImage image(64, 64, QImage::Format_ARGB32);",
@@ -188,6 +192,7 @@ PASSED = [
     "QPixmap p = path.startsWith(QLatin1String(\":/\")) ? QPixmap(path) : QPixmap();",
     "QPixmap thumbnail(const QString &path);",
     "QImage image; settings.load(path);",
+    "auto job = [bytes = m_bytes, pixels = m_pixels]() -> QImage { if (!pixels.isNull()) return pixels; };",
 ]
 
 

@@ -1,5 +1,6 @@
 #include "app/Startup.h"
 #include "classroom/ClassroomInstall.h"
+#include "document/RenderQueue.h"
 #include "engine/BoardApplication.h"
 #include "engine/Globals.h"
 #include "engine/UdpRece.h"
@@ -69,5 +70,8 @@ int main(int argc, char *argv[])
         path = BoardApplication::documentFromArguments(QCoreApplication::arguments());
     CreateGobalVal2(path);
 
+    // Pictures still being made when the board closes are not waited for;
+    // one being drawn is, before the fonts it draws with go.
+    QObject::connect(&app, &QCoreApplication::aboutToQuit, [] { RenderQueue::instance().drain(); });
     return app.exec();
 }

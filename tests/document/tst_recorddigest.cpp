@@ -127,16 +127,23 @@ private slots:
         QVERIFY(original);
         const QByteArray record = DocTest::bytesOf(original.data());
         RecordDigest digest;
-        const quint64 before = digest.of(original.data());
+        quint64 before = 0;
         {
-            // The reader takes the record back as it was written, with the
-            // same digest: otherwise every changed record below would differ
-            // in digest whatever the digest left out (a picture read back is
-            // a new picture, equal to the one written).
+            // The reader takes the record back as it was written. The changed
+            // records below are read back too, so they are weighed against
+            // the record read back: a picture read back keeps its stored
+            // bytes and enters the digest by them, where a picture made in
+            // the program enters by its pixels. Read back twice, the digest
+            // is the same, and for any other object it is the original's.
             QScopedPointer<FigureContainer> same(readRecord(record));
             QVERIFY(same);
             QCOMPARE(DocTest::bytesOf(same.data()), record);
-            QCOMPARE(digest.of(same.data()), before);
+            before = digest.of(same.data());
+            QScopedPointer<FigureContainer> again(readRecord(record));
+            QVERIFY(again);
+            QCOMPARE(digest.of(again.data()), before);
+            if (name != QStringLiteral("kind %1").arg(int(FigureType::Photograph)))
+                QCOMPARE(digest.of(original.data()), before);
         }
         int changedBytes = 0;
         QList<int> missed;
