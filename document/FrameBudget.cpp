@@ -1,5 +1,7 @@
 #include "document/FrameBudget.h"
 
+#include "document/StoredPicture.h"
+
 #include <QCryptographicHash>
 #include <QDataStream>
 #include <QHash>
@@ -213,6 +215,19 @@ void Paint::draw(QPainter *painter) const
     }
     if (cheap)
         cheap(painter);
+}
+
+WaitingNoted::WaitingNoted(const Frame &frame, bool *due)
+    : m_frame(frame)
+    , m_due(due)
+    , m_placeholders(StoredPicture::placeholdersDrawn())
+{
+}
+
+WaitingNoted::~WaitingNoted()
+{
+    if (StoredPicture::placeholdersDrawn() != m_placeholders || m_frame.waiting() > 0)
+        *m_due = true;
 }
 
 } // namespace FrameBudget

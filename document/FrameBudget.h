@@ -98,6 +98,24 @@ private:
     qint64 m_pictureBytes = 0;
 };
 
+// Sets `*due` when, by the end of its scope, the paint drew anything in a
+// cheap form that waits for a picture made off the board's thread (a stored
+// picture's placeholder, or a costly object of `frame`): the canvas then
+// paints again when the render queue says a picture is ready.
+class WaitingNoted
+{
+public:
+    WaitingNoted(const Frame &frame, bool *due);
+    ~WaitingNoted();
+    WaitingNoted(const WaitingNoted &) = delete;
+    WaitingNoted &operator=(const WaitingNoted &) = delete;
+
+private:
+    const Frame &m_frame;
+    bool *m_due;
+    quint64 m_placeholders;
+};
+
 // One costly object to paint at the painter's current transform.
 struct Paint
 {

@@ -184,18 +184,7 @@ void QPaintbox::toDrawInDrawImage()
         return;
     const FrameBudget::Frame frame{quintptr(m_pageAttri)};
     const StoredPicture::ShownScope shown{quintptr(m_pageAttri)};
-    const quint64 placeholders = StoredPicture::placeholdersDrawn();
-    struct Due
-    {
-        QPaintbox *box;
-        quint64 before;
-        const FrameBudget::Frame *frame;
-        ~Due()
-        {
-            if (StoredPicture::placeholdersDrawn() != before || frame->waiting() > 0)
-                box->m_picturesDue = true;
-        }
-    } due{this, placeholders, &frame};
+    const FrameBudget::WaitingNoted due{frame, &m_picturesDue};
     {
         QPainter painter(m_image);
         drawBackground(&painter);
@@ -248,17 +237,7 @@ void QPaintbox::paintEvent(QPaintEvent *event)
     std::optional<StoredPicture::ShownScope> shown;
     if (mode != 7)
         shown.emplace(quintptr(m_pageAttri));
-    struct Due
-    {
-        QPaintbox *box;
-        quint64 before;
-        const FrameBudget::Frame *frame;
-        ~Due()
-        {
-            if (StoredPicture::placeholdersDrawn() != before || frame->waiting() > 0)
-                box->m_picturesDue = true;
-        }
-    } due{this, StoredPicture::placeholdersDrawn(), &frame};
+    const FrameBudget::WaitingNoted due{frame, &m_picturesDue};
 
     auto blit = [&](QPainter &p) { p.drawPixmap(dirty, *m_image, dirty); };
     auto overlay = [&](QPainter &p) {

@@ -285,18 +285,7 @@ void CPlayBackFrm::drawPage()
     if (m_canvas.size() != m_background->size())
         m_canvas = m_background->toImage().convertToFormat(QImage::Format_ARGB32_Premultiplied);
     const StoredPicture::ShownScope shown{quintptr(this)};
-    const quint64 placeholders = StoredPicture::placeholdersDrawn();
-    struct Due
-    {
-        CPlayBackFrm *form;
-        quint64 before;
-        const FrameBudget::Frame *frame;
-        ~Due()
-        {
-            if (StoredPicture::placeholdersDrawn() != before || frame->waiting() > 0)
-                form->m_picturesDue = true;
-        }
-    } due{this, placeholders, &frame};
+    const FrameBudget::WaitingNoted due{frame, &m_picturesDue};
     QList<FigureContainer *> *list = m_page->getFCList();
     const bool partStroke = m_paintMode == 2 && !list->isEmpty();
     // Drawn whole: every object, or all but the stroke being drawn point by point.
