@@ -31,7 +31,11 @@
 //       as the fuzzer trims it
 
 #include "document/CFileOpen.h"
+#include "document/RenderQueue.h"
+#include "document/StringText.h"
 #include "document/TPageAttrList.h"
+#include "document/TextRecording.h"
+#include "document/LessonTextWidgets.h"
 #include "engine/QPaintbox.h"
 #include "engine/TAcionCategory.h"
 #include "instruments/Dividers.h"
@@ -50,6 +54,8 @@
 #include <QBuffer>
 #include <QDir>
 #include <QFile>
+#include <QPicture>
+#include <QTextCursor>
 #include <QElapsedTimer>
 #include <cstdio>
 #include <ctime>
@@ -108,6 +114,38 @@ FigureContainer *chartWithUncoveredTexts()
         chart->AddPieItemOrBarItem(1, float(2 + 3 * i), QColor(60 * i, 120, 200), text + QString::number(i));
     chart->setTitleLegondValue(0);
     return DrawCost::placed(chart);
+}
+
+// Texts as the editor makes them, each a few lines of mixed formats: sizes,
+// weights, slants, colours and a second script, ten to a row.
+QByteArray richTexts(int count)
+{
+    QList<FigureContainer *> texts;
+    for (int i = 0; i < count; ++i) {
+        LessonTextDocument written;
+        QTextCursor cursor(&written);
+        const QStringList words = {QStringLiteral("Photosynthesis"), QStringLiteral("makes"),
+                                   QStringLiteral("\u0645\u0631\u062d\u0628\u0627"), QStringLiteral("sugar"),
+                                   QStringLiteral("from light,"), QStringLiteral("water and"),
+                                   QStringLiteral("\u05e9\u05dc\u05d5\u05dd"), QStringLiteral("air.")};
+        for (int w = 0; w < 24; ++w) {
+            QTextCharFormat format;
+            format.setFontPointSize(12 + (i + w) % 4 * 4);
+            format.setFontWeight(w % 3 == 0 ? QFont::Bold : QFont::Normal);
+            format.setFontItalic(w % 5 == 0);
+            format.setForeground(QColor::fromHsv((i * 37 + w * 53) % 360, 200, 160));
+            cursor.insertText(words.at((i + w) % words.size()) + (w % 8 == 7 ? QStringLiteral("\n")
+                                                                               : QStringLiteral(" ")),
+                              format);
+        }
+        const QString html = TextRecording::boundedHtml(&written);
+        QPicture *recording = TextRecording::record(&written);
+        auto *fc = new FigureContainer(
+            new StringText(html, recording, 20 + (i % 10) * 190, 20 + (i / 10) * 52, QSize(180, 160)));
+        fc->setSelected(false);
+        texts << fc;
+    }
+    return DrawCost::lessonWithAll(texts);
 }
 
 struct Case
@@ -210,6 +248,7 @@ int main(int argc, char **argv)
         {"group of 2,000 thin strokes crossing the board", [] { return groupOfCrossingStrokes(2000); }, 5999},
         {"group of 2,000 strokes of 20 points jumping", [] { return groupOfJumpingStrokes(2000); }, 40000},
         {"fill figure, 2,000 short zigzag edges", [] { return zigzagFill(2000); }, 2001},
+        {"200 rich texts of a few lines", [] { return nullptr; }, 0, {}, {}, [] { return richTexts(200); }},
         {"the same 2,000 strokes ungrouped", [] { return nullptr; }, 5999, {}, {},
          [] { return lessonWithAll(crossingStrokes(2000)); }},
     };
@@ -313,9 +352,18 @@ int main(int argc, char **argv)
                 c.beforeEachRun();
             QElapsedTimer wall;
             wall.start();
+            // Pictures the board's thread left to the render queue are the
+            // page's cost too: each run starts without them and ends when the
+            // page is drawn whole.
+            RenderQueue::instance().clear();
             const double cpu0 = cpuMs();
             canvas.PaintRegion1(0, 0, 1920, 1080);
             canvas.repaint();
+            while (RenderQueue::instance().pendingJobs() > 0) {
+                RenderQueue::instance().waitForIdle();
+                QCoreApplication::processEvents();
+                canvas.repaint();
+            }
             const double spent = cpuMs() - cpu0;
             if (firstCpu < 0)
                 firstCpu = spent;

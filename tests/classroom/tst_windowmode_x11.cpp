@@ -18,12 +18,12 @@
 #include "toolbars/CToolBarFrm.h"
 #include "toolbars/ToolBarsInstall.h"
 #include "tests/common/TestTiming.h"
+#include "tests/common/X11PrivateScreen.h"
 
 #include <QAction>
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QPointer>
-#include <QProcess>
 #include <QMenuBar>
 #include <QToolBar>
 #include <QToolButton>
@@ -43,60 +43,7 @@
 
 namespace {
 
-// A window manager names itself on the root window.
-bool windowManagerRuns(Display *dpy)
-{
-    const Atom check = XInternAtom(dpy, "_NET_SUPPORTING_WM_CHECK", False);
-    Atom type = 0;
-    int format = 0;
-    unsigned long count = 0, after = 0;
-    unsigned char *data = nullptr;
-    const bool named = XGetWindowProperty(dpy, DefaultRootWindow(dpy), check, 0, 1, False, XA_WINDOW, &type, &format,
-                                          &count, &after, &data) == Success
-        && count == 1;
-    if (data)
-        XFree(data);
-    return named;
-}
-
-Display *display()
-{
-    auto *x11 = qApp->nativeInterface<QNativeInterface::QX11Application>();
-    return x11 ? x11->display() : nullptr;
-}
-
-// The managed windows from the bottom up, as the window manager keeps them.
-QList<quint32> stackingOrder()
-{
-    QList<quint32> order;
-    Display *dpy = display();
-    if (!dpy)
-        return order;
-    XSync(dpy, False);
-    Atom type = 0;
-    int format = 0;
-    unsigned long count = 0, after = 0;
-    unsigned char *data = nullptr;
-    const Atom list = XInternAtom(dpy, "_NET_CLIENT_LIST_STACKING", False);
-    if (XGetWindowProperty(dpy, DefaultRootWindow(dpy), list, 0, 4096, False, XA_WINDOW, &type, &format, &count,
-                           &after, &data) == Success && data && format == 32) {
-        const auto *ids = reinterpret_cast<const unsigned long *>(data);
-        for (unsigned long i = 0; i < count; ++i)
-            order << quint32(ids[i]);
-    }
-    if (data)
-        XFree(data);
-    return order;
-}
-
-// Where a top-level widget's window lies in that order; -1 when it is not
-// there. Never makes a native window of a widget that has none.
-int stackingIndex(const QWidget *w)
-{
-    if (!w || !w->isWindow() || !w->internalWinId())
-        return -1;
-    return int(stackingOrder().indexOf(quint32(w->internalWinId())));
-}
+using namespace X11PrivateScreen;
 
 // Whether the window manager keeps the widget's window above the others.
 bool keptAbove(const QWidget *w)
@@ -121,18 +68,6 @@ bool keptAbove(const QWidget *w)
     if (data)
         XFree(data);
     return found;
-}
-
-// A press and release of the real pointer, through the X server and the
-// window manager, as a teacher's click arrives.
-void realClick(const QPoint &global)
-{
-    Display *dpy = display();
-    XTestFakeMotionEvent(dpy, -1, global.x(), global.y(), CurrentTime);
-    XTestFakeButtonEvent(dpy, 1, True, CurrentTime);
-    XTestFakeButtonEvent(dpy, 1, False, CurrentTime);
-    XFlush(dpy);
-    QTest::qWait(400);
 }
 
 void realStroke(const QList<QPoint> &points)
@@ -189,18 +124,6 @@ bool windowModeRoundTrip(MainWindow *main, MainToolForm *bar)
         return false;
     bar->button(QStringLiteral("TBtnBoardWindowChange"))->click();
     return QTest::qWaitFor([&] { return boardBack(main); }, kWindowWaitMs);
-}
-
-// A press and release of a key on the real keyboard: it goes where the
-// window manager put the focus.
-void realKey(unsigned long keysym)
-{
-    Display *dpy = display();
-    const KeyCode code = XKeysymToKeycode(dpy, KeySym(keysym));
-    XTestFakeKeyEvent(dpy, code, True, CurrentTime);
-    XTestFakeKeyEvent(dpy, code, False, CurrentTime);
-    XFlush(dpy);
-    QTest::qWait(400);
 }
 
 int currentPage()
@@ -392,11 +315,11 @@ private slots:
         QVERIFY(!main->menuBar()->isVisible());
         QTest::qWait(400);
 
-        realKey(XK_Down);
+        realKey(XK_Down, 400);
         QCOMPARE(currentPage(), 1);
-        realKey(XK_Down);
+        realKey(XK_Down, 400);
         QCOMPARE(currentPage(), 2);
-        realKey(XK_Up);
+        realKey(XK_Up, 400);
         QCOMPARE(currentPage(), 1);
 
         main->on_BTN_ExitFull_clicked();
@@ -404,9 +327,9 @@ private slots:
         QTRY_VERIFY_WITH_TIMEOUT(main->menuBar()->isVisible(), kWindowWaitMs);
         QTest::qWait(400);
         realClick(pointOnThePage(main));
-        realKey(XK_Down);
+        realKey(XK_Down, 400);
         QCOMPARE(currentPage(), 2);
-        realKey(XK_Up);
+        realKey(XK_Up, 400);
         QCOMPARE(currentPage(), 1);
 
         QVERIFY(closeShell(main));
@@ -566,99 +489,9 @@ private slots:
     }
 };
 
-namespace {
-
-// Runs these tests again on a screen of their own (Xvfb) under openbox and
-// returns their result; a screen or window manager that does not come up
-// fails the run.
-int runOnPrivateScreen(int argc, char **argv)
-{
-    QCoreApplication app(argc, argv);
-    QProcess xvfb;
-    xvfb.setProgram(QStringLiteral("Xvfb"));
-    xvfb.setArguments({QStringLiteral("-displayfd"), QStringLiteral("1"), QStringLiteral("-screen"),
-                       QStringLiteral("0"), QStringLiteral("1920x1080x24"), QStringLiteral("-nolisten"),
-                       QStringLiteral("tcp")});
-    xvfb.setStandardErrorFile(QProcess::nullDevice());
-    xvfb.start();
-    QByteArray number;
-    if (xvfb.waitForStarted(10000)) {
-        QElapsedTimer waited;
-        waited.start();
-        while (!number.contains('\n') && waited.elapsed() < 15000 && xvfb.state() == QProcess::Running) {
-            xvfb.waitForReadyRead(500);
-            number += xvfb.readAllStandardOutput();
-        }
-    }
-    bool ok = false;
-    const int screen = number.trimmed().toInt(&ok);
-    if (!ok) {
-        std::fprintf(stderr, "FAIL: no X screen of its own (Xvfb)\n");
-        xvfb.kill();
-        xvfb.waitForFinished();
-        return 1;
-    }
-    const QString name = QStringLiteral(":%1").arg(screen);
-
-    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    env.insert(QStringLiteral("DISPLAY"), name);
-    QProcess wm;
-    wm.setProgram(QStringLiteral("openbox"));
-    wm.setArguments({QStringLiteral("--sm-disable")});
-    wm.setProcessEnvironment(env);
-    wm.setStandardOutputFile(QProcess::nullDevice());
-    wm.setStandardErrorFile(QProcess::nullDevice());
-    wm.start();
-    bool managed = false;
-    if (wm.waitForStarted(10000)) {
-        // The window manager is there once it names itself on the root window.
-        if (Display *dpy = XOpenDisplay(name.toLatin1().constData())) {
-            QElapsedTimer waited;
-            waited.start();
-            while (!managed && waited.elapsed() < 15000 && wm.state() == QProcess::Running) {
-                managed = windowManagerRuns(dpy);
-                if (!managed)
-                    wm.waitForFinished(100);
-            }
-            XCloseDisplay(dpy);
-        }
-    }
-    int result = 1;
-    if (!managed) {
-        std::fprintf(stderr, "FAIL: the window manager openbox did not start (scripts/install-deps.sh installs it)\n");
-    } else {
-        env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
-        env.insert(QStringLiteral("LUMENTA_TEST_WM_SCREEN"), name);
-        QProcess tests;
-        tests.setProgram(QCoreApplication::applicationFilePath());
-        tests.setArguments(QCoreApplication::arguments().mid(1));
-        tests.setProcessEnvironment(env);
-        tests.setProcessChannelMode(QProcess::ForwardedChannels);
-        tests.start();
-        if (tests.waitForStarted(10000) && tests.waitForFinished(280000) && tests.exitStatus() == QProcess::NormalExit)
-            result = tests.exitCode();
-        else
-            std::fprintf(stderr, "FAIL: the tests on the private screen did not finish\n");
-        if (tests.state() != QProcess::NotRunning) {
-            tests.kill();
-            tests.waitForFinished();
-        }
-    }
-    for (QProcess *p : {&wm, &xvfb}) {
-        p->terminate();
-        if (!p->waitForFinished(5000)) {
-            p->kill();
-            p->waitForFinished();
-        }
-    }
-    return result;
-}
-
-} // namespace
-
 int main(int argc, char **argv)
 {
-    if (qEnvironmentVariableIsEmpty("LUMENTA_TEST_WM_SCREEN"))
+    if (!inPrivateScreen())
         return runOnPrivateScreen(argc, argv);
     QApplication app(argc, argv);
     TestWindowModeX11 tests;

@@ -97,14 +97,14 @@ inline void realClick(const QPoint &global, unsigned button = 1)
 
 // A press and release of a key on the real keyboard: it goes where the
 // window manager put the focus.
-inline void realKey(unsigned long keysym)
+inline void realKey(unsigned long keysym, int settleMs = 300)
 {
     Display *dpy = display();
     const KeyCode code = XKeysymToKeycode(dpy, KeySym(keysym));
     XTestFakeKeyEvent(dpy, code, True, CurrentTime);
     XTestFakeKeyEvent(dpy, code, False, CurrentTime);
     XFlush(dpy);
-    QTest::qWait(300);
+    QTest::qWait(settleMs);
 }
 
 // Runs this program again on a screen of its own under openbox and returns
