@@ -33,7 +33,7 @@
 //   build/bench/bin/bench_engine_undo background [page strokes] [points] [steps]
 //
 // With "pageview" first, the page of many strokes (its history started from
-// it) is dragged with the Move Page tool, zoomed in and zoomed out with the
+// it) is dragged as the Move Page tool drags it, zoomed in and out with the
 // zoom tools, each followed by a pen stroke, `steps` times each; then every
 // step is undone and the page's saved record compared with the page as it
 // was found. Prints the processor time of each gesture and stroke, the
@@ -253,11 +253,16 @@ int pageview(int argc, char **argv)
     undo->toStartPage(page);
     b.main.update();
     QCoreApplication::processEvents();
+    // The page as a lesson stores it, but for the log of what was done on
+    // it, which keeps every step, undone or not, for playing back.
     const auto saved = [page] {
+        QList<CBasicWork *> log;
+        log.swap(*page->getPlayWorkList());
         QByteArray bytes;
         QDataStream out(&bytes, QIODevice::WriteOnly);
         DocStream::prepare(out);
         page->SaveToStream(&out);
+        log.swap(*page->getPlayWorkList());
         return bytes;
     };
     const QByteArray found = saved();
@@ -271,13 +276,12 @@ int pageview(int argc, char **argv)
         stroke.run([&] { b.stroke(QPointF(300 + 40 * (i % 20), 200 + 23 * (i % 20))); });
     };
     for (int i = 0; i < steps; ++i) {
-        b.manager->MovePage_CallBack();
+        // The drag as the Move Page tool makes it: the page moved by each
+        // pointer move's offset.
         drag.run([&] {
-            const QPointF from(900, 500);
-            b.send(QEvent::MouseButtonPress, from);
             for (int m = 1; m <= 20; ++m)
-                b.send(QEvent::MouseMove, from + QPointF(3 * m, 2 * m));
-            b.send(QEvent::MouseButtonRelease, from + QPointF(60, 40));
+                page->PageMove(3, 2, false);
+            b.main.update();
         });
         write(3 * i);
         b.manager->EnlargePage_CallBack();
