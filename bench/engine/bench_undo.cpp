@@ -27,11 +27,23 @@
 // from it) takes a new page background colour at each step through the
 // board's fill command, and every step is then undone and redone. Prints
 // the processor time of each change, undo and redo and the resident memory
-// the changes added:
+// the changes added; then the background is cancelled (Cancel Background),
+// with the same figures for that step:
 //
 //   build/bench/bin/bench_engine_undo background [page strokes] [points] [steps]
+//
+// With "pageview" first, the page of many strokes (its history started from
+// it) is dragged as the Move Page tool drags it, zoomed in and out with the
+// zoom tools, each followed by a pen stroke, `steps` times each; then every
+// step is undone and the page's saved record compared with the page as it
+// was found. Prints the processor time of each gesture and stroke, the
+// resident memory they added and the copies of objects the undo store
+// holds:
+//
+//   build/bench/bin/bench_engine_undo pageview [page strokes] [points] [steps]
 
 #include "document/CFileSave.h"
+#include "document/DocStream.h"
 #include "document/CFillAttributeClass.h"
 #include "tests/common/BoardScreen.h"
 #include "tests/common/DensePage.h"
@@ -201,6 +213,13 @@ int background(int argc, char **argv)
         });
     report("after the background changes");
     const double grown = residentMiB().first - start;
+    const long long copiesAfterChanges = static_cast<long long>(undo->keptCopies());
+    // Then the background is cancelled, a step of the same kind.
+    Steps cancel;
+    cancel.run([&] { b.manager->CancelBackground_CallBack(); });
+    report("after cancelling the background");
+    const double cancelGrown = residentMiB().first - start - grown;
+    const long long copiesAfterCancel = static_cast<long long>(undo->keptCopies());
     while (undo->getCanUnDo())
         back.run([&] { b.manager->UnDo_CallBack(); });
     report("after undoing");
@@ -210,8 +229,83 @@ int background(int argc, char **argv)
     change.print("change");
     back.print("undo");
     forward.print("redo");
+    cancel.print("cancel");
     std::printf("%d background changes added %.1f MiB; the store holds %lld copies of objects\n",
-                int(change.cpu.size()), grown, static_cast<long long>(undo->keptCopies()));
+                int(change.cpu.size()), grown, copiesAfterChanges);
+    std::printf("cancelling the background added %.1f MiB; the store holds %lld copies of objects\n",
+                cancelGrown, copiesAfterCancel);
+    return 0;
+}
+
+int pageview(int argc, char **argv)
+{
+    const int pageStrokes = argc > 2 ? QByteArray(argv[2]).toInt() : 100000;
+    const int points = argc > 3 ? QByteArray(argv[3]).toInt() : 20;
+    const int steps = argc > 4 ? QByteArray(argv[4]).toInt() : 4;
+
+    WiredBoard b;
+    b.main.resize(1920, 1080);
+    b.main.show();
+    QCoreApplication::processEvents();
+    TPageAttr *page = b.manager->getBoardPageAttri();
+    DensePage::fill(page, pageStrokes, points, DensePage::Kind::Handwriting);
+    CUnDoReDo *undo = b.manager->getUnDoReDo();
+    undo->toStartPage(page);
+    b.main.update();
+    QCoreApplication::processEvents();
+    // The page as a lesson stores it, but for the log of what was done on
+    // it, which keeps every step, undone or not, for playing back.
+    const auto saved = [page] {
+        QList<CBasicWork *> log;
+        log.swap(*page->getPlayWorkList());
+        QByteArray bytes;
+        QDataStream out(&bytes, QIODevice::WriteOnly);
+        DocStream::prepare(out);
+        page->SaveToStream(&out);
+        log.swap(*page->getPlayWorkList());
+        return bytes;
+    };
+    const QByteArray found = saved();
+    std::printf("a page of %d strokes of %d points\n", pageStrokes, points);
+    const double start = residentMiB().first;
+    report("page and its first snapshot");
+
+    Steps drag, zoomIn, zoomOut, stroke, back;
+    auto write = [&](int i) {
+        b.manager->Pencil_CallBack(true);
+        stroke.run([&] { b.stroke(QPointF(300 + 40 * (i % 20), 200 + 23 * (i % 20))); });
+    };
+    for (int i = 0; i < steps; ++i) {
+        // The drag as the Move Page tool makes it: the page moved by each
+        // pointer move's offset.
+        drag.run([&] {
+            for (int m = 1; m <= 20; ++m)
+                page->PageMove(3, 2, false);
+            b.main.update();
+        });
+        write(3 * i);
+        b.manager->EnlargePage_CallBack();
+        zoomIn.run([&] { b.click(QPointF(800, 450)); });
+        write(3 * i + 1);
+        b.manager->NarrowPage_CallBack();
+        zoomOut.run([&] { b.click(QPointF(700, 400)); });
+        write(3 * i + 2);
+    }
+    report("after the gestures and strokes");
+    const double grown = residentMiB().first - start;
+    const long long copies = static_cast<long long>(undo->keptCopies());
+    while (undo->getCanUnDo())
+        back.run([&] { b.manager->UnDo_CallBack(); });
+    report("after undoing");
+    drag.print("drag");
+    zoomIn.print("zoom in");
+    zoomOut.print("zoom out");
+    stroke.print("stroke");
+    back.print("undo");
+    std::printf("%d drags, %d zooms in, %d zooms out and %d strokes added %.1f MiB; the store holds %lld copies of objects\n",
+                int(drag.cpu.size()), int(zoomIn.cpu.size()), int(zoomOut.cpu.size()), int(stroke.cpu.size()),
+                grown, copies);
+    std::printf("every step undone: the page %s as found\n", saved() == found ? "is" : "is NOT");
     return 0;
 }
 
@@ -301,6 +395,8 @@ int main(int argc, char **argv)
         return board(argc, argv);
     if (argc > 1 && QByteArray(argv[1]) == "background")
         return background(argc, argv);
+    if (argc > 1 && QByteArray(argv[1]) == "pageview")
+        return pageview(argc, argv);
     const int strokes = argc > 1 ? QByteArray(argv[1]).toInt() : 50;
     const double megapixels = argc > 2 ? QByteArray(argv[2]).toDouble() : 12.0;
     const int w = int(std::sqrt(megapixels * 1e6 * 4.0 / 3.0));

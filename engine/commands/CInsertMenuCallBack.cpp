@@ -3,6 +3,7 @@
 #include "instruments/Animation.h"
 #include "instruments/MediaPlay.h"
 
+#include "document/CFillAttributeClass.h"
 #include "document/CWorkObject.h"
 #include "document/FigureContainer.h"
 #include "document/Photograph.h"
@@ -21,8 +22,11 @@
 #include "ui/CUIManageBase.h"
 #include "ui/RUIMSG.h"
 
+#include <QDataStream>
 #include <QDir>
 #include <QFileInfo>
+
+#include <memory>
 
 QString CInsertMenuCallBack::chooseFile(short kind)
 {
@@ -202,28 +206,68 @@ void CInsertMenuCallBack::InsertBackground_CallBack()
     sendUI(4, 11);
 }
 
+namespace {
+
+// The fill as a lesson stores it, to tell whether cancelling changed it.
+QByteArray fillRecord(const CFillAttributeClass *fill)
+{
+    QByteArray bytes;
+    if (!fill)
+        return bytes;
+    QDataStream out(&bytes, QIODevice::WriteOnly);
+    out.setVersion(QDataStream::Qt_4_6);
+    fill->SaveToStream(&out);
+    out << fill->hasPicture();
+    return bytes;
+}
+
+} // namespace
+
 void CInsertMenuCallBack::CancelBackground_CallBack()
 {
     toDoChangeStart(true, true, false, true);
-    if (m_nowPage)
+    std::unique_ptr<CFillAttributeClass> before;
+    bool fillChanged = false;
+    if (m_nowPage) {
+        if (m_nowPage->getFillAttri())
+            before.reset(m_nowPage->getFillAttri()->Clone());
         m_nowPage->toCancelBK();
+        fillChanged = fillRecord(before.get()) != fillRecord(m_nowPage->getFillAttri());
+        // The objects' page colour follows the plain page, as it does after
+        // any background change and as redo sets it again.
+        if (fillChanged)
+            m_nowPage->toSetFillAttri(m_nowPage->getFillAttri());
+    }
     toCleanSelect();
     bool removed = false;
-    if (QList<FigureContainer *> *figures = getAllFiguresList()) {
-        PageEdit::aboutToChange(figures);
+    QList<FigureContainer *> *figures = getAllFiguresList();
+    if (figures) {
+        // Each background object is named as it goes, so that undo copies
+        // only what it has to, not every stroke of the page.
         for (qsizetype i = figures->size() - 1; i >= 0; --i) {
             FigureContainer *c = figures->at(i);
             if (!c->getBackground())
                 continue;
+            PageEdit::aboutToChange(c);
             figures->removeAt(i);
             delete c;
             removed = true;
         }
-        if (removed)
-            toAddUnDoSnapshot(figures);
+    }
+    // One step for the command, kept as a background change (the page's
+    // fill once, no copy of its objects) when the fill changed.
+    bool recorded = false;
+    if (fillChanged && m_unDoReDo && !isWindowMode() && figures == m_nowPage->getFCList()) {
+        m_unDoReDo->toAddPageFill(figures, before.get(), m_nowPage->getFillAttri());
+        recorded = true;
+    } else if (removed) {
+        toAddUnDoSnapshot(figures);
+        recorded = true;
     }
     RePaint1();
     sendUI(4, 12);
+    if (recorded)
+        sendEditState();
 }
 
 void CInsertMenuCallBack::ObjectAttribute_CallBack()

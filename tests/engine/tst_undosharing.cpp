@@ -810,6 +810,90 @@ private slots:
         QCOMPARE(page->getFillAttri()->getColorFillColor(), QColor(Qt::darkGreen));
     }
 
+    // A change of the page as a whole is one step of its own, kept for the
+    // page: the store copies no object for it, undo brings back the page as
+    // it was (its saved record, byte for byte) and redo the page after it.
+    // Cancelling takes the page's background objects away in the same step,
+    // and copies only from the first of them on.
+    void pageLevelStep_data()
+    {
+        QTest::addColumn<QString>("step");
+        QTest::addColumn<int>("backgroundObjectAt");
+        QTest::addColumn<int>("stillShared");
+        QTest::newRow("background") << QStringLiteral("background") << -1 << 300;
+        QTest::newRow("cancel background") << QStringLiteral("cancel") << -1 << 300;
+        QTest::newRow("cancel background, an object of it") << QStringLiteral("cancel") << 250 << 250;
+    }
+    void pageLevelStep()
+    {
+        QFETCH(QString, step);
+        QFETCH(int, backgroundObjectAt);
+        QFETCH(int, stillShared);
+        WiredBoard b;
+        TPageAttr *page = b.manager->getBoardPageAttri();
+        QRandomGenerator random(17);
+        QList<FigureContainer *> *list = page->getFCList();
+        list->append(strokes(random, 300));
+        if (backgroundObjectAt >= 0)
+            list->at(backgroundObjectAt)->setBackground(true);
+        list->append(photograph(Qt::cyan, QPointF(60, 60)));
+        list->append(pictureFilled(Qt::magenta, QPointF(300, 200)));
+        list->append(strokes(random, 5));
+        CFillAttributeClass yellow;
+        yellow.setFillStyle(2);
+        yellow.setColorFillColor(Qt::yellow);
+        page->toSetFillAttri(&yellow);
+        // The page as a lesson stores it, but for the log of what was done
+        // on it, which keeps every step, undone or not, for playing back.
+        const auto saved = [page] {
+            QList<CBasicWork *> log;
+            log.swap(*page->getPlayWorkList());
+            QByteArray bytes;
+            QDataStream out(&bytes, QIODevice::WriteOnly);
+            DocStream::prepare(out);
+            page->SaveToStream(&out);
+            log.swap(*page->getPlayWorkList());
+            return bytes;
+        };
+        CUnDoReDo *undo = b.manager->getUnDoReDo();
+        undo->toStartPage(page);
+        b.manager->Pencil_CallBack(true);
+        b.stroke(QPointF(500, 400));
+        const QByteArray before = saved();
+        const int count = undo->getCount();
+        const int restarts = CUnDoReDo::restartsAfterUnannouncedChange();
+        const qsizetype copies = undo->keptCopies();
+        QCOMPARE(undo->sharedWithPage(), 300);
+
+        if (step == QLatin1String("background")) {
+            CFillAttributeClass green;
+            green.setFillStyle(1);
+            green.setColorFillColor(Qt::darkGreen);
+            b.manager->toSetPageFill(&green);
+        } else {
+            b.manager->CancelBackground_CallBack();
+        }
+        const QByteArray after = saved();
+        QVERIFY(after != before);
+        QCOMPARE(undo->getCount(), count + 1);
+        QCOMPARE(undo->getIndex(), count);
+        QCOMPARE(undo->sharedWithPage(), stillShared);
+        // Only the objects from a removed one on to the end of the shared
+        // run are copied, once for every snapshot.
+        QCOMPARE(undo->keptCopies(), copies + (300 - stillShared));
+
+        b.manager->UnDo_CallBack();
+        QCOMPARE(undo->getIndex(), count - 1);
+        QCOMPARE(saved(), before);
+        b.manager->ReDo_CallBack();
+        QCOMPARE(saved(), after);
+        b.manager->UnDo_CallBack();
+        b.manager->UnDo_CallBack();
+        b.manager->ReDo_CallBack();
+        QCOMPARE(saved(), before);
+        QCOMPARE(CUnDoReDo::restartsAfterUnannouncedChange(), restarts);
+    }
+
     // A change announced for one object copies that object and those after
     // it in the shared run; those before it stay shared, and undo still
     // brings back the page as found. An object the run does not hold (a
