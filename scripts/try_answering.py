@@ -183,14 +183,14 @@ class Trial:
         self.clock = ThreadClock(self.p.pid)
         # The main window carries the program's name; the splash before it does not.
         # A lesson refused at the open says so in a message before the main window shows: it is
-        # noted with the time it took, pictured and answered.
+        # noted with the time it took, pictured and answered. The splash (CStarProcess) is no message.
         while time.time() - t0 < 120 and self.p.poll() is None:
             shown = visible_windows(self.p.pid)
             wins = [w for w in shown if "Lumenta" in w[1] and w[2] > 300]
             if wins:
                 self.main = wins[0][0]
                 break
-            boxes = [w for w in shown if w[1] and "Lumenta" not in w[1] and w[2] > 200]
+            boxes = [w for w in shown if w[1] and "Lumenta" not in w[1] and w[1] != "CStarProcess" and w[2] > 200]
             if boxes and not self.refused:
                 self.refused = [f"message {boxes[0][1]!r} after {time.time() - t0:.1f} s"]
                 time.sleep(0.5)
