@@ -42,14 +42,20 @@ double glyphCost(double glyphs, double devicePixels, double deviceArea)
     return std::min(1e15, glyphs * area * kPerGlyphPixel);
 }
 
-qint64 textBound(const TextCost::Contents &c, double devicePixels, double area, bool layOut)
+qint64 textBound(const TextCost::Contents &c, double devicePixels, double area, bool layOut, double shownArea)
 {
     if (!c.whole)
         return std::numeric_limits<qint64>::max();
     double cost = 0;
     if (layOut)
         cost = kPerChar * double(c.letters) + kPerMark * double(c.marks) + kPerSlowChar * double(c.slow)
-            + kPerObject * double(c.objects);
+            + kPerObject * double(c.objects) + kPerObjectChar * double(c.objectSource);
+    // Pictures sit side by side in the text: together they cover no more
+    // than it does.
+    if (c.objects > 0) {
+        const double covered = shownArea >= 0 && std::isfinite(shownArea) ? std::min(shownArea, area) : area;
+        cost += kPerObject * double(c.objects) + kPerPicturePixel * std::max(covered, 0.0);
+    }
     // Only the letters the device shows are painted, each with its marks
     // piled on it at full size.
     const double side = std::isfinite(devicePixels) ? std::max(devicePixels, 16.0) : 1e9;

@@ -41,8 +41,14 @@ constexpr double kPerGlyphPixel = 2.0;
 constexpr double kPerChar = 500;
 constexpr double kPerMark = 8'000;
 constexpr double kPerSlowChar = 6'000;
-// A picture a text holds is decoded when it is built.
-constexpr double kPerObject = 10'000'000;
+// A picture a text holds is walked, never decoded, when the text is built,
+// reading as much as its tag holds (its inline data), and drawn from pixels
+// the render queue makes off the board's thread at the size shown (or a
+// light form of its shape until then): at most once over what the text
+// covers on the device.
+constexpr double kPerObject = 50'000;
+constexpr double kPerObjectChar = 40;
+constexpr double kPerPicturePixel = 4;
 
 // What putting down `glyphs` glyphs of this device pixel size may cost, none
 // of them larger than the device's `deviceArea` pixels.
@@ -53,10 +59,12 @@ double glyphCost(double glyphs, double devicePixels, double deviceArea);
 constexpr qint64 kCountedChars = 4096;
 
 // What drawing a text of these contents may cost at most, its glyphs at
-// most `devicePixels` large on a device of `deviceArea` pixels; `layOut`
-// when it is still to be built and laid out. Contents not counted whole
-// cost more than any frame has.
-qint64 textBound(const TextCost::Contents &contents, double devicePixels, double deviceArea, bool layOut);
+// most `devicePixels` large on a device of `deviceArea` pixels, of which it
+// covers `shownArea` (all of them when not told); `layOut` when it is still
+// to be built and laid out. Contents not counted whole cost more than any
+// frame has.
+qint64 textBound(const TextCost::Contents &contents, double devicePixels, double deviceArea, bool layOut,
+                 double shownArea = -1);
 
 // How much the painter's current transform enlarges what it draws.
 double scaleOf(const QPainter *painter);

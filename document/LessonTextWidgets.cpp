@@ -4,21 +4,89 @@
 #include "document/LessonTextModel.h"
 #include "document/TextRecording.h"
 
+#include <QAbstractTextDocumentLayout>
 #include <QInputMethodEvent>
 #include <QKeyEvent>
 #include <QCoreApplication>
 #include <QMimeData>
+#include <QPaintDevice>
 #include <QThread>
 #include <QTextCursor>
 #include <QTextDocumentFragment>
+#include <QTextObjectInterface>
 #include <QUrl>
 #include <QVariant>
 
-LessonTextDocument::LessonTextDocument(QObject *parent) : QTextDocument(parent) {}
+namespace {
+
+// Lays the pictures a lesson text holds out from their sizes, and draws them
+// as stored pictures: building or laying the text out never needs their
+// pixels, and drawing it makes them at the size shown, on the board through
+// the render queue.
+class HeldPictures : public QObject, public QTextObjectInterface
+{
+    Q_OBJECT
+    Q_INTERFACES(QTextObjectInterface)
+public:
+    explicit HeldPictures(QObject *parent) : QObject(parent) {}
+
+    QSizeF intrinsicSize(QTextDocument *doc, int, const QTextFormat &format) override
+    {
+        // Sized as Qt's own picture handler sizes a picture, from the size
+        // the walk found in place of decoded pixels; a picture the text does
+        // not hold stands for one transparent pixel, as it is given.
+        const QTextImageFormat image = format.toImageFormat();
+        const bool hasWidth = image.hasProperty(QTextFormat::ImageWidth);
+        const bool hasHeight = image.hasProperty(QTextFormat::ImageHeight);
+        QSize size(qRound(image.width()), qRound(image.height()));
+        const auto *lesson = qobject_cast<const LessonTextDocument *>(doc);
+        const StoredPicture *held = lesson ? lesson->heldPicture(QUrl(image.name())) : nullptr;
+        const QSize natural = held ? held->size() : QSize(1, 1);
+        if (!hasWidth || !hasHeight) {
+            if (!hasWidth)
+                size.setWidth(hasHeight ? qRound(size.height() * (natural.width() / qreal(natural.height())))
+                                        : natural.width());
+            if (!hasHeight)
+                size.setHeight(hasWidth ? qRound(size.width() * (natural.height() / qreal(natural.width())))
+                                        : natural.height());
+        }
+        if (const QPaintDevice *device = doc->documentLayout()->paintDevice())
+            size *= qreal(device->logicalDpiY()) / 96.0;
+        return QSizeF(size);
+    }
+
+    void drawObject(QPainter *painter, const QRectF &rect, QTextDocument *doc, int, const QTextFormat &format) override
+    {
+        const auto *lesson = qobject_cast<const LessonTextDocument *>(doc);
+        if (const StoredPicture *held = lesson ? lesson->heldPicture(QUrl(format.toImageFormat().name())) : nullptr)
+            held->draw(painter, rect);
+    }
+};
+
+} // namespace
+
+LessonTextDocument::LessonTextDocument(QObject *parent) : QTextDocument(parent)
+{
+    // The layout is made when first asked for (after the text is built, as
+    // a rule): it takes the handler as it comes.
+    connect(this, &QTextDocument::documentLayoutChanged, this, &LessonTextDocument::drawPicturesHeld);
+}
+
+void LessonTextDocument::drawPicturesHeld()
+{
+    QAbstractTextDocumentLayout *layout = documentLayout();
+    layout->registerHandler(QTextFormat::ImageObject, new HeldPictures(layout));
+}
 
 void LessonTextDocument::holdPicture(const QUrl &name, const StoredPicture &picture, const QSizeF &laidOut)
 {
     m_pictures.insert(name, Held{picture, laidOut});
+}
+
+const StoredPicture *LessonTextDocument::heldPicture(const QUrl &name) const
+{
+    const auto held = m_pictures.constFind(name);
+    return held == m_pictures.constEnd() ? nullptr : &held->picture;
 }
 
 QVariant LessonTextDocument::loadResource(int type, const QUrl &name)
@@ -26,7 +94,8 @@ QVariant LessonTextDocument::loadResource(int type, const QUrl &name)
     // Every picture the text holds is given to the document when it is
     // built; anything else named by address (a file, a device, a pipe, a
     // web page) shows as nothing. An image must still be answered with one:
-    // given none, the library opens the named file itself.
+    // given none, the library opens the named file itself. The text's own
+    // layout and drawing never ask (HeldPictures).
     if (type != QTextDocument::ImageResource)
         return QVariant();
     const auto held = m_pictures.constFind(name);
@@ -148,3 +217,5 @@ void LessonTextEdit::inputMethodEvent(QInputMethodEvent *event)
     }
     QTextEdit::inputMethodEvent(event);
 }
+
+#include "LessonTextWidgets.moc"

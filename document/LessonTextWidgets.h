@@ -11,20 +11,31 @@ class QMimeData;
 
 // A text document that loads no resource: a picture not held in the text
 // shows as nothing, whatever its address.
+//
+// The pictures it holds are laid out from their sizes alone and drawn as
+// stored pictures are (StoredPicture::draw): at the size the painter shows
+// them, made by the render queue while a board canvas paints, in a light
+// form of their shape until then, and whole at once for any other painter.
 class LessonTextDocument : public QTextDocument
 {
     Q_OBJECT
 public:
     explicit LessonTextDocument(QObject *parent = nullptr);
 
-    // A picture the text holds, kept as its bytes: its pixels are made at
-    // `laidOut` when the text is drawn, through the render queue.
+    // A picture the text holds, kept as its bytes; `laidOut` is the size the
+    // text lays it out at.
     void holdPicture(const QUrl &name, const StoredPicture &picture, const QSizeF &laidOut);
+    // The picture held under `name`; null when the text holds none of it.
+    const StoredPicture *heldPicture(const QUrl &name) const;
 
 protected:
+    // Pixels at the laid-out size, for code that asks the document for a
+    // picture by name; the text itself never does.
     QVariant loadResource(int type, const QUrl &name) override;
 
 private:
+    void drawPicturesHeld();
+
     struct Held
     {
         StoredPicture picture;

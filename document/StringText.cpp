@@ -127,8 +127,9 @@ void StringText::toDraw(QPainter *painter, QBrush *)
         paint.content = madeOf();
         paint.bounds = QRectF(QPointF(0, 0), size);
         const double largest = std::max(contents().largestPixels, 24.0);
-        paint.bound = FrameBudget::textBound(contents(), largest * FrameBudget::scaleOf(painter),
-                                             FrameBudget::deviceArea(painter), !FLaidOut);
+        const double scale = FrameBudget::scaleOf(painter);
+        paint.bound = FrameBudget::textBound(contents(), largest * scale, FrameBudget::deviceArea(painter),
+                                             !FLaidOut, scale * scale * size.width() * size.height());
         paint.direct = [this, size](QPainter *p) {
             if (QTextDocument *text = laidOut())
                 TextRecording::drawInFrame(p, text, size);

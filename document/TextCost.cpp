@@ -376,8 +376,10 @@ void countText(QStringView text, Contents *c, int *direction)
 // The font sizes a tag's style names, largest first kept.
 void countTag(QStringView tag, Contents *c)
 {
-    if (tag.startsWith(u"<img", Qt::CaseInsensitive))
+    if (tag.startsWith(u"<img", Qt::CaseInsensitive)) {
         ++c->objects;
+        c->objectSource += tag.size();
+    }
     qsizetype at = 0;
     while ((at = tag.indexOf(u"font-size", at, Qt::CaseInsensitive)) >= 0) {
         at += 9;

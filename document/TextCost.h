@@ -124,6 +124,7 @@ struct Contents
     qint64 marks = 0;          // characters that extend the one before
     qint64 slow = 0;           // tabs, characters of scripts shaped with more work, changes of direction
     qint64 objects = 0;        // pictures
+    qint64 objectSource = 0;   // characters of the tags that name them, their inline data included
     double largestPixels = 0;  // the largest font size the text names, in pixels (0: none)
     bool whole = true;         // false when counting stopped at the most asked for
 };

@@ -3,6 +3,7 @@
 #include "document/PictureReader.h"
 #include "document/RenderQueue.h"
 #include "libraries/LibraryBoard.h"
+#include "libraries/QueuedIcon.h"
 #include "services/OSInfo.h"
 #include "services/PlainText.h"
 #include "services/TkbNowSystemConfig.h"
@@ -58,15 +59,20 @@ static QString desktopEntryValue(const QString &path, const QString &key)
 
 CFileIcon::CFileIcon(QWidget *parent)
     : QWidget(parent)
+    , m_icon(new QueuedIcon(this))
 {
+    connect(m_icon, &QueuedIcon::taken, this, &CFileIcon::takeIcon);
 }
 
 CFileIcon::~CFileIcon()
 {
-    // An icon not yet made for an entry that goes is not wanted.
-    RenderQueue::instance().dropGroup(quintptr(this));
     delete m_movie;
     delete m_movieLabel;
+}
+
+bool CFileIcon::iconPending() const
+{
+    return m_icon->pending();
 }
 
 void CFileIcon::acceptFileName(const QString &path, int width, int height)
@@ -82,7 +88,7 @@ void CFileIcon::acceptFileName(const QString &path, int width, int height)
     // and its content is never decoded.
     m_picture = QPixmap();
     m_isPicture = false;
-    m_iconKey.clear();
+    m_icon->clear();
     const PictureReader::Kind suffixKind = PictureReader::kindOfSuffix(path);
     if (suffixKind == PictureReader::Kind::Gif) {
         PictureReader::Kind kind = PictureReader::Kind::None;
@@ -104,57 +110,10 @@ void CFileIcon::acceptFileName(const QString &path, int width, int height)
             }
         }
     }
-    if (!m_isPicture && suffixKind != PictureReader::Kind::None) {
-        const QFileInfo file(path);
-        if (file.isFile()) {
-            m_isPicture = true;
-            const QSize hint = m_item ? m_item->sizeHint() : QSize(100, 100);
-            m_iconKey = QByteArray("icon:") + path.toUtf8() + ':'
-                + QByteArray::number(file.lastModified().toMSecsSinceEpoch()) + ':'
-                + QByteArray::number(file.size()) + '@' + QByteArray::number(hint.width()) + 'x'
-                + QByteArray::number(hint.height());
-            if (!m_readyHooked) {
-                m_readyHooked = true;
-                connect(&RenderQueue::instance(), &RenderQueue::ready, this, [this](const QByteArray &key) {
-                    if (key == m_iconKey)
-                        takeIcon();
-                });
-            }
-            takeIcon();
-        }
-    }
-    if (!m_isPicture)
-        m_picture = iconPixmap();
-    update();
-}
-
-bool CFileIcon::takeIcon()
-{
-    RenderQueue &queue = RenderQueue::instance();
-    if (m_iconKey.isEmpty() || !queue.contains(m_iconKey))
-        return false;
-    const QImage icon = queue.find(m_iconKey);
-    m_iconKey.clear();
-    if (icon.isNull()) {
-        // Not a picture of the kind its name says.
-        m_isPicture = false;
-        m_picture = iconPixmap();
-    } else {
-        m_picture = QPixmap::fromImage(icon);
-    }
-    update();
-    return true;
-}
-
-void CFileIcon::requestIcon()
-{
-    if (m_iconKey.isEmpty() || takeIcon())
-        return;
-    const QString path = m_path;
-    const QSize hint = m_item ? m_item->sizeHint() : QSize(100, 100);
-    RenderQueue::instance().request(
-        m_iconKey,
-        [path, hint]() -> QImage {
+    if (!m_isPicture && suffixKind != PictureReader::Kind::None && QFileInfo(path).isFile()) {
+        m_isPicture = true;
+        const QSize hint = m_item ? m_item->sizeHint() : QSize(100, 100);
+        m_icon->reset("icon", path, hint, [path, hint]() -> QImage {
             PictureReader::Kind kind = PictureReader::Kind::None;
             QByteArray bytes;
             if (PictureReader::readFile(path, &kind, &bytes) != PictureReader::Status::Ok)
@@ -163,8 +122,23 @@ void CFileIcon::requestIcon()
             if (info.status != PictureReader::Status::Ok)
                 return QImage();
             return PictureReader::decodeScaled(bytes, kind, shrunkSize(info.size, hint));
-        },
-        quintptr(this));
+        });
+    }
+    if (!m_isPicture)
+        m_picture = iconPixmap();
+    update();
+}
+
+void CFileIcon::takeIcon(const QImage &icon)
+{
+    if (icon.isNull()) {
+        // Not a picture of the kind its name says.
+        m_isPicture = false;
+        m_picture = iconPixmap();
+    } else {
+        m_picture = QPixmap::fromImage(icon);
+    }
+    update();
 }
 
 QPixmap CFileIcon::iconPixmap()
@@ -240,9 +214,9 @@ void CFileIcon::paintEvent(QPaintEvent *)
     }
     if (!m_isPicture)
         analyticalFile();
-    if (!m_iconKey.isEmpty()) {
+    if (m_icon->pending()) {
         // Shown: its icon is asked for, and a light frame drawn meanwhile.
-        requestIcon();
+        m_icon->request();
         if (m_picture.isNull()) {
             QPainter p(this);
             p.setPen(QColor(200, 204, 210));

@@ -11,6 +11,7 @@
 #include <functional>
 
 class CListWidget;
+class QueuedIcon;
 class QFileSystemModel;
 class QLabel;
 class QListWidgetItem;
@@ -34,7 +35,7 @@ public:
     // it (null until then), or the file's icon.
     QPixmap shownPixmap() const { return m_picture; }
     // Whether a picture's icon is still to come.
-    bool iconPending() const { return !m_iconKey.isEmpty(); }
+    bool iconPending() const;
     bool isPicture() const { return m_isPicture; }
     void deskTopForMac(QMouseEvent *event);
     void deskTopForLinux(QMouseEvent *event);
@@ -60,9 +61,7 @@ protected:
 
 private:
     QPixmap iconPixmap();
-    void requestIcon();
-    // Takes the icon once the render queue has it; false while it has not.
-    bool takeIcon();
+    void takeIcon(const QImage &icon);
 
     QString m_path;
     QPixmap m_picture;
@@ -75,8 +74,7 @@ private:
     QProcess m_exeProcess;
     QProcess m_desktopProcess;
     int m_launch = 0;
-    QByteArray m_iconKey;
-    bool m_readyHooked = false;
+    QueuedIcon *m_icon = nullptr;
 };
 
 // The file grid of the local browser.

@@ -1,11 +1,10 @@
 #include "libraries/TemplateManage.h"
 
 #include "document/CFileOpen.h"
-#include "document/FigureContainer.h"
-#include "document/PageFigures.h"
 #include "document/TPageAttr.h"
 #include "libraries/GridCells.h"
 #include "libraries/PhotoManage.h"
+#include "libraries/QueuedIcon.h"
 #include "libraries/ResourceGrid.h"
 #include "libraries/ResourceMenu.h"
 #include "services/CMultiLanguage.h"
@@ -20,10 +19,8 @@
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPainterPath>
-#include <QPromise>
 #include <QScreen>
 #include <QScrollBar>
-#include <QThreadPool>
 #include <QTreeWidget>
 
 #include <memory>
@@ -68,18 +65,53 @@ QImage lockPicture(const QSize &size)
     return image;
 }
 
+const QSize kThumb(120, 88);
+
+// What a template that cannot be read shows: a blank page.
+QImage blankPage()
+{
+    QImage page(kThumb, QImage::Format_ARGB32_Premultiplied);
+    page.fill(Qt::white);
+    return page;
+}
+
+// The first page of the template at `path`, drawn as the board shows it on
+// a desk of `desk` pixels and scaled once, smoothly, to thumbnail size: thin
+// strokes would vanish from a 16-fold reduction drawn directly. Runs on the
+// render queue's worker: the page it reads is its own.
+QImage firstPagePicture(const QString &path, const QSize &desk)
+{
+    // Premultiplied, the board's own format: strokes are blended straight
+    // into its pixels, long ones over several cores.
+    QImage page(desk, QImage::Format_ARGB32_Premultiplied);
+    if (page.isNull())
+        return QImage();
+    page.fill(Qt::white);
+    if (const std::unique_ptr<TPageAttr> first{CFileOpen::readFirstPage(path)}) {
+        QPainter painter(&page);
+        first->toDrawBK(&painter);
+        first->toDrawElement(&painter, 0, nullptr, true);
+    }
+    return page.scaled(kThumb, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+}
+
 } // namespace
 
 // --------------------------------------------------------------- TemplateUI
 
 TemplateUI::TemplateUI(QWidget *parent, TemplateManage *manager)
     : QWidget(parent)
+    , m_icon(new QueuedIcon(this))
     , m_manager(manager)
 {
     resize(140, 108);
     m_menu = new QMenu;
     m_del = m_menu->addAction(text("ResourceMenu", "del"));
     connect(m_del, &QAction::triggered, this, &TemplateUI::OnCall_Del);
+    connect(m_icon, &QueuedIcon::taken, this, [this](const QImage &page) {
+        m_page = page.isNull() ? blankPage() : page;
+        update();
+    });
 }
 
 TemplateUI::~TemplateUI()
@@ -90,92 +122,43 @@ TemplateUI::~TemplateUI()
 void TemplateUI::setFilePath(const QString &path)
 {
     m_path = path;
-    m_asideOn = false;
     setToolTip(PlainText::toolTip(FileUtility::getNameFromPath(path)));
-    const QSize thumb(120, 88);
+    m_page = QImage();
+    m_icon->clear();
     m_locked = CFileOpen::isProtectedDocument(path);
     if (m_locked) {
-        m_page = lockPicture(thumb);
+        m_page = lockPicture(kThumb);
         return;
     }
+    // Reading and drawing a page costs what the page holds (long scribbles,
+    // large pictures, many texts): the grid shows at once and each cell asks
+    // for its page when it is first painted.
     const QScreen *screen = QGuiApplication::primaryScreen();
     const QSize desk = screen ? screen->virtualSize() : QSize(1920, 1080);
-    // Premultiplied, the board's own format: strokes are blended straight
-    // into its pixels, long ones over several cores.
-    QImage page(desk, QImage::Format_ARGB32_Premultiplied);
-    page.fill(Qt::white);
-    // Scaled once, smoothly: the cell repaints often and the page never
-    // changes, and thin strokes would vanish from a 16-fold reduction.
-    auto scaled = [thumb](const QImage &full) {
-        return full.scaled(thumb, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
-    };
-    std::unique_ptr<TPageAttr> first(CFileOpen::readFirstPage(path));
-    if (!first) {
-        m_page = scaled(page);
-        return;
-    }
-    QPainter painter(&page);
-    first->toDrawBK(&painter);
-    QList<FigureContainer *> *figures = first->getFCList();
-    if (PageFigures::strokePoints(*figures) < PageFigures::asidePoints()) {
-        first->toDrawElement(&painter, 0, nullptr, true);
-        painter.end();
-        m_page = scaled(page);
-        return;
-    }
-    painter.end();
-
-    // A long scribble takes a second or more at desktop size: it is drawn
-    // on a worker thread, and the cell shows the page's background until
-    // then. The worker owns the figures and the picture it draws on.
-    m_page = scaled(page);
-    struct Job
-    {
-        QImage page;
-        QList<FigureContainer *> figures;
-        ~Job() { qDeleteAll(figures); }
-    };
-    auto job = std::make_shared<Job>();
-    job->page = std::move(page);
-    job->figures = *figures;
-    figures->clear();
-    if (!m_aside) {
-        m_aside = new QFutureWatcher<QImage>(this);
-        connect(m_aside, &QFutureWatcher<QImage>::finished, this, [this] {
-            // A signal of a picture replaced by a newer one is let pass.
-            const QFuture<QImage> done = m_aside->future();
-            if (!m_asideOn || !done.isFinished())
-                return;
-            m_asideOn = false;
-            if (done.resultCount() > 0)
-                m_page = done.result();
-            update();
-        });
-    }
-    auto promise = std::make_shared<QPromise<QImage>>();
-    m_aside->setFuture(promise->future());
-    promise->start();
-    m_asideOn = true;
-    QThreadPool::globalInstance()->start([job, promise, scaled]() mutable {
-        QPainter onPage(&job->page);
-        PageFigures::draw(&onPage, job->figures, nullptr, true);
-        onPage.end();
-        promise->addResult(scaled(job->page));
-        job.reset();
-        promise->finish();
-    });
+    if (!m_icon->reset("template", path, desk, [path, desk] { return firstPagePicture(path, desk); }))
+        m_page = blankPage();
+    update();
 }
 
 bool TemplateUI::isRenderingAside() const
 {
-    return m_asideOn;
+    return m_icon->pending();
 }
 
 void TemplateUI::paintEvent(QPaintEvent *)
 {
     QPainter p(this);
     p.setRenderHint(QPainter::Antialiasing);
-    p.drawImage(QRect(10, 10, width() - 20, height() - 20), m_page);
+    const QRect thumb(10, 10, width() - 20, height() - 20);
+    if (m_page.isNull()) {
+        m_icon->request();
+        p.setRenderHint(QPainter::Antialiasing, false);
+        p.setPen(QColor(200, 204, 210));
+        p.setBrush(QColor(238, 240, 243));
+        p.drawRect(thumb.adjusted(0, 0, -1, -1));
+    } else {
+        p.drawImage(thumb, m_page);
+    }
     if (m_selected) {
         p.setRenderHint(QPainter::Antialiasing, false);
         p.setPen(QPen(QColor(255, 0, 0), 1));

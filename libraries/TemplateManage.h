@@ -1,6 +1,5 @@
 #pragma once
 
-#include <QFutureWatcher>
 #include <QImage>
 #include <QList>
 #include <QObject>
@@ -10,14 +9,17 @@
 class MenuBtn;
 class QAction;
 class QMenu;
+class QueuedIcon;
 class QTreeWidget;
 class QTreeWidgetItem;
 class ResourceArea;
 class TemplateManage;
 class TemplateMenu;
 
-// One lesson template of the grid: its first page as a 140 x 108 thumbnail.
-// A protected template shows a lock instead of its page.
+// One lesson template of the grid: its first page as a 140 x 108 thumbnail,
+// read and drawn by the render queue off the board's thread once the cell is
+// first shown (a light frame stands in until then). A protected template
+// shows a lock instead of its page.
 class TemplateUI : public QWidget
 {
     Q_OBJECT
@@ -30,10 +32,10 @@ public:
     void setSelect(bool selected) { m_selected = selected; }
 
     QString filePath() const { return m_path; }
-    // The first page at thumbnail size, as the cell shows it.
+    // The first page at thumbnail size, as the cell shows it; null until the
+    // render queue has made it.
     QImage picture() const { return m_page; }
-    // Whether the page is still being drawn on a worker thread (the cell
-    // shows its background meanwhile).
+    // Whether the page is still to come from the render queue.
     bool isRenderingAside() const;
     bool isSelected() const { return m_selected; }
     bool isLocked() const { return m_locked; }
@@ -58,8 +60,7 @@ private:
     QMenu *m_menu = nullptr;
     QAction *m_del = nullptr;
     QImage m_page; // the first page, already at thumbnail size
-    QFutureWatcher<QImage> *m_aside = nullptr;
-    bool m_asideOn = false;
+    QueuedIcon *m_icon = nullptr;
     TemplateManage *m_manager = nullptr;
 };
 

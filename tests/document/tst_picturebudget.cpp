@@ -1,25 +1,33 @@
 // Lessons of many large pictures open without decoding them, and a board
 // canvas painting them draws a cheap form at once, then the pictures at the
-// size shown once the render queue has made them, within its one budget.
+// size shown once the render queue has made them, within its one budget:
+// pictures of their own, and pictures held in the rich text of text objects.
 
 #include "document/CFileOpen.h"
 #include "document/CFileSave.h"
 #include "document/CFillAttributeClass.h"
 #include "document/FigureContainer.h"
+#include "document/FrameBudget.h"
+#include "document/LessonHtml.h"
+#include "document/LessonTextModel.h"
 #include "document/Photograph.h"
 #include "document/RenderQueue.h"
 #include "document/StoredPicture.h"
+#include "document/StringText.h"
 #include "document/TPageAttr.h"
 #include "document/TPageAttrList.h"
+#include "document/TextRecording.h"
 #include "services/CMultiLanguage.h"
 #include "tests/common/ProcessMemory.h"
 #include "tests/common/TestAppDir.h"
+#include "tests/common/TestTiming.h"
 
 #include <QBuffer>
 #include <QDataStream>
 #include <QFile>
 #include <QImageWriter>
 #include <QPainter>
+#include <QPicture>
 #include <QTemporaryDir>
 #include <QtTest>
 
@@ -27,13 +35,6 @@
 #include <ctime>
 
 namespace {
-
-qint64 threadCpuMs()
-{
-    timespec t{};
-    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
-    return qint64(t.tv_sec) * 1000 + t.tv_nsec / 1000000;
-}
 
 double peakMiB()
 {
@@ -71,6 +72,25 @@ QByteArray flatPng(const QSize &size, const QColor &colour)
     return bytes;
 }
 
+// A JPEG of one colour, as the board's writers store one: some 64 KiB for
+// 16 MiB of pixels at 2048 x 2048.
+QByteArray flatJpeg(const QSize &size, const QColor &colour)
+{
+    QImage image(size, QImage::Format_RGB32);
+    image.fill(colour);
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    QImageWriter writer(&buffer, "jpeg");
+    writer.write(image);
+    return bytes;
+}
+
+bool near(const QColor &a, const QColor &b, int by)
+{
+    return qAbs(a.red() - b.red()) <= by && qAbs(a.green() - b.green()) <= by && qAbs(a.blue() - b.blue()) <= by;
+}
+
 const QColor kPlaceholder(238, 240, 243);
 
 } // namespace
@@ -85,6 +105,7 @@ private slots:
     void lessonsOfLargePictures_data();
     void lessonsOfLargePictures();
     void sizesShownComeInSteps();
+    void textsHoldingLargePictures();
     void pictureFillsAndBackground();
 
 private:
@@ -294,6 +315,178 @@ void TestPictureBudget::lessonsOfLargePictures()
     queue.dropGroup(quintptr(page));
     QVERIFY(queue.waitForIdle(300000));
     QVERIFY(queue.usedBytes() < whole);
+}
+
+// A lesson of texts, each holding in its rich text a picture of 2048 x 2048
+// pixels (a JPEG of one colour, 64 KiB as Qt's writer stores it). Opening it decodes none of them;
+// the board's first paint lays the texts out from the pictures' sizes alone
+// and draws a light form of each picture's shape; the render queue makes the
+// pictures off this thread at the size the zoom shows them, and the paint
+// that follows shows them. Decoded whole while the texts were built, they
+// took the board's thread many seconds and 1.6 GiB.
+void TestPictureBudget::textsHoldingLargePictures()
+{
+    RenderQueue &queue = RenderQueue::instance();
+    queue.waitForIdle();
+    queue.clear();
+    const int count = 100;
+    const int columns = 10;
+    const QSize size(2048, 2048);
+
+    QList<QByteArray> jpegs;
+    QList<QString> htmls;
+    for (int i = 0; i < count; ++i) {
+        jpegs << flatJpeg(size, colourOf(i));
+        QVERIFY(!jpegs.last().isEmpty());
+        htmls << QStringLiteral("<p>Picture %1 <img src=\"data:image/jpeg;base64,%2\" /></p>")
+                     .arg(i)
+                     .arg(QString::fromLatin1(jpegs.last().toBase64()));
+    }
+    // Laid out as the editor laid it out in a frame the picture fits in; the
+    // recording only sets the text's size.
+    const QSize editFrame(2200, 2200);
+    QSize recorded;
+    {
+        const std::unique_ptr<QTextDocument> laid = TextRecording::layOut(htmls.first(), editFrame, QSizeF(0, 0));
+        QVERIFY(laid);
+        recorded = TextRecording::tightSize(laid.get());
+    }
+    QVERIFY2(recorded.width() > size.width() && recorded.height() > size.height(),
+             qPrintable(QStringLiteral("%1 x %2").arg(recorded.width()).arg(recorded.height())));
+    QVERIFY(queue.usedBytes() == 0 && queue.pendingJobs() == 0);
+    const QSizeF cell(recorded.width() + 40.0, recorded.height() + 40.0);
+    const auto topLeft = [&](int i) { return QPointF((i % columns) * cell.width(), (i / columns) * cell.height()); };
+    // The middle of a text: inside its picture, whatever the width of the
+    // words before it.
+    const QPointF middle(recorded.width() / 2.0, recorded.height() / 2.0);
+
+    const QString lesson = m_dir.filePath(QStringLiteral("texts.cdf"));
+    {
+        TPageAttrList doc;
+        auto *page = new TPageAttr(Qt::white);
+        for (int i = 0; i < count; ++i) {
+            auto *recording = new QPicture;
+            recording->setBoundingRect(QRect(QPoint(0, 0), recorded));
+            page->getFCList()->append(new FigureContainer(
+                new StringText(htmls.at(i), recording, float(topLeft(i).x()), float(topLeft(i).y()), editFrame)));
+        }
+        doc.AddPage(page);
+        CFileSave saver;
+        saver.toSetPageList(&doc);
+        QVERIFY(saver.toSaveCDF(lesson));
+    }
+    queue.waitForIdle();
+    queue.clear();
+    malloc_trim(0);
+    const double before = residentMiB();
+    resetPeak();
+
+    // The whole page on a board of 1920 x 1080, zoomed out to fit.
+    const double zoom = std::min(1920.0 / (columns * cell.width()), 1080.0 / ((count / columns) * cell.height()));
+    QImage canvas(1920, 1080, QImage::Format_ARGB32_Premultiplied);
+    TPageAttr *page = nullptr;
+    int waiting = 0;
+    auto paint = [&] {
+        bool due = false;
+        canvas.fill(Qt::white);
+        {
+            const FrameBudget::Frame frame{quintptr(page)};
+            const StoredPicture::ShownScope shown{quintptr(page)};
+            const FrameBudget::WaitingNoted noted{frame, &due};
+            QPainter painter(&canvas);
+            painter.scale(zoom, zoom);
+            page->toDrawElement(&painter, 0, nullptr, true);
+            waiting = frame.waiting();
+        }
+        return due;
+    };
+    const auto onCanvas = [&](int i) { return ((topLeft(i) + middle) * zoom).toPoint(); };
+
+    // Opening and the first paint: the pictures' sizes, never their pixels,
+    // on the board's thread.
+    const CpuTimer cpu;
+    const ThreadCpuTimer board;
+    TPageAttrList read;
+    CFileOpen opener;
+    opener.toSetPageList(&read);
+    QVERIFY(opener.OpenCdfFile(lesson));
+    QCOMPARE(read.getCount(), 1);
+    page = read.getPageAttr(0);
+    QCOMPARE(page->getFCList()->size(), count);
+    QCOMPARE(queue.usedBytes(), 0);
+    const quint64 placeholders = StoredPicture::placeholdersDrawn();
+    QVERIFY(paint());
+    const qint64 boardMs = board.elapsed();
+    const qint64 cpuMs = cpu.elapsed();
+    QVERIFY2(boardMs < 2000, qPrintable(QStringLiteral("%1 ms on the board's thread").arg(boardMs)));
+    QVERIFY2(cpuMs < 3000, qPrintable(QStringLiteral("%1 ms to open and paint").arg(cpuMs)));
+    // Drawn on the board's thread with a light form of each picture's shape,
+    // or, beyond the frame's budget, left to a picture of the whole text.
+    const int drawnHere = int(StoredPicture::placeholdersDrawn() - placeholders);
+    QCOMPARE(drawnHere + waiting, count);
+    QVERIFY2(drawnHere > 0, qPrintable(QStringLiteral("%1 texts drawn here").arg(drawnHere)));
+    QCOMPARE(canvas.pixelColor(onCanvas(0)), kPlaceholder);
+
+    // Made off this thread, at the size shown and within the budget; a
+    // canvas told of what waits paints again until nothing does.
+    int paints = 1;
+    for (bool due = true; due && paints < 6; ++paints) {
+        QVERIFY(queue.waitForIdle(300000));
+        QCoreApplication::processEvents();
+        due = paint();
+    }
+    QVERIFY2(paints < 6, "the pictures never came");
+    QVERIFY(queue.usedBytes() <= queue.budgetBytes());
+    // Each at the size shown: far less than a sixteenth of its 16 MiB.
+    QVERIFY2(queue.usedBytes() < qint64(count) * 1024 * 1024,
+             qPrintable(QStringLiteral("%1 bytes kept").arg(queue.usedBytes())));
+    const double peak = peakMiB() - before;
+    QVERIFY2(peak < 512, qPrintable(QStringLiteral("%1 MiB at the peak").arg(peak)));
+    for (int i = 0; i < count; ++i) {
+        const QColor c = canvas.pixelColor(onCanvas(i));
+        QVERIFY2(near(c, colourOf(i), 6), qPrintable(QStringLiteral("picture %1 shows %2").arg(i).arg(c.name())));
+    }
+
+    // Outside a board canvas (an export), a text draws its picture at once.
+    queue.waitForIdle();
+    queue.clear();
+    {
+        QImage out(400, 400, QImage::Format_ARGB32_Premultiplied);
+        out.fill(Qt::white);
+        QPainter painter(&out);
+        const double scale = 300.0 / recorded.width();
+        painter.scale(scale, scale);
+        painter.translate(-topLeft(7));
+        page->getFCList()->at(7)->toDraw(&painter, false, nullptr);
+        painter.end();
+        QVERIFY(near(out.pixelColor((middle * scale).toPoint()), colourOf(7), 6));
+    }
+
+    // Saved and opened again, every text holds its picture's bytes as they were.
+    const QString again = m_dir.filePath(QStringLiteral("texts-again.cdf"));
+    {
+        CFileSave saver;
+        saver.toSetPageList(&read);
+        QVERIFY(saver.toSaveCDF(again));
+    }
+    TPageAttrList reread;
+    CFileOpen reopener;
+    reopener.toSetPageList(&reread);
+    QVERIFY(reopener.OpenCdfFile(again));
+    QCOMPARE(reread.getCount(), 1);
+    QList<FigureContainer *> *texts = reread.getPageAttr(0)->getFCList();
+    QCOMPARE(texts->size(), count);
+    for (int i = 0; i < count; ++i) {
+        auto *text = dynamic_cast<StringText *>(texts->at(i)->getBaseFigure(false));
+        QVERIFY(text);
+        QCOMPARE(text->getHtmlStr(), htmls.at(i));
+        const LessonHtml::Model model = LessonHtml::read(text->getHtmlStr());
+        QCOMPARE(int(model.pictures.size()), 1);
+        QCOMPARE(model.pictures.front().image.bytes(), jpegs.at(i));
+        QCOMPARE(model.pictures.front().image.size(), size);
+    }
+    queue.waitForIdle();
+    queue.clear();
 }
 
 void TestPictureBudget::sizesShownComeInSteps()

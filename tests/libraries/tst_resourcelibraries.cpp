@@ -1,6 +1,7 @@
 #include "services/PlainText.h"
+#include "document/CFileOpen.h"
 #include "document/CFileSave.h"
-#include "document/PageFigures.h"
+#include "document/RenderQueue.h"
 #include "document/TPageAttr.h"
 #include "document/TPageAttrList.h"
 #include "libraries/LibraryBoard.h"
@@ -14,6 +15,7 @@
 #include "tests/common/DrawCostLessons.h"
 #include "tests/common/ModalScript.h"
 #include "tests/common/TestAppDir.h"
+#include "tests/common/TestTiming.h"
 
 #include <QDataStream>
 #include <QDir>
@@ -24,6 +26,7 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QMimeData>
+#include <QScreen>
 #include <QTemporaryDir>
 #include <QTreeWidget>
 #include <QtTest>
@@ -790,8 +793,12 @@ void TestResourceLibraries::templateGridAndLock()
     QVERIFY(locked->isLocked());
     QVERIFY(!open->isLocked());
 
-    // The open template shows its red page; the locked one never does.
+    // The open template shows its red page once the render queue has made
+    // it; the locked one never does.
     QImage shot(140, 108, QImage::Format_ARGB32);
+    shot.fill(Qt::white);
+    open->render(&shot);
+    QTRY_VERIFY(!open->isRenderingAside());
     shot.fill(Qt::white);
     open->render(&shot);
     QCOMPARE(QColor(shot.pixel(70, 54)), QColor(200, 30, 30));
@@ -819,11 +826,14 @@ void TestResourceLibraries::templateGridAndLock()
 }
 
 // A template holding a long scribble takes a second or more to draw at
-// desktop size: the cell draws it on a worker thread and shows the page's
-// background meanwhile; the picture that comes is the one drawing it here
-// gives, to the pixel.
+// desktop size, and one of many large pictures or texts as long: a cell is
+// made at once and shows a light frame, its page is read and drawn by the
+// render queue once the cell is first shown, and the picture that comes is
+// the page drawn whole at desktop size, to the pixel.
 void TestResourceLibraries::longScribbleTemplateDrawsAside()
 {
+    RenderQueue::instance().waitForIdle();
+    RenderQueue::instance().clear();
     const QString path = m_dir->filePath("scribble.cdf");
     {
         TPageAttrList doc;
@@ -835,21 +845,41 @@ void TestResourceLibraries::longScribbleTemplateDrawsAside()
         saver.toSetPageList(&doc);
         QVERIFY(saver.toSaveCDF(path));
     }
-    const qint64 was = PageFigures::setAsidePoints(std::numeric_limits<qint64>::max());
-    TemplateUI here(nullptr, nullptr);
-    here.setFilePath(path);
-    QVERIFY(!here.isRenderingAside());
-    const QImage drawnHere = here.picture();
+    const QScreen *screen = QGuiApplication::primaryScreen();
+    QImage whole(screen ? screen->virtualSize() : QSize(1920, 1080), QImage::Format_ARGB32_Premultiplied);
+    whole.fill(Qt::white);
+    {
+        std::unique_ptr<TPageAttr> first(CFileOpen::readFirstPage(path));
+        QVERIFY(first);
+        QPainter painter(&whole);
+        first->toDrawBK(&painter);
+        first->toDrawElement(&painter, 0, nullptr, true);
+    }
+    const QImage drawnWhole = whole.scaled(QSize(120, 88), Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
 
-    PageFigures::setAsidePoints(1000);
-    TemplateUI aside(nullptr, nullptr);
-    aside.setFilePath(path);
-    QVERIFY(aside.isRenderingAside());
-    QCOMPARE(QColor(aside.picture().pixel(2, 2)), QColor(230, 240, 200));
-    QVERIFY(aside.picture() != drawnHere);
-    QTRY_VERIFY(!aside.isRenderingAside());
-    QCOMPARE(aside.picture(), drawnHere);
-    PageFigures::setAsidePoints(was);
+    const ThreadCpuTimer board;
+    TemplateUI cell(nullptr, nullptr);
+    cell.setFilePath(path);
+    QVERIFY(cell.isRenderingAside());
+    QVERIFY(cell.picture().isNull());
+    // Nothing is asked for until the cell is shown.
+    QCOMPARE(RenderQueue::instance().pendingJobs(), 0);
+    QImage shot(140, 108, QImage::Format_ARGB32);
+    shot.fill(Qt::white);
+    cell.render(&shot);
+    QCOMPARE(QColor(shot.pixel(70, 54)), QColor(238, 240, 243));
+    QVERIFY2(board.elapsed() < 500, qPrintable(QStringLiteral("%1 ms on the board's thread").arg(board.elapsed())));
+    QTRY_VERIFY_WITH_TIMEOUT(!cell.isRenderingAside(), 60000);
+    QCOMPARE(cell.picture(), drawnWhole);
+    shot.fill(Qt::white);
+    cell.render(&shot);
+    QCOMPARE(QColor(shot.pixel(12, 12)), QColor(230, 240, 200));
+
+    // A second cell of the same template takes the page made.
+    TemplateUI again(nullptr, nullptr);
+    again.setFilePath(path);
+    QVERIFY(!again.isRenderingAside());
+    QCOMPARE(again.picture(), drawnWhole);
 }
 
 QTEST_MAIN(TestResourceLibraries)
