@@ -363,7 +363,10 @@ QImage *CFillAttributeClass::getPicFillImage() const
 {
     if (!picture && !stored.isNull()) {
         picture = new QImage(stored.image());
-        stored = StoredPicture();
+        // Bytes that could not be had as they were read stay where they
+        // are, so that writing the fill fails rather than storing nothing.
+        if (!picture->isNull() || !stored.inFile())
+            stored = StoredPicture();
         if (fillStyle == 3)
             pictureBrush = new QBrush(*picture);
     }
@@ -391,7 +394,7 @@ void CFillAttributeClass::drawPicture(QPainter *painter, const QPointF &at) cons
 
 void CFillAttributeClass::writePicture(QDataStream *stream) const
 {
-    if (picture)
+    if (picture && stored.isNull())
         DocStream::writeImage(stream, *picture);
     else
         stored.write(stream);

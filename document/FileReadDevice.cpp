@@ -2,10 +2,34 @@
 
 #include "services/FileUtility.h"
 
+#include <cerrno>
 #include <cstring>
+#include <fcntl.h>
+#include <unistd.h>
 
 namespace {
 constexpr qint64 kBlock = 1 << 20;
+}
+
+StoredFile::~StoredFile()
+{
+    if (m_fd >= 0)
+        ::close(m_fd);
+}
+
+bool StoredFile::readAt(qint64 offset, char *to, qint64 length) const
+{
+    while (length > 0) {
+        const ssize_t got = ::pread(m_fd, to, size_t(qMin<qint64>(length, 1 << 30)), off_t(offset));
+        if (got < 0 && errno == EINTR)
+            continue;
+        if (got <= 0)
+            return false;
+        to += got;
+        offset += got;
+        length -= got;
+    }
+    return true;
 }
 
 FileReadDevice::FileReadDevice(const QString &path)
@@ -36,6 +60,7 @@ void FileReadDevice::close()
         return;
     QIODevice::close();
     m_file.close();
+    m_stored.reset();
     m_block = QByteArray();
     m_blockSize = 0;
 }
@@ -46,6 +71,17 @@ bool FileReadDevice::seek(qint64 pos)
         return false;
     m_pos = pos;
     return QIODevice::seek(pos);
+}
+
+std::shared_ptr<const StoredFile> FileReadDevice::storedFile()
+{
+    if (!m_stored && isOpen()) {
+        // A descriptor of its own: the device's goes when the device does.
+        const int fd = ::fcntl(m_file.handle(), F_DUPFD_CLOEXEC, 0);
+        if (fd >= 0)
+            m_stored = std::make_shared<const StoredFile>(fd);
+    }
+    return m_stored;
 }
 
 bool FileReadDevice::fill()

@@ -116,7 +116,9 @@ PictureReader::Info walkPng(const Take &take, qint64 budget, QByteArray *kept)
         } else if ((type.at(0) & 0x20) == 0) {
             return info; // a critical chunk no decoder here knows
         }
-        if (keep) {
+        // Nothing but the header is looked into: with nothing to keep, the
+        // rest is passed over.
+        if (keep && (kept || isHeader)) {
             QByteArray chunk(8 + whole, Qt::Uninitialized);
             std::memcpy(chunk.data(), head, 8);
             if (!take(chunk.data() + 8, whole))
@@ -957,6 +959,61 @@ bool PictureReader::readStored(QDataStream *stream, QImage *image)
 bool PictureReader::withinBounds(const QSize &size)
 {
     return sizeStatus(size.width(), size.height()) == Status::Ok;
+}
+
+bool PictureReader::walkStoredBytes(QDataStream *stream, qint64 *offset, qint64 *length, Info *info,
+                                    const Seen &seen)
+{
+    *offset = 0;
+    *length = 0;
+    *info = Info();
+    if (!DocStream::ok(stream))
+        return false;
+    qint32 marker = 0;
+    *stream >> marker;
+    if (!DocStream::ok(stream))
+        return false;
+    if (marker == 0) {
+        info->status = Status::Ok;
+        return true;
+    }
+    QIODevice *device = stream->device();
+    if (!device || device->isSequential())
+        return DocStream::require(stream, false);
+    const qint64 start = device->pos();
+    char signature[8];
+    if (stream->readRawData(signature, 8) != 8 || std::memcmp(signature, kPngSignature, 8) != 0)
+        return DocStream::require(stream, false);
+    seen(signature, 8);
+    const qint64 left = DocStream::bytesLeft(stream);
+    const qint64 budget = left >= MaxBytes ? MaxBytes : left + 8;
+    // Every byte passes `seen` once, through one small piece of memory.
+    QByteArray piece(64 * 1024, Qt::Uninitialized);
+    Take pass = [stream, &seen, &piece](char *to, qint64 n) {
+        if (to) {
+            if (stream->readRawData(to, int(n)) != n)
+                return false;
+            seen(to, n);
+            return true;
+        }
+        while (n > 0) {
+            const int step = int(qMin<qint64>(n, piece.size()));
+            if (stream->readRawData(piece.data(), step) != step)
+                return false;
+            seen(piece.constData(), step);
+            n -= step;
+        }
+        return true;
+    };
+    *info = walkPng(pass, budget, nullptr);
+    if (info->status != Status::Ok)
+        return DocStream::require(stream, false);
+    const qint64 end = device->pos();
+    if (end - start <= 8 || end - start > MaxBytes)
+        return DocStream::require(stream, false);
+    *offset = start;
+    *length = end - start;
+    return DocStream::ok(stream);
 }
 
 bool PictureReader::readStoredBytes(QDataStream *stream, QByteArray *bytes, Info *info)

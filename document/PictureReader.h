@@ -5,6 +5,8 @@
 #include <QSize>
 #include <QString>
 
+#include <functional>
+
 class QDataStream;
 class QMovie;
 class QObject;
@@ -111,6 +113,13 @@ public:
     // found. On a device that can seek, the picture is walked, then read in
     // one piece of its known length.
     static bool readStoredBytes(QDataStream *stream, QByteArray *bytes, Info *info);
+    // The same record on a device that can seek, walked and left where it
+    // lies: `offset` and `length` say where on the device the PNG is (both 0
+    // for no picture), and every byte of it passes `seen` once, in order,
+    // as the walk reads it. False on damage, as above.
+    using Seen = std::function<void(const char *data, qint64 size)>;
+    static bool walkStoredBytes(QDataStream *stream, qint64 *offset, qint64 *length, Info *info,
+                                const Seen &seen);
 
 
     // A picture that came through the clipboard or a drop as pixels already:

@@ -1,8 +1,11 @@
 #include "document/StoredPicture.h"
 
 #include "document/DocStream.h"
+#include "document/DocumentLog.h"
+#include "document/FileReadDevice.h"
 #include "document/RecordDigest.h"
 #include "document/RenderQueue.h"
+#include "services/SafeSaveFile.h"
 
 #include <QCoreApplication>
 #include <QDataStream>
@@ -12,6 +15,7 @@
 #include <QThread>
 
 #include <cmath>
+#include <zlib.h>
 
 namespace {
 
@@ -43,15 +47,75 @@ QImage asPixmapWas(const QImage &stored)
     return image;
 }
 
+// A digest of a picture's bytes, taken as they pass by: the CRC-32 of every
+// 64 KiB (cheap enough to take while a lesson is read), and two independent
+// hashes of those. The key names the content, so the same picture pasted
+// eight times is made once, and two pictures never share a key by chance;
+// it is taken alike from memory and from a file, so a picture read from a
+// lesson and a copy of it share it, and bytes fetched again are checked
+// against it.
+class BytesDigest
+{
+public:
+    void add(const char *data, qint64 size)
+    {
+        m_size += size;
+        while (size > 0) {
+            const qint64 n = qMin(size, kWindow - m_inWindow);
+            m_crc = crc32(m_crc, reinterpret_cast<const Bytef *>(data), uInt(n));
+            m_inWindow += n;
+            data += n;
+            size -= n;
+            if (m_inWindow == kWindow)
+                endWindow();
+        }
+    }
+
+    QByteArray id()
+    {
+        if (m_inWindow > 0)
+            endWindow();
+        const size_t bytes = size_t(m_crcs.size()) * sizeof(quint32);
+        const size_t a = qHashBits(m_crcs.constData(), bytes, 0x51ed270b);
+        const size_t b = qHashBits(m_crcs.constData(), bytes, 0x2545f491);
+        return QByteArray("picture:") + QByteArray::number(quint64(a), 16) + '.'
+            + QByteArray::number(quint64(b), 16) + '.' + QByteArray::number(m_size, 16);
+    }
+
+private:
+    static constexpr qint64 kWindow = 64 * 1024;
+
+    void endWindow()
+    {
+        m_crcs.append(quint32(m_crc));
+        m_crc = crc32(0, nullptr, 0);
+        m_inWindow = 0;
+    }
+
+    QList<quint32> m_crcs;
+    uLong m_crc = crc32(0, nullptr, 0);
+    qint64 m_inWindow = 0;
+    qint64 m_size = 0;
+};
+
 QByteArray idOfBytes(const QByteArray &bytes)
 {
-    // Two independent hashes of every byte: the key names the content, so
-    // the same picture pasted eight times is made once, and two pictures
-    // never share a key by chance.
-    const size_t a = qHashBits(bytes.constData(), size_t(bytes.size()), 0x51ed270b);
-    const size_t b = qHashBits(bytes.constData(), size_t(bytes.size()), 0x2545f491);
-    return QByteArray("picture:") + QByteArray::number(quint64(a), 16) + '.' + QByteArray::number(quint64(b), 16)
-        + '.' + QByteArray::number(bytes.size(), 16);
+    BytesDigest digest;
+    digest.add(bytes.constData(), bytes.size());
+    return digest.id();
+}
+
+// The bytes where a picture read from a lesson lies, when they still are
+// what was read there.
+bool fetchFrom(const StoredFile &file, qint64 offset, qint64 length, const QByteArray &id, QByteArray *bytes)
+{
+    QByteArray whole(length, Qt::Uninitialized);
+    if (!file.readAt(offset, whole.data(), length) || idOfBytes(whole) != id) {
+        bytes->clear();
+        return false;
+    }
+    *bytes = std::move(whole);
+    return true;
 }
 
 } // namespace
@@ -72,6 +136,7 @@ StoredPicture StoredPicture::fromBytes(const QByteArray &bytes, PictureReader::K
     if (info.status != PictureReader::Status::Ok || info.size.isEmpty())
         return picture;
     picture.m_bytes = bytes;
+    picture.m_length = bytes.size();
     picture.m_kind = kind;
     picture.m_size = info.size;
     picture.m_id = idOfBytes(bytes);
@@ -95,43 +160,113 @@ StoredPicture StoredPicture::fromFile(const QString &path, PictureReader::Status
     return pixels.isNull() ? StoredPicture() : StoredPicture(pixels);
 }
 
+bool StoredPicture::fetch(QByteArray *bytes) const
+{
+    if (!m_file) {
+        *bytes = m_bytes;
+        return true;
+    }
+    return fetchFrom(*m_file, m_offset, m_length, m_id, bytes);
+}
+
 bool StoredPicture::read(QDataStream *stream, bool asPixmap)
 {
     *this = StoredPicture();
-    QByteArray bytes;
     PictureReader::Info info;
-    if (!PictureReader::readStoredBytes(stream, &bytes, &info))
-        return false;
-    if (bytes.isEmpty())
-        return true;
-    m_bytes = std::move(bytes);
+    if (auto *file = dynamic_cast<FileReadDevice *>(stream->device())) {
+        // Read once, as the walk goes: the bytes stay in the file, and are
+        // fetched from it where they are needed.
+        BytesDigest digest;
+        qint64 offset = 0, length = 0;
+        if (!PictureReader::walkStoredBytes(stream, &offset, &length, &info,
+                                            [&digest](const char *data, qint64 size) { digest.add(data, size); }))
+            return false;
+        if (length == 0)
+            return true;
+        m_file = file->storedFile();
+        if (!m_file)
+            return DocStream::require(stream, false);
+        m_offset = offset;
+        m_length = length;
+        m_id = digest.id();
+    } else {
+        QByteArray bytes;
+        if (!PictureReader::readStoredBytes(stream, &bytes, &info))
+            return false;
+        if (bytes.isEmpty())
+            return true;
+        m_bytes = std::move(bytes);
+        m_length = m_bytes.size();
+        m_id = idOfBytes(m_bytes);
+    }
     m_kind = PictureReader::Kind::Png;
     m_size = info.size;
-    m_id = idOfBytes(m_bytes);
     m_asPixmap = asPixmap;
     return true;
 }
 
 void StoredPicture::write(QDataStream *stream) const
 {
-    if (!m_pixels.isNull() || m_bytes.isEmpty() || m_kind != PictureReader::Kind::Png) {
-        DocStream::writeImage(stream, m_pixels.isNull() && !m_bytes.isEmpty() ? image() : m_pixels);
+    // Only bytes kept in memory can be of another kind than PNG.
+    if (!m_pixels.isNull() || m_length == 0 || m_kind != PictureReader::Kind::Png) {
+        DocStream::writeImage(stream, m_pixels.isNull() && m_length > 0 ? image() : m_pixels);
         return;
     }
     if (RecordDigest::isDigesting(stream)) {
-        *stream << quint64(qHashBits(m_bytes.constData(), size_t(m_bytes.size()), 0x51ed270b));
+        *stream << quint64(qHashBits(m_id.constData(), size_t(m_id.size()), 0x51ed270b));
         return;
     }
     // Unchanged, so written back exactly as it was read.
+    if (!m_file) {
+        *stream << qint32(1);
+        stream->writeRawData(m_bytes.constData(), int(m_bytes.size()));
+        return;
+    }
+    auto *saving = dynamic_cast<SafeSaveFile *>(stream->device());
+    const auto refused = [stream, saving]() {
+        // Nothing else goes in its place: the stream says so, and a save
+        // fails for this reason.
+        qCWarning(lcDocument) << "a picture's lesson file has changed since it was opened";
+        if (saving)
+            saving->failSource();
+        stream->setStatus(QDataStream::WriteFailed);
+    };
+    if (!saving) {
+        // Whatever reads this stream gets the bytes whole and right, or none.
+        QByteArray bytes;
+        if (!fetch(&bytes))
+            return refused();
+        *stream << qint32(1);
+        stream->writeRawData(bytes.constData(), int(bytes.size()));
+        return;
+    }
+    // Into a file being saved, copied through a block at a time; the save
+    // fails, and the file under its name stays as it was, when the bytes
+    // turn out not to be those read.
     *stream << qint32(1);
-    stream->writeRawData(m_bytes.constData(), int(m_bytes.size()));
+    QByteArray block(qMin<qint64>(m_length, 1 << 20), Qt::Uninitialized);
+    BytesDigest digest;
+    for (qint64 done = 0; done < m_length;) {
+        const qint64 n = qMin<qint64>(block.size(), m_length - done);
+        if (!m_file->readAt(m_offset + done, block.data(), n))
+            break;
+        digest.add(block.constData(), n);
+        if (stream->writeRawData(block.constData(), int(n)) != n)
+            return;
+        done += n;
+    }
+    if (digest.id() != m_id)
+        refused();
 }
 
 QImage StoredPicture::image() const
 {
-    if (!m_pixels.isNull() || m_bytes.isEmpty())
+    if (!m_pixels.isNull() || m_length == 0)
         return m_pixels;
-    const QImage decoded = PictureReader::decode(m_bytes, m_kind);
+    QByteArray bytes;
+    if (!fetch(&bytes))
+        return QImage();
+    const QImage decoded = PictureReader::decode(bytes, m_kind);
     return m_asPixmap ? asPixmapWas(decoded) : decoded;
 }
 
@@ -194,10 +329,19 @@ QImage StoredPicture::shownPixels(const QSizeF &shown, bool wait, quintptr group
     if (ready.isNull()) {
         // A copy of what the picture is made from: the job never sees the
         // figure, which may change or go meanwhile.
-        RenderQueue::Job job = [bytes = m_bytes, kind = m_kind, pixels = m_pixels, at]() -> QImage {
+        // Bytes that lie in a lesson file are fetched by the job, off the
+        // board's thread; when they are not what was read there, nothing is
+        // made and the cheap form stays.
+        RenderQueue::Job job = [bytes = m_bytes, file = m_file, offset = m_offset, length = m_length, id = m_id,
+                                kind = m_kind, pixels = m_pixels, at]() -> QImage {
             if (!pixels.isNull())
                 return pixels.size() == at ? pixels : pixels.scaled(at, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
-            return PictureReader::decodeScaled(bytes, kind, at);
+            if (!file)
+                return PictureReader::decodeScaled(bytes, kind, at);
+            QByteArray fetched;
+            if (!fetchFrom(*file, offset, length, id, &fetched))
+                return QImage();
+            return PictureReader::decodeScaled(fetched, kind, at);
         };
         if (!wait) {
             queue.request(key, std::move(job), group);

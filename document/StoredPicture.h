@@ -9,8 +9,11 @@
 
 #include <QtGlobal>
 
+#include <memory>
+
 class QDataStream;
 class QPainter;
+class StoredFile;
 
 // A picture a lesson holds, as it is stored: the bytes read from the lesson
 // (or a picture file) are kept as they came and written back unchanged, and
@@ -18,6 +21,14 @@ class QPainter;
 // the render queue, within its one memory budget. A picture made by the
 // program itself (a paste of pixels, an edit) holds its pixels instead and
 // is encoded when it is written.
+//
+// A picture read from a lesson file keeps only where its bytes lie in that
+// file (kept open, see StoredFile) and a digest of them taken as the open
+// walked past them, so a lesson of many photographs costs no memory for
+// them until they are shown. Bytes fetched later that no longer match the
+// digest (the file was changed in place meanwhile) are refused: the picture
+// is drawn in its cheap form and cannot be written, so that a save fails
+// rather than storing something else in its place.
 class StoredPicture
 {
 public:
@@ -35,12 +46,20 @@ public:
     bool isNull() const { return m_size.isEmpty(); }
     QSize size() const { return m_size; }
     bool holdsPixels() const { return !m_pixels.isNull(); }
-    const QByteArray &bytes() const { return m_bytes; }
+    // The stored bytes: false when they cannot be had whole and as they
+    // were read (the lesson file they lie in has changed).
+    bool fetch(QByteArray *bytes) const;
+    // Whether the bytes lie in a lesson file rather than in memory.
+    bool inFile() const { return bool(m_file); }
 
     // The record a picture is stored as (a 32-bit marker, then a PNG).
-    // Reading keeps the bytes; `asPixmap` marks a picture older lessons held
-    // as a pixmap, which is shown as 32-bit with its transparency.
+    // Reading keeps the bytes (read from a lesson file: where they lie);
+    // `asPixmap` marks a picture older lessons held as a pixmap, which is
+    // shown as 32-bit with its transparency.
     bool read(QDataStream *stream, bool asPixmap = false);
+    // Writes the record. When the stored bytes cannot be fetched as they
+    // were read, the stream is marked as failed (and a file being saved
+    // says why), and no other bytes stand in for them.
     void write(QDataStream *stream) const;
 
     // Every pixel, decoded now on the calling thread: for edits and for
@@ -99,6 +118,10 @@ private:
     QByteArray keyFor(const QSize &size) const;
 
     QByteArray m_bytes;
+    // Where the bytes lie when they were not kept in memory.
+    std::shared_ptr<const StoredFile> m_file;
+    qint64 m_offset = 0;
+    qint64 m_length = 0;
     PictureReader::Kind m_kind = PictureReader::Kind::None;
     QImage m_pixels;
     QSize m_size{0, 0};

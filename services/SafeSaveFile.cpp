@@ -292,6 +292,15 @@ void SafeSaveFile::fail(int error)
     m_failed = true;
 }
 
+void SafeSaveFile::failSource()
+{
+    if (!m_failed)
+        setErrorString(QStringLiteral("what was to be written could not be read whole"));
+    if (m_problem == NoProblem)
+        m_problem = SourceUnreadable;
+    m_failed = true;
+}
+
 bool SafeSaveFile::writeOut(const char *data, qint64 len)
 {
     while (len > 0) {

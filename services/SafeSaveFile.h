@@ -45,6 +45,9 @@ public:
         FolderNotWritable,
         FileReadOnly,
         DiskFull,
+        // What was to be written could not be read whole as it was (a
+        // picture whose lesson file was changed by another program).
+        SourceUnreadable,
         OtherProblem,
     };
 
@@ -84,6 +87,10 @@ public:
     // Whether `name` (a name within a folder) has the form of this class's
     // temporary files.
     static bool isTemporaryName(const char *name);
+
+    // Fails the save for what was to be written rather than for the disk:
+    // nothing more is taken and the name keeps what it held.
+    void failSource();
 
     // True when every byte handed to write() was taken so far.
     bool allWritten() const { return isOpen() && !m_failed; }

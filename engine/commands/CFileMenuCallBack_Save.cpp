@@ -80,6 +80,9 @@ QString CFileMenuCallBack::saveFailedText(const QString &path)
     case SafeSaveFile::DiskFull:
         key = QStringLiteral("saveFailedDiskFull");
         break;
+    case SafeSaveFile::SourceUnreadable:
+        key = QStringLiteral("saveFailedPictureChanged");
+        break;
     case SafeSaveFile::NoProblem:
     case SafeSaveFile::OtherProblem:
         key = QStringLiteral("saveFailed");

@@ -180,7 +180,9 @@ void TestPictureBudget::bytesKeptAsRead()
             QCOMPARE(seq.readRawData(rest, 5), 5);
             QCOMPARE(QByteArray(rest, 5), QByteArray("after"));
         }
-        QCOMPARE(picture.bytes(), png);
+        QByteArray kept;
+        QVERIFY(picture.fetch(&kept));
+        QCOMPARE(kept, png);
         QCOMPARE(picture.size(), QSize(40, 30));
         QVERIFY(!picture.holdsPixels());
         if (seekable) {
