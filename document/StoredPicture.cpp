@@ -95,6 +95,32 @@ StoredPicture StoredPicture::fromFile(const QString &path, PictureReader::Status
     return pixels.isNull() ? StoredPicture() : StoredPicture(pixels);
 }
 
+StoredPicture StoredPicture::importFile(const QString &path, PictureReader::Status *status)
+{
+    PictureReader::Kind kind = PictureReader::Kind::None;
+    QByteArray bytes;
+    *status = PictureReader::readFile(path, &kind, &bytes);
+    if (*status != PictureReader::Status::Ok)
+        return StoredPicture();
+    *status = PictureReader::inspect(bytes, kind).status;
+    if (*status == PictureReader::Status::Ok) {
+        PictureReader::Status decoded = PictureReader::Status::Ok;
+        StoredPicture picture = kind == PictureReader::Kind::Png
+                                    ? fromBytes(bytes, kind, &decoded)
+                                    : StoredPicture(PictureReader::decode(bytes, kind, &decoded));
+        // Walked well but did not decode.
+        if (picture.isNull())
+            *status = PictureReader::Status::Unreadable;
+        return picture;
+    }
+    if (*status != PictureReader::Status::TooCostly)
+        return StoredPicture();
+    StoredPicture reduced(PictureReader::decodeScaled(bytes, kind, QSize(), status));
+    if (reduced.isNull() && *status == PictureReader::Status::Ok)
+        *status = PictureReader::Status::Unreadable;
+    return reduced;
+}
+
 bool StoredPicture::read(QDataStream *stream, bool asPixmap)
 {
     *this = StoredPicture();
