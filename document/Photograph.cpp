@@ -28,6 +28,15 @@ Photograph::Photograph(QString path, float x, float y, PictureReader::Status *st
     FHeight = FPicture.size().height();
 }
 
+Photograph::Photograph(StoredPicture picture, float x, float y)
+    : FPicture(std::move(picture))
+{
+    FX = x;
+    FY = y;
+    FWidth = FPicture.size().width();
+    FHeight = FPicture.size().height();
+}
+
 Photograph::~Photograph() = default;
 
 float Photograph::getWidth() const

@@ -16,6 +16,8 @@ public:
     // Read as the kind its suffix names; a file refused leaves an empty
     // picture, with the reason in `status`.
     Photograph(QString path, float x, float y, PictureReader::Status *status = nullptr);
+    // A picture already read (StoredPicture::importFile), at its own size.
+    Photograph(StoredPicture picture, float x, float y);
     ~Photograph() override;
 
     // Every pixel, decoded now: for edits and exports. Painting never

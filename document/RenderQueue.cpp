@@ -145,6 +145,33 @@ QImage RenderQueue::makeNow(const QByteArray &key, const Job &job)
     return image;
 }
 
+void RenderQueue::runAside(std::function<void()> work, QObject *context, std::function<void()> done)
+{
+    {
+        QMutexLocker locker(&m_lock);
+        ++m_inFlight;
+    }
+    // Ahead of the pictures queued for a page: the teacher waits for this.
+    m_pool.start(
+        [this, context, work = std::move(work), done = std::move(done)] {
+            struct Done
+            {
+                RenderQueue *queue;
+                QObject *context;
+                std::function<void()> done;
+                ~Done()
+                {
+                    QMetaObject::invokeMethod(context, done, Qt::QueuedConnection);
+                    QMutexLocker locker(&queue->m_lock);
+                    if (--queue->m_inFlight == 0)
+                        queue->m_idle.wakeAll();
+                }
+            } ended{this, context, done};
+            work();
+        },
+        1);
+}
+
 bool RenderQueue::waitForIdle(int msecs)
 {
     // Counted by the queue itself rather than asked of the pool: the pool's

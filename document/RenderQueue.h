@@ -59,6 +59,14 @@ public:
     // must be whole now and is already off the board's thread (an export).
     QImage makeNow(const QByteArray &key, const Job &job);
 
+    // Runs `work` on one of the queue's workers, ahead of the pictures
+    // queued for showing, and calls `done` on the thread of `context` when
+    // it has ended (however it ended); `context` must live until then. For
+    // work the board waits for whole without stopping (a picture file
+    // coming in); it keeps nothing in the cache, but counts as a job for
+    // waitForIdle and drain.
+    void runAside(std::function<void()> work, QObject *context, std::function<void()> done);
+
     // Waits until no job is queued or running; false when `msecs` passed
     // first. For exports, tests and benchmarks.
     bool waitForIdle(int msecs = -1);

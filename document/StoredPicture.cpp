@@ -169,6 +169,32 @@ bool StoredPicture::fetch(QByteArray *bytes) const
     return fetchFrom(*m_file, m_offset, m_length, m_id, bytes);
 }
 
+StoredPicture StoredPicture::importFile(const QString &path, PictureReader::Status *status)
+{
+    PictureReader::Kind kind = PictureReader::Kind::None;
+    QByteArray bytes;
+    *status = PictureReader::readFile(path, &kind, &bytes);
+    if (*status != PictureReader::Status::Ok)
+        return StoredPicture();
+    *status = PictureReader::inspect(bytes, kind).status;
+    if (*status == PictureReader::Status::Ok) {
+        PictureReader::Status decoded = PictureReader::Status::Ok;
+        StoredPicture picture = kind == PictureReader::Kind::Png
+                                    ? fromBytes(bytes, kind, &decoded)
+                                    : StoredPicture(PictureReader::decode(bytes, kind, &decoded));
+        // Walked well but did not decode.
+        if (picture.isNull())
+            *status = PictureReader::Status::Unreadable;
+        return picture;
+    }
+    if (*status != PictureReader::Status::TooCostly)
+        return StoredPicture();
+    StoredPicture reduced(PictureReader::decodeScaled(bytes, kind, QSize(), status));
+    if (reduced.isNull() && *status == PictureReader::Status::Ok)
+        *status = PictureReader::Status::Unreadable;
+    return reduced;
+}
+
 bool StoredPicture::read(QDataStream *stream, bool asPixmap)
 {
     *this = StoredPicture();

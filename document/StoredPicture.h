@@ -42,6 +42,13 @@ public:
     // A picture file: a PNG is kept as its bytes; another kind, which a
     // lesson cannot hold as it is, is decoded once into pixels.
     static StoredPicture fromFile(const QString &path, PictureReader::Status *status = nullptr);
+    // A picture file the teacher puts on the board (Insert Picture, a drop,
+    // the libraries), read as fromFile reads it, except that a camera
+    // photograph past the pixel bound is decoded reduced to fit it rather
+    // than refused; an animation or a drawing past the bounds stays refused.
+    // It may take a second for a large photograph, and touches nothing
+    // shared, so it may run off the board's thread.
+    static StoredPicture importFile(const QString &path, PictureReader::Status *status);
 
     bool isNull() const { return m_size.isEmpty(); }
     QSize size() const { return m_size; }

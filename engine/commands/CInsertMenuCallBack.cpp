@@ -1,5 +1,6 @@
 #include "engine/commands/CInsertMenuCallBack.h"
 #include "document/PageEdit.h"
+#include "document/RenderQueue.h"
 #include "instruments/Animation.h"
 #include "instruments/MediaPlay.h"
 
@@ -22,10 +23,15 @@
 #include "ui/CUIManageBase.h"
 #include "ui/RUIMSG.h"
 
+#include <QCoreApplication>
 #include <QDataStream>
 #include <QDir>
+#include <QEventLoop>
 #include <QFileInfo>
+#include <QGuiApplication>
+#include <QThread>
 
+#include <functional>
 #include <memory>
 
 QString CInsertMenuCallBack::chooseFile(short kind)
@@ -66,43 +72,70 @@ void CInsertMenuCallBack::showPictureRefused(const QString &path, PictureReader:
                           text(key).arg(QDir::toNativeSeparators(path)));
 }
 
+namespace {
+
+// Runs `work` off the board's thread and waits for it in an event loop of
+// its own: the board goes on painting and answering the window system while
+// a large photograph is decoded, and what the teacher does meanwhile waits
+// for the end, as during a save, so that nothing changes under the work.
+void waitAside(const std::function<void()> &work)
+{
+    const QCoreApplication *app = QCoreApplication::instance();
+    if (!app || QThread::currentThread() != app->thread()) {
+        work();
+        return;
+    }
+    const bool gui = qobject_cast<const QGuiApplication *>(app) != nullptr;
+    if (gui)
+        QGuiApplication::setOverrideCursor(Qt::WaitCursor);
+    QEventLoop wait;
+    bool ended = false;
+    RenderQueue::instance().runAside(work, &wait, [&wait, &ended] {
+        ended = true;
+        wait.quit();
+    });
+    // Peers' messages wait too: a command from the service link must not
+    // turn the page under the picture on its way.
+    while (!ended)
+        wait.exec(QEventLoop::ExcludeUserInputEvents | QEventLoop::ExcludeSocketNotifiers);
+    if (gui)
+        QGuiApplication::restoreOverrideCursor();
+}
+
+} // namespace
+
+StoredPicture CInsertMenuCallBack::readPicture(const QString &path, PictureReader::Status *status)
+{
+    StoredPicture picture;
+    PictureReader::Status found = PictureReader::Status::Unreadable;
+    waitAside([&picture, &found, path] { picture = StoredPicture::importFile(path, &found); });
+    *status = found;
+    return picture;
+}
+
 Photograph *CInsertMenuCallBack::importPhotograph(const QString &path, float x, float y,
                                                   PictureReader::Status *status)
 {
-    PictureReader::Kind kind = PictureReader::Kind::None;
-    QByteArray bytes;
-    *status = PictureReader::readFile(path, &kind, &bytes);
-    if (*status != PictureReader::Status::Ok)
-        return nullptr;
-    *status = PictureReader::inspect(bytes, kind).status;
-    if (*status == PictureReader::Status::Ok) {
-        auto *photo = new Photograph(path, x, y);
-        if (!photo->getEmpty())
-            return photo;
-        // Walked well but did not decode.
-        *status = PictureReader::Status::Unreadable;
-        delete photo;
-        return nullptr;
-    }
-    if (*status != PictureReader::Status::TooCostly)
-        return nullptr;
-    // A camera photograph past the pixel bound is decoded reduced, in bounded
-    // memory, rather than refused; an animation or a drawing past the bounds
-    // stays refused.
-    const QImage reduced = PictureReader::decodeScaled(bytes, kind, QSize(), status);
-    if (reduced.isNull())
-        return nullptr;
-    return new Photograph(QPixmap::fromImage(reduced), x, y);
+    StoredPicture picture = readPicture(path, status);
+    return picture.isNull() ? nullptr : new Photograph(std::move(picture), x, y);
 }
 
 FigureContainer *CInsertMenuCallBack::makePictureObject(const QString &path, PictureReader::Status *status)
 {
     // An animation (Ok with more than one frame) goes to an animation object.
-    const int frames = pictureFrames(path, status);
-    if (frames > 1 || *status == PictureReader::Status::NotAFile)
+    int frames = 0;
+    StoredPicture picture;
+    PictureReader::Status found = PictureReader::Status::Unreadable;
+    waitAside([&frames, &picture, &found, path] {
+        frames = pictureFrames(path, &found);
+        if (frames > 1 || found == PictureReader::Status::NotAFile)
+            return;
+        picture = StoredPicture::importFile(path, &found);
+    });
+    *status = found;
+    if (picture.isNull())
         return nullptr;
-    Photograph *photo = importPhotograph(path, 0, 0, status);
-    return photo ? new FigureContainer(photo) : nullptr;
+    return new FigureContainer(new Photograph(std::move(picture), 0, 0));
 }
 
 void CInsertMenuCallBack::insertObject(FigureContainer *container)

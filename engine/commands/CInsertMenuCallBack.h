@@ -1,6 +1,7 @@
 #pragma once
 
 #include "document/PictureReader.h"
+#include "document/StoredPicture.h"
 #include "engine/commands/CMenuBasicCallBack.h"
 
 #include <QString>
@@ -36,6 +37,10 @@ public:
     // animation included. A photograph past the pixel bound is reduced to
     // fit it rather than refused. Null when refused, the reason in `status`.
     static Photograph *importPhotograph(const QString &path, float x, float y, PictureReader::Status *status);
+    // The picture file at `path` as importPhotograph takes it, read off the
+    // board's thread while the board goes on painting and the teacher's
+    // input waits. Null when refused, the reason in `status`.
+    static StoredPicture readPicture(const QString &path, PictureReader::Status *status);
 
     // Frames of the picture file at `path` (0 when it is refused, with the
     // reason in `status`), counted by walking the file, never by decoding it.

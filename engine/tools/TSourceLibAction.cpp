@@ -102,11 +102,10 @@ void TSourceLibAction::placeContainer(FigureContainer *container, bool draw)
 
 void TSourceLibAction::toInsertPic()
 {
-    auto *photo = new Photograph(m_path, float(m_x), float(m_y));
-    if (photo->getEmpty()) {
-        delete photo;
-        PictureReader::Status status = PictureReader::Status::Unreadable;
-        CInsertMenuCallBack::pictureFrames(m_path, &status);
+    // Read as Insert Picture reads it, off the board's thread.
+    PictureReader::Status status = PictureReader::Status::Unreadable;
+    Photograph *photo = CInsertMenuCallBack::importPhotograph(m_path, float(m_x), float(m_y), &status);
+    if (!photo) {
         CInsertMenuCallBack::showPictureRefused(
             m_path, status == PictureReader::Status::Ok ? PictureReader::Status::Unreadable : status);
         ChangeToSelMode();

@@ -4,6 +4,7 @@
 #include "document/CWorkObject.h"
 #include "document/FigureContainer.h"
 #include "document/GifWriter.h"
+#include "document/Photograph.h"
 #include "document/TPageAttr.h"
 #include "document/TPageAttrList.h"
 #include "engine/CUnDoReDo.h"
@@ -23,6 +24,7 @@
 #include "tests/common/TestAppDir.h"
 #include "tests/document/DocTestPages.h"
 
+#include <QBuffer>
 #include <QDir>
 #include <QFile>
 #include <QFileDialog>
@@ -33,6 +35,7 @@
 #include <QSettings>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTimer>
 
 #include <sys/stat.h>
 
@@ -119,6 +122,8 @@ private slots:
     void insertPicture_data();
     void insertPicture();
     void phonePhotographIsReducedNotRefused();
+    void largePictureLeavesTheBoardAnswering_data();
+    void largePictureLeavesTheBoardAnswering();
     void pictureOnLabelLayerStaysOutOfLogAndUndo();
     void mediaLandAtThePageOrigin_data();
     void mediaLandAtThePageOrigin();
@@ -272,6 +277,110 @@ void TestInsertCommands::phonePhotographIsReducedNotRefused()
                                          QStringLiteral("???"))
                        .arg(QDir::toNativeSeparators(webp)));
     QCOMPARE(int(b.figures()->size()), before + 2);
+}
+
+// A photograph at the pixel bound takes the better part of a second to
+// decode: whichever way it comes in, the board's own event loop goes on
+// meanwhile (a timer on its thread keeps ticking), and the picture is placed
+// whole, or refused with the same words as ever.
+void TestInsertCommands::largePictureLeavesTheBoardAnswering_data()
+{
+    QTest::addColumn<QString>("route");
+    QTest::addColumn<QString>("file");
+    QTest::addColumn<QSize>("placed"); // empty: refused
+    QTest::newRow("Insert Picture") << "menu" << "photo.jpg" << QSize(6000, 5400);
+    QTest::newRow("drop") << "drop" << "photo.jpg" << QSize(6000, 5400);
+    QTest::newRow("library") << "library" << "photo.jpg" << QSize(6000, 5400);
+    QTest::newRow("Insert Picture, past every bound") << "menu" << "huge.jpg" << QSize();
+    QTest::newRow("drop, damaged") << "drop" << "cut.jpg" << QSize();
+    QTest::newRow("library, damaged") << "library" << "cut.jpg" << QSize();
+}
+
+void TestInsertCommands::largePictureLeavesTheBoardAnswering()
+{
+    QFETCH(QString, route);
+    QFETCH(QString, file);
+    QFETCH(QSize, placed);
+    QTemporaryDir dir;
+    const QString path = dir.filePath(file);
+    QByteArray bytes;
+    if (file == QLatin1String("huge.jpg")) {
+        bytes = HostilePictures::jpegDeclaring(16000, 16000);
+    } else {
+        // Detail in every block, so that each is decoded in full.
+        QImage photo(file == QLatin1String("cut.jpg") ? QSize(64, 64) : QSize(6000, 5400), QImage::Format_RGB888);
+        for (int y = 0; y < photo.height(); ++y) {
+            uchar *row = photo.scanLine(y);
+            for (int x = 0; x < photo.width() * 3; ++x)
+                row[x] = uchar((x * 7) ^ (y * 13));
+        }
+        QBuffer buffer(&bytes);
+        buffer.open(QIODevice::WriteOnly);
+        QVERIFY(photo.save(&buffer, "JPEG", 80));
+    }
+    // Cut short inside its headers, before any scan.
+    if (file == QLatin1String("cut.jpg"))
+        bytes.truncate(300);
+    {
+        QFile out(path);
+        QVERIFY(out.open(QIODevice::WriteOnly));
+        QCOMPARE(out.write(bytes), bytes.size());
+    }
+
+    Board b;
+    const int before = int(b.figures()->size());
+    int ticks = 0;
+    QTimer tick;
+    tick.setInterval(10);
+    QObject::connect(&tick, &QTimer::timeout, [&ticks] { ++ticks; });
+
+    ModalScript script;
+    if (route == QLatin1String("menu")) {
+        // Ticking from when the dialog is answered: its own loop would tick
+        // the timer too.
+        script.on<QFileDialog>([path, &tick](QFileDialog *d) {
+            ModalScript::chooseFile(d, path);
+            tick.start();
+        });
+    }
+    QString told;
+    if (placed.isEmpty())
+        script.on<QMessageBox>([&told, &tick](QMessageBox *box) {
+            tick.stop();
+            told = box->text();
+            box->accept();
+        });
+    script.start();
+    if (route == QLatin1String("menu")) {
+        b.manager->InsertPicture_CallBack();
+    } else if (route == QLatin1String("drop")) {
+        tick.start();
+        b.manager->toInsertFileObj({QUrl::fromLocalFile(path)}, QPoint(0, 0));
+    } else {
+        b.config()->LoadKindActionIndex(18);
+        b.config()->resourceFilePath = path;
+        tick.start();
+        b.click(QPointF(0, 0));
+    }
+    tick.stop();
+    QVERIFY2(script.isDone(), qPrintable(script.failure()));
+
+    if (placed.isEmpty()) {
+        const char *key = file == QLatin1String("huge.jpg") ? "pictureTooLarge" : "pictureUnreadable";
+        QCOMPARE(told, gLanguage->getLangStr(QStringLiteral("MenuCommands"), QLatin1String(key),
+                                             QStringLiteral("???"))
+                           .arg(QDir::toNativeSeparators(path)));
+        QCOMPARE(int(b.figures()->size()), before);
+        return;
+    }
+    QVERIFY2(ticks >= 3, qPrintable(QStringLiteral("the board's loop ticked %1 times").arg(ticks)));
+    QCOMPARE(int(b.figures()->size()), before + 1);
+    FigureContainer *c = b.figures()->last();
+    QCOMPARE(c->getMySizeRect1(), QRectF(QPointF(0, 0), QSizeF(placed)));
+    QCOMPARE(c->getABFList().first()->getFigureType(), FigureType::Photograph);
+    const StoredPicture &picture = static_cast<Photograph *>(c->getABFList().first())->picture();
+    QCOMPARE(picture.size(), placed);
+    QVERIFY(picture.holdsPixels());
 }
 
 void TestInsertCommands::pictureOnLabelLayerStaysOutOfLogAndUndo()
