@@ -16,6 +16,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileDialog>
+#include <QFileInfo>
 #include <QImage>
 #include <QMessageBox>
 #include <QTemporaryDir>
@@ -51,6 +52,12 @@ void fillLesson(WiredBoard &b)
     b.pages()->AddPage(second);
     b.pages()->setCurrent(0);
     b.manager->SetNowPageAttri(first);
+}
+
+// Picks the file type of the name's suffix, as the teacher does.
+void choose(QFileDialog *dialog, const QString &path)
+{
+    ModalScript::chooseFile(dialog, path, QStringLiteral("*.") + QFileInfo(path).suffix());
 }
 
 int pdfPages(const QString &path)
@@ -113,7 +120,7 @@ private slots:
         const QString path = dir.filePath(name);
         Ticks ticks;
         ModalScript script;
-        script.on<QFileDialog>([path](QFileDialog *d) { ModalScript::chooseFile(d, path); });
+        script.on<QFileDialog>([path](QFileDialog *d) { choose(d, path); });
         script.start();
         if (currentPageOnly)
             b.manager->SaveNowPage_CallBack();
@@ -156,7 +163,7 @@ private slots:
         const QString path = dir.filePath(QStringLiteral("gone/lesson.pdf"));
         QString warning;
         ModalScript script;
-        script.on<QFileDialog>([path](QFileDialog *d) { ModalScript::chooseFile(d, path); });
+        script.on<QFileDialog>([path](QFileDialog *d) { choose(d, path); });
         script.on<QMessageBox>([&warning](QMessageBox *box) {
             warning = box->text();
             QTest::keyClick(box, Qt::Key_Escape);
@@ -186,7 +193,7 @@ private slots:
         ticks.onTick = [] { ExportRun::instance().askToStop(); };
         bool asked = false;
         ModalScript script;
-        script.on<QFileDialog>([path](QFileDialog *d) { ModalScript::chooseFile(d, path); });
+        script.on<QFileDialog>([path](QFileDialog *d) { choose(d, path); });
         script.start();
         // A message box would be a step the script does not have: it
         // would stay open until the test's end.
