@@ -3,6 +3,7 @@
 #include "document/CCommonUse.h"
 #include "document/DocStream.h"
 #include "document/DocumentLog.h"
+#include "document/ExportRun.h"
 #include "document/FigureContainer.h"
 #include "document/FillCost.h"
 #include "document/GifWriter.h"
@@ -146,6 +147,12 @@ bool CFileSave::SaveToFile(QString path)
     return false;
 }
 
+bool CFileSave::drawsPages(const QString &path)
+{
+    const QString ext = CCommonUse::getFileExt(trimmedPath(path));
+    return isPictureExt(ext) || ext == QLatin1String("pdf") || ext == QLatin1String("html");
+}
+
 bool CFileSave::SaveToFileIndex(QString path, int index)
 {
     path = trimmedPath(path);
@@ -205,15 +212,32 @@ QSize CFileSave::desktopSize()
     return screen->virtualSize();
 }
 
-QPixmap CFileSave::pagePicture(TPageAttr *page)
+CFileSave::Screens CFileSave::Screens::now()
 {
-    const QSize size = desktopSize();
-    QPixmap picture(size);
+    Screens facts;
+    facts.desktop = desktopSize();
+    QScreen *screen = QGuiApplication::primaryScreen();
+    facts.screen = screen ? screen->geometry() : QRect(0, 0, 1400, 900);
+    // Screen resolution, so that PDF device units are screen pixels.
+    facts.dpi = screen ? int(screen->logicalDotsPerInch()) : 96;
+    return facts;
+}
+
+CFileSave::Screens CFileSave::screens() const
+{
+    return heldScreens ? *heldScreens : Screens::now();
+}
+
+QImage CFileSave::pagePicture(TPageAttr *page)
+{
+    const Screens facts = screens();
+    const QSize size = facts.desktop;
+    QImage picture(size, QImage::Format_RGB32);
     picture.fill(Qt::white);
     if (!page)
         return picture;
     QPainter painter(&picture);
-    page->toDrawBK(&painter);
+    page->toDrawBKOnScreen(&painter, facts.screen);
     const FillCost::PaintBudget fills;
     for (FigureContainer *fc : *page->getFCList())
         fc->toDraw(&painter, false, nullptr);
@@ -232,19 +256,28 @@ QPixmap CFileSave::pagePicture(TPageAttr *page)
     return picture;
 }
 
-QPixmap CFileSave::toDrawBufferedImage()
+int CFileSave::currentIndex() const
 {
     if (!pageList || pageList->getCount() == 0)
-        return pagePicture(nullptr);
-    const int current = qBound(0, pageList->getCurrent(), pageList->getCount() - 1);
-    return pagePicture(pageList->getPageAttr(current));
+        return -1;
+    return qBound(0, pageList->getCurrent(), pageList->getCount() - 1);
 }
 
-QPixmap CFileSave::toDrawPageIndexBufferedImage(int index)
+QImage CFileSave::pageImage(int index)
 {
     if (!pageList || index < 0 || index >= pageList->getCount())
         return pagePicture(nullptr);
     return pagePicture(pageList->getPageAttr(index));
+}
+
+QPixmap CFileSave::toDrawBufferedImage()
+{
+    return QPixmap::fromImage(pageImage(currentIndex()));
+}
+
+QPixmap CFileSave::toDrawPageIndexBufferedImage(int index)
+{
+    return QPixmap::fromImage(pageImage(index));
 }
 
 bool CFileSave::savePicture(const QString &path)
@@ -252,7 +285,9 @@ bool CFileSave::savePicture(const QString &path)
     const QString suffix = QFileInfo(path).suffix().toLower();
     if (suffix.isEmpty())
         return false;
-    const QImage image = toDrawBufferedImage().toImage();
+    const QImage image = pageImage(currentIndex());
+    if (ExportRun::stopAsked())
+        return false;
     if (suffix == QLatin1String("gif"))
         return SafeSaveFile::save(path, [&](QIODevice &file) { return GifWriter::write(image, &file); });
     const QByteArray format = suffix.toLatin1();
@@ -282,12 +317,12 @@ bool CFileSave::writePdf(const QString &path, const QList<int> &indexes, bool ha
 {
     if (!pageList || indexes.isEmpty())
         return false;
-    const QSize desktop = desktopSize();
+    const Screens facts = screens();
+    const QSize desktop = facts.desktop;
     return SafeSaveFile::save(path, [&](QIODevice &file) {
         QPdfWriter writer(&file);
         // Screen resolution, so that device units are screen pixels.
-        QScreen *screen = QGuiApplication::primaryScreen();
-        writer.setResolution(screen ? int(screen->logicalDotsPerInch()) : 96);
+        writer.setResolution(facts.dpi);
         // A wide board on landscape paper: the picture keeps its proportions.
         writer.setPageLayout(QPageLayout(QPageSize(QPageSize::A4),
                                          desktop.width() > desktop.height()
@@ -303,8 +338,11 @@ bool CFileSave::writePdf(const QString &path, const QList<int> &indexes, bool ha
         // Each page is drawn, written and let go before the next: a lesson
         // of hundreds of pages never holds more than one picture.
         for (int i = 0; i < indexes.size(); ++i) {
-            const QPixmap picture = toDrawPageIndexBufferedImage(indexes.at(i));
-            painter.drawPixmap(target, picture, QRectF(picture.rect()));
+            // A stopped export writes no file.
+            if (ExportRun::stopAsked())
+                return false;
+            const QImage picture = pageImage(indexes.at(i));
+            painter.drawImage(target, picture, QRectF(picture.rect()));
             if (pageProgress)
                 pageProgress(i + 1, int(indexes.size()));
             if (i + 1 < indexes.size() && !writer.newPage())
@@ -372,13 +410,14 @@ bool CFileSave::writeHtml(const QString &path, const QList<int> &indexes, bool s
     bool ok = QFileInfo(folder).isDir();
 
     for (int i = 0; ok && i < indexes.size(); ++i) {
+        if (ExportRun::stopAsked())
+            return false;
         const QString name = singlePage ? stamp : stamp + QString::number(i);
-        const QPixmap picture = toDrawPageIndexBufferedImage(indexes.at(i));
-        const QImage image = picture.toImage();
+        const QImage image = pageImage(indexes.at(i));
         ok = SafeSaveFile::save(folder + QLatin1Char('/') + name + QStringLiteral(".jpg"),
                                 [&](QIODevice &file) { return image.save(&file, "JPG"); });
-        lines << QStringLiteral("<img width=") + QString::number(picture.width()) + QStringLiteral(" ")
-                     + QStringLiteral("height=") + QString::number(picture.height()) + QStringLiteral(" ")
+        lines << QStringLiteral("<img width=") + QString::number(image.width()) + QStringLiteral(" ")
+                     + QStringLiteral("height=") + QString::number(image.height()) + QStringLiteral(" ")
                      + QStringLiteral("align=middle ") + QStringLiteral("border=0 ") + QStringLiteral("src=")
                      + QStringLiteral("\"") + QStringLiteral("./") + folderName + QStringLiteral("/") + name
                      + QStringLiteral(".jpg") + QStringLiteral("\"") + QStringLiteral(">")

@@ -1,10 +1,13 @@
 #pragma once
 
+#include <QImage>
 #include <QPixmap>
+#include <QRect>
 #include <QRectF>
 #include <QString>
 #include <QStringList>
 #include <functional>
+#include <optional>
 
 class QDataStream;
 class QIODevice;
@@ -24,8 +27,8 @@ public:
     void toSetPageList(TPageAttrList *list) { pageList = list; }
     TPageAttrList *getPageList() const { return pageList; }
     // Called after each page an export of many pages (PDF, HTML) has drawn
-    // and written, with the pages done and the pages in all, so that the
-    // window can stay painted through a long export.
+    // and written, with the pages done and the pages in all, on the thread
+    // the export runs on.
     void setPageProgress(std::function<void(int done, int total)> progress)
     {
         pageProgress = std::move(progress);
@@ -36,6 +39,9 @@ public:
     bool toSaveCDF(QString path);
     bool toSaveCDFIndex(QString path, int index);
     bool SaveToFile(QString path);
+    // Whether SaveToFile writes `path` as an export that draws pages
+    // (pictures, PDF, HTML) rather than as a document file.
+    static bool drawsPages(const QString &path);
     bool SaveToFileIndex(QString path, int index);
     bool SaveAsToTemplate(QString path);
     bool SaveAsToTemplateIndex(QString path, int index);
@@ -46,7 +52,24 @@ public:
     // Writes a whole single-object file (what SaveToEDF saves) to a device.
     static bool writeObject(QIODevice *device, FigureContainer *object);
 
-    // Exports
+    // What the exports take from the screens: the whole desktop's size (every
+    // page picture's), the default screen's area (which the page fill
+    // covers) and the resolution of PDF device units. Only the board's thread
+    // may ask the screens: an export drawn on another thread is handed what
+    // they said when it started (holdScreens) and keeps it until let go.
+    struct Screens
+    {
+        QSize desktop;
+        QRect screen;
+        int dpi = 96;
+        static Screens now();
+    };
+    void holdScreens(const Screens &screens) { heldScreens = screens; }
+    void letGoScreens() { heldScreens.reset(); }
+
+    // Exports. The page pictures are made as images, which any thread may
+    // draw; the pixmaps are for the board's thread.
+    QImage pageImage(int index);
     QPixmap toDrawBufferedImage();
     QPixmap toDrawPageIndexBufferedImage(int index);
     bool toSaveToBMP(QString path);
@@ -81,8 +104,11 @@ private:
     bool savePicture(const QString &path);
     bool writeHtml(const QString &path, const QList<int> &indexes, bool singlePage);
     bool writePdf(const QString &path, const QList<int> &indexes, bool halfSize);
-    QPixmap pagePicture(TPageAttr *page);
+    QImage pagePicture(TPageAttr *page);
+    Screens screens() const;
+    int currentIndex() const;
 
     TPageAttrList *pageList = nullptr;
+    std::optional<Screens> heldScreens;
     std::function<void(int, int)> pageProgress;
 };

@@ -2,6 +2,7 @@
 
 #include "document/StoredPicture.h"
 
+#include <QCoreApplication>
 #include <QCryptographicHash>
 #include <QDataStream>
 #include <QHash>
@@ -9,6 +10,7 @@
 #include <QImage>
 #include <QPaintDevice>
 #include <QPainter>
+#include <QThread>
 #include <QTransform>
 
 #include <algorithm>
@@ -21,6 +23,12 @@ namespace FrameBudget {
 namespace {
 
 thread_local Frame *tFrame = nullptr;
+
+bool onBoardThread()
+{
+    const QCoreApplication *app = QCoreApplication::instance();
+    return app && QThread::currentThread() == app->thread();
+}
 
 // Processor time of the calling thread: what the board's thread itself
 // spent, whatever else the machine does.
@@ -141,9 +149,15 @@ void Paint::draw(QPainter *painter) const
     if (!painter || !device)
         return;
     // Outside the board's frame (an export, a page picture, a worker's
-    // thumbnail), and into a recording, everything is drawn in full.
+    // thumbnail), and into a recording, everything is drawn in full. Off
+    // the board's thread it is drawn from copies: what the live object keeps
+    // from its last paint (a laid-out text, a resolved font) belongs to the
+    // board's thread and is neither used nor made there.
     if (!frame || device->devType() == QInternal::Picture) {
-        direct(painter);
+        if (fromCopies && !onBoardThread())
+            fromCopies(painter);
+        else
+            direct(painter);
         return;
     }
     if (bound <= kDirect && bound <= frame->left()) {

@@ -488,11 +488,16 @@ void TPageAttr::toDrawBK(QPainter *painter, float width, float height)
 
 void TPageAttr::toDrawBK(QPainter *painter)
 {
+    toDrawBKOnScreen(painter, defaultScreenGeometry());
+}
+
+void TPageAttr::toDrawBKOnScreen(QPainter *painter, const QRect &screen)
+{
     if (!painter)
         return;
     if (fillAttri) {
         QPainterPath path;
-        path.addRect(QRectF(defaultScreenGeometry()));
+        path.addRect(QRectF(screen));
         fillAttri->toFill(painter, path);
     }
     if (imageBKBmp)

@@ -6,6 +6,7 @@
 #include <QPixmap>
 #include <QPoint>
 #include <QPointF>
+#include <QRect>
 #include <QRectF>
 #include <QString>
 
@@ -90,6 +91,9 @@ public:
     void toDrawBK(QPainter *painter, QRectF rect);
     void toDrawBK(QPainter *painter, float width, float height);
     void toDrawBK(QPainter *painter);
+    // As toDrawBK(painter), with the fill over `screen`, the default
+    // screen's area as it was asked on the board's thread.
+    void toDrawBKOnScreen(QPainter *painter, const QRect &screen);
     void toDrawBKImage(QPainter *painter, QRectF rect, QImage image);
     void toDrawElement(QPainter *painter, int selector, QBrush *brush, bool withSelection);
     void toDrawCanvas(QPainter *painter);

@@ -1,5 +1,6 @@
 #include "engine/QPaintbox.h"
 
+#include "document/ExportRun.h"
 #include "document/FrameBudget.h"
 #include "document/FillCost.h"
 #include "document/PageEdit.h"
@@ -82,6 +83,42 @@ QPaintbox::QPaintbox(QWidget *parent, int style)
         m_readyQueued = true;
         QTimer::singleShot(40, this, &QPaintbox::picturesReady);
     });
+    connect(&ExportRun::instance(), &ExportRun::started, this, &QPaintbox::holdPicture);
+    connect(&ExportRun::instance(), &ExportRun::ended, this, &QPaintbox::letGoPicture);
+}
+
+void QPaintbox::holdPicture()
+{
+    // A paint asked for and not made yet is made now, while the lesson is
+    // still the board's alone.
+    if (m_paintMode != 0 && isVisible())
+        repaint();
+    m_held = m_image->copy();
+    // With what the current tool shows over the page (a selection's frame).
+    {
+        QPainter painter(&m_held);
+        if (TPaintBoxAbstractAction *tool = m_actions->getAction())
+            tool->toDraw(&painter);
+    }
+    m_holding = true;
+    m_pageAfterHold = false;
+    m_imageAfterHold = false;
+}
+
+void QPaintbox::letGoPicture()
+{
+    if (!m_holding)
+        return;
+    m_holding = false;
+    m_held = QPixmap();
+    if (m_imageAfterHold)
+        toDrawInDrawImage();
+    if (m_pageAfterHold)
+        request(1, rect());
+    else if (m_paintMode != 0)
+        update();
+    else
+        request(2, rect());
 }
 
 void QPaintbox::picturesReady()
@@ -117,6 +154,8 @@ TkbNowSystemConfig *QPaintbox::liveConfig() const
 
 void QPaintbox::request(int mode, const QRect &area)
 {
+    if (m_holding && (mode == 1 || mode == 3 || mode == 8))
+        m_pageAfterHold = true;
     m_paintMode = mode;
     emit repaintRequested(mode, area);
     update(area);
@@ -124,6 +163,8 @@ void QPaintbox::request(int mode, const QRect &area)
 
 void QPaintbox::request(int mode, const QRegion &region)
 {
+    if (m_holding && (mode == 1 || mode == 3 || mode == 8))
+        m_pageAfterHold = true;
     m_paintMode = mode;
     emit repaintRequested(mode, region.boundingRect());
     update(region);
@@ -182,6 +223,10 @@ void QPaintbox::toDrawInDrawImage()
 {
     if (!m_pageAttri)
         return;
+    if (m_holding) {
+        m_imageAfterHold = true;
+        return;
+    }
     const FrameBudget::Frame frame{quintptr(m_pageAttri)};
     const StoredPicture::ShownScope shown{quintptr(m_pageAttri)};
     const FrameBudget::WaitingNoted due{frame, &m_picturesDue};
@@ -227,6 +272,13 @@ void QPaintbox::toSetDrawBrush()
 
 void QPaintbox::paintEvent(QPaintEvent *event)
 {
+    // An export is drawing the lesson's objects on another thread: the
+    // canvas shows what it held, and the paint asked for waits for the end.
+    if (m_holding) {
+        QPainter p(this);
+        p.drawPixmap(event->rect(), m_held, event->rect());
+        return;
+    }
     // The page's costly objects share one frame's budget on this thread;
     // the rest are made off it and drawn when ready.
     const FrameBudget::Frame frame{quintptr(m_pageAttri)};

@@ -104,12 +104,22 @@ private:
     void drawBackground(QPainter *painter);
     TkbNowSystemConfig *liveConfig() const;
     void picturesReady();
+    // While an export draws the lesson on another thread, the canvas shows
+    // what it showed when the export began and paints the page again after.
+    void holdPicture();
+    void letGoPicture();
 
     int m_paintMode = 0;
     // A paint drew pictures in their cheap form: when the render queue has
     // made one, the page is painted again.
     bool m_picturesDue = false;
     bool m_readyQueued = false;
+    // What the canvas showed when an export began, shown until it ends;
+    // null otherwise. Whether the page is to be painted again after it.
+    QPixmap m_held;
+    bool m_holding = false;
+    bool m_pageAfterHold = false;
+    bool m_imageAfterHold = false;
     TAcionCategory *m_actions = nullptr;
     QPixmap *m_image = nullptr;
     QBrush *m_drawBrush = nullptr;

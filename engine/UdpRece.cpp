@@ -1,5 +1,6 @@
 #include "engine/UdpRece.h"
 
+#include "document/ExportRun.h"
 #include "engine/EngineLog.h"
 #include "engine/Globals.h"
 #include "engine/TGolbalManager.h"
@@ -135,6 +136,14 @@ void UdpRece::Parse(const QByteArray &bytes)
     TGolbalManager *m = manager();
     if (!m || !m->getbAllUIIsCreate())
         return;
+    // While an export draws the lesson on another thread the lesson stays
+    // as it is, as it does for the teacher behind the export's window; the
+    // board's questions are still answered.
+    if (ExportRun::running()) {
+        if (text.left(4) == QLatin1String("bard"))
+            ParseBoard();
+        return;
+    }
     runCommand(text.left(4));
 }
 

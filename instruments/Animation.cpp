@@ -9,6 +9,7 @@
 #include "services/FileUtility.h"
 
 #include "document/RenderQueue.h"
+#include "document/StoredPicture.h"
 
 #include <QBuffer>
 #include <QCoreApplication>
@@ -571,14 +572,20 @@ void Animation::toDraw(QPainter *painter, bool withSelection, QBrush *)
         return;
     painter->setRenderHint(QPainter::Antialiasing, true);
     const QRectF &r = FMySizeRect1;
-    if (m_playWhenDrawn) {
+    const QRect target(int(r.x()), int(r.y()), int(r.width()), int(r.height()));
+    // The label, its frames and its play belong to the board's thread; a
+    // page drawn on another (an export) shows the first frame, made there.
+    const bool boardThread =
+        QCoreApplication::instance() && QThread::currentThread() == QCoreApplication::instance()->thread();
+    if (boardThread && m_playWhenDrawn) {
         m_playWhenDrawn = false;
         followVisibility();
     }
-    // Only a frame the queue has made is drawn, never one decoded here.
-    const QImage frame = m_label ? m_label->shownFrame() : QImage();
-    const QRect target(int(r.x()), int(r.y()), int(r.width()), int(r.height()));
     if (target.width() > 0 && target.height() > 0) {
+        // On the board's thread only a frame the queue has made is drawn,
+        // never one decoded here.
+        const QImage frame =
+            !boardThread ? stillFrame(painter, target) : (m_label ? m_label->shownFrame() : QImage());
         if (frame.isNull()) {
             drawPlaceholder(painter, target);
         } else {
@@ -589,13 +596,28 @@ void Animation::toDraw(QPainter *painter, bool withSelection, QBrush *)
             painter->restore();
         }
     }
-    if (m_visible && m_label && m_label->parentWidget())
+    if (boardThread && m_visible && m_label && m_label->parentWidget())
         m_label->show();
     if (FbSelected && withSelection) {
         painter->setPen(QPen(Qt::black, 2, Qt::SolidLine, Qt::RoundCap, Qt::BevelJoin));
         painter->drawRect(QRectF(r.x() - 5, r.y() - 5, r.width() + 10, r.height() + 10));
         painter->drawEllipse(QRectF(r.x() + r.width() + 5, r.y() + r.height() + 5, 20, 20));
     }
+}
+
+QImage Animation::stillFrame(QPainter *painter, const QRect &target) const
+{
+    if (m_status != PictureReader::Status::Ok || m_frames <= 0 || m_bytes.isEmpty())
+        return QImage();
+    const QSize at =
+        StoredPicture::sizeFor(m_pictureSize, StoredPicture::shownSize(painter, QSizeF(target.size())));
+    // Named by the bytes themselves: the digest the label keeps is filled on
+    // the board's thread.
+    const QByteArray key = "gif-first:" + QCryptographicHash::hash(m_bytes, QCryptographicHash::Sha1).toHex()
+        + ':' + QByteArray::number(at.width()) + 'x' + QByteArray::number(at.height());
+    const QByteArray bytes = m_bytes;
+    return RenderQueue::instance().makeNow(
+        key, [bytes, at] { return PictureReader::decodeScaled(bytes, PictureReader::Kind::Gif, at); });
 }
 
 void Animation::SaveToStream(QDataStream *stream)

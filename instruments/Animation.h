@@ -78,6 +78,8 @@ private:
     void placeLabel(int x, int y, int w, int h);
     // Starts or stops the frame timer as the visible flag and the canvas say.
     void followVisibility();
+    // The first frame at the size `target` is shown, made on the calling thread.
+    QImage stillFrame(QPainter *painter, const QRect &target) const;
 
     QPointer<AnimationPlayer> m_label;
     QByteArray m_bytes;

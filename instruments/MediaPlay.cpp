@@ -141,7 +141,8 @@ void MediaPlay::toDraw(QPainter *painter, bool withSelection, QBrush *)
     painter->setRenderHint(QPainter::Antialiasing, true);
     painter->setTransform(drawingTransform(), true);
     painter->drawImage(0, 0, m_placeholder);
-    const QPixmap badge(badgePicture());
+    // An image, not a pixmap: a page may be drawn off the board's thread (an export).
+    const QImage badge(badgePicture());
     if (!badge.isNull() && m_scaleX != 0 && m_scaleY != 0) {
         // The badge keeps its screen size whatever the scale; on an object
         // scaled down to almost nothing it is at most as large as the
@@ -149,7 +150,7 @@ void MediaPlay::toDraw(QPainter *painter, bool withSelection, QBrush *)
         const int bw = qRound(std::min(badge.width() / std::fabs(double(m_scaleX)), double(m_placeholder.width())));
         const int bh =
             qRound(std::min(badge.height() / std::fabs(double(m_scaleY)), double(m_placeholder.height())));
-        painter->drawPixmap(QRect(0, m_placeholder.height() - bh, bw, bh), badge);
+        painter->drawImage(QRect(0, m_placeholder.height() - bh, bw, bh), badge);
     }
     painter->restore();
     if (FbSelected && withSelection) {

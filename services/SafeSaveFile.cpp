@@ -114,6 +114,11 @@ void SafeSaveFile::clearLastProblem()
     t_lastProblem = NoProblem;
 }
 
+void SafeSaveFile::setLastProblem(Problem problem)
+{
+    t_lastProblem = problem;
+}
+
 void SafeSaveFile::noteProblem(int error, bool creating)
 {
     if (m_problem != NoProblem)

@@ -84,6 +84,9 @@ public:
     // tell the user why.
     static Problem lastProblem();
     static void clearLastProblem();
+    // Hands this thread what a save on another thread met, so that the
+    // caller there can tell the user why.
+    static void setLastProblem(Problem problem);
     // Whether `name` (a name within a folder) has the form of this class's
     // temporary files.
     static bool isTemporaryName(const char *name);

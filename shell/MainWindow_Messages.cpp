@@ -8,6 +8,7 @@
 #include "engine/UdpRece.h"
 #include "engine/anmt/CAnmtPlayThread.h"
 #include "document/CAnmtAttri.h"
+#include "document/ExportRun.h"
 #include "document/FigureContainer.h"
 #include "services/CMessageBox.h"
 #include "services/CMultiLanguage.h"
@@ -256,6 +257,17 @@ bool MainWindow::eventFilter(QObject *obj, QEvent *event)
 
 void MainWindow::closeEvent(QCloseEvent *event)
 {
+    // An export drawing the lesson on another thread is stopped first (it
+    // leaves no file), and the window closes, asking as always, once it
+    // has ended.
+    if (ExportRun::running()) {
+        event->ignore();
+        ExportRun &run = ExportRun::instance();
+        connect(&run, &ExportRun::ended, this, &MainWindow::close,
+                Qt::ConnectionType(Qt::QueuedConnection | Qt::SingleShotConnection | Qt::UniqueConnection));
+        run.askToStop();
+        return;
+    }
     const int answer = link ? link->toCloseMessageDiglog() : 0;
     if (answer == 3 && !forcedClose) {
         event->ignore();

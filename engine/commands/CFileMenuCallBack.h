@@ -5,6 +5,8 @@
 
 #include <QString>
 
+#include <functional>
+
 class CFileSave;
 
 // Document commands: new, open, the save question.
@@ -55,6 +57,11 @@ private:
     // file could not be written, says why and offers Save As, which runs on
     // the user's word; false still, the path given was not written.
     bool writeDocument(const QString &path);
+    // Runs `work` (an export that draws pages) on a thread of its own while
+    // the board's thread goes on answering behind a modal window, and
+    // answers what it answered. `stopped`: the program's end stopped it
+    // (nothing was written, and nothing is to be said).
+    bool exportAside(const QString &path, const std::function<bool()> &work, bool *stopped);
     static void showSaveFailed(const QString &path);
     // The failure message for `path`, with the reason the last save met.
     static QString saveFailedText(const QString &path);

@@ -3,7 +3,9 @@
 #include "document/CCommonUse.h"
 #include "document/CFileSave.h"
 #include "document/CInputPassWord.h"
+#include "document/ExportRun.h"
 #include "document/TPageAttrList.h"
+#include "engine/commands/CExportProgress.h"
 #include "services/CFileSaveOpenDialog.h"
 #include "services/CMessageBox.h"
 #include "services/CMultiLanguage.h"
@@ -15,6 +17,9 @@
 
 #include <QCoreApplication>
 #include <QDir>
+#include <QElapsedTimer>
+#include <QEventLoop>
+#include <QTimer>
 #include <QGuiApplication>
 #include <QFileInfo>
 
@@ -26,6 +31,9 @@ QString lowerSuffix(const QString &path)
 {
     return QFileInfo(path).suffix().toLower();
 }
+
+// An export that takes longer than this shows its window.
+constexpr qint64 kExportWindowAfterMs = 250;
 
 QString commandText(const QString &key, const QString &fallback)
 {
@@ -134,19 +142,73 @@ void CFileMenuCallBack::showOpenFailed(const QString &path, CFileOpen::OpenError
                           commandText(key, QStringLiteral("???")).arg(QDir::toNativeSeparators(path)));
 }
 
+bool CFileMenuCallBack::exportAside(const QString &path, const std::function<bool()> &work, bool *stopped)
+{
+    *stopped = false;
+    ExportRun &run = ExportRun::instance();
+    // One at a time: the teacher cannot start another meanwhile.
+    if (ExportRun::running())
+        return false;
+    // The worker may not ask the screens: it is told what they are now.
+    m_fileSave->holdScreens(CFileSave::Screens::now());
+    m_fileSave->setPageProgress([](int done, int total) { ExportRun::instance().reportProgress(done, total); });
+    // Why a save failed is known on the thread that saved.
+    SafeSaveFile::Problem problem = SafeSaveFile::NoProblem;
+    CExportProgress window(path);
+    QObject::connect(&run, &ExportRun::progress, &window, &CExportProgress::setPages);
+    QEventLoop loop;
+    QObject::connect(&run, &ExportRun::workDone, &loop, [&run, &loop] {
+        if (run.workFinished())
+            loop.quit();
+    });
+    QGuiApplication::setOverrideCursor(Qt::WaitCursor);
+    run.start([this, &work, &problem] {
+        SafeSaveFile::clearLastProblem();
+        const bool written = work();
+        problem = SafeSaveFile::lastProblem();
+        return written;
+    });
+    // A short export ends before its window would show. Until the window
+    // shows and keeps the teacher off the lesson, what the teacher does
+    // waits; the board's thread goes on answering and painting.
+    QElapsedTimer shown;
+    shown.start();
+    QTimer::singleShot(kExportWindowAfterMs, &loop, [] {});
+    while (!run.workFinished() && shown.elapsed() < kExportWindowAfterMs)
+        loop.processEvents(QEventLoop::ExcludeUserInputEvents | QEventLoop::WaitForMoreEvents);
+    if (!run.workFinished()) {
+        window.show();
+        // The work's end quits the loop; so does the program's end, and the
+        // work is then stopped and waited for below.
+        loop.exec();
+    }
+    const bool written = run.finish(stopped);
+    window.hide();
+    QGuiApplication::restoreOverrideCursor();
+    m_fileSave->setPageProgress(nullptr);
+    m_fileSave->letGoScreens();
+    SafeSaveFile::setLastProblem(problem);
+    return written;
+}
+
 bool CFileMenuCallBack::writeDocument(const QString &path)
 {
-    // An export of hundreds of pages takes seconds: the window stays painted
-    // between pages, and what the teacher does meanwhile waits for the end.
-    QGuiApplication::setOverrideCursor(Qt::WaitCursor);
     SafeSaveFile::clearLastProblem();
-    m_fileSave->setPageProgress(
-        [](int, int) { QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents); });
-    const bool written = m_fileSave->SaveToFile(path);
-    m_fileSave->setPageProgress(nullptr);
-    QGuiApplication::restoreOverrideCursor();
-    if (written)
-        return true;
+    bool written = false;
+    bool stopped = false;
+    if (CFileSave::drawsPages(path)) {
+        // Pictures, PDF and HTML draw every page in full, which takes
+        // seconds for a large lesson: drawn aside, the board goes on
+        // answering meanwhile.
+        written = exportAside(path, [this, path] { return m_fileSave->SaveToFile(path); }, &stopped);
+    } else {
+        QGuiApplication::setOverrideCursor(Qt::WaitCursor);
+        written = m_fileSave->SaveToFile(path);
+        QGuiApplication::restoreOverrideCursor();
+    }
+    // Stopped because the program is closing: nothing to ask.
+    if (written || stopped)
+        return written;
     // The writer leaves the old file and the modified flag alone; the user
     // must hear that nothing was written, and why, and may keep the work
     // somewhere else at once.
@@ -242,17 +304,20 @@ void CFileMenuCallBack::SaveNowPage_CallBack()
     const QString ext = lowerSuffix(path);
     SafeSaveFile::clearLastProblem();
     bool written = true;
+    bool stopped = false;
     if (ext == QLatin1String("cdf"))
         written = m_fileSave->SaveToFileIndex(path, index);
     else if (ext == QLatin1String("pdf"))
-        written = m_fileSave->toSaveToPDFIndex(path, index);
+        written = exportAside(path, [this, path, index] { return m_fileSave->toSaveToPDFIndex(path, index); },
+                              &stopped);
     else if (ext == QLatin1String("html"))
-        written = m_fileSave->toSaveToHtmlIndex(path, index);
+        written = exportAside(path, [this, path, index] { return m_fileSave->toSaveToHtmlIndex(path, index); },
+                              &stopped);
     else {
         writeDocument(path);
         return;
     }
-    if (!written)
+    if (!written && !stopped)
         showSaveFailed(path);
 }
 

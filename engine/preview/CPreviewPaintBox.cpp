@@ -1,6 +1,7 @@
 #include "engine/preview/CPreviewPaintBox.h"
 
 #include "document/CFillAttributeClass.h"
+#include "document/ExportRun.h"
 #include "document/FigureContainer.h"
 #include "document/FillCost.h"
 #include "document/PageFigures.h"
@@ -107,6 +108,12 @@ CPreviewPaintBox::CPreviewPaintBox(QWidget *parent, QPaintbox *canvas, int ord, 
             toViewAll();
         });
     });
+    connect(&ExportRun::instance(), &ExportRun::started, this, [this] { holding = true; });
+    connect(&ExportRun::instance(), &ExportRun::ended, this, [this] {
+        holding = false;
+        if (paintMode != 0)
+            update();
+    });
 }
 
 CPreviewPaintBox::~CPreviewPaintBox()
@@ -196,6 +203,8 @@ void CPreviewPaintBox::toViewArea(const QRectF &area)
 
 void CPreviewPaintBox::toRenderPending()
 {
+    if (holding)
+        return;
     waitAside();
     // A page's small picture asks for its pictures at the small size, and
     // keeps them while it is shown, whichever page the board is on.
@@ -418,8 +427,9 @@ void CPreviewPaintBox::SetHatchFillBack(QPainter *painter, CFillAttributeClass *
 
 void CPreviewPaintBox::paintEvent(QPaintEvent *)
 {
-    // While a rendering runs aside, requests wait for it to end.
-    if (paintMode != 0 && !isRenderingAside() && !renderAside())
+    // While a rendering runs aside, requests wait for it to end; while an
+    // export runs, for the export's end.
+    if (paintMode != 0 && !holding && !isRenderingAside() && !renderAside())
         toRenderPending();
     QPainter painter(this);
     if (picture)

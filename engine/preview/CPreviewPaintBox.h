@@ -110,4 +110,7 @@ private:
     // when the render queue has them.
     bool picturesDue = false;
     bool readyQueued = false;
+    // While an export draws the lesson on another thread, the picture
+    // shown stays and what is due is rendered after.
+    bool holding = false;
 };

@@ -6,6 +6,7 @@
 
 #include "document/FigureContainer.h"
 #include "document/Pencil.h"
+#include "engine/commands/CExportProgress.h"
 #include "engine/links/CFrmLinkSet.h"
 #include "engine/menus/CMainToolMenu.h"
 #include "engine/menus/CPageViewMenu.h"
@@ -226,6 +227,8 @@ private slots:
             note(FormLanguageCheck::missingTexts(&link));
             CEditPageName name(nullptr);
             note(FormLanguageCheck::missingTexts(&name));
+            CExportProgress exporting(QStringLiteral("lesson.pdf"));
+            note(FormLanguageCheck::missingTexts(&exporting));
         }
         gLanguage->setLangID(original);
         QVERIFY2(missing.isEmpty(), qPrintable(missing.join('\n')));
