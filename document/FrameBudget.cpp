@@ -102,11 +102,24 @@ void Frame::spend(qint64 bound, qint64 took)
 
 void drawFrame(QPainter *painter, const QRectF &rect)
 {
+    // Of the part the device shows: an object zoomed past the board's edges
+    // would otherwise show nothing of its frame at all.
+    QRectF shown = rect.normalized();
+    const QPaintDevice *device = painter->device();
+    bool invertible = false;
+    const QTransform fromDevice = painter->combinedTransform().inverted(&invertible);
+    if (device && device->devType() != QInternal::Picture && invertible
+        && painter->combinedTransform().type() != QTransform::TxProject) {
+        // A device pixel in from its edges, so that the line is on it.
+        shown &= fromDevice.mapRect(QRectF(1, 1, device->width() - 2, device->height() - 2));
+        if (shown.isEmpty())
+            return;
+    }
     painter->save();
     painter->setRenderHint(QPainter::Antialiasing, false);
     painter->setPen(QPen(QColor(128, 128, 128, 160), 0, Qt::DotLine));
     painter->setBrush(Qt::NoBrush);
-    painter->drawRect(rect);
+    painter->drawRect(shown);
     painter->restore();
 }
 

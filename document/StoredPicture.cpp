@@ -1,5 +1,7 @@
 #include "document/StoredPicture.h"
 
+#include "document/FrameBudget.h"
+
 #include "document/DocStream.h"
 #include "document/RecordDigest.h"
 #include "document/RenderQueue.h"
@@ -257,10 +259,17 @@ StoredPicture::ShownScope::ShownScope(quintptr group)
 {
     ++shownState.depth;
     shownState.group = group;
+    // A page's small picture, or a playback, paints on the board's thread
+    // as the canvas does: what costs more than a frame has is made off it.
+    if (onBoardThread() && !FrameBudget::Frame::current())
+        m_frame = std::make_unique<FrameBudget::Frame>(group);
 }
 
 StoredPicture::ShownScope::~ShownScope()
 {
+    if (m_frame && m_frame->waiting() > 0)
+        ++shownState.placeholders;
+    m_frame.reset();
     --shownState.depth;
     shownState.group = m_group;
 }

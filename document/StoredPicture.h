@@ -9,8 +9,14 @@
 
 #include <QtGlobal>
 
+#include <memory>
+
 class QDataStream;
 class QPainter;
+
+namespace FrameBudget {
+class Frame;
+}
 
 // A picture a lesson holds, as it is stored: the bytes read from the lesson
 // (or a picture file) are kept as they came and written back unchanged, and
@@ -77,7 +83,11 @@ public:
 
     // Marks the painting of a board canvas on this thread: pictures drawn
     // meanwhile do not wait, and their work belongs to `group` (the page
-    // shown), which the canvas drops when it leaves the page.
+    // shown), which the canvas drops when it leaves the page. The other
+    // costly objects painted meanwhile are held to a frame's budget too
+    // (FrameBudget::Frame): the one the canvas opened, or one of the
+    // scope's own; a costly object drawn in its cheap form counts as a
+    // picture drawn in its cheap form.
     class ShownScope
     {
     public:
@@ -88,6 +98,7 @@ public:
 
     private:
         quintptr m_group; // of the scope around this one
+        std::unique_ptr<FrameBudget::Frame> m_frame;
     };
     // Whether this thread paints for a board canvas now, and for which page.
     static bool deferred(quintptr *group = nullptr);
