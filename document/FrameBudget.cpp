@@ -171,9 +171,14 @@ void Paint::draw(QPainter *painter) const
     const QRectF whole = toDevice.mapRect(bounds).adjusted(-2, -2, 2, 2);
     if (!whole.intersects(board))
         return;
+    RenderQueue &queue = RenderQueue::instance();
+    // What one frame may ask pictures for: a picture larger is made smaller
+    // than shown and drawn enlarged, never left undrawn.
+    const qint64 room = std::max<qint64>(queue.budgetBytes() * 3 / 4, 4);
     QRect shown;
     QByteArray key;
-    if (whole.width() * whole.height() <= 1.5 * board.width() * board.height()) {
+    if (whole.width() * whole.height() <= 1.5 * board.width() * board.height()
+        && whole.width() * whole.height() * 4 <= double(room)) {
         // The whole object, keyed by its size and turn but not by where it
         // stands: moved or dragged, it is drawn from the same picture.
         const QPoint origin(int(std::floor(whole.left())), int(std::floor(whole.top())));
@@ -187,13 +192,20 @@ void Paint::draw(QPainter *painter) const
     }
     if (shown.isEmpty())
         return;
-    const QSize pixels = shown.size();
+    QSize pixels = shown.size();
+    if (qint64(pixels.width()) * pixels.height() * 4 > room) {
+        const double reduce = std::sqrt(double(room) / (4.0 * pixels.width() * pixels.height()));
+        pixels = QSize(std::max(1, int(pixels.width() * reduce)), std::max(1, int(pixels.height() * reduce)));
+        QDataStream out(&key, QIODevice::Append);
+        out << pixels;
+    }
 
-    RenderQueue &queue = RenderQueue::instance();
     const QImage picture = queue.find(key);
     if (!picture.isNull()) {
         painter->save();
         painter->resetTransform();
+        if (picture.size() != shown.size())
+            painter->setRenderHint(QPainter::SmoothPixmapTransform, true);
         painter->drawImage(QRectF(shown), picture);
         painter->restore();
         frame->m_pictureBytes += RenderQueue::bytesOf(picture);
@@ -218,6 +230,7 @@ void Paint::draw(QPainter *painter) const
                     return QImage();
                 image.fill(Qt::transparent);
                 QPainter p(&image);
+                p.scale(double(pixels.width()) / shown.width(), double(pixels.height()) / shown.height());
                 p.translate(-shown.topLeft());
                 p.setTransform(toDevice, true);
                 make(&p);

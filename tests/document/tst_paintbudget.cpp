@@ -464,8 +464,12 @@ void TestPaintBudget::symbolMarksAreBounded()
 void TestPaintBudget::textsShowAtAnyZoom_data()
 {
     QTest::addColumn<qreal>("zoom");
+    QTest::addColumn<qint64>("budget");
     for (qreal zoom : {qreal(1), qreal(3), kLargestZoom})
-        QTest::addRow("zoom %g", zoom) << zoom;
+        QTest::addRow("zoom %g", zoom) << zoom << RenderQueue::DefaultBudgetBytes;
+    // A picture of the part shown is larger than the whole budget.
+    for (qreal zoom : {qreal(1), kLargestZoom})
+        QTest::addRow("zoom %g, 2 MiB of pictures", zoom) << zoom << qint64(2 << 20);
 }
 
 // Zoomed in, each text's picture is larger than the render queue keeps:
@@ -474,6 +478,10 @@ void TestPaintBudget::textsShowAtAnyZoom_data()
 void TestPaintBudget::textsShowAtAnyZoom()
 {
     QFETCH(qreal, zoom);
+    QFETCH(qint64, budget);
+    RenderQueue &queue = RenderQueue::instance();
+    queue.setBudgetBytes(budget);
+    const auto restored = qScopeGuard([&] { queue.setBudgetBytes(RenderQueue::DefaultBudgetBytes); });
     const Page page = pageOfMarkedTexts();
     // Zoomed in about a point among its letters, as Zoom In does: at 3 and
     // more the texts cover the board and their edges lie outside it.
