@@ -215,6 +215,9 @@ void Paint::draw(QPainter *painter) const
     if (queue.contains(key))
         return;
     ++frame->m_waiting;
+    // A canvas that counts only pictures' cheap forms (a page's small
+    // picture) paints again when this one is ready too.
+    StoredPicture::notePlaceholder();
     // What one frame asks for stays within the picture budget: pictures
     // asked for beyond it would push out the ones just made, and the page
     // would ask for them again at every frame.

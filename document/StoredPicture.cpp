@@ -267,8 +267,6 @@ StoredPicture::ShownScope::ShownScope(quintptr group)
 
 StoredPicture::ShownScope::~ShownScope()
 {
-    if (m_frame && m_frame->waiting() > 0)
-        ++shownState.placeholders;
     m_frame.reset();
     --shownState.depth;
     shownState.group = m_group;
@@ -284,4 +282,9 @@ bool StoredPicture::deferred(quintptr *group)
 quint64 StoredPicture::placeholdersDrawn()
 {
     return shownState.placeholders;
+}
+
+void StoredPicture::notePlaceholder()
+{
+    ++shownState.placeholders;
 }

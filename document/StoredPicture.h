@@ -86,8 +86,7 @@ public:
     // shown), which the canvas drops when it leaves the page. The other
     // costly objects painted meanwhile are held to a frame's budget too
     // (FrameBudget::Frame): the one the canvas opened, or one of the
-    // scope's own; a costly object drawn in its cheap form counts as a
-    // picture drawn in its cheap form.
+    // scope's own.
     class ShownScope
     {
     public:
@@ -105,6 +104,9 @@ public:
     // How many pictures this thread has drawn in a cheap form so far: a
     // canvas that drew one paints again when the render queue has the rest.
     static quint64 placeholdersDrawn();
+    // Counts another object drawn in a cheap form while it is made off the
+    // board's thread (FrameBudget).
+    static void notePlaceholder();
 
 private:
     QByteArray keyFor(const QSize &size) const;

@@ -506,6 +506,8 @@ void TestPaintBudget::textsShowAtAnyZoom()
 
     const Painted small = thumbnail(page.get(), zoom);
     QVERIFY2(small.cpuMs < kMostFrameCpuMs, qPrintable(QStringLiteral("%1 ms").arg(small.cpuMs)));
+    // Told so, the page list paints it again when the pictures are made.
+    QVERIFY(small.waiting > 0);
     QVERIFY(RenderQueue::instance().waitForIdle(kWaitMs));
     const Painted smallShown = thumbnail(page.get(), zoom);
     QCOMPARE(smallShown.waiting, 0);
