@@ -116,11 +116,24 @@ void Frame::spend(qint64 bound, qint64 took)
 
 void drawFrame(QPainter *painter, const QRectF &rect)
 {
+    // Of the part the device shows: an object zoomed past the board's edges
+    // would otherwise show nothing of its frame at all.
+    QRectF shown = rect.normalized();
+    const QPaintDevice *device = painter->device();
+    bool invertible = false;
+    const QTransform fromDevice = painter->combinedTransform().inverted(&invertible);
+    if (device && device->devType() != QInternal::Picture && invertible
+        && painter->combinedTransform().type() != QTransform::TxProject) {
+        // A device pixel in from its edges, so that the line is on it.
+        shown &= fromDevice.mapRect(QRectF(1, 1, device->width() - 2, device->height() - 2));
+        if (shown.isEmpty())
+            return;
+    }
     painter->save();
     painter->setRenderHint(QPainter::Antialiasing, false);
     painter->setPen(QPen(QColor(128, 128, 128, 160), 0, Qt::DotLine));
     painter->setBrush(Qt::NoBrush);
-    painter->drawRect(rect);
+    painter->drawRect(shown);
     painter->restore();
 }
 
@@ -178,9 +191,14 @@ void Paint::draw(QPainter *painter) const
     const QRectF whole = toDevice.mapRect(bounds).adjusted(-2, -2, 2, 2);
     if (!whole.intersects(board))
         return;
+    RenderQueue &queue = RenderQueue::instance();
+    // What one frame may ask pictures for: a picture larger is made smaller
+    // than shown and drawn enlarged, never left undrawn.
+    const qint64 room = std::max<qint64>(queue.budgetBytes() * 3 / 4, 4);
     QRect shown;
     QByteArray key;
-    if (whole.width() * whole.height() <= 1.5 * board.width() * board.height()) {
+    if (whole.width() * whole.height() <= 1.5 * board.width() * board.height()
+        && whole.width() * whole.height() * 4 <= double(room)) {
         // The whole object, keyed by its size and turn but not by where it
         // stands: moved or dragged, it is drawn from the same picture.
         const QPoint origin(int(std::floor(whole.left())), int(std::floor(whole.top())));
@@ -194,13 +212,20 @@ void Paint::draw(QPainter *painter) const
     }
     if (shown.isEmpty())
         return;
-    const QSize pixels = shown.size();
+    QSize pixels = shown.size();
+    if (qint64(pixels.width()) * pixels.height() * 4 > room) {
+        const double reduce = std::sqrt(double(room) / (4.0 * pixels.width() * pixels.height()));
+        pixels = QSize(std::max(1, int(pixels.width() * reduce)), std::max(1, int(pixels.height() * reduce)));
+        QDataStream out(&key, QIODevice::Append);
+        out << pixels;
+    }
 
-    RenderQueue &queue = RenderQueue::instance();
     const QImage picture = queue.find(key);
     if (!picture.isNull()) {
         painter->save();
         painter->resetTransform();
+        if (picture.size() != shown.size())
+            painter->setRenderHint(QPainter::SmoothPixmapTransform, true);
         painter->drawImage(QRectF(shown), picture);
         painter->restore();
         frame->m_pictureBytes += RenderQueue::bytesOf(picture);
@@ -210,6 +235,9 @@ void Paint::draw(QPainter *painter) const
     if (queue.contains(key))
         return;
     ++frame->m_waiting;
+    // A canvas that counts only pictures' cheap forms (a page's small
+    // picture) paints again when this one is ready too.
+    StoredPicture::notePlaceholder();
     // What one frame asks for stays within the picture budget: pictures
     // asked for beyond it would push out the ones just made, and the page
     // would ask for them again at every frame.
@@ -225,6 +253,7 @@ void Paint::draw(QPainter *painter) const
                     return QImage();
                 image.fill(Qt::transparent);
                 QPainter p(&image);
+                p.scale(double(pixels.width()) / shown.width(), double(pixels.height()) / shown.height());
                 p.translate(-shown.topLeft());
                 p.setTransform(toDevice, true);
                 make(&p);

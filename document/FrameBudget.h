@@ -23,8 +23,11 @@ class QPainter;
 // small objects paint directly as they always did, while the frame has room
 // for them.
 //
-// Only paints inside a Frame are held to it. Exports, page pictures and
-// paints on other threads open none and draw everything in full.
+// Only paints inside a Frame are held to it (a canvas's StoredPicture::
+// ShownScope opens one when its canvas did not). Exports, page pictures and
+// paints on other threads open none and draw everything in full. A picture
+// larger than a frame may ask the render queue for is made smaller and
+// drawn enlarged.
 namespace FrameBudget {
 
 // What one frame's objects may spend on the board's thread, in nanoseconds

@@ -1,5 +1,7 @@
 #include "document/StoredPicture.h"
 
+#include "document/FrameBudget.h"
+
 #include "document/DocStream.h"
 #include "document/DocumentLog.h"
 #include "document/FileReadDevice.h"
@@ -427,10 +429,15 @@ StoredPicture::ShownScope::ShownScope(quintptr group)
 {
     ++shownState.depth;
     shownState.group = group;
+    // A page's small picture, or a playback, paints on the board's thread
+    // as the canvas does: what costs more than a frame has is made off it.
+    if (onBoardThread() && !FrameBudget::Frame::current())
+        m_frame = std::make_unique<FrameBudget::Frame>(group);
 }
 
 StoredPicture::ShownScope::~ShownScope()
 {
+    m_frame.reset();
     --shownState.depth;
     shownState.group = m_group;
 }
@@ -445,4 +452,9 @@ bool StoredPicture::deferred(quintptr *group)
 quint64 StoredPicture::placeholdersDrawn()
 {
     return shownState.placeholders;
+}
+
+void StoredPicture::notePlaceholder()
+{
+    ++shownState.placeholders;
 }

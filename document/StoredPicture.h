@@ -15,6 +15,10 @@ class QDataStream;
 class QPainter;
 class StoredFile;
 
+namespace FrameBudget {
+class Frame;
+}
+
 // A picture a lesson holds, as it is stored: the bytes read from the lesson
 // (or a picture file) are kept as they came and written back unchanged, and
 // pixels are made only where the picture is shown, at the size shown, by
@@ -103,7 +107,10 @@ public:
 
     // Marks the painting of a board canvas on this thread: pictures drawn
     // meanwhile do not wait, and their work belongs to `group` (the page
-    // shown), which the canvas drops when it leaves the page.
+    // shown), which the canvas drops when it leaves the page. The other
+    // costly objects painted meanwhile are held to a frame's budget too
+    // (FrameBudget::Frame): the one the canvas opened, or one of the
+    // scope's own.
     class ShownScope
     {
     public:
@@ -114,12 +121,16 @@ public:
 
     private:
         quintptr m_group; // of the scope around this one
+        std::unique_ptr<FrameBudget::Frame> m_frame;
     };
     // Whether this thread paints for a board canvas now, and for which page.
     static bool deferred(quintptr *group = nullptr);
     // How many pictures this thread has drawn in a cheap form so far: a
     // canvas that drew one paints again when the render queue has the rest.
     static quint64 placeholdersDrawn();
+    // Counts another object drawn in a cheap form while it is made off the
+    // board's thread (FrameBudget).
+    static void notePlaceholder();
 
 private:
     QByteArray keyFor(const QSize &size) const;

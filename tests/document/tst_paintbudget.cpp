@@ -1,15 +1,19 @@
+#include "document/CFileOpen.h"
 #include "document/FigureContainer.h"
 #include "document/FrameBudget.h"
 #include "document/OrnamentationFigure.h"
 #include "document/RenderQueue.h"
 #include "document/StringText.h"
+#include "document/StoredPicture.h"
 #include "document/Symbol.h"
 #include "document/TPageAttr.h"
+#include "document/TPageAttrList.h"
 #include "instruments/InstrumentKinds.h"
 #include "instruments/Tables.h"
 #include "tests/common/HostileTexts.h"
 #include "tests/common/TestTiming.h"
 
+#include <QBuffer>
 #include <QImage>
 #include <QPainter>
 #include <QPicture>
@@ -108,8 +112,11 @@ Painted paint(TPageAttr *page, qreal zoom, bool asBoard = true)
     const ThreadCpuTimer cpu;
     {
         std::unique_ptr<FrameBudget::Frame> frame;
-        if (asBoard)
+        std::unique_ptr<StoredPicture::ShownScope> shown;
+        if (asBoard) {
             frame = std::make_unique<FrameBudget::Frame>(quintptr(page));
+            shown = std::make_unique<StoredPicture::ShownScope>(quintptr(page));
+        }
         QPainter painter(&out.image);
         painter.scale(zoom, zoom);
         for (FigureContainer *fc : *page->getFCList())
@@ -166,6 +173,46 @@ int differing(const QImage &a, const QImage &b)
     return n;
 }
 
+// The page's small picture as the page list paints it on the board's
+// thread: its pictures asked for at the small size, in no frame of the
+// board's.
+Painted thumbnail(TPageAttr *page, qreal zoom)
+{
+    constexpr qreal kSmall = 0.1;
+    Painted out;
+    out.image = QImage((QSizeF(kBoard) * kSmall).toSize(), QImage::Format_ARGB32_Premultiplied);
+    out.image.fill(Qt::white);
+    const ThreadCpuTimer cpu;
+    {
+        const quint64 before = StoredPicture::placeholdersDrawn();
+        const StoredPicture::ShownScope shown{quintptr(page) + 1};
+        QPainter painter(&out.image);
+        painter.scale(zoom * kSmall, zoom * kSmall);
+        for (FigureContainer *fc : *page->getFCList())
+            fc->toDraw(&painter, true, nullptr);
+        painter.end();
+        out.waiting = int(StoredPicture::placeholdersDrawn() - before);
+    }
+    out.cpuMs = cpu.elapsed();
+    return out;
+}
+
+// Pixels not of the white page within `area`.
+int markedIn(const QImage &image, const QRect &area)
+{
+    return pixelsOf(image.copy(area & image.rect()), [](QRgb c) { return qGray(c) < 250; });
+}
+
+// Lesson text as lesson 07 of the trial holds it: 60 texts of 31,000
+// characters, a letter with 30 marks a thousand times, stacked.
+Page pageOfMarkedTexts()
+{
+    QList<FigureContainer *> figures;
+    for (int i = 0; i < 60; ++i)
+        figures << text(HostileTexts::paragraph(marksRepeated(1000), 12));
+    return pageOf(figures);
+}
+
 using PageMaker = std::function<Page()>;
 
 } // namespace
@@ -187,6 +234,9 @@ private slots:
     void ordinaryPagesPaintDirectly();
     void changedTextIsNeverDrawnStale();
     void symbolMarksAreBounded();
+    void textsShowAtAnyZoom_data();
+    void textsShowAtAnyZoom();
+    void markedTextsOpenWithoutFreezing();
 };
 
 void TestPaintBudget::initTestCase()
@@ -409,6 +459,91 @@ void TestPaintBudget::symbolMarksAreBounded()
     QCOMPARE(a.image, b.image);
     QCOMPARE(kept->getRectF(0),
              static_cast<Symbol *>(bounded->getFCList()->first()->getABFList().first())->getRectF(0));
+}
+
+void TestPaintBudget::textsShowAtAnyZoom_data()
+{
+    QTest::addColumn<qreal>("zoom");
+    QTest::addColumn<qint64>("budget");
+    for (qreal zoom : {qreal(1), qreal(3), kLargestZoom})
+        QTest::addRow("zoom %g", zoom) << zoom << RenderQueue::DefaultBudgetBytes;
+    // A picture of the part shown is larger than the whole budget.
+    for (qreal zoom : {qreal(1), kLargestZoom})
+        QTest::addRow("zoom %g, 2 MiB of pictures", zoom) << zoom << qint64(2 << 20);
+}
+
+// Zoomed in, each text's picture is larger than the render queue keeps:
+// the board still shows each text, from the part of it shown, and so does
+// the page's small picture.
+void TestPaintBudget::textsShowAtAnyZoom()
+{
+    QFETCH(qreal, zoom);
+    QFETCH(qint64, budget);
+    RenderQueue &queue = RenderQueue::instance();
+    queue.setBudgetBytes(budget);
+    const auto restored = qScopeGuard([&] { queue.setBudgetBytes(RenderQueue::DefaultBudgetBytes); });
+    const Page page = pageOfMarkedTexts();
+    // Zoomed in about a point among its letters, as Zoom In does: at 3 and
+    // more the texts cover the board and their edges lie outside it.
+    QRectF at = page->getFCList()->first()->getABFList().first()->getRectF(0);
+    const QPointF to = QPointF(kBoard.width(), kBoard.height()) / (2 * zoom) - (at.topLeft() + QPointF(150, 150));
+    for (FigureContainer *fc : *page->getFCList())
+        fc->toMove(float(to.x()), float(to.y()));
+    at.translate(to);
+    const QRect onBoard = QTransform::fromScale(zoom, zoom).mapRect(at).toAlignedRect() & QRect(QPoint(0, 0), kBoard);
+    QVERIFY(!onBoard.isEmpty());
+
+    const Painted first = paint(page.get(), zoom);
+    QVERIFY2(first.cpuMs < kMostFrameCpuMs, qPrintable(QStringLiteral("%1 ms").arg(first.cpuMs)));
+    // Its cheap form shows at once, wherever the text is cut by the board.
+    QVERIFY(markedIn(first.image, onBoard) > 0);
+    QVERIFY(RenderQueue::instance().waitForIdle(kWaitMs));
+    const Painted shown = paint(page.get(), zoom);
+    QVERIFY2(shown.cpuMs < kMostFrameCpuMs, qPrintable(QStringLiteral("%1 ms").arg(shown.cpuMs)));
+    QCOMPARE(shown.waiting, 0);
+    const int ink = inkOf(shown.image.copy(onBoard));
+    QVERIFY2(ink > 1000, qPrintable(QStringLiteral("%1 pixels of ink").arg(ink)));
+
+    const Painted small = thumbnail(page.get(), zoom);
+    QVERIFY2(small.cpuMs < kMostFrameCpuMs, qPrintable(QStringLiteral("%1 ms").arg(small.cpuMs)));
+    // Told so, the page list paints it again when the pictures are made.
+    QVERIFY(small.waiting > 0);
+    QVERIFY(RenderQueue::instance().waitForIdle(kWaitMs));
+    const Painted smallShown = thumbnail(page.get(), zoom);
+    QCOMPARE(smallShown.waiting, 0);
+    const QRect smallAt = QTransform::fromScale(zoom / 10, zoom / 10).mapRect(at).toAlignedRect() & smallShown.image.rect();
+    QVERIFY(markedIn(smallShown.image, smallAt) > 20);
+}
+
+// Opening the page of marked texts and painting it first, board and page
+// list, costs the board's thread a fraction of a second: building and
+// laying out the texts is paid off the thread.
+void TestPaintBudget::markedTextsOpenWithoutFreezing()
+{
+    const QByteArray lesson = HostileTexts::lessonOf({pageOfMarkedTexts().release()});
+    QVERIFY(!lesson.isEmpty());
+    // Fonts found once, as a board running for a while has them.
+    paint(pageOf({text(HostileTexts::paragraph(marksRepeated(10), 12))}).get(), 1, false);
+    const ThreadCpuTimer cpu;
+    QByteArray bytes = lesson;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::ReadOnly);
+    TPageAttrList doc;
+    QVERIFY(CFileOpen::readDocument(&buffer, &doc, nullptr));
+    TPageAttr *page = doc.getPageAttr(0);
+    QCOMPARE(int(page->getFCList()->size()), 60);
+    const qint64 read = cpu.elapsed();
+    const Painted board = paint(page, 1);
+    const Painted small = thumbnail(page, 1);
+    const qint64 all = cpu.elapsed();
+    RenderQueue::instance().dropGroup(quintptr(page));
+    RenderQueue::instance().dropGroup(quintptr(page) + 1);
+    QVERIFY(RenderQueue::instance().waitForIdle(kWaitMs));
+    // Room for a loaded two-core machine.
+    QVERIFY2(all < 1500, qPrintable(QStringLiteral("read in %1 ms, board painted in %2 ms, page list in %3 ms")
+                                         .arg(read)
+                                         .arg(board.cpuMs)
+                                         .arg(small.cpuMs)));
 }
 
 QTEST_MAIN(TestPaintBudget)
