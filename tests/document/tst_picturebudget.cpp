@@ -484,7 +484,9 @@ void TestPictureBudget::textsHoldingLargePictures()
         QCOMPARE(text->getHtmlStr(), htmls.at(i));
         const LessonHtml::Model model = LessonHtml::read(text->getHtmlStr());
         QCOMPARE(int(model.pictures.size()), 1);
-        QCOMPARE(model.pictures.front().image.bytes(), jpegs.at(i));
+        QByteArray stored;
+        QVERIFY(model.pictures.front().image.fetch(&stored));
+        QCOMPARE(stored, jpegs.at(i));
         QCOMPARE(model.pictures.front().image.size(), size);
     }
     queue.waitForIdle();
