@@ -422,10 +422,12 @@ void TestPictureBudget::textsHoldingLargePictures()
     const qint64 cpuMs = cpu.elapsed();
     QVERIFY2(boardMs < 2000, qPrintable(QStringLiteral("%1 ms on the board's thread").arg(boardMs)));
     QVERIFY2(cpuMs < 3000, qPrintable(QStringLiteral("%1 ms to open and paint").arg(cpuMs)));
-    // Drawn on the board's thread with a light form of each picture's shape,
-    // or, beyond the frame's budget, left to a picture of the whole text.
-    const int drawnHere = int(StoredPicture::placeholdersDrawn() - placeholders);
-    QCOMPARE(drawnHere + waiting, count);
+    // Each text drew one cheap form: on the board's thread, a light form of
+    // its picture's shape, or, beyond the frame's budget, its frame while a
+    // picture of the whole text is made.
+    const int cheapForms = int(StoredPicture::placeholdersDrawn() - placeholders);
+    QCOMPARE(cheapForms, count);
+    const int drawnHere = cheapForms - waiting;
     QVERIFY2(drawnHere > 0, qPrintable(QStringLiteral("%1 texts drawn here").arg(drawnHere)));
     QCOMPARE(canvas.pixelColor(onCanvas(0)), kPlaceholder);
 

@@ -13,6 +13,7 @@
 #include "document/TPageAttr.h"
 #include "engine/Globals.h"
 #include "engine/TGolbalManager.h"
+#include "engine/commands/CExportProgress.h"
 #include "engine/links/CFrmLinkSet.h"
 #include "engine/preview/CPageName.h"
 #include "instruments/CTextEditForm.h"
@@ -362,6 +363,8 @@ QList<QPair<QString, Factory>> dialogs(TPageAttr *page)
         {"CInputPassWord", []() -> QWidget * { return new CInputPassWord(nullptr); }},
         {"CFrmLinkSet", [page]() -> QWidget * { return new CFrmLinkSet(page, nullptr); }},
         {"CEditPageName", []() -> QWidget * { return new CEditPageName(nullptr); }},
+        {"CExportProgress",
+         []() -> QWidget * { return new CExportProgress(QStringLiteral("/tmp/<b>lesson</b>.pdf"), nullptr); }},
         {"setdisplaytime", []() -> QWidget * { return new setdisplaytime(nullptr, Qt::WindowStaysOnTopHint); }},
         {"customtext", []() -> QWidget * { return new customtext(nullptr); }},
         {"CSelectArrow", []() -> QWidget * { return new CSelectArrow(nullptr); }},
