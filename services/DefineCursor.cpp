@@ -74,6 +74,10 @@ QCursor selectionCursor(int type)
 
 QCursor DefineCursor::getCursorFromResource(const QString &path)
 {
+    // Only the program's own cursors: a file from elsewhere would be decoded
+    // here by whatever reader Qt guesses from its bytes.
+    if (!path.startsWith(QLatin1String(":/")))
+        return QCursor(Qt::ArrowCursor);
     const QPixmap pixmap(path);
     if (pixmap.isNull())
         return QCursor(Qt::ArrowCursor);
