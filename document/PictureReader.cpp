@@ -961,22 +961,36 @@ bool PictureReader::withinBounds(const QSize &size)
     return sizeStatus(size.width(), size.height()) == Status::Ok;
 }
 
+namespace {
+
+// The start of a stored picture's record: a marker that says whether a
+// picture follows. -1 when the stream fails, 0 for no picture (which is
+// fine), 1 when the picture's bytes come next.
+int recordStart(QDataStream *stream, PictureReader::Info *info)
+{
+    *info = PictureReader::Info();
+    if (!DocStream::ok(stream))
+        return -1;
+    qint32 marker = 0;
+    *stream >> marker;
+    if (!DocStream::ok(stream))
+        return -1;
+    if (marker == 0) {
+        info->status = PictureReader::Status::Ok;
+        return 0;
+    }
+    return 1;
+}
+
+} // namespace
+
 bool PictureReader::walkStoredBytes(QDataStream *stream, qint64 *offset, qint64 *length, Info *info,
                                     const Seen &seen)
 {
     *offset = 0;
     *length = 0;
-    *info = Info();
-    if (!DocStream::ok(stream))
-        return false;
-    qint32 marker = 0;
-    *stream >> marker;
-    if (!DocStream::ok(stream))
-        return false;
-    if (marker == 0) {
-        info->status = Status::Ok;
-        return true;
-    }
+    if (const int start = recordStart(stream, info); start <= 0)
+        return start == 0;
     QIODevice *device = stream->device();
     if (!device || device->isSequential())
         return DocStream::require(stream, false);
@@ -1019,17 +1033,8 @@ bool PictureReader::walkStoredBytes(QDataStream *stream, qint64 *offset, qint64 
 bool PictureReader::readStoredBytes(QDataStream *stream, QByteArray *bytes, Info *info)
 {
     bytes->clear();
-    *info = Info();
-    if (!DocStream::ok(stream))
-        return false;
-    qint32 marker = 0;
-    *stream >> marker;
-    if (!DocStream::ok(stream))
-        return false;
-    if (marker == 0) {
-        info->status = Status::Ok;
-        return true;
-    }
+    if (const int start = recordStart(stream, info); start <= 0)
+        return start == 0;
     QIODevice *device = stream->device();
     const bool seekable = device && !device->isSequential();
     const qint64 start = seekable ? device->pos() : 0;
