@@ -33,6 +33,23 @@ if [ ! -x "$build/bin/Lumenta_Software" ]; then
   echo "no board at $build/bin/Lumenta_Software" >&2
   exit 2
 fi
+for f in board_driver.py pingprobe.c; do
+  if [ ! -f "$tools/$f" ]; then
+    echo "no $f in $tools: set BOARD_TOOLS to the folder of the board driver and ping probe" >&2
+    exit 2
+  fi
+done
+# What the trial needs beyond the build's own packages.
+need=()
+for p in dbus dbus-x11 at-spi2-core python3-gi gir1.2-atspi-2.0 iproute2 libx11-dev; do
+  dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || need+=("$p")
+done
+if [ ${#need[@]} -gt 0 ]; then
+  SUDO=""
+  if [ "$(id -u)" -ne 0 ]; then SUDO="sudo"; fi
+  $SUDO apt-get update -qq
+  $SUDO env DEBIAN_FRONTEND=noninteractive apt-get install -y -qq --no-install-recommends "${need[@]}"
+fi
 mkdir -p "$work"
 probe="$work/pingprobe"
 if [ ! -x "$probe" ] || [ "$tools/pingprobe.c" -nt "$probe" ]; then

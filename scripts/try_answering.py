@@ -308,7 +308,7 @@ class Trial:
         self.mark("find local files")
         frame = b.main_frame()
         tabs = [a for a in b.find(role="page tab", root=frame)]
-        if not any("showing" for _ in tabs):
+        if not tabs:
             b.menu("View", "Panels and Tool Bars", "Resource Panel")
             tabs = b.find(role="page tab", root=b.main_frame())
         # The local files page: the panel's tab whose page holds a tree of folders.
@@ -382,7 +382,9 @@ class Trial:
     # ------------------------------------------------------------ one lesson
     def run(self):
         if not self.start():
-            return self.report(None)
+            # A board that never showed its window is still ended, so it
+            # holds no port or display into the next lesson.
+            return self.report(self.stop() if self.p else None)
         settle(self.p.pid, 120)
         self.shot("opened")
         dialogs = self.dialogs()
