@@ -108,6 +108,11 @@ qint64 Frame::left() const
     return kFrame - std::max(m_spent, m_tookNs);
 }
 
+qint64 Frame::pictureRoom() const
+{
+    return RenderQueue::instance().budgetBytes() * 3 / 4 - m_pictureBytes;
+}
+
 void Frame::spend(qint64 bound, qint64 took)
 {
     m_spent += std::max<qint64>(0, bound);
@@ -242,7 +247,7 @@ void Paint::draw(QPainter *painter) const
     // asked for beyond it would push out the ones just made, and the page
     // would ask for them again at every frame.
     const qint64 bytes = qint64(pixels.width()) * pixels.height() * 4;
-    if (frame->m_pictureBytes + bytes <= queue.budgetBytes() * 3 / 4) {
+    if (bytes <= frame->pictureRoom()) {
         frame->m_pictureBytes += bytes;
         const std::function<void(QPainter *)> make = fromCopies;
         queue.request(

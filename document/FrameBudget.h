@@ -99,6 +99,12 @@ public:
     int waiting() const { return m_waiting; }
     // Bytes of pictures this frame draws or asks for.
     qint64 pictureBytes() const { return m_pictureBytes; }
+    // What this frame may still ask pictures for: what one frame asks for
+    // stays within the picture budget, or pictures made for it would push
+    // out the ones just made, and the page would ask for them again at
+    // every frame.
+    qint64 pictureRoom() const;
+    void countPictureBytes(qint64 bytes) { m_pictureBytes += bytes; }
 
 private:
     friend struct Paint;

@@ -346,14 +346,34 @@ QImage StoredPicture::shownPixels(const QSizeF &shown, bool wait, quintptr group
 {
     if (isNull())
         return QImage();
-    const QSize at = sizeFor(m_size, shown);
-    if (scale)
-        *scale = double(at.width()) / m_size.width();
-    const QByteArray key = keyFor(at);
+    QSize at = sizeFor(m_size, shown);
+    QByteArray key = keyFor(at);
     RenderQueue &queue = RenderQueue::instance();
     QImage ready = queue.find(key);
+    // A board canvas's frame asks for no more pictures than the budget
+    // holds: past it, a picture is made smaller than shown and drawn
+    // enlarged, rather than each one made pushing out another. Each still
+    // gets a small picture's worth, so that every one shows.
+    FrameBudget::Frame *frame = !wait && onBoardThread() ? FrameBudget::Frame::current() : nullptr;
+    const auto bytesAt = [](const QSize &size) { return qint64(size.width()) * size.height() * 4; };
+    if (frame && ready.isNull() && !queue.contains(key) && bytesAt(at) > frame->pictureRoom()) {
+        constexpr qint64 kLeast = 256 * 256 * 4;
+        const qint64 room = std::max(frame->pictureRoom(), kLeast);
+        QSizeF smaller = QSizeF(at) * std::sqrt(double(room) / double(bytesAt(at)));
+        at = sizeFor(m_size, smaller);
+        while (bytesAt(at) > room && (at.width() > 1 || at.height() > 1)) {
+            smaller /= std::sqrt(2.0);
+            at = sizeFor(m_size, smaller);
+        }
+        key = keyFor(at);
+        ready = queue.find(key);
+    }
+    if (scale)
+        *scale = double(at.width()) / m_size.width();
     if (ready.isNull() && queue.contains(key))
         return ready; // made, and did not decode: nothing more will come
+    if (frame)
+        frame->countPictureBytes(bytesAt(at));
     if (ready.isNull()) {
         // A copy of what the picture is made from: the job never sees the
         // figure, which may change or go meanwhile.

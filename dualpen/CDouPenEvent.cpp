@@ -1,5 +1,7 @@
 #include "dualpen/CDouPenEvent.h"
 
+#include "document/ExportRun.h"
+
 #include <QApplication>
 #include <QCursor>
 #include <QMouseEvent>
@@ -11,6 +13,11 @@ CDouPenEvent::CDouPenEvent(QObject *parent)
 
 QWidget *CDouPenEvent::widgetUnder(const QPoint &global) const
 {
+    // The pen's events are sent, and sent events pass the modality a real
+    // click meets: a modal window (a message, a dialog) holds the pen off
+    // the board as it holds the mouse off.
+    if (QApplication::activeModalWidget())
+        return nullptr;
     QWidget *w = m_locator ? m_locator(global) : QApplication::widgetAt(global);
     if (!w || !m_root)
         return nullptr;
@@ -29,6 +36,13 @@ void CDouPenEvent::send(QWidget *to, QEvent::Type type, const QPoint &global, Qt
 
 void CDouPenEvent::toResolveMessage(const DouPenMessage &record)
 {
+    // While an export draws the lesson on a thread of its own, nothing may
+    // change it, not even a stroke already under way: the pen is let go.
+    if (ExportRun::running()) {
+        m_pressed = false;
+        m_target = nullptr;
+        return;
+    }
     const QPoint p(record.x, record.y);
     switch (quint32(record.type)) {
     case 0:

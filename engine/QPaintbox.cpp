@@ -279,17 +279,20 @@ void QPaintbox::paintEvent(QPaintEvent *event)
         p.drawPixmap(event->rect(), m_held, event->rect());
         return;
     }
-    // The page's costly objects share one frame's budget on this thread;
-    // the rest are made off it and drawn when ready.
-    const FrameBudget::Frame frame{quintptr(m_pageAttri)};
     const int mode = m_paintMode;
     const QRect dirty = event->rect();
-    // Pictures of the page are drawn from what the render queue has ready;
-    // a picture of the page asked for by other code (7) is drawn whole.
+    // The page's costly objects share one frame's budget on this thread;
+    // the rest are made off it and drawn when ready. Pictures of the page
+    // are drawn from what the render queue has ready. A picture of the page
+    // asked for by other code (7) is drawn whole.
+    std::optional<FrameBudget::Frame> frame;
     std::optional<StoredPicture::ShownScope> shown;
-    if (mode != 7)
+    std::optional<FrameBudget::WaitingNoted> due;
+    if (mode != 7) {
+        frame.emplace(quintptr(m_pageAttri));
         shown.emplace(quintptr(m_pageAttri));
-    const FrameBudget::WaitingNoted due{frame, &m_picturesDue};
+        due.emplace(*frame, &m_picturesDue);
+    }
 
     auto blit = [&](QPainter &p) { p.drawPixmap(dirty, *m_image, dirty); };
     auto overlay = [&](QPainter &p) {

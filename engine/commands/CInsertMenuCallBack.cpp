@@ -24,7 +24,6 @@
 #include "ui/RUIMSG.h"
 
 #include <QCoreApplication>
-#include <QDataStream>
 #include <QDir>
 #include <QEventLoop>
 #include <QFileInfo>
@@ -90,14 +89,14 @@ void waitAside(const std::function<void()> &work)
         QGuiApplication::setOverrideCursor(Qt::WaitCursor);
     QEventLoop wait;
     bool ended = false;
-    RenderQueue::instance().runAside(work, &wait, [&wait, &ended] {
-        ended = true;
-        wait.quit();
-    });
+    RenderQueue::instance().runAside(work, &wait, [&ended] { ended = true; });
     // Peers' messages wait too: a command from the service link must not
     // turn the page under the picture on its way.
+    // Not exec(): once the program is asked to end, exec() returns at once
+    // without handling anything, and the work's end would never arrive.
     while (!ended)
-        wait.exec(QEventLoop::ExcludeUserInputEvents | QEventLoop::ExcludeSocketNotifiers);
+        wait.processEvents(QEventLoop::ExcludeUserInputEvents | QEventLoop::ExcludeSocketNotifiers
+                           | QEventLoop::WaitForMoreEvents);
     if (gui)
         QGuiApplication::restoreOverrideCursor();
 }
@@ -239,23 +238,6 @@ void CInsertMenuCallBack::InsertBackground_CallBack()
     sendUI(4, 11);
 }
 
-namespace {
-
-// The fill as a lesson stores it, to tell whether cancelling changed it.
-QByteArray fillRecord(const CFillAttributeClass *fill)
-{
-    QByteArray bytes;
-    if (!fill)
-        return bytes;
-    QDataStream out(&bytes, QIODevice::WriteOnly);
-    out.setVersion(QDataStream::Qt_4_6);
-    fill->SaveToStream(&out);
-    out << fill->hasPicture();
-    return bytes;
-}
-
-} // namespace
-
 void CInsertMenuCallBack::CancelBackground_CallBack()
 {
     toDoChangeStart(true, true, false, true);
@@ -264,8 +246,12 @@ void CInsertMenuCallBack::CancelBackground_CallBack()
     if (m_nowPage) {
         if (m_nowPage->getFillAttri())
             before.reset(m_nowPage->getFillAttri()->Clone());
+        // Cancelling sets a plain white fill and nothing else: the fill
+        // changed unless it was that already. (Writing the fills out to
+        // compare them would read a picture fill's every byte.)
+        fillChanged = before
+            && (before->getFillStyle() != 1 || before->getColorFillColor() != QColor(Qt::white));
         m_nowPage->toCancelBK();
-        fillChanged = fillRecord(before.get()) != fillRecord(m_nowPage->getFillAttri());
         // The objects' page colour follows the plain page, as it does after
         // any background change and as redo sets it again.
         if (fillChanged)

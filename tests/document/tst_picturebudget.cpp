@@ -107,6 +107,7 @@ private slots:
     void sizesShownComeInSteps();
     void textsHoldingLargePictures();
     void pictureFillsAndBackground();
+    void picturesPastTheBudgetSettle();
 
 private:
     TestAppDir *m_app = nullptr;
@@ -596,6 +597,61 @@ void TestPictureBudget::pictureFillsAndBackground()
         page.toDrawBK(&painter, 4096, 1024);
     }
     QCOMPARE(canvas.pixelColor(100, 100), QColor(Qt::red));
+}
+
+// A page zoomed in until its pictures together take more than the budget at
+// the size shown: each picture made would push out one made before, and the
+// page would ask for it again at every frame, without end. Past what one
+// frame may ask for, pictures are made smaller and drawn enlarged: the page
+// settles, every picture showing.
+void TestPictureBudget::picturesPastTheBudgetSettle()
+{
+    RenderQueue &queue = RenderQueue::instance();
+    queue.waitForIdle();
+    queue.clear();
+    const qint64 budget = queue.budgetBytes();
+    queue.setBudgetBytes(8 << 20);
+    const auto restore = qScopeGuard([&queue, budget] {
+        queue.waitForIdle();
+        queue.clear();
+        queue.setBudgetBytes(budget);
+    });
+
+    // Six pictures of 4 MiB each, shown whole: 24 MiB on a budget of 8.
+    const QSize size(1024, 1024);
+    TPageAttr page(Qt::white);
+    for (int i = 0; i < 6; ++i) {
+        const QString file = m_dir.filePath(QStringLiteral("settle%1.png").arg(i));
+        QFile out(file);
+        QVERIFY(out.open(QIODevice::WriteOnly));
+        out.write(flatPng(size, colourOf(i)));
+        out.close();
+        auto *photo = new Photograph(file, float((i % 3) * size.width()), float((i / 3) * size.height()));
+        QVERIFY(!photo->getEmpty());
+        page.getFCList()->append(new FigureContainer(photo));
+    }
+    QImage canvas(3 * size.width(), 2 * size.height(), QImage::Format_ARGB32_Premultiplied);
+    int rounds = 0;
+    bool settled = false;
+    while (!settled && rounds < 12) {
+        ++rounds;
+        const quint64 placeholders = StoredPicture::placeholdersDrawn();
+        canvas.fill(Qt::white);
+        {
+            QPainter painter(&canvas);
+            const StoredPicture::ShownScope shown{quintptr(&page)};
+            page.toDrawElement(&painter, 0, nullptr, true);
+        }
+        settled = StoredPicture::placeholdersDrawn() == placeholders && queue.pendingJobs() == 0;
+        QVERIFY(queue.waitForIdle(120000));
+        QVERIFY(queue.usedBytes() <= queue.budgetBytes());
+    }
+    QVERIFY2(settled, qPrintable(QStringLiteral("still asking for pictures after %1 paints").arg(rounds)));
+    for (int i = 0; i < 6; ++i) {
+        const QPoint centre((i % 3) * size.width() + size.width() / 2, (i / 3) * size.height() + size.height() / 2);
+        QVERIFY2(near(canvas.pixelColor(centre), colourOf(i), 2),
+                 qPrintable(QStringLiteral("picture %1 shows %2").arg(i).arg(canvas.pixelColor(centre).name())));
+    }
 }
 
 QTEST_MAIN(TestPictureBudget)

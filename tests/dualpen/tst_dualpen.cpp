@@ -1,5 +1,6 @@
 #include "tests/engine/WiredBoard.h"
 
+#include "document/ExportRun.h"
 #include "document/FigureContainer.h"
 #include "document/Pencil.h"
 #include "document/TPageAttr.h"
@@ -18,7 +19,11 @@
 #include <QFrame>
 #include <QToolButton>
 #include <QTcpSocket>
+#include <QDialog>
 #include <QTest>
+#include <QThread>
+
+#include <atomic>
 
 #include <unistd.h>
 
@@ -293,6 +298,51 @@ private slots:
         events.toResolveMessage(release);
         QCOMPARE(events.target(), nullptr);
         QVERIFY(!events.isPressed());
+    }
+
+    // The pen is held off the board by what holds the mouse off: a modal
+    // window; and by an export drawing the lesson, even mid-stroke.
+    void penWaitsForModalWindowsAndExports()
+    {
+        QWidget root;
+        QWidget inside(&root);
+        CDouPenEvent events;
+        events.setAllowedRoot(&root);
+        events.setLocator([&](const QPoint &) { return &inside; });
+        DouPenMessage press;
+        press.type = 0;
+        DouPenMessage move;
+        move.type = 1;
+
+        QDialog modal;
+        modal.setModal(true);
+        modal.show();
+        QTRY_COMPARE(QApplication::activeModalWidget(), &modal);
+        events.toResolveMessage(press);
+        QCOMPARE(events.target(), nullptr);
+        QVERIFY(!events.isPressed());
+        modal.hide();
+        QTRY_COMPARE(QApplication::activeModalWidget(), nullptr);
+        events.toResolveMessage(press);
+        QCOMPARE(events.target(), &inside);
+        QVERIFY(events.isPressed());
+
+        std::atomic<bool> letGo{false};
+        QVERIFY(ExportRun::instance().start([&letGo] {
+            while (!letGo)
+                QThread::msleep(5);
+            return true;
+        }));
+        QVERIFY(ExportRun::running());
+        events.toResolveMessage(move);
+        QCOMPARE(events.target(), nullptr);
+        QVERIFY(!events.isPressed());
+        events.toResolveMessage(press);
+        QCOMPARE(events.target(), nullptr);
+        letGo = true;
+        QVERIFY(ExportRun::instance().finish());
+        events.toResolveMessage(press);
+        QCOMPARE(events.target(), &inside);
     }
 
 private:

@@ -37,6 +37,12 @@
 #include <QTest>
 #include <QTimer>
 
+#include <atomic>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <thread>
+
 #include <sys/stat.h>
 
 namespace {
@@ -150,6 +156,9 @@ private slots:
     void everyCommandSlotExists();
     void routedSlotsReachTheirObject_data();
     void routedSlotsReachTheirObject();
+
+    // Last: it asks the program to end, after which no event loop runs again.
+    void insertEndsWhenTheProgramIsAskedToEnd();
 };
 
 void TestInsertCommands::insertPicture_data()
@@ -999,6 +1008,41 @@ void TestInsertCommands::routedSlotsReachTheirObject()
     QCOMPARE(b.undoCount(), undo);
     QCOMPARE(b.pages()->getCount(), pages);
     QCOMPARE(b.figures()->size(), 1);
+}
+
+// The teacher closes the board while a large photograph is being read:
+// the wait for it must still see the work end, and the picture lands.
+void TestInsertCommands::insertEndsWhenTheProgramIsAskedToEnd()
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("photo.jpg"));
+    {
+        QImage photo(QSize(6000, 5400), QImage::Format_RGB888);
+        for (int y = 0; y < photo.height(); ++y) {
+            uchar *row = photo.scanLine(y);
+            for (int x = 0; x < photo.width() * 3; ++x)
+                row[x] = uchar((x * 7) ^ (y * 13));
+        }
+        QVERIFY(photo.save(path, "JPEG", 80));
+    }
+    Board b;
+    const int before = int(b.figures()->size());
+    // Should the wait spin for good, the test ends with a word rather than
+    // at ctest's limit.
+    std::atomic<bool> returned{false};
+    std::thread watchdog([&returned] {
+        for (int i = 0; i < 1200 && !returned; ++i)
+            std::this_thread::sleep_for(std::chrono::milliseconds(100));
+        if (!returned) {
+            std::fprintf(stderr, "FAIL: the insert never returned after the program was asked to end\n");
+            std::_Exit(3);
+        }
+    });
+    QTimer::singleShot(0, [] { QCoreApplication::exit(0); });
+    b.manager->toInsertFileObj({QUrl::fromLocalFile(path)}, QPoint(0, 0));
+    returned = true;
+    watchdog.join();
+    QCOMPARE(int(b.figures()->size()), before + 1);
 }
 
 QTEST_MAIN(TestInsertCommands)
