@@ -59,31 +59,29 @@ QColor colourOf(int i)
     return QColor::fromHsv((i * 37) % 360, 200, 180);
 }
 
-// A PNG of one colour: tiny encoded, large decoded.
-QByteArray flatPng(const QSize &size, const QColor &colour)
+// A picture of one colour, tiny encoded and large decoded: a PNG, or a
+// JPEG as the board's writers store one (some 64 KiB for 16 MiB of pixels
+// at 2048 x 2048).
+QByteArray flatPicture(const QSize &size, const QColor &colour, const char *format)
 {
     QImage image(size, QImage::Format_RGB32);
     image.fill(colour);
     QByteArray bytes;
     QBuffer buffer(&bytes);
     buffer.open(QIODevice::WriteOnly);
-    QImageWriter writer(&buffer, "png");
+    QImageWriter writer(&buffer, format);
     writer.write(image);
     return bytes;
 }
 
-// A JPEG of one colour, as the board's writers store one: some 64 KiB for
-// 16 MiB of pixels at 2048 x 2048.
+QByteArray flatPng(const QSize &size, const QColor &colour)
+{
+    return flatPicture(size, colour, "png");
+}
+
 QByteArray flatJpeg(const QSize &size, const QColor &colour)
 {
-    QImage image(size, QImage::Format_RGB32);
-    image.fill(colour);
-    QByteArray bytes;
-    QBuffer buffer(&bytes);
-    buffer.open(QIODevice::WriteOnly);
-    QImageWriter writer(&buffer, "jpeg");
-    writer.write(image);
-    return bytes;
+    return flatPicture(size, colour, "jpeg");
 }
 
 bool near(const QColor &a, const QColor &b, int by)
