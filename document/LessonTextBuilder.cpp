@@ -143,6 +143,11 @@ bool withinBounds(const QString &html)
     return read(html).complete;
 }
 
+void buildDocument(QTextDocument *document, const Model &model)
+{
+    build(document, model);
+}
+
 bool buildDocument(QTextDocument *document, const QString &html, Overflow overflow)
 {
     const Model model = read(html);

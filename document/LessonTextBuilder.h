@@ -14,6 +14,9 @@ enum class Overflow { Refuse, Cut };
 // built from the model. With Refuse, HTML beyond the bounds leaves the
 // document empty and gives false.
 bool buildDocument(QTextDocument *document, const QString &html, Overflow overflow);
+// The same from a model already read (see LessonTextModel.h), as it stands.
+struct Model;
+void buildDocument(QTextDocument *document, const Model &model);
 
 // Lesson HTML as a fragment to insert at a cursor (a paste), cut to the
 // bounds; the pictures it holds are given to `into`, where it is inserted.

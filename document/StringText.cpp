@@ -3,6 +3,7 @@
 #include "document/DocStream.h"
 #include "document/FigureAlpha.h"
 #include "document/LessonHtml.h"
+#include "document/LessonTextModel.h"
 #include "document/FrameBudget.h"
 #include "document/TextCost.h"
 #include "document/TextRecording.h"
@@ -34,6 +35,7 @@ void StringText::layOutAgain()
 {
     FLayout.reset();
     FLaidOut = false;
+    FModel.reset();
     FCost.reset();
     FContents.reset();
     FMadeOf.clear();
@@ -63,10 +65,17 @@ QTextDocument *StringText::laidOut()
 {
     // Built once, when first drawn here, and kept for every later paint.
     if (!FLaidOut) {
-        FLayout = TextRecording::layOut(FHtml, FEditFrame, QSizeF(FWidth, FHeight));
+        FLayout = TextRecording::layOut(*model(), FEditFrame, QSizeF(FWidth, FHeight));
         FLaidOut = true;
     }
     return FLayout.get();
+}
+
+const std::shared_ptr<const LessonHtml::Model> &StringText::model()
+{
+    if (!FModel)
+        FModel = std::make_shared<const LessonHtml::Model>(LessonHtml::read(FHtml));
+    return FModel;
 }
 
 const TextCost::Contents &StringText::contents()
@@ -105,6 +114,8 @@ BaseFigure *StringText::Clone()
 {
     StringText *t = new StringText();
     t->FHtml = FHtml;
+    // Never changed once made: the copy reads the same.
+    t->FModel = FModel;
     t->FPicture = FPicture ? new QPicture(*FPicture) : nullptr;
     t->copyFrame(this);
     t->FEditFrame = FEditFrame;
@@ -135,8 +146,8 @@ void StringText::toDraw(QPainter *painter, QBrush *)
                 TextRecording::drawInFrame(p, text, size);
         };
         // Built afresh from copies: the figure may change meanwhile.
-        paint.fromCopies = [html = FHtml, frame = FEditFrame, size](QPainter *p) {
-            if (const auto text = TextRecording::layOut(html, frame, size))
+        paint.fromCopies = [model = model(), frame = FEditFrame, size](QPainter *p) {
+            if (const auto text = TextRecording::layOut(*model, frame, size))
                 TextRecording::drawInFrame(p, text.get(), size);
         };
         paint.cheap = [size](QPainter *p) { FrameBudget::drawFrame(p, QRectF(QPointF(0, 0), size)); };
@@ -195,5 +206,5 @@ bool StringText::LoadFromStream(QDataStream *stream, float)
     // what the editor writes is damage. What laying it out costs is paid
     // where it is shown, never weighed here: a text the editor took opens.
     layOutAgain();
-    return DocStream::require(stream, LessonHtml::withinBounds(FHtml));
+    return DocStream::require(stream, model()->complete);
 }

@@ -18,6 +18,10 @@ class QTextDocument;
 // text. The page shows the text laid out from its HTML as the editor laid it
 // out; the recording only travels with the text, into files and to peers,
 // and is never replayed: a recording read from a file could hold anything.
+namespace LessonHtml {
+struct Model;
+}
+
 class StringText : public FramedFigure
 {
 public:
@@ -48,6 +52,7 @@ private:
     // The text laid out for drawing, made when first needed; null when its
     // HTML is beyond the bounds lesson text is held to.
     QTextDocument *laidOut();
+    const std::shared_ptr<const LessonHtml::Model> &model();
     // What the text holds and what it is made of, known without building it.
     const TextCost::Contents &contents();
     const QByteArray &madeOf();
@@ -57,6 +62,10 @@ private:
     QSize FEditFrame = QSize(-1, -1);
     std::unique_ptr<QTextDocument> FLayout;
     bool FLaidOut = false;
+    // The HTML as read into the text model: read once, when the text is
+    // read or first shown, and laid out from, here and off the board's
+    // thread alike. Never changed once made; a new HTML makes a new one.
+    std::shared_ptr<const LessonHtml::Model> FModel;
     std::optional<qint64> FCost;
     std::optional<TextCost::Contents> FContents;
     QByteArray FMadeOf;

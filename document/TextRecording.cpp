@@ -2,6 +2,7 @@
 
 #include "document/DocStream.h"
 #include "document/LessonHtml.h"
+#include "document/LessonTextModel.h"
 #include "document/TextCost.h"
 
 #include <QAbstractTextDocumentLayout>
@@ -231,9 +232,27 @@ QString boundedHtml(QTextDocument *document, bool *cut)
     }
 }
 
+// Lays out a document built from lesson HTML as layOut says.
+static std::unique_ptr<QTextDocument> laidOutAt(std::unique_ptr<QTextDocument> document, QSize editFrame,
+                                                QSizeF recorded);
+
 std::unique_ptr<QTextDocument> layOut(const QString &html, QSize editFrame, QSizeF recorded)
 {
-    std::unique_ptr<QTextDocument> document = parsed(html);
+    return laidOutAt(parsed(html), editFrame, recorded);
+}
+
+std::unique_ptr<QTextDocument> layOut(const LessonHtml::Model &model, QSize editFrame, QSizeF recorded)
+{
+    if (!model.complete)
+        return nullptr;
+    auto document = std::make_unique<LessonTextDocument>();
+    LessonHtml::buildDocument(document.get(), model);
+    return laidOutAt(std::move(document), editFrame, recorded);
+}
+
+static std::unique_ptr<QTextDocument> laidOutAt(std::unique_ptr<QTextDocument> document, QSize editFrame,
+                                                QSizeF recorded)
+{
     if (!document)
         return nullptr;
     document->setTextWidth(editorWidth(document.get(), editFrame, recorded));

@@ -15,6 +15,10 @@ class QTextDocument;
 // dropped on the board, record the rendered text as a picture, which a
 // lesson keeps beside the HTML; the board draws the text from its HTML,
 // laid out as the editor laid it out, and never replays a recording.
+namespace LessonHtml {
+struct Model;
+}
+
 namespace TextRecording {
 
 // The extent of the laid-out text, ten pixels past the end of its lines and
@@ -48,6 +52,9 @@ QString boundedHtml(QTextDocument *document, bool *cut = nullptr);
 // HTML, or what it lays out, is beyond the bounds lesson text is held to;
 // never for what laying it out costs.
 std::unique_ptr<QTextDocument> layOut(const QString &html, QSize editFrame, QSizeF recorded);
+// The same from the HTML's model, read once and kept (null when the model
+// had to be cut to the bounds).
+std::unique_ptr<QTextDocument> layOut(const LessonHtml::Model &model, QSize editFrame, QSizeF recorded);
 
 // Draws a text laid out in a frame `size` large at the painter's origin,
 // within that frame and the part of it the painter's device shows.
