@@ -40,6 +40,8 @@ LESSONS = [
     ("10", "10-html-20000-attributes.cdf", ["pages"]),
     ("11", None, ["browse:11-camera-folder"]),
     ("12", None, ["insert:12-insert/photo-32mpx-0.jpg", "insert:12-insert/photo-50mpx.jpg"]),
+    # Written by `bench_pictures --write`, not by the trial lessons' writer.
+    ("13", "13-photographs-40x12mpx.cdf", ["pages"]),
 ]
 
 

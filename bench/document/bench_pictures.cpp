@@ -8,6 +8,8 @@
 //
 //   bench_pictures [photographs] [megapixels]
 //   bench_pictures --open <lesson>        (used by the benchmark itself)
+//   bench_pictures --write <lesson> [photographs] [megapixels]
+//                                         only writes the lesson, to open in the board
 
 #include "document/CFileOpen.h"
 #include "document/CFileSave.h"
@@ -115,13 +117,15 @@ int main(int argc, char **argv)
     if (args.size() > 2 && args.at(1) == QLatin1String("--open"))
         return open(args.at(2));
 
-    const int count = args.size() > 1 ? args.at(1).toInt() : 40;
-    const double megapixels = args.size() > 2 ? args.at(2).toDouble() : 12;
+    const bool write = args.size() > 2 && args.at(1) == QLatin1String("--write");
+    const int first = write ? 3 : 1;
+    const int count = args.size() > first ? args.at(first).toInt() : 40;
+    const double megapixels = args.size() > first + 1 ? args.at(first + 1).toDouble() : 12;
     const int width = int(std::lround(std::sqrt(megapixels * 1e6 * 4 / 3)));
     const int height = width * 3 / 4;
     QTextStream out(stdout);
     QTemporaryDir dir;
-    const QString lesson = dir.filePath(QStringLiteral("photographs.cdf"));
+    const QString lesson = write ? args.at(2) : dir.filePath(QStringLiteral("photographs.cdf"));
     {
         TPageAttrList doc;
         auto *page = new TPageAttr(Qt::white);
@@ -146,6 +150,8 @@ int main(int argc, char **argv)
     }
     out << count << " photographs of " << width << " x " << height << ", lesson of "
         << QFileInfo(lesson).size() / (1024 * 1024) << " MiB" << Qt::endl;
+    if (write)
+        return 0;
     // Opened in a process of its own, so that its memory is the open's alone.
     QProcess opener;
     opener.setProcessChannelMode(QProcess::ForwardedChannels);
