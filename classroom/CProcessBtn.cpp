@@ -1,5 +1,6 @@
 #include "classroom/CProcessBtn.h"
 #include "document/PictureReader.h"
+#include "document/QueuedIcon.h"
 
 #include "services/CMessageBox.h"
 #include "services/CMultiLanguage.h"
@@ -75,6 +76,8 @@ CProcessBtn::CProcessBtn(QWidget *parent, const QString &value) : QToolButton(pa
     setIconSize(QSize(33, 33));
     if (!value.isNull()) {
         setIcon(entryIcon(programOf(value), iconOf(value)));
+        queueEntryPicture(iconOf(value), iconSize() * devicePixelRatioF(), this,
+                          [this](const QIcon &picture) { setIcon(picture); });
         // The button shows no text: its tip names what it opens.
         setToolTip(PlainText::toolTip(displayName(programOf(value))));
     }
@@ -92,12 +95,12 @@ QString CProcessBtn::displayName(const QString &program)
 
 QIcon CProcessBtn::entryIcon(const QString &program, const QString &iconPath)
 {
-    // The program's own icons are its resources; any other picture file is
-    // read as its suffix says, within the picture bounds.
+    // The program's own icons are its resources; a teacher's picture file
+    // may be a large photograph, decoded off the board's thread.
     const QPixmap picture = iconPath.startsWith(QLatin1String(":/"))
         ? QPixmap(iconPath)
-        : QPixmap::fromImage(PictureReader::decodeFile(iconPath));
-    if (!iconPath.isEmpty() && !picture.isNull())
+        : QPixmap();
+    if (!picture.isNull())
         return QIcon(picture);
     QFileIconProvider provider;
     // An empty path would show the icon of a drive.
@@ -113,6 +116,33 @@ QIcon CProcessBtn::entryIcon(const QString &program, const QString &iconPath)
     if (icon.isNull() || (icon.availableSizes().isEmpty() && icon.pixmap(33, 33).isNull()))
         icon = provider.icon(QFileIconProvider::File);
     return icon;
+}
+
+void CProcessBtn::queueEntryPicture(const QString &iconPath, const QSize &size, QObject *owner,
+                                    std::function<void(const QIcon &)> shown)
+{
+    // Only a picture file is decoded, as the kind its suffix names: a
+    // program file, or a drawing that names other files, is not.
+    if (iconPath.startsWith(QLatin1String(":/")) || size.isEmpty()
+        || PictureReader::kindOfSuffix(iconPath) == PictureReader::Kind::None)
+        return;
+    auto *icon = new QueuedIcon(owner);
+    QObject::connect(icon, &QueuedIcon::taken, icon, [icon, shown = std::move(shown)](const QImage &picture) {
+        icon->deleteLater();
+        if (!picture.isNull())
+            shown(QIcon(QPixmap::fromImage(picture)));
+    });
+    const bool coming = icon->reset("program", iconPath, size, [iconPath, size]() -> QImage {
+        PictureReader::Kind kind = PictureReader::Kind::None;
+        QByteArray bytes;
+        if (PictureReader::readFile(iconPath, &kind, &bytes) != PictureReader::Status::Ok)
+            return QImage();
+        return PictureReader::decodeScaled(bytes, kind, size);
+    });
+    if (!coming)
+        delete icon;
+    else if (icon->pending())
+        icon->request();
 }
 
 QString CProcessBtn::programOf(const QString &value)

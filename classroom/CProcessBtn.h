@@ -22,9 +22,18 @@ public:
     // What a teacher recognises an entry by: the file's name, or for a
     // command line its program's name (not the last word of its arguments).
     static QString displayName(const QString &program);
-    // The entry's picture when it loads, else its file's icon, else a plain
-    // file icon: an entry whose file is gone still shows a button.
+    // What the entry shows at once: its picture when it is one of the
+    // program's resources, else its file's icon, else a plain file icon (an
+    // entry whose file is gone still shows a button). A picture file of the
+    // teacher's is never decoded here: it comes through queueEntryPicture.
     static QIcon entryIcon(const QString &program, const QString &iconPath);
+    // Has the picture file `iconPath` made into an icon of `size` (in
+    // device pixels) off the board's thread, and hands it to `shown` on the
+    // board's thread when it comes. Nothing comes for a resource, an empty
+    // path or a file that does not decode: the entry keeps what entryIcon
+    // gave. The work belongs to `owner` and is taken back when it goes.
+    static void queueEntryPicture(const QString &iconPath, const QSize &size, QObject *owner,
+                                  std::function<void(const QIcon &)> shown);
     // The settings file's group of registered programs for this system.
     static QString programGroup();
     // The registered entries by slot (1-based; a missing key leaves its slot

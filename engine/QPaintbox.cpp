@@ -508,16 +508,11 @@ void QPaintbox::dropEvent(QDropEvent *event)
         } else if (mime->urls().first().toString().toLower().startsWith(QLatin1String("http://"))) {
             const QString folder = gLanguage ? gLanguage->appDirPath : QString();
             const QString saved = folder + QStringLiteral("/Temp/WebPic.jpg");
-            PictureReader::Kind kind = PictureReader::Kind::None;
-            QByteArray bytes;
-            PictureReader::Status status = PictureReader::readFile(saved, &kind, &bytes);
-            // A photograph past the pixel bound is reduced to it, as a dropped file is.
-            const QImage picture = status == PictureReader::Status::Ok
-                ? PictureReader::decodeScaled(bytes, kind, QSize(), &status)
-                : QImage();
-            if (!picture.isNull())
-                m_manager->toInsertOnePicObj(QPixmap::fromImage(picture), m_dropPoint);
-            else if (status == PictureReader::Status::TooCostly || status == PictureReader::Status::KindNotRead)
+            // The web panel's picture comes in as a dropped picture file
+            // does: read off the board's thread, reduced past the pixel bound.
+            PictureReader::Status status = PictureReader::Status::Unreadable;
+            if (!m_manager->toInsertPicFileObj(saved, m_dropPoint, &status)
+                && (status == PictureReader::Status::TooCostly || status == PictureReader::Status::KindNotRead))
                 CInsertMenuCallBack::showPictureRefused(saved, status);
         } else if (mime->text().trimmed().isEmpty()) {
             m_manager->toInsertFileObj(mime->urls(), m_dropPoint);

@@ -118,6 +118,11 @@ public:
     // Insertion at a point (drops onto a canvas).
     void toInsertOneStrObj(const QString &text, const QPoint &at);
     void toInsertFileObj(const QList<QUrl> &urls, const QPoint &at);
+    // One picture file placed at `at` as a dropped picture file is: read and
+    // decoded off the board's thread, a photograph past the pixel bound
+    // reduced to fit it. False when nothing was placed; the reason, when the
+    // file was refused, is in `status` for the caller to tell or not.
+    bool toInsertPicFileObj(const QString &path, const QPoint &at, PictureReader::Status *status);
     void toInsertOnePicObj(const QPixmap &pixmap, const QPoint &at);
     bool isInPaintbox() const;
     // Places the item a library drag ended with, at a point in global screen
@@ -378,6 +383,7 @@ private:
     void sendUI(int target, int code, int a = 0, int b = 0);
     void repaintBoard();
     void insertCreated(FigureContainer *container);
+    bool insertPictureFile(const QString &path, const QPointF &at, PictureReader::Status *status);
     void toHidePageMedia(TPageAttr *page);
     bool isListedPage(TPageAttr *page) const;
     void toShowBoardPageMedia();

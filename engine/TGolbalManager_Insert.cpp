@@ -100,19 +100,36 @@ void TGolbalManager::toInsertFileObj(const QList<QUrl> &urls, const QPoint &at)
             continue;
         }
         PictureReader::Status status = PictureReader::Status::Unreadable;
-        Photograph *photo = CInsertMenuCallBack::importPhotograph(path, float(at.x() + offset),
-                                                                  float(at.y() + offset), &status);
-        if (!photo) {
+        if (!insertPictureFile(path, QPointF(at.x() + offset, at.y() + offset), &status)) {
             CInsertMenuCallBack::showPictureRefused(
                 path, status == PictureReader::Status::Ok ? PictureReader::Status::Unreadable : status);
             continue;
         }
-        insertCreated(new FigureContainer(photo));
         offset += 10;
         inserted = true;
     }
     if (inserted)
         finishInsert();
+}
+
+bool TGolbalManager::insertPictureFile(const QString &path, const QPointF &at, PictureReader::Status *status)
+{
+    Photograph *photo = CInsertMenuCallBack::importPhotograph(path, float(at.x()), float(at.y()), status);
+    if (!photo)
+        return false;
+    insertCreated(new FigureContainer(photo));
+    return true;
+}
+
+bool TGolbalManager::toInsertPicFileObj(const QString &path, const QPoint &at, PictureReader::Status *status)
+{
+    *status = PictureReader::Status::Ok;
+    if (!getAllFiguresList())
+        return false;
+    if (!insertPictureFile(path, at, status))
+        return false;
+    finishInsert();
+    return true;
 }
 
 void TGolbalManager::toInsertOnePicObj(const QPixmap &pixmap, const QPoint &at)

@@ -3,7 +3,7 @@
 #include "document/PictureReader.h"
 #include "document/RenderQueue.h"
 #include "libraries/LibraryBoard.h"
-#include "libraries/QueuedIcon.h"
+#include "document/QueuedIcon.h"
 #include "services/OSInfo.h"
 #include "services/PlainText.h"
 #include "services/TkbNowSystemConfig.h"

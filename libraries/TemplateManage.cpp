@@ -4,7 +4,7 @@
 #include "document/TPageAttr.h"
 #include "libraries/GridCells.h"
 #include "libraries/PhotoManage.h"
-#include "libraries/QueuedIcon.h"
+#include "document/QueuedIcon.h"
 #include "libraries/ResourceGrid.h"
 #include "libraries/ResourceMenu.h"
 #include "services/CMultiLanguage.h"

@@ -162,6 +162,7 @@ private:
     void readCustomProcessTool();
     void writeCustomProcessTool();
     void appendProgramRow(const QString &path, const QString &icon);
+    void showProgramIcon(int row, const QString &path, const QString &icon);
     QList<QTableWidgetItem *> takeGridItems();
     void layOutGrid(const QList<QTableWidgetItem *> &items, bool twoColumns);
     bool gridFull() const;

@@ -27,6 +27,7 @@
 #include <QRadioButton>
 #include <QSettings>
 #include <QStackedWidget>
+#include <QStyle>
 #include <QTableWidget>
 #include <QToolButton>
 #include <QVBoxLayout>
@@ -43,11 +44,6 @@ QString programGroup()
     if (OSInfo::isMac())
         return QStringLiteral("frmCustomProcedure_Mac");
     return QStringLiteral("frmCustomProcedure_Win");
-}
-
-QIcon programIcon(const QString &path, const QString &icon)
-{
-    return CProcessBtn::entryIcon(path, icon);
 }
 
 // The entry editor on one row: it starts from the row's program and icon
@@ -188,8 +184,27 @@ void CSysSetting::appendProgramRow(const QString &path, const QString &icon)
     iconList.append(icon);
     const int row = CPTableWidget->rowCount();
     CPTableWidget->setRowCount(row + 1);
-    CPTableWidget->setItem(row, 0, new QTableWidgetItem(programIcon(path, icon), CProcessBtn::displayName(path)));
+    CPTableWidget->setItem(row, 0, new QTableWidgetItem(CProcessBtn::displayName(path)));
     CPTableWidget->setItem(row, 1, new QTableWidgetItem(path));
+    showProgramIcon(row, path, icon);
+}
+
+void CSysSetting::showProgramIcon(int row, const QString &path, const QString &icon)
+{
+    CPTableWidget->item(row, 0)->setIcon(CProcessBtn::entryIcon(path, icon));
+    QSize size = CPTableWidget->iconSize();
+    if (!size.isValid()) {
+        const int side = CPTableWidget->style()->pixelMetric(QStyle::PM_SmallIconSize, nullptr, CPTableWidget);
+        size = QSize(side, side);
+    }
+    // The row may be removed, or given another picture, before this one
+    // comes: it is shown only on the row that still names it.
+    const QPersistentModelIndex cell(CPTableWidget->model()->index(row, 0));
+    CProcessBtn::queueEntryPicture(icon, size * CPTableWidget->devicePixelRatioF(), CPTableWidget,
+                                   [this, cell, icon](const QIcon &picture) {
+                                       if (cell.isValid() && iconList.value(cell.row()) == icon)
+                                           CPTableWidget->model()->setData(cell, picture, Qt::DecorationRole);
+                                   });
 }
 
 void CSysSetting::on_CPAddButton_clicked()
@@ -237,10 +252,10 @@ void CSysSetting::on_pbtEdit_clicked()
         warn(this, title, text(QStringLiteral("commaInPath")) + QLatin1Char('\n') + (storablePath(path) ? icon : path));
         return;
     }
-    CPTableWidget->item(row, 0)->setIcon(programIcon(path, icon));
+    iconList[row] = icon;
+    showProgramIcon(row, path, icon);
     CPTableWidget->item(row, 0)->setText(CProcessBtn::displayName(path));
     CPTableWidget->item(row, 1)->setText(path);
-    iconList[row] = icon;
 }
 
 void CSysSetting::on_CPDeleteButton_clicked()

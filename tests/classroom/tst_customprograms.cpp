@@ -5,6 +5,7 @@
 #include "classroom/CToolBtn.h"
 #include "classroom/CustomProgram.h"
 #include "classroom/CustomTool.h"
+#include "document/RenderQueue.h"
 #include "services/CMessageBox.h"
 #include "services/CMultiLanguage.h"
 #include "tests/common/ModalScript.h"
@@ -18,6 +19,7 @@
 #include <QPushButton>
 #include <QSettings>
 #include <QTemporaryDir>
+#include <QTimer>
 #include <QToolButton>
 #include <QUrl>
 #include <QtTest>
@@ -54,6 +56,37 @@ QString picture(const QString &path, QSize size)
     QImage image(size, QImage::Format_ARGB32);
     image.fill(Qt::red);
     return image.save(path, "PNG") ? path : QString();
+}
+
+// A camera-sized picture of one colour, with detail in every row so that
+// decoding it costs what a photograph's does.
+const QColor kPhotoColour(40, 150, 90);
+
+QString largePicture(const QString &path)
+{
+    QImage image(4000, 3000, QImage::Format_RGB888);
+    const uchar base[3] = {uchar(kPhotoColour.red()), uchar(kPhotoColour.green()), uchar(kPhotoColour.blue())};
+    for (int y = 0; y < image.height(); ++y) {
+        uchar *row = image.scanLine(y);
+        for (int x = 0; x < image.width() * 3; ++x)
+            row[x] = uchar(base[x % 3] ^ (((x * 7) ^ (y * 13)) & 7));
+    }
+    // Stored with little compression: quick to write, and every byte still
+    // read and unfiltered.
+    return image.save(path, "PNG", 90) ? path : QString();
+}
+
+// The colour in the middle of what an icon shows at `side` pixels.
+QColor iconCentre(const QIcon &icon, int side)
+{
+    const QImage shown = icon.pixmap(side, side).toImage();
+    return shown.isNull() ? QColor() : shown.pixelColor(shown.width() / 2, shown.height() / 2);
+}
+
+bool nearColour(const QColor &a, const QColor &b)
+{
+    return a.isValid() && qAbs(a.red() - b.red()) <= 8 && qAbs(a.green() - b.green()) <= 8
+        && qAbs(a.blue() - b.blue()) <= 8;
 }
 
 } // namespace
@@ -285,6 +318,66 @@ private slots:
             for (int x = 0; x < shown.width() && !drawn; ++x)
                 drawn = qAlpha(shown.pixel(x, y)) > 0;
         QVERIFY2(drawn, "the preview is blank");
+    }
+
+    // A teacher's picture for an entry may be a large photograph: the
+    // button shows its program's icon at once and the picture when the
+    // render queue has made it at icon size, the board's thread ticking
+    // meanwhile. The program's own resource pictures show at once; a file
+    // that does not decode leaves the program's icon.
+    void entryPictureComesOffTheBoardsThread_data()
+    {
+        QTest::addColumn<QString>("icon");
+        QTest::addColumn<QString>("shown"); // picture, resource or program
+        QTest::newRow("large picture") << "large.png" << "picture";
+        QTest::newRow("resource") << ":/userCustom/27.png" << "resource";
+        QTest::newRow("damaged picture") << "cut.png" << "program";
+        QTest::newRow("not a picture") << "run.sh" << "program";
+    }
+    void entryPictureComesOffTheBoardsThread()
+    {
+        QFETCH(QString, icon);
+        QFETCH(QString, shown);
+        QTemporaryDir dir;
+        const QString program = markerScript(dir.filePath(QStringLiteral("run.sh")), dir.filePath(QStringLiteral("m")));
+        QVERIFY(!program.isEmpty());
+        const QString iconPath = icon.startsWith(QLatin1String(":/")) ? icon : dir.filePath(icon);
+        if (icon == QLatin1String("large.png"))
+            QVERIFY(!largePicture(iconPath).isEmpty());
+        if (icon == QLatin1String("cut.png")) {
+            QVERIFY(!largePicture(iconPath).isEmpty());
+            QFile cut(iconPath);
+            QVERIFY(cut.resize(cut.size() / 2));
+        }
+        const QImage programIcon = CProcessBtn::entryIcon(program, QString()).pixmap(33, 33).toImage();
+        QVERIFY(!programIcon.isNull());
+
+        int ticks = 0;
+        QTimer tick;
+        tick.setInterval(10);
+        connect(&tick, &QTimer::timeout, [&ticks] { ++ticks; });
+        tick.start();
+        CProcessBtn button(nullptr, program + QLatin1Char(',') + iconPath);
+        const QImage atOnce = button.icon().pixmap(33, 33).toImage();
+        if (shown == QLatin1String("resource")) {
+            QCOMPARE(atOnce, QIcon(icon).pixmap(33, 33).toImage());
+            return;
+        }
+        QCOMPARE(atOnce, programIcon);
+        if (shown == QLatin1String("program")) {
+            QVERIFY(RenderQueue::instance().waitForIdle(60000));
+            QCoreApplication::processEvents();
+            QCOMPARE(button.icon().pixmap(33, 33).toImage(), programIcon);
+            return;
+        }
+        QTRY_VERIFY_WITH_TIMEOUT(nearColour(iconCentre(button.icon(), 33), kPhotoColour), 60000);
+        tick.stop();
+        QVERIFY2(ticks >= 3, qPrintable(QStringLiteral("the board's loop ticked %1 times").arg(ticks)));
+        // Made at the size the button shows, not kept at the file's.
+        const QList<QSize> sizes = button.icon().availableSizes();
+        QCOMPARE(sizes.size(), 1);
+        QVERIFY2(sizes.first().width() <= 33 * button.devicePixelRatioF(),
+                 qPrintable(QStringLiteral("%1 wide").arg(sizes.first().width())));
     }
 
     // The entry editor shows the button's picture and returns what was chosen.

@@ -15,6 +15,7 @@
 #include "engine/commands/CToolMenuCallBack.h"
 #include "engine/commands/ScreenToolLink.h"
 #include "services/CMultiLanguage.h"
+#include "services/OSInfo.h"
 #include "services/TkbNowSystemConfig.h"
 #include "ui/RUIMSG.h"
 #include "instruments/Animation.h"
@@ -26,11 +27,13 @@
 
 #include <QBuffer>
 #include <QDir>
+#include <QDropEvent>
 #include <QFile>
 #include <QFileDialog>
 #include <QImage>
 #include <QMessageBox>
 #include <QMetaMethod>
+#include <QMimeData>
 #include <QProcess>
 #include <QSettings>
 #include <QTemporaryDir>
@@ -41,6 +44,7 @@
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <optional>
 #include <thread>
 
 #include <sys/stat.h>
@@ -110,6 +114,28 @@ QString writeFixture(const QTemporaryDir &dir, const QString &kind)
         f.write("not a picture");
     }
     return path;
+}
+
+// A picture dragged out of a web page onto the board: the web panel has
+// saved it as Temp/WebPic.jpg in the application folder, and the drop
+// carries the page's address.
+QString webPicturePath()
+{
+    QDir().mkpath(gLanguage->appDirPath + QStringLiteral("/Temp"));
+    return gLanguage->appDirPath + QStringLiteral("/Temp/WebPic.jpg");
+}
+
+void dropFromWebPage(QPaintbox &canvas)
+{
+    const bool linuxStyle = OSInfo::FiLinuxStyle;
+    OSInfo::FiLinuxStyle = true;
+    QMimeData mime;
+    mime.setUrls({QUrl(QStringLiteral("http://example.org/lesson/photo.jpg"))});
+    QDragEnterEvent enter(QPoint(10, 10), Qt::CopyAction, &mime, Qt::LeftButton, Qt::NoModifier);
+    QCoreApplication::sendEvent(&canvas, &enter);
+    QDropEvent drop(QPointF(10, 10), Qt::CopyAction, &mime, Qt::LeftButton, Qt::NoModifier);
+    QCoreApplication::sendEvent(&canvas, &drop);
+    OSInfo::FiLinuxStyle = linuxStyle;
 }
 
 // What the board sent after the opening bracket's (1, 80).
@@ -246,11 +272,13 @@ void TestInsertCommands::insertPicture()
     QCOMPARE(afterBracket(b.ui.log), (QStringList{QStringLiteral("msg 7,7,0,0"), QStringLiteral("msg 4,11,0,0")}));
 }
 
-// A 50-megapixel phone photograph is past the pixel bound: Insert Picture
-// and a drop place it reduced to fit the bound, with no box; a dropped
-// picture of a kind that is not read gets Insert Picture's words.
+// A 50-megapixel phone photograph is past the pixel bound: Insert Picture,
+// a drop and a drag out of a web page place it reduced to fit the bound,
+// with no box; a dropped picture of a kind that is not read gets Insert
+// Picture's words.
 void TestInsertCommands::phonePhotographIsReducedNotRefused()
 {
+    TestAppDir app;
     QTemporaryDir dir;
     const QString path = dir.filePath(QStringLiteral("phone.jpg"));
     {
@@ -272,6 +300,12 @@ void TestInsertCommands::phonePhotographIsReducedNotRefused()
     QCOMPARE(int(b.figures()->size()), before + 2);
     QCOMPARE(b.figures()->last()->getMySizeRect1().size(), QSizeF(4080, 3060));
 
+    // The same photograph dragged out of a web page.
+    QVERIFY(QFile::copy(path, webPicturePath()));
+    dropFromWebPage(b.main);
+    QCOMPARE(int(b.figures()->size()), before + 3);
+    QCOMPARE(b.figures()->last()->getMySizeRect1().size(), QSizeF(4080, 3060));
+
     const QString webp = writeFixture(dir, QStringLiteral("photo.webp"));
     QString told;
     ModalScript box;
@@ -285,24 +319,29 @@ void TestInsertCommands::phonePhotographIsReducedNotRefused()
     QCOMPARE(told, gLanguage->getLangStr(QStringLiteral("MenuCommands"), QStringLiteral("pictureKindNotRead"),
                                          QStringLiteral("???"))
                        .arg(QDir::toNativeSeparators(webp)));
-    QCOMPARE(int(b.figures()->size()), before + 2);
+    QCOMPARE(int(b.figures()->size()), before + 3);
 }
 
 // A photograph at the pixel bound takes the better part of a second to
 // decode: whichever way it comes in, the board's own event loop goes on
 // meanwhile (a timer on its thread keeps ticking), and the picture is placed
-// whole, or refused with the same words as ever.
+// whole, or refused with the same words as ever (a picture from a web page
+// that did not decode is passed over without a word, as it always was).
 void TestInsertCommands::largePictureLeavesTheBoardAnswering_data()
 {
     QTest::addColumn<QString>("route");
     QTest::addColumn<QString>("file");
     QTest::addColumn<QSize>("placed"); // empty: refused
-    QTest::newRow("Insert Picture") << "menu" << "photo.jpg" << QSize(6000, 5400);
-    QTest::newRow("drop") << "drop" << "photo.jpg" << QSize(6000, 5400);
-    QTest::newRow("library") << "library" << "photo.jpg" << QSize(6000, 5400);
-    QTest::newRow("Insert Picture, past every bound") << "menu" << "huge.jpg" << QSize();
-    QTest::newRow("drop, damaged") << "drop" << "cut.jpg" << QSize();
-    QTest::newRow("library, damaged") << "library" << "cut.jpg" << QSize();
+    QTest::addColumn<QString>("said"); // the refusal's words; empty: none
+    QTest::newRow("Insert Picture") << "menu" << "photo.jpg" << QSize(6000, 5400) << "";
+    QTest::newRow("drop") << "drop" << "photo.jpg" << QSize(6000, 5400) << "";
+    QTest::newRow("library") << "library" << "photo.jpg" << QSize(6000, 5400) << "";
+    QTest::newRow("web page") << "web" << "photo.jpg" << QSize(6000, 5400) << "";
+    QTest::newRow("Insert Picture, past every bound") << "menu" << "huge.jpg" << QSize() << "pictureTooLarge";
+    QTest::newRow("web page, past every bound") << "web" << "huge.jpg" << QSize() << "pictureTooLarge";
+    QTest::newRow("drop, damaged") << "drop" << "cut.jpg" << QSize() << "pictureUnreadable";
+    QTest::newRow("library, damaged") << "library" << "cut.jpg" << QSize() << "pictureUnreadable";
+    QTest::newRow("web page, damaged") << "web" << "cut.jpg" << QSize() << "";
 }
 
 void TestInsertCommands::largePictureLeavesTheBoardAnswering()
@@ -310,8 +349,13 @@ void TestInsertCommands::largePictureLeavesTheBoardAnswering()
     QFETCH(QString, route);
     QFETCH(QString, file);
     QFETCH(QSize, placed);
+    QFETCH(QString, said);
+    // The web panel saves into the application folder: a private one.
+    std::optional<TestAppDir> app;
+    if (route == QLatin1String("web"))
+        app.emplace();
     QTemporaryDir dir;
-    const QString path = dir.filePath(file);
+    QString path = dir.filePath(file);
     QByteArray bytes;
     if (file == QLatin1String("huge.jpg")) {
         bytes = HostilePictures::jpegDeclaring(16000, 16000);
@@ -337,6 +381,10 @@ void TestInsertCommands::largePictureLeavesTheBoardAnswering()
     }
 
     Board b;
+    if (route == QLatin1String("web")) {
+        path = webPicturePath();
+        QVERIFY(QFile::copy(dir.filePath(file), path));
+    }
     const int before = int(b.figures()->size());
     int ticks = 0;
     QTimer tick;
@@ -365,6 +413,9 @@ void TestInsertCommands::largePictureLeavesTheBoardAnswering()
     } else if (route == QLatin1String("drop")) {
         tick.start();
         b.manager->toInsertFileObj({QUrl::fromLocalFile(path)}, QPoint(0, 0));
+    } else if (route == QLatin1String("web")) {
+        tick.start();
+        dropFromWebPage(b.main);
     } else {
         b.config()->LoadKindActionIndex(18);
         b.config()->resourceFilePath = path;
@@ -372,20 +423,27 @@ void TestInsertCommands::largePictureLeavesTheBoardAnswering()
         b.click(QPointF(0, 0));
     }
     tick.stop();
-    QVERIFY2(script.isDone(), qPrintable(script.failure()));
 
     if (placed.isEmpty()) {
-        const char *key = file == QLatin1String("huge.jpg") ? "pictureTooLarge" : "pictureUnreadable";
-        QCOMPARE(told, gLanguage->getLangStr(QStringLiteral("MenuCommands"), QLatin1String(key),
-                                             QStringLiteral("???"))
-                           .arg(QDir::toNativeSeparators(path)));
+        if (said.isEmpty()) {
+            QCOMPARE(told, QString());
+        } else {
+            QVERIFY2(script.isDone(), qPrintable(script.failure()));
+            QCOMPARE(told, gLanguage->getLangStr(QStringLiteral("MenuCommands"), said, QStringLiteral("???"))
+                               .arg(QDir::toNativeSeparators(path)));
+        }
         QCOMPARE(int(b.figures()->size()), before);
         return;
     }
+    QVERIFY2(script.isDone(), qPrintable(script.failure()));
     QVERIFY2(ticks >= 3, qPrintable(QStringLiteral("the board's loop ticked %1 times").arg(ticks)));
     QCOMPARE(int(b.figures()->size()), before + 1);
     FigureContainer *c = b.figures()->last();
-    QCOMPARE(c->getMySizeRect1(), QRectF(QPointF(0, 0), QSizeF(placed)));
+    // A web page's picture lands where the pointer is.
+    if (route == QLatin1String("web"))
+        QCOMPARE(c->getMySizeRect1().size(), QSizeF(placed));
+    else
+        QCOMPARE(c->getMySizeRect1(), QRectF(QPointF(0, 0), QSizeF(placed)));
     QCOMPARE(c->getABFList().first()->getFigureType(), FigureType::Photograph);
     const StoredPicture &picture = static_cast<Photograph *>(c->getABFList().first())->picture();
     QCOMPARE(picture.size(), placed);

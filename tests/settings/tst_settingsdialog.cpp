@@ -1,4 +1,6 @@
 #include "classroom/CEditCutomProcess.h"
+#include "classroom/CProcessBtn.h"
+#include "document/RenderQueue.h"
 #include "engine/CEngineWindowHost.h"
 #include "engine/menus/ModalRun.h"
 #include "services/CMultiLanguage.h"
@@ -11,6 +13,7 @@
 #include "shell/MainToolForm.h"
 #include "shell/MainWindow.h"
 #include "tests/common/FormLanguageCheck.h"
+#include "tests/common/HeldRenderQueue.h"
 #include "tests/common/ModalScript.h"
 #include "tests/common/TestAppDir.h"
 #include "tests/shell/ShellFakes.h"
@@ -30,6 +33,7 @@
 #include <QSpinBox>
 #include <QStackedWidget>
 #include <QTableWidget>
+#include <QTimer>
 #include <QToolButton>
 #include <QtTest>
 
@@ -174,6 +178,7 @@ private slots:
     void programAddRefusals();
     void programsRoundTripAndEdit();
     void programEditorOnARow();
+    void programPicturesComeAside();
     void customToolsPanelList();
     void lockedOnCustomPrograms();
     void entryPoints();
@@ -984,6 +989,100 @@ void TestSettingsDialog::programEditorOnARow()
     QCOMPARE(shownPicture, QColor(Qt::red));
     QCOMPARE(table->item(0, 1)->text(), QStringLiteral("/opt/edited"));
     QCOMPARE(dialog.programIcons().at(0), icon);
+    QVERIFY(warnings.texts.isEmpty());
+}
+
+// A row's picture may be a large photograph: the row shows its program's
+// icon at once and the picture when the render queue has made it at the
+// table's icon size, the board's thread ticking meanwhile. A picture still
+// on its way for a row that was removed, or given no picture since, is not
+// shown on whatever row is there now.
+void TestSettingsDialog::programPicturesComeAside()
+{
+    Warnings warnings;
+    const QColor colour(40, 150, 90);
+    const QString photo = app->filePath(QStringLiteral("photo.png"));
+    {
+        QImage image(4000, 3000, QImage::Format_RGB888);
+        const uchar base[3] = {uchar(colour.red()), uchar(colour.green()), uchar(colour.blue())};
+        for (int y = 0; y < image.height(); ++y) {
+            uchar *row = image.scanLine(y);
+            for (int x = 0; x < image.width() * 3; ++x)
+                row[x] = uchar(base[x % 3] ^ (((x * 7) ^ (y * 13)) & 7));
+        }
+        QVERIFY(image.save(photo, "PNG", 90));
+    }
+    auto centre = [](QTableWidget *table, int row) {
+        const QImage shown = table->item(row, 0)->icon().pixmap(16, 16).toImage();
+        return shown.isNull() ? QColor() : shown.pixelColor(shown.width() / 2, shown.height() / 2);
+    };
+    auto isPhoto = [&colour](const QColor &c) {
+        return c.isValid() && qAbs(c.red() - colour.red()) <= 8 && qAbs(c.green() - colour.green()) <= 8
+            && qAbs(c.blue() - colour.blue()) <= 8;
+    };
+    auto programIcon = [](const QString &path) {
+        return CProcessBtn::entryIcon(path, QString()).pixmap(16, 16).toImage();
+    };
+    auto rowIcon = [](QTableWidget *table, int row) { return table->item(row, 0)->icon().pixmap(16, 16).toImage(); };
+    const auto confirm = CSysSetting::confirmDelete;
+    const auto edit = CSysSetting::editProgram;
+    CSysSetting::confirmDelete = [](QWidget *, const QString &) { return true; };
+    CSysSetting::editProgram = [](QWidget *, QString *, QString *icon) {
+        icon->clear();
+        return true;
+    };
+
+    writeIni(QStringLiteral("frmCustomProcedure_Linux/customprocedure0"), QStringLiteral("/opt/first,") + photo);
+    {
+        // Held while the dialog is built, which may take longer than the
+        // picture: the ticks counted are those while the picture is made.
+        HeldRenderQueue held;
+        CSysSetting dialog;
+        auto *table = child<QTableWidget>(&dialog, QStringLiteral("CPTableWidget"));
+        QCOMPARE(table->rowCount(), 1);
+        QCOMPARE(rowIcon(table, 0), programIcon(QStringLiteral("/opt/first")));
+        int ticks = 0;
+        QTimer tick;
+        tick.setInterval(10);
+        connect(&tick, &QTimer::timeout, [&ticks] { ++ticks; });
+        tick.start();
+        held.release();
+        QTRY_VERIFY_WITH_TIMEOUT(isPhoto(centre(table, 0)), 60000);
+        tick.stop();
+        QVERIFY2(ticks >= 3, qPrintable(QStringLiteral("the board's loop ticked %1 times").arg(ticks)));
+        const QList<QSize> sizes = table->item(0, 0)->icon().availableSizes();
+        QCOMPARE(sizes.size(), 1);
+        QVERIFY2(sizes.first().width() <= 64, qPrintable(QStringLiteral("%1 wide").arg(sizes.first().width())));
+    }
+
+    // Each time another copy, so that the picture is made again rather than
+    // taken from the render queue's store; the last row shares the first
+    // row's picture, and shows that it came.
+    for (const char *change : {"removed", "edited"}) {
+        const QString changed = QString::fromLatin1(change);
+        const QString copy = app->filePath(changed + QStringLiteral(".png"));
+        QVERIFY(QFile::copy(photo, copy));
+        writeIni(QStringLiteral("frmCustomProcedure_Linux/customprocedure0"), QStringLiteral("/opt/first,") + copy);
+        writeIni(QStringLiteral("frmCustomProcedure_Linux/customprocedure1"), QStringLiteral("/opt/second,"));
+        writeIni(QStringLiteral("frmCustomProcedure_Linux/customprocedure2"), QStringLiteral("/opt/third,") + copy);
+        // The picture waits behind held work until the row has changed.
+        HeldRenderQueue held;
+        CSysSetting dialog;
+        auto *table = child<QTableWidget>(&dialog, QStringLiteral("CPTableWidget"));
+        QCOMPARE(table->rowCount(), 3);
+        table->selectRow(0);
+        click(&dialog, changed == QLatin1String("removed") ? "CPDeleteButton" : "pbtEdit");
+        held.release();
+        QVERIFY(RenderQueue::instance().waitForIdle(60000));
+        QCoreApplication::processEvents();
+        const int last = table->rowCount() - 1;
+        QVERIFY2(isPhoto(centre(table, last)), qPrintable(changed));
+        const QString program = changed == QLatin1String("removed") ? QStringLiteral("/opt/second")
+                                                                    : QStringLiteral("/opt/first");
+        QVERIFY2(rowIcon(table, 0) == programIcon(program), qPrintable(changed));
+    }
+    CSysSetting::confirmDelete = confirm;
+    CSysSetting::editProgram = edit;
     QVERIFY(warnings.texts.isEmpty());
 }
 

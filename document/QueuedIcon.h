@@ -8,12 +8,13 @@
 #include <QSize>
 #include <QString>
 
-// The icon of a library entry made from a file by the render queue, off the
-// board's thread and at icon size, once the entry is first shown: a grid of
-// many entries shows at once and fills its icons in as they come. The key
-// names the file as it is (its path, time and length), what is made of it
-// and the size, so a file changed since is made again; an entry that goes
-// takes back the work it still wanted.
+// The icon of an entry (a library's file, a teacher's program) made from a
+// file by the render queue, off the board's thread and at icon size, once
+// the entry is first shown: a grid of many entries shows at once and fills
+// its icons in as they come. The key names the file as it is (its path,
+// time and length), what is made of it and the size, so a file changed
+// since is made again; an entry that goes takes back the work it still
+// wanted.
 class QueuedIcon : public QObject
 {
     Q_OBJECT

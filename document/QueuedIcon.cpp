@@ -1,4 +1,4 @@
-#include "libraries/QueuedIcon.h"
+#include "document/QueuedIcon.h"
 
 #include <QDateTime>
 #include <QFileInfo>
