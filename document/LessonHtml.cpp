@@ -1298,6 +1298,14 @@ int endFeed(void *)
 // null when it cannot start. `state.stopped` says a guard ended it.
 htmlDocPtr parseGuarded(const QByteArray &bytes, ParseState &state)
 {
+    // libxml2 sets up what its threads share (the dictionaries' lock among
+    // it) on first use, and not safely when two threads start at once: the
+    // render queue's workers lay texts out too, so it is set up once before.
+    static const bool initialised = [] {
+        xmlInitParser();
+        return true;
+    }();
+    Q_UNUSED(initialised);
     htmlParserCtxtPtr ctxt = htmlNewParserCtxt();
     if (!ctxt) {
         state.stopped = true;

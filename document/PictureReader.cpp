@@ -1080,3 +1080,62 @@ bool PictureReader::readStoredBytes(QDataStream *stream, QByteArray *bytes, Info
     *bytes = std::move(whole);
     return DocStream::ok(stream);
 }
+
+PictureReader::GifFrames::GifFrames(const QByteArray &bytes, Status *status)
+{
+    Info info;
+    QByteArray kept = decodableBytes(bytes, Kind::Gif, &info);
+    if (status)
+        *status = info.status;
+    if (info.status != Status::Ok || info.frames <= 0)
+        return;
+    m_bytes = std::move(kept);
+    m_frames = info.frames;
+}
+
+PictureReader::GifFrames::GifFrames(const GifFrames &other)
+    : m_bytes(other.m_bytes)
+    , m_frames(other.m_frames)
+{
+}
+
+PictureReader::GifFrames::~GifFrames() = default;
+
+bool PictureReader::GifFrames::read(QImage *frame, int *delayMs)
+{
+    *frame = QImage();
+    if (m_next >= m_frames)
+        return false;
+    if (!m_reader) {
+        m_buffer = std::make_unique<QBuffer>();
+        // Used by whichever thread reads the next frame; it belongs to none.
+        m_buffer->moveToThread(nullptr);
+        m_buffer->setData(m_bytes);
+        m_buffer->open(QIODevice::ReadOnly);
+        m_reader = std::make_unique<QImageReader>(m_buffer.get(), QByteArray("gif"));
+        m_reader->setAutoDetectImageFormat(false);
+        m_reader->setDecideFormatFromContent(false);
+        m_reader->setAllocationLimit(int(MaxPixels * 4 / (1024 * 1024)) + 1);
+    }
+    QImage image;
+    if (!m_reader->read(&image) || image.isNull() || sizeStatus(image.width(), image.height()) != Status::Ok) {
+        rewind();
+        return false;
+    }
+    if (delayMs)
+        *delayMs = m_reader->nextImageDelay();
+    *frame = std::move(image);
+    // After the last frame nothing more is read: the screen composed so far goes.
+    if (++m_next >= m_frames) {
+        m_reader.reset();
+        m_buffer.reset();
+    }
+    return true;
+}
+
+void PictureReader::GifFrames::rewind()
+{
+    m_reader.reset();
+    m_buffer.reset();
+    m_next = 0;
+}

@@ -6,8 +6,11 @@
 #include <QString>
 
 #include <functional>
+#include <memory>
 
+class QBuffer;
 class QDataStream;
+class QImageReader;
 class QMovie;
 class QObject;
 
@@ -64,6 +67,8 @@ public:
         QSize size;     // of the picture (a GIF's logical screen)
         int frames = 0; // 1 for a still picture
     };
+
+    class GifFrames;
 
     static Kind kindOfSuffix(const QString &path);
     // A label such as "png", "jpeg", "jpg", "gif", "bmp" (any case).
@@ -125,4 +130,41 @@ public:
     // A picture that came through the clipboard or a drop as pixels already:
     // the bounds still hold.
     static bool withinBounds(const QSize &size);
+};
+
+// The frames of a GIF animation, read one after another as it plays: each
+// frame is composed over the ones before it, on the picture's whole screen.
+// The bytes are walked once, when the reader is made; the decoder is handed
+// only what the walk let through (each frame's data cut where the frame is
+// full) and reads no more frames than the walk counted. One thread at a
+// time uses a reader; it holds a frame's full size only while frames are
+// being read, and lets it go at the last frame and at rewind().
+class PictureReader::GifFrames
+{
+public:
+    // Nothing to read (no frames, the reason in `status`) when the walk
+    // refuses the bytes.
+    explicit GifFrames(const QByteArray &bytes, Status *status = nullptr);
+    // Another reader of the same frames, at the first: the walk is not
+    // repeated.
+    GifFrames(const GifFrames &other);
+    GifFrames &operator=(const GifFrames &) = delete;
+    ~GifFrames();
+
+    int frameCount() const { return m_frames; }
+    // The frame read next: 0 at first and after rewind(), frameCount() at
+    // the end.
+    int nextFrame() const { return m_next; }
+    // Reads the next frame and how long it is shown, in milliseconds, as
+    // the picture states it; false at the end and on damage.
+    bool read(QImage *frame, int *delayMs = nullptr);
+    // Back to the first frame.
+    void rewind();
+
+private:
+    QByteArray m_bytes;
+    int m_frames = 0;
+    int m_next = 0;
+    std::unique_ptr<QBuffer> m_buffer;
+    std::unique_ptr<QImageReader> m_reader;
 };

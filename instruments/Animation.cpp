@@ -11,11 +11,9 @@
 #include "document/RenderQueue.h"
 #include "document/StoredPicture.h"
 
-#include <QBuffer>
 #include <QCoreApplication>
 #include <QCryptographicHash>
 #include <QFile>
-#include <QImageReader>
 #include <QLabel>
 #include <QMutex>
 #include <QPainter>
@@ -84,65 +82,33 @@ constexpr int WaitPollMs = 100;
 
 const char *const DelayText = "lumentaDelay";
 
-// Reads the frames of one GIF in order, off the board's thread. A frame is
+// Makes the frames of one GIF in order, off the board's thread. A frame is
 // composed from the ones before it, so the reader goes on from where the
-// last job left it; one job at a time uses it. It holds the picture's full
-// size only while frames are being made, and lets it go after the last one.
+// last job left it; one job at a time uses it.
 class FrameDecoder
 {
 public:
-    FrameDecoder(QByteArray bytes, int frames) : m_bytes(std::move(bytes)), m_frames(frames) {}
+    explicit FrameDecoder(const PictureReader::GifFrames &frames) : m_frames(frames) {}
 
     QImage frame(int index, int *delayMs)
     {
         QMutexLocker locker(&m_lock);
-        if (!m_reader || m_next > index)
-            restart();
+        if (m_frames.nextFrame() > index)
+            m_frames.rewind();
         QImage image;
-        while (m_next <= index) {
-            image = QImage();
+        while (m_frames.nextFrame() <= index) {
             ++gFramesMade;
             if (QCoreApplication::instance() && QThread::currentThread() == QCoreApplication::instance()->thread())
                 ++gFramesMadeOnBoardThread;
-            if (!m_reader->read(&image)) {
-                release();
+            if (!m_frames.read(&image, delayMs))
                 return QImage();
-            }
-            *delayMs = m_reader->nextImageDelay();
-            ++m_next;
         }
-        if (m_next >= m_frames)
-            release();
         return image;
     }
 
 private:
-    void restart()
-    {
-        release();
-        m_buffer = std::make_unique<QBuffer>();
-        // Used by whichever worker runs the job; it belongs to none.
-        m_buffer->moveToThread(nullptr);
-        m_buffer->setData(m_bytes);
-        m_buffer->open(QIODevice::ReadOnly);
-        // Only bytes that walked as a GIF within the bounds come here, and
-        // the decoder is told the kind rather than left to guess it.
-        m_reader = std::make_unique<QImageReader>(m_buffer.get(), QByteArray("gif"));
-        m_next = 0;
-    }
-    void release()
-    {
-        m_reader.reset();
-        m_buffer.reset();
-        m_next = 0;
-    }
-
     QMutex m_lock;
-    const QByteArray m_bytes;
-    const int m_frames;
-    std::unique_ptr<QBuffer> m_buffer;
-    std::unique_ptr<QImageReader> m_reader;
-    int m_next = 0;
+    PictureReader::GifFrames m_frames;
 };
 
 void drawPlaceholder(QPainter *painter, const QRect &r)
@@ -163,9 +129,10 @@ void drawPlaceholder(QPainter *painter, const QRect &r)
 class AnimationPlayer : public QLabel
 {
 public:
-    AnimationPlayer(QByteArray bytes, int frames, QSize pictureSize, std::shared_ptr<QByteArray> digest)
-        : m_bytes(std::move(bytes))
-        , m_frames(m_bytes.isEmpty() ? 0 : frames)
+    AnimationPlayer(const PictureReader::GifFrames &frames, QSize pictureSize,
+                    std::shared_ptr<const QByteArray> digest)
+        : m_source(frames)
+        , m_frames(frames.frameCount())
         , m_pictureSize(pictureSize)
         , m_digest(std::move(digest))
     {
@@ -188,7 +155,7 @@ public:
             return;
         m_playing = true;
         if (!m_decoder)
-            m_decoder = std::make_shared<FrameDecoder>(m_bytes, m_frames);
+            m_decoder = std::make_shared<FrameDecoder>(m_source);
         m_due = true;
         advance();
     }
@@ -209,7 +176,6 @@ public:
     }
 
     bool isPlaying() const { return m_playing; }
-    bool isTicking() const { return m_timer.isActive(); }
     int currentFrame() const { return m_current; }
     void setGroup(quintptr group) { m_group = group; }
 
@@ -249,10 +215,8 @@ private:
         return size;
     }
 
-    QByteArray keyOf(int frame, const QSize &size)
+    QByteArray keyOf(int frame, const QSize &size) const
     {
-        if (m_digest->isEmpty())
-            *m_digest = QCryptographicHash::hash(m_bytes, QCryptographicHash::Sha1).toHex();
         return "gif:" + *m_digest + ':' + QByteArray::number(frame) + ':' + QByteArray::number(size.width())
             + 'x' + QByteArray::number(size.height());
     }
@@ -328,10 +292,11 @@ private:
         }
     }
 
-    const QByteArray m_bytes;
+    // Walked once, when the object was read; each play reads a copy.
+    const PictureReader::GifFrames m_source;
     const int m_frames;
     const QSize m_pictureSize;
-    std::shared_ptr<QByteArray> m_digest;
+    std::shared_ptr<const QByteArray> m_digest;
     std::shared_ptr<FrameDecoder> m_decoder;
     QTimer m_timer;
     quintptr m_group = 0;
@@ -373,6 +338,7 @@ Animation::Animation(QString path, float x, float y)
         m_bytes = bytes;
         m_frames = info.frames;
         m_pictureSize = info.size;
+        m_digest = digestOf(m_bytes);
     }
     buildPlayer();
     // The label takes the picture's size (a frame is composed on its whole
@@ -396,8 +362,8 @@ void Animation::buildPlayer()
     // Only bytes that walked as a GIF within the bounds reach the decoder,
     // each frame's data cut where the frame is full, at every loop.
     const bool readable = m_status == PictureReader::Status::Ok;
-    auto *label = new AnimationPlayer(readable ? PictureReader::decodable(m_bytes, PictureReader::Kind::Gif) : QByteArray(),
-                                      readable ? m_frames : 0, m_pictureSize, m_digest);
+    auto *label = new AnimationPlayer(PictureReader::GifFrames(readable ? m_bytes : QByteArray()), m_pictureSize,
+                                      m_digest);
     label->setAttribute(Qt::WA_TransparentForMouseEvents);
     MediaCanvas::adopt(label, this);
     if (QWidget *canvas = MediaCanvas::get()) {
@@ -584,8 +550,13 @@ void Animation::toDraw(QPainter *painter, bool withSelection, QBrush *)
     if (target.width() > 0 && target.height() > 0) {
         // On the board's thread only a frame the queue has made is drawn,
         // never one decoded here.
-        const QImage frame =
-            !boardThread ? stillFrame(painter, target) : (m_label ? m_label->shownFrame() : QImage());
+        QImage frame;
+        if (!boardThread)
+            frame = stillFrame(painter, target);
+        else if (m_label)
+            frame = m_label->shownFrame();
+        if (frame.isNull() && boardThread && !isPlaying())
+            frame = stillFrameWhenMade(painter, target);
         if (frame.isNull()) {
             drawPlaceholder(painter, target);
         } else {
@@ -605,19 +576,49 @@ void Animation::toDraw(QPainter *painter, bool withSelection, QBrush *)
     }
 }
 
-QImage Animation::stillFrame(QPainter *painter, const QRect &target) const
+std::shared_ptr<const QByteArray> Animation::digestOf(const QByteArray &bytes)
+{
+    return std::make_shared<const QByteArray>(
+        bytes.isEmpty() ? QByteArray() : QCryptographicHash::hash(bytes, QCryptographicHash::Sha1).toHex());
+}
+
+bool Animation::stillFrameKey(QPainter *painter, const QRect &target, QByteArray *key,
+                              RenderQueue::Job *job) const
 {
     if (m_status != PictureReader::Status::Ok || m_frames <= 0 || m_bytes.isEmpty())
-        return QImage();
+        return false;
     const QSize at =
         StoredPicture::sizeFor(m_pictureSize, StoredPicture::shownSize(painter, QSizeF(target.size())));
-    // Named by the bytes themselves: the digest the label keeps is filled on
-    // the board's thread.
-    const QByteArray key = "gif-first:" + QCryptographicHash::hash(m_bytes, QCryptographicHash::Sha1).toHex()
-        + ':' + QByteArray::number(at.width()) + 'x' + QByteArray::number(at.height());
-    const QByteArray bytes = m_bytes;
-    return RenderQueue::instance().makeNow(
-        key, [bytes, at] { return PictureReader::decodeScaled(bytes, PictureReader::Kind::Gif, at); });
+    *key = "gif-first:" + *m_digest + ':' + QByteArray::number(at.width()) + 'x' + QByteArray::number(at.height());
+    *job = [bytes = m_bytes, at] { return PictureReader::decodeScaled(bytes, PictureReader::Kind::Gif, at); };
+    return true;
+}
+
+QImage Animation::stillFrame(QPainter *painter, const QRect &target) const
+{
+    QByteArray key;
+    RenderQueue::Job job;
+    if (!stillFrameKey(painter, target, &key, &job))
+        return QImage();
+    return RenderQueue::instance().makeNow(key, job);
+}
+
+QImage Animation::stillFrameWhenMade(QPainter *painter, const QRect &target) const
+{
+    QByteArray key;
+    RenderQueue::Job job;
+    if (!stillFrameKey(painter, target, &key, &job))
+        return QImage();
+    RenderQueue &queue = RenderQueue::instance();
+    const QImage made = queue.find(key);
+    // Asked for only by a board canvas (a page's small picture, a
+    // playback), which paints again when the queue has it.
+    quintptr group = 0;
+    if (made.isNull() && !queue.contains(key) && StoredPicture::deferred(&group)) {
+        queue.request(key, std::move(job), group);
+        StoredPicture::notePlaceholder();
+    }
+    return made;
 }
 
 void Animation::SaveToStream(QDataStream *stream)
@@ -657,7 +658,7 @@ bool Animation::LoadFromStream(QDataStream *stream, float)
     m_bytes = bytes;
     m_frames = m_status == PictureReader::Status::Ok ? info.frames : 0;
     m_pictureSize = m_status == PictureReader::Status::Ok ? info.size : QSize();
-    m_digest = std::make_shared<QByteArray>();
+    m_digest = digestOf(m_bytes);
     // Kept as written, so that the object saves again as it was read.
     FMySizeRect1 = QRectF(x, y, w, h);
     delete m_label.data();

@@ -2,6 +2,7 @@
 
 #include "document/FigureContainer.h"
 #include "document/PictureReader.h"
+#include "document/RenderQueue.h"
 
 #include <QByteArray>
 #include <QLabel>
@@ -80,12 +81,20 @@ private:
     void followVisibility();
     // The first frame at the size `target` is shown, made on the calling thread.
     QImage stillFrame(QPainter *painter, const QRect &target) const;
+    // The same frame when the render queue has made it; asked for otherwise
+    // (null meanwhile), for a board canvas that repaints when it is ready.
+    QImage stillFrameWhenMade(QPainter *painter, const QRect &target) const;
+    // The render queue's key of that frame and the job that makes it; false
+    // when the object holds no frame to show.
+    bool stillFrameKey(QPainter *painter, const QRect &target, QByteArray *key, RenderQueue::Job *job) const;
+    static std::shared_ptr<const QByteArray> digestOf(const QByteArray &bytes);
 
     QPointer<AnimationPlayer> m_label;
     QByteArray m_bytes;
-    // Names the picture in the render queue's keys; shared by the copies,
-    // worked out when first needed.
-    std::shared_ptr<QByteArray> m_digest = std::make_shared<QByteArray>();
+    // Names the picture in the render queue's keys: worked out once, when the
+    // bytes come, and shared by the copies; never changed after, so the
+    // frames made on other threads read it freely.
+    std::shared_ptr<const QByteArray> m_digest = std::make_shared<const QByteArray>();
     PictureReader::Status m_status = PictureReader::Status::Unreadable;
     int m_frames = 0;
     QSize m_pictureSize;

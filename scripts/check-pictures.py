@@ -43,6 +43,10 @@ CLASSES = r"(?:QImage|QPixmap|QIcon|QImageReader|QMovie|QSvgRenderer|QSvgWidget|
 # A constructor or a declaration with arguments: QImage(x), QImage name(x),
 # new QMovie(x), QIcon{x}.
 CONSTRUCT = re.compile(r"\b(" + CLASSES + r")\b\s*(?:[A-Za-z_]\w*\s*)?[({]")
+# The same made through a factory: std::make_unique<QImageReader>(x),
+# make_shared<QMovie>(x), QSharedPointer<QImage>::create(x).
+MADE = re.compile(r"\b(?:make_unique|make_shared)\s*<\s*(" + CLASSES + r")\s*>\s*\(|\bQSharedPointer\s*<\s*("
+                  + CLASSES + r")\s*>\s*::\s*create\s*\(")
 # Reading members and functions that decode bytes or files.
 READERS = re.compile(r"\b(loadFromData|fromData|addFile)\s*\(")
 DECLARED = re.compile(r"\b" + CLASSES + r"\b\s*[*&]?\s*([A-Za-z_]\w*)\s*[;=({,)]")
@@ -136,6 +140,11 @@ def check(root):
                         continue
                     if from_outside(cls, args):
                         found.append((line_of(m.start()), cls, text[m.start():m.end()] + args.strip()[:60] + ")"))
+                for m in MADE.finditer(text):
+                    cls = m.group(1) or m.group(2)
+                    args = arguments(text, m.end() - 1)
+                    if from_outside(cls, args):
+                        found.append((line_of(m.start()), cls, text[m.start():m.end()] + args.strip()[:60] + ")"))
                 for m in READERS.finditer(text):
                     if not RESOURCE.match(arguments(text, m.end() - 1)):
                         found.append((line_of(m.start()), m.group(1), m.group(0)))
@@ -179,6 +188,9 @@ FOUND = [
     "QIcon icon; icon.addFile(path);",
     "const QByteArray kind = QImageReader::imageFormat(path);",
     "auto job = [] { return QImage(path); };",
+    "m_reader = std::make_unique<QImageReader>(m_buffer.get(), QByteArray(\"gif\"));",
+    "auto movie = std::make_shared<QMovie>(path);",
+    "auto picture = QSharedPointer<QImage>::create(fileName);",
 ]
 PASSED = [
     "QImage image(64, 64, QImage::Format_ARGB32);",
@@ -193,6 +205,9 @@ PASSED = [
     "QPixmap thumbnail(const QString &path);",
     "QImage image; settings.load(path);",
     "auto job = [bytes = m_bytes, pixels = m_pixels]() -> QImage { if (!pixels.isNull()) return pixels; };",
+    "auto canvas = std::make_shared<QImage>(size(), QImage::Format_ARGB32);",
+    "auto shown = std::make_unique<QImage>();",
+    "auto buffer = std::make_unique<QBuffer>();",
 ]
 
 

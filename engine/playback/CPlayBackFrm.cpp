@@ -7,6 +7,8 @@
 #include "document/FigureContainer.h"
 #include "document/DocStream.h"
 #include "document/FillCost.h"
+#include "document/PageFigures.h"
+#include "document/StrokeRaster.h"
 #include "document/TPageAttr.h"
 #include "engine/Globals.h"
 #include "engine/QPaintbox.h"
@@ -27,6 +29,7 @@
 #include <QGuiApplication>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QResizeEvent>
 #include <QScreen>
 #include <QSlider>
 #include <QTimer>
@@ -38,14 +41,6 @@ CPlayBackFrm::CPlayBackFrm(QWidget *parent)
     : QWidget(parent)
 {
     setObjectName(QStringLiteral("CPlayBackFrm"));
-    // Pictures drawn meanwhile as light frames are drawn again once made.
-    connect(&RenderQueue::instance(), &RenderQueue::ready, this, [this] {
-        if (!m_picturesDue || m_paintMode != 0)
-            return;
-        m_picturesDue = false;
-        m_paintMode = 1;
-        update();
-    });
     setWindowFlags(Qt::FramelessWindowHint | Qt::WindowMinimizeButtonHint);
 
     m_bar = new QFrame(this);
@@ -90,6 +85,7 @@ CPlayBackFrm::CPlayBackFrm(QWidget *parent)
                             m_position->height());
     m_position->hide();
 
+    // Objects drawn meanwhile in a cheap form are drawn again once made.
     connect(&RenderQueue::instance(), &RenderQueue::ready, this, &CPlayBackFrm::pictureReady);
 
     QMetaObject::connectSlotsByName(this);
@@ -217,29 +213,29 @@ QByteArray CPlayBackFrm::textKey(FigureContainer *fc, QRect *bounds)
     return key;
 }
 
-bool CPlayBackFrm::drawWhole(QPainter *painter, FigureContainer *fc, const QElapsedTimer &clock)
+CPlayBackFrm::Drawn CPlayBackFrm::drawWhole(QPainter *painter, FigureContainer *fc, const QElapsedTimer &clock)
 {
     if (isPlainText(fc)) {
         QRect bounds;
         const QByteArray key = textKey(fc, &bounds);
         if (bounds.isEmpty())
-            return true;
+            return Drawn::Whole;
         RenderQueue &queue = RenderQueue::instance();
         const QImage picture = queue.find(key);
         if (!picture.isNull()) {
             painter->drawImage(bounds.topLeft(), picture);
             ++m_work.fromPicture;
-            return true;
+            return Drawn::Whole;
         }
         // A text that draws nothing made an empty picture.
         if (queue.contains(key))
-            return true;
+            return Drawn::Whole;
         if (m_waiting.contains(key))
-            return false;
+            return Drawn::Not;
         // The job draws a copy: the thread may change the page's own object.
         std::shared_ptr<FigureContainer> copy(fc->Clone());
         if (!copy)
-            return true;
+            return Drawn::Whole;
         m_waiting.insert(key);
         queue.request(key,
                       [copy, bounds]() -> QImage {
@@ -252,13 +248,22 @@ bool CPlayBackFrm::drawWhole(QPainter *painter, FigureContainer *fc, const QElap
                           return image;
                       },
                       quintptr(m_page));
-        return false;
+        return Drawn::Not;
     }
     if (clock.elapsed() >= DrawBudgetMs)
-        return false;
+        return Drawn::Not;
+    // A picture not made yet, or a costly object beyond the frame's budget,
+    // draws a cheap form of itself and is made off the board's thread.
+    const quint64 placeholders = StoredPicture::placeholdersDrawn();
+    const FrameBudget::Frame *frame = FrameBudget::Frame::current();
+    const int waiting = frame ? frame->waiting() : 0;
     fc->toDraw(painter, false, m_brush);
+    if (StoredPicture::placeholdersDrawn() != placeholders || (frame && frame->waiting() != waiting)) {
+        ++m_work.cheap;
+        return Drawn::Cheap;
+    }
     ++m_work.drawn;
-    return true;
+    return Drawn::Whole;
 }
 
 void CPlayBackFrm::drawCheap(QPainter *painter, FigureContainer *fc)
@@ -273,6 +278,21 @@ void CPlayBackFrm::drawCheap(QPainter *painter, FigureContainer *fc)
     ++m_work.cheap;
 }
 
+bool CPlayBackFrm::mayDrawCheap(FigureContainer *fc)
+{
+    // A text waits for its picture drawing nothing, and a plain stroke is
+    // always drawn in full; anything else may show a picture or be costly.
+    StrokeRaster::Polyline line;
+    return !isPlainText(fc) && !PageFigures::plainStroke(fc, true, false, &line);
+}
+
+QRect CPlayBackFrm::areaOf(FigureContainer *fc) const
+{
+    // Where the object draws, with room for its edges and link icon.
+    const QRectF drawn = fc->getOnDrawSizeRect().united(fc->getDrawRegion());
+    return drawn.adjusted(-32, -32, 32, 32).toAlignedRect() & m_canvas.rect();
+}
+
 void CPlayBackFrm::drawPage()
 {
     // The thread changes the page only while it holds this mutex.
@@ -280,11 +300,12 @@ void CPlayBackFrm::drawPage()
     m_work = PaintWork();
     if (!m_page)
         return;
-    // Each step is painted within one frame's budget, as the board is.
+    // Each step is painted within one frame's budget, as the board is, and
+    // the work asked for belongs to the page: leaving it takes the work back.
     const FrameBudget::Frame frame{quintptr(m_page)};
     if (m_canvas.size() != m_background->size())
         m_canvas = m_background->toImage().convertToFormat(QImage::Format_ARGB32_Premultiplied);
-    const StoredPicture::ShownScope shown{quintptr(this)};
+    const StoredPicture::ShownScope shown{quintptr(m_page)};
     const FrameBudget::WaitingNoted due{frame, &m_picturesDue};
     QList<FigureContainer *> *list = m_page->getFCList();
     const bool partStroke = m_paintMode == 2 && !list->isEmpty();
@@ -310,8 +331,12 @@ void CPlayBackFrm::drawPage()
             from = m_keptCount;
             m_work.kept = m_keptCount;
         } else {
+            const quint64 placeholders = StoredPicture::placeholdersDrawn();
             m_page->toDrawBK(&painter, QRectF(0, 0, width(), height()));
             painter.end();
+            // A background picture shown in its cheap form is drawn again,
+            // with everything over it, once a picture is made.
+            m_backgroundCheap = StoredPicture::placeholdersDrawn() != placeholders;
             m_backgroundOnly = m_canvas.copy();
             m_brush->setTextureImage(m_backgroundOnly);
             m_keptCount = 0;
@@ -321,29 +346,57 @@ void CPlayBackFrm::drawPage()
     }
     const FillCost::PaintBudget fills;
     int i = from;
+    // Whether the object at i stopped the run in a cheap form of its own,
+    // and what lay where it drew before it did.
+    bool cheap = false;
+    QImage under;
+    QPoint underAt;
     {
         QPainter painter(&m_canvas);
         painter.setRenderHint(QPainter::Antialiasing);
-        while (i < whole && drawWhole(&painter, list->at(i), clock))
-            ++i;
+        for (; i < whole; ++i) {
+            FigureContainer *fc = list->at(i);
+            const QRect area = mayDrawCheap(fc) ? areaOf(fc) : QRect();
+            const QImage before = area.isEmpty() ? QImage() : m_canvas.copy(area);
+            const Drawn drawn = drawWhole(&painter, fc, clock);
+            if (drawn == Drawn::Whole)
+                continue;
+            if (drawn == Drawn::Cheap) {
+                cheap = true;
+                under = before;
+                underAt = area.topLeft();
+            }
+            break;
+        }
     }
-    // What is drawn whole so far is kept: the next step starts from it.
+    // What is drawn whole so far is kept: the next step starts from it. A
+    // cheap form is never kept, or its object would not be drawn again when
+    // its picture is made.
     if (i > m_keptCount) {
         m_kept = m_canvas.copy();
+        if (cheap && !under.isNull()) {
+            QPainter keep(&m_kept);
+            keep.setCompositionMode(QPainter::CompositionMode_Source);
+            keep.drawImage(underAt, under);
+        }
         m_keptCount = i;
     }
     m_again = false;
     {
         QPainter painter(&m_canvas);
         painter.setRenderHint(QPainter::Antialiasing);
-        // The object at i was not drawn whole; those after it may be.
-        for (bool first = true; i < whole; ++i, first = false) {
-            if (first || !drawWhole(&painter, list->at(i), clock)) {
-                drawCheap(&painter, list->at(i));
-                // A text's picture brings its own paint when it is made.
-                if (!isPlainText(list->at(i)))
-                    m_again = true;
-            }
+        // The object at i was not drawn whole (or shows its own cheap form
+        // until its picture is made); those after it may be.
+        if (cheap)
+            ++i;
+        for (bool first = !cheap; i < whole; ++i, first = false) {
+            FigureContainer *fc = list->at(i);
+            if (!first && drawWhole(&painter, fc, clock) != Drawn::Not)
+                continue;
+            drawCheap(&painter, fc);
+            // A text's picture brings its own paint when it is made.
+            if (!isPlainText(fc))
+                m_again = true;
         }
         if (partStroke) {
             const QList<BaseFigure *> figures = list->last()->getABFList();
@@ -357,11 +410,17 @@ void CPlayBackFrm::pictureReady(const QByteArray &key)
 {
     {
         QMutexLocker lock(&CPlayBackThread::ThreadMutex);
-        if (!m_waiting.remove(key))
+        const bool text = m_waiting.remove(key);
+        if (!text && !m_picturesDue)
             return;
+        m_picturesDue = false;
+        if (m_backgroundCheap)
+            m_keptCount = -1;
     }
-    // The page is drawn again as it was last asked for, now with the text.
-    toPaintRequest(m_lastMode, m_lastPoint);
+    // A paint already asked for draws the page anew; otherwise the page is
+    // drawn again as it was last asked for, now with what was made.
+    if (m_paintMode == 0)
+        toPaintRequest(m_lastMode, m_lastPoint);
 }
 
 void CPlayBackFrm::paintEvent(QPaintEvent *event)
@@ -381,6 +440,17 @@ void CPlayBackFrm::paintEvent(QPaintEvent *event)
         painter.drawImage(event->rect(), m_canvas, event->rect());
     else
         painter.drawPixmap(event->rect(), *m_background, event->rect());
+}
+
+void CPlayBackFrm::resizeEvent(QResizeEvent *event)
+{
+    QWidget::resizeEvent(event);
+    // The background is drawn to the window's size, and the texts' pictures
+    // are cut to it: nothing drawn for the size before is kept.
+    QMutexLocker lock(&CPlayBackThread::ThreadMutex);
+    m_textKeys.clear();
+    m_textBounds.clear();
+    m_keptCount = -1;
 }
 
 void CPlayBackFrm::closeEvent(QCloseEvent *event)

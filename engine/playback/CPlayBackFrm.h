@@ -88,13 +88,20 @@ private slots:
 
 protected:
     void paintEvent(QPaintEvent *event) override;
+    void resizeEvent(QResizeEvent *event) override;
     void closeEvent(QCloseEvent *event) override;
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
     QToolButton *addButton(const char *name, int x, const QString &icon);
     void drawPage();
-    bool drawWhole(QPainter *painter, FigureContainer *fc, const QElapsedTimer &clock);
+    // How an object came out: drawn in full, in a cheap form of its own
+    // while its picture is made, or not at all (the budget is spent, or its
+    // text's picture is on its way).
+    enum class Drawn { Whole, Cheap, Not };
+    Drawn drawWhole(QPainter *painter, FigureContainer *fc, const QElapsedTimer &clock);
+    static bool mayDrawCheap(FigureContainer *fc);
+    QRect areaOf(FigureContainer *fc) const;
     void drawCheap(QPainter *painter, FigureContainer *fc);
     QByteArray textKey(FigureContainer *fc, QRect *bounds);
     void pictureReady(const QByteArray &key);
@@ -112,6 +119,8 @@ private:
     int m_paintMode = 0;
     // The last drawing showed pictures in their cheap form.
     bool m_picturesDue = false;
+    // The background kept showed its picture in a cheap form.
+    bool m_backgroundCheap = false;
     int m_point = 0;
 
     // The page as drawn whole up to some object, kept for the steps after:

@@ -265,6 +265,34 @@ void TestPictureReader::hostile()
     if (expected == Status::TooCostly)
         QCOMPARE(PictureReader::inspect(bytes, kind).status, Status::TooCostly);
     QVERIFY2(spent < kPictureCpuMs, qPrintable(QStringLiteral("%1 ms of processor time").arg(spent)));
+    if (kind != Kind::Gif)
+        return;
+    // An animation's frames, read in order as it plays, pass the same walk:
+    // a refused one has none to read; an accepted one reads as many as the
+    // walk counted, each on the picture's whole screen.
+    CpuTimer played;
+    Status framesStatus = Status::Ok;
+    PictureReader::GifFrames frames(bytes, &framesStatus);
+    QCOMPARE(framesStatus, expected);
+    QImage frame;
+    if (expected != Status::Ok) {
+        QCOMPARE(frames.frameCount(), 0);
+        QVERIFY(!frames.read(&frame));
+        return;
+    }
+    QCOMPARE(frames.frameCount(), PictureReader::inspect(bytes, kind).frames);
+    int read = 0;
+    while (frames.read(&frame)) {
+        QCOMPARE(frame.size(), image.size());
+        ++read;
+    }
+    QCOMPARE(read, frames.frameCount());
+    QCOMPARE(frames.nextFrame(), frames.frameCount());
+    // Read again from the first.
+    frames.rewind();
+    QVERIFY(frames.read(&frame));
+    QCOMPARE(frame.convertToFormat(QImage::Format_ARGB32), image.convertToFormat(QImage::Format_ARGB32));
+    QVERIFY2(played.elapsed() < kPictureCpuMs, qPrintable(QStringLiteral("%1 ms of processor time").arg(played.elapsed())));
 }
 
 void TestPictureReader::kindComesFromTheLabel()
@@ -398,6 +426,18 @@ void TestPictureReader::animationPlaysTheCutData()
     for (int loop = 0; loop < 5; ++loop)
         for (int i = 0; i < movie->frameCount(); ++i)
             QVERIFY(movie->jumpToFrame(i));
+    // The frames the object's player reads, from the bytes it keeps.
+    PictureReader::GifFrames frames(animation.getPictureBytes());
+    QCOMPARE(frames.frameCount(), 2);
+    for (int loop = 0; loop < 5; ++loop) {
+        QImage frame;
+        for (int i = 0; i < frames.frameCount(); ++i) {
+            QVERIFY(frames.read(&frame));
+            QCOMPARE(frame.size(), QSize(1, 1));
+        }
+        QVERIFY(!frames.read(&frame));
+        frames.rewind();
+    }
     QVERIFY2(cpu.elapsed() < kPictureCpuMs, qPrintable(QStringLiteral("%1 ms").arg(cpu.elapsed())));
 }
 

@@ -1,12 +1,17 @@
 #include "WiredBoard.h"
+#include "tests/common/HostileTexts.h"
 
 #include "document/CWorkObject.h"
 #include "document/CWorkPage.h"
 #include "document/FigureContainer.h"
 #include "document/Pencil.h"
+#include "document/Photograph.h"
+#include "document/PictureReader.h"
 #include "document/RenderQueue.h"
+#include "document/StoredPicture.h"
 #include "document/StraightLine.h"
 #include "document/StringText.h"
+#include "document/Symbol.h"
 #include "document/TPageAttr.h"
 #include "document/TPageAttrList.h"
 #include "engine/TGolbalManager.h"
@@ -17,6 +22,7 @@
 #include "services/TkbNowSystemConfig.h"
 
 #include <QAction>
+#include <QBuffer>
 #include <QElapsedTimer>
 #include <QFrame>
 #include <QMenu>
@@ -67,6 +73,50 @@ FigureContainer *richText(int i)
     return fc;
 }
 
+// A photograph of one colour, kept as the bytes of a PNG as a lesson keeps
+// it: its pixels are made by the render queue where it is shown.
+FigureContainer *photograph(const QColor &colour, const QRect &at)
+{
+    QImage image(at.size(), QImage::Format_RGB32);
+    image.fill(colour);
+    QByteArray png;
+    QBuffer buffer(&png);
+    buffer.open(QIODevice::WriteOnly);
+    image.save(&buffer, "PNG");
+    auto *fc = new FigureContainer(
+        new Photograph(StoredPicture::fromBytes(png, PictureReader::Kind::Png), float(at.x()), float(at.y())));
+    fc->setRect();
+    return fc;
+}
+
+// A letter carrying 31 marks at 400 pixels: too costly for a frame, so it
+// is drawn from a picture made off the board's thread.
+FigureContainer *costlySymbol()
+{
+    QFont font(QStringLiteral("DejaVu Sans"));
+    font.setPixelSize(400);
+    return HostileTexts::contained(new Symbol(QStringLiteral("O") + HostileTexts::repeatedPoint(0x0301, 31),
+                                              Qt::darkBlue, Qt::cyan, font, 150, 50));
+}
+
+// Pixels of two pictures of one size that differ by more than antialiasing does.
+int differing(const QImage &a, const QImage &b)
+{
+    const QImage x = a.convertToFormat(QImage::Format_ARGB32);
+    const QImage y = b.convertToFormat(QImage::Format_ARGB32);
+    int n = 0;
+    for (int row = 0; row < x.height(); ++row) {
+        const auto *p = reinterpret_cast<const QRgb *>(x.constScanLine(row));
+        const auto *q = reinterpret_cast<const QRgb *>(y.constScanLine(row));
+        for (int col = 0; col < x.width(); ++col) {
+            if (qAbs(qRed(p[col]) - qRed(q[col])) > 24 || qAbs(qGreen(p[col]) - qGreen(q[col])) > 24
+                || qAbs(qBlue(p[col]) - qBlue(q[col])) > 24)
+                ++n;
+        }
+    }
+    return n;
+}
+
 // Processor time of the calling thread, in milliseconds.
 qint64 threadCpuMs()
 {
@@ -87,6 +137,7 @@ public:
     int paints = 0;
     int mostDrawn = 0;
     int mostNew = 0;
+    int cheap = 0;
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override
@@ -100,6 +151,7 @@ protected:
         ++paints;
         mostDrawn = qMax(mostDrawn, work.drawn);
         mostNew = qMax(mostNew, work.fromPicture + work.cheap);
+        cheap += work.cheap;
         painted.release();
         return true;
     }
@@ -406,6 +458,11 @@ private slots:
         // on a loaded machine, the moves included). Generous room.
         QVERIFY2(watch.worstMs < 400, qPrintable(QStringLiteral("%1 ms").arg(watch.worstMs)));
 
+        // A paint that a picture made brings lets the thread go on without
+        // waiting for its own step's paint: the last step's paint may still
+        // be due, and ask for the moved text's picture.
+        QCoreApplication::processEvents();
+        QTRY_VERIFY(frm.getPaintMode() == 0);
         // Once the pictures are made, the page shows every text whole.
         QVERIFY(RenderQueue::instance().waitForIdle(60000));
         QCoreApplication::processEvents();
@@ -413,6 +470,71 @@ private slots:
         QTRY_VERIFY(frm.getPaintMode() == 0);
         QCOMPARE(frm.lastPaintWork().cheap, 0);
         QCOMPARE(frm.lastPaintWork().kept + frm.lastPaintWork().fromPicture, texts);
+        qDeleteAll(log);
+    }
+
+    // An object whose picture is still being made shows a cheap form of
+    // itself; the page kept for the steps after it never holds that form,
+    // so once the picture is made the page shows the object whole.
+    void cheapFormsGiveWayToPictures_data()
+    {
+        QTest::addColumn<int>("object");
+        QTest::newRow("photograph") << 0;
+        QTest::newRow("costly symbol") << 1;
+    }
+
+    void cheapFormsGiveWayToPictures()
+    {
+        QFETCH(int, object);
+        RenderQueue::instance().clear();
+        QList<CBasicWork *> log;
+        log << new CWorkCreate(object == 0 ? photograph(QColor(200, 30, 40), QRect(120, 90, 300, 200))
+                                           : costlySymbol());
+        // A step after it, drawn over the page kept.
+        log << new CWorkCreate(straightLine());
+        CPlayBackFrm frm;
+        frm.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&frm));
+        PaintWatch watch(&frm);
+        CPlayBackThread thread(&frm, nullptr, &log);
+        thread.setSleeper([&watch](int) { watch.painted.tryAcquire(1, 10000); });
+        thread.start();
+        QElapsedTimer wall;
+        wall.start();
+        while (!thread.isFinished() && wall.elapsed() < 60000)
+            QTest::qWait(5);
+        QVERIFY(thread.wait(10000));
+        // The object was shown in its cheap form first.
+        QVERIFY(watch.cheap > 0);
+        QVERIFY(RenderQueue::instance().waitForIdle(60000));
+
+        // What the page is, drawn whole, and its background alone.
+        TPageAttr *page = frm.getPageAttri();
+        QVERIFY(page);
+        QImage background(frm.size(), QImage::Format_ARGB32_Premultiplied);
+        {
+            QPainter p(&background);
+            page->toDrawBK(&p, QRectF(0, 0, frm.width(), frm.height()));
+        }
+        QImage whole = background;
+        {
+            QPainter p(&whole);
+            p.setRenderHint(QPainter::Antialiasing);
+            for (FigureContainer *fc : *page->getFCList())
+                fc->toDraw(&p, false, nullptr);
+        }
+        const int ink = differing(whole, background);
+        QVERIFY2(ink > 1000, qPrintable(QString::number(ink)));
+        const auto shown = [&frm] {
+            QImage image(frm.size(), QImage::Format_ARGB32_Premultiplied);
+            frm.render(&image, QPoint(), QRegion(), QWidget::DrawWindowBackground);
+            return image;
+        };
+        QTRY_VERIFY2_WITH_TIMEOUT(differing(shown(), whole) <= ink / 100,
+                                  qPrintable(QStringLiteral("%1 of %2 pixels differ")
+                                                 .arg(differing(shown(), whole))
+                                                 .arg(ink)),
+                                  10000);
         qDeleteAll(log);
     }
 };

@@ -3,6 +3,7 @@
 #include "document/FigureFactory.h"
 #include "instruments/Animation.h"
 #include "document/RenderQueue.h"
+#include "document/StoredPicture.h"
 #include "instruments/MediaCanvas.h"
 #include "tests/common/HostilePictures.h"
 #include "tests/common/MediaFixtures.h"
@@ -18,6 +19,7 @@
 
 #include <ctime>
 #include <memory>
+#include <thread>
 
 namespace {
 
@@ -291,6 +293,43 @@ private slots:
         QTest::qWait(300);
         QCOMPARE(Animation::framesMade(), madeStopped);
         MediaCanvas::mainCanvas = nullptr;
+    }
+
+    // A board canvas painting a page whose animation does not play (a
+    // page's small picture) shows a placeholder and asks the render queue
+    // for the first frame, and shows that frame, as an export draws it,
+    // when it paints again; the player itself makes no frame for it.
+    void stoppedAnimationShowsItsFirstFrameOnceMade()
+    {
+        RenderQueue &queue = RenderQueue::instance();
+        queue.clear();
+        auto a = loaded(gifBytes(), QRectF(10, 20, 96, 64));
+        QVERIFY(a);
+        QVERIFY(!a->isPlaying());
+        const int madeBefore = Animation::framesMade();
+        QImage page(160, 120, QImage::Format_ARGB32_Premultiplied);
+        const auto paint = [&] {
+            page.fill(Qt::white);
+            const StoredPicture::ShownScope shown{quintptr(&page)};
+            const quint64 before = StoredPicture::placeholdersDrawn();
+            QPainter painter(&page);
+            a->toDraw(&painter, false, nullptr);
+            return StoredPicture::placeholdersDrawn() - before;
+        };
+        // The canvas learns it drew a cheap form, so it paints again.
+        QCOMPARE(paint(), quint64(1));
+        const QImage placeholder = page;
+        QVERIFY(queue.waitForIdle(60000));
+        QCOMPARE(paint(), quint64(0));
+        QVERIFY(page != placeholder);
+        QImage exported(page.size(), page.format());
+        std::thread([&] {
+            exported.fill(Qt::white);
+            QPainter painter(&exported);
+            a->toDraw(&painter, false, nullptr);
+        }).join();
+        QCOMPARE(page, exported);
+        QCOMPARE(Animation::framesMade(), madeBefore);
     }
 
     // Inserted from a file on the page shown, it plays at once; a copy
