@@ -1,6 +1,7 @@
 #include "libraries/TemplateManage.h"
 
 #include "document/CFileOpen.h"
+#include "document/StoredPicture.h"
 #include "document/TPageAttr.h"
 #include "libraries/GridCells.h"
 #include "libraries/PhotoManage.h"
@@ -156,10 +157,7 @@ void TemplateUI::paintEvent(QPaintEvent *)
     const QRect thumb(10, 10, width() - 20, height() - 20);
     if (m_page.isNull()) {
         m_icon->request();
-        p.setRenderHint(QPainter::Antialiasing, false);
-        p.setPen(QColor(200, 204, 210));
-        p.setBrush(QColor(238, 240, 243));
-        p.drawRect(thumb.adjusted(0, 0, -1, -1));
+        StoredPicture::drawPlaceholder(&p, QRectF(thumb.adjusted(0, 0, -1, -1)));
     } else {
         p.drawImage(thumb, m_page);
     }
