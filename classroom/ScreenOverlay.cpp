@@ -109,19 +109,17 @@ QString ScreenOverlay::askPicturePath()
 
 QImage ScreenOverlay::readCoverPicture(const QString &path, const QSize &cover)
 {
-    PictureReader::Kind kind = PictureReader::Kind::None;
-    QByteArray bytes;
-    PictureReader::Status status = PictureReader::readFile(path, &kind, &bytes);
-    QImage picture;
-    if (status == PictureReader::Status::Ok) {
-        const QSize size = PictureReader::inspect(bytes, kind).size;
-        const QSize most = size.isValid() && !cover.isEmpty() ? size.scaled(cover, Qt::KeepAspectRatioByExpanding)
-                                                              : QSize();
-        picture = PictureReader::decodeScaled(bytes, kind, most, &status);
-    }
+    PictureReader::Status status = PictureReader::Status::Ok;
+    const QImage picture = PictureReader::decodeFileScaled(
+        path,
+        [&cover](const PictureReader::Info &whole) -> std::optional<QSize> {
+            return whole.size.isValid() && !cover.isEmpty()
+                ? whole.size.scaled(cover, Qt::KeepAspectRatioByExpanding)
+                : QSize();
+        },
+        &status);
     if (picture.isNull())
-        CInsertMenuCallBack::showPictureRefused(
-            path, status == PictureReader::Status::Ok ? PictureReader::Status::Unreadable : status);
+        CInsertMenuCallBack::showPictureRefused(path, status);
     return picture;
 }
 

@@ -921,6 +921,44 @@ QImage PictureReader::decodeFile(const QString &path, Status *status)
     return decode(bytes, kind, &s);
 }
 
+// Both ways of decodeFileScaled: the walk of the whole picture is made only
+// for a `fit` that asks for it.
+static QImage decodeFileFitted(const QString &path, const PictureReader::Fit &fit, const QSize &most,
+                               Status *status)
+{
+    Status ignored;
+    Status &s = status ? *status : ignored;
+    Kind kind = Kind::None;
+    QByteArray bytes;
+    s = PictureReader::readFile(path, &kind, &bytes);
+    if (s != Status::Ok)
+        return QImage();
+    QSize target = most;
+    if (fit) {
+        const PictureReader::Info whole = PictureReader::inspect(bytes, kind);
+        const std::optional<QSize> wanted = fit(whole);
+        if (!wanted) {
+            s = whole.status == Status::Ok ? Status::Unreadable : whole.status;
+            return QImage();
+        }
+        target = *wanted;
+    }
+    QImage picture = PictureReader::decodeScaled(bytes, kind, target, &s);
+    if (picture.isNull() && s == Status::Ok)
+        s = Status::Unreadable;
+    return picture;
+}
+
+QImage PictureReader::decodeFileScaled(const QString &path, const QSize &most, Status *status)
+{
+    return decodeFileFitted(path, Fit(), most, status);
+}
+
+QImage PictureReader::decodeFileScaled(const QString &path, const Fit &most, Status *status)
+{
+    return decodeFileFitted(path, most, QSize(), status);
+}
+
 bool PictureReader::readStored(QDataStream *stream, QImage *image)
 {
     if (image)

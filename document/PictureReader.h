@@ -7,6 +7,7 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
 
 class QBuffer;
 class QDataStream;
@@ -107,6 +108,17 @@ public:
     // animation keeps its bytes).
     static Status readFile(const QString &path, Kind *kind, QByteArray *bytes);
     static QImage decodeFile(const QString &path, Status *status = nullptr);
+    // Reads a picture file and decodes it no larger than `most`, as
+    // decodeScaled does: a JPEG of one scan past the pixel bound is read
+    // reduced, as Insert Picture takes it. Null when refused, the reason
+    // (never Ok) in `status`.
+    static QImage decodeFileScaled(const QString &path, const QSize &most, Status *status = nullptr);
+    // The same, for a caller whose size depends on the picture's: `most` is
+    // told the walk of the whole picture (its own size, and Ok only when it
+    // would decode whole too) and answers the largest size wanted, or nothing
+    // to refuse the picture for the walk's reason.
+    using Fit = std::function<std::optional<QSize>(const Info &whole)>;
+    static QImage decodeFileScaled(const QString &path, const Fit &most, Status *status = nullptr);
 
     // A picture as records keep it: a 32-bit marker (0 for no picture), then
     // a PNG. False on damage (the stream is marked so); a picture refused by

@@ -13,8 +13,8 @@
 // the entry is first shown: a grid of many entries shows at once and fills
 // its icons in as they come. The key names the file as it is (its path,
 // time and length), what is made of it and the size, so a file changed
-// since is made again; an entry that goes takes back the work it still
-// wanted.
+// since is made again; an entry that goes (or starts over) takes back the
+// work it still wanted.
 class QueuedIcon : public QObject
 {
     Q_OBJECT
@@ -41,7 +41,11 @@ signals:
 
 private:
     bool take();
+    void ask();
 
     QByteArray m_key;
     RenderQueue::Job m_make;
+    // Whether it was asked for since the key was set: its job may be filed
+    // under this icon.
+    bool m_asked = false;
 };

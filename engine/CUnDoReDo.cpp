@@ -151,6 +151,11 @@ int CUnDoReDo::sharedIndexOf(const FigureContainer *object)
 
 void CUnDoReDo::pageListGone(const QList<FigureContainer *> *list)
 {
+    // A page read and dropped off the board's thread (a template's picture)
+    // was never the history's, and the stores are the board's to walk.
+    if (QCoreApplication *app = QCoreApplication::instance())
+        if (QThread::currentThread() != app->thread())
+            return;
     for (CUnDoReDo *store : stores())
         if (store->m_startedOn == list)
             store->ClearAllUnDoReDo();

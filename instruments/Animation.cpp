@@ -111,6 +111,11 @@ private:
     PictureReader::GifFrames m_frames;
 };
 
+bool onBoardThread()
+{
+    return QCoreApplication::instance() && QThread::currentThread() == QCoreApplication::instance()->thread();
+}
+
 void drawPlaceholder(QPainter *painter, const QRect &r)
 {
     painter->save();
@@ -359,6 +364,12 @@ Animation::~Animation()
 
 void Animation::buildPlayer()
 {
+    // The label is a widget, and widgets live on the board's thread only. An
+    // object read elsewhere (a template's first page, read and drawn by the
+    // render queue) has none, and is drawn as an export draws it: a still of
+    // the first frame, made on that thread.
+    if (!onBoardThread())
+        return;
     // Only bytes that walked as a GIF within the bounds reach the decoder,
     // each frame's data cut where the frame is full, at every loop.
     const bool readable = m_status == PictureReader::Status::Ok;
@@ -541,8 +552,7 @@ void Animation::toDraw(QPainter *painter, bool withSelection, QBrush *)
     const QRect target(int(r.x()), int(r.y()), int(r.width()), int(r.height()));
     // The label, its frames and its play belong to the board's thread; a
     // page drawn on another (an export) shows the first frame, made there.
-    const bool boardThread =
-        QCoreApplication::instance() && QThread::currentThread() == QCoreApplication::instance()->thread();
+    const bool boardThread = onBoardThread();
     if (boardThread && m_playWhenDrawn) {
         m_playWhenDrawn = false;
         followVisibility();

@@ -2,6 +2,7 @@
 
 #include "document/PictureReader.h"
 #include "document/RenderQueue.h"
+#include "document/StoredPicture.h"
 #include "libraries/LibraryBoard.h"
 #include "document/QueuedIcon.h"
 #include "services/OSInfo.h"
@@ -113,15 +114,13 @@ void CFileIcon::acceptFileName(const QString &path, int width, int height)
     if (!m_isPicture && suffixKind != PictureReader::Kind::None && QFileInfo(path).isFile()) {
         m_isPicture = true;
         const QSize hint = m_item ? m_item->sizeHint() : QSize(100, 100);
+        // Read reduced as Insert Picture reads it, so that an entry is a
+        // picture exactly when a press on it places one.
         m_icon->reset("icon", path, hint, [path, hint]() -> QImage {
-            PictureReader::Kind kind = PictureReader::Kind::None;
-            QByteArray bytes;
-            if (PictureReader::readFile(path, &kind, &bytes) != PictureReader::Status::Ok)
-                return QImage();
-            const PictureReader::Info info = PictureReader::inspect(bytes, kind);
-            if (info.status != PictureReader::Status::Ok)
-                return QImage();
-            return PictureReader::decodeScaled(bytes, kind, shrunkSize(info.size, hint));
+            return PictureReader::decodeFileScaled(
+                path, [hint](const PictureReader::Info &whole) -> std::optional<QSize> {
+                    return whole.size.isValid() ? shrunkSize(whole.size, hint) : QSize();
+                });
         });
     }
     if (!m_isPicture)
@@ -219,10 +218,8 @@ void CFileIcon::paintEvent(QPaintEvent *)
         m_icon->request();
         if (m_picture.isNull()) {
             QPainter p(this);
-            p.setPen(QColor(200, 204, 210));
-            p.setBrush(QColor(238, 240, 243));
-            p.drawRect(QRect(width() / 2 - m_iconWidth / 2, height() / 2 - m_iconHeight / 2, m_iconWidth - 1,
-                             m_iconHeight - 1));
+            StoredPicture::drawPlaceholder(&p, QRectF(width() / 2 - m_iconWidth / 2, height() / 2 - m_iconHeight / 2,
+                                                      m_iconWidth - 1, m_iconHeight - 1));
             return;
         }
     }

@@ -4,12 +4,12 @@
 #include "document/CFileOpen.h"
 #include "document/FigureContainer.h"
 #include "document/PictureReader.h"
-#include "document/RenderQueue.h"
 #include "document/ResolvedFont.h"
 #include "instruments/Animation.h"
 #include "instruments/MediaPlay.h"
 #include "libraries/GridCells.h"
 #include "libraries/LibraryBoard.h"
+#include "document/QueuedIcon.h"
 #include "libraries/RecentList.h"
 #include "libraries/ResourceGrid.h"
 #include "libraries/ResourceMenu.h"
@@ -19,7 +19,6 @@
 #include "services/TkbNowSystemConfig.h"
 
 #include <QContextMenuEvent>
-#include <QDateTime>
 #include <QDir>
 #include <QFileIconProvider>
 #include <QFileInfo>
@@ -155,6 +154,7 @@ PhotoUI::Thumb PhotoUI::thumbKind(const QString &path)
 
 PhotoUI::PhotoUI(QWidget *parent, PhotoManage *manager)
     : QWidget(parent)
+    , m_icon(new QueuedIcon(this))
     , m_manager(manager)
 {
     resize(140, 138);
@@ -165,12 +165,14 @@ PhotoUI::PhotoUI(QWidget *parent, PhotoManage *manager)
     m_menu = new QMenu;
     m_del = m_menu->addAction(text("ResourceMenu", "del"));
     connect(m_del, &QAction::triggered, this, &PhotoUI::OnCall_Del);
+    connect(m_icon, &QueuedIcon::taken, this, [this](const QImage &thumb) {
+        if (!thumb.isNull())
+            m_label->setPixmap(QPixmap::fromImage(thumb));
+    });
 }
 
 PhotoUI::~PhotoUI()
 {
-    // A thumbnail not yet made for a cell that goes is not wanted.
-    RenderQueue::instance().dropGroup(quintptr(this));
     delete m_menu;
 }
 
@@ -178,6 +180,7 @@ void PhotoUI::setFilePath(const QString &path)
 {
     m_path = path;
     setToolTip(PlainText::toolTip(FileUtility::getNameFromPath(path)));
+    m_icon->clear();
     switch (thumbKind(path)) {
     case ObjectThumb:
         m_label->setPixmap(objectThumbnail(path));
@@ -188,9 +191,9 @@ void PhotoUI::setFilePath(const QString &path)
     case PictureThumb: {
         // Read as the kind the suffix names, within the picture bounds; any
         // other file keeps an empty label. A still picture's thumbnail is
-        // made in the render queue's worker at thumbnail size, and the
-        // label filled in when it is ready: a folder of camera photographs
-        // lists at once.
+        // made in the render queue's worker at thumbnail size once the cell
+        // is first shown, and the label filled in when it is ready: a folder
+        // of camera photographs lists at once.
         const PictureReader::Kind suffixKind = PictureReader::kindOfSuffix(path);
         if (suffixKind == PictureReader::Kind::None)
             break;
@@ -210,49 +213,27 @@ void PhotoUI::setFilePath(const QString &path)
                 break;
             }
         }
-        const QFileInfo file(path);
-        if (!file.isFile())
-            break;
-        m_thumbKey = QByteArray("thumb:") + path.toUtf8() + ':'
-            + QByteArray::number(file.lastModified().toMSecsSinceEpoch()) + ':' + QByteArray::number(file.size())
-            + "@120x118";
-        if (!m_readyHooked) {
-            m_readyHooked = true;
-            connect(&RenderQueue::instance(), &RenderQueue::ready, this, [this](const QByteArray &key) {
-                if (key == m_thumbKey)
-                    takeThumb();
-            });
-        }
-        if (!takeThumb()) {
-            RenderQueue::instance().request(
-                m_thumbKey,
-                [path]() -> QImage {
-                    PictureReader::Kind kind = PictureReader::Kind::None;
-                    QByteArray bytes;
-                    if (PictureReader::readFile(path, &kind, &bytes) != PictureReader::Status::Ok)
-                        return QImage();
-                    const QImage picture = PictureReader::decodeScaled(bytes, kind, QSize(240, 236));
-                    if (picture.isNull())
-                        return picture;
-                    return picture.scaled(120, 118, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
-                },
-                quintptr(this));
-        }
+        m_icon->reset("thumb", path, QSize(120, 118), [path]() -> QImage {
+            const QImage picture = PictureReader::decodeFileScaled(path, QSize(240, 236));
+            if (picture.isNull())
+                return picture;
+            return picture.scaled(120, 118, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+        });
         break;
     }
     }
 }
 
-bool PhotoUI::takeThumb()
+bool PhotoUI::thumbPending() const
 {
-    RenderQueue &queue = RenderQueue::instance();
-    if (m_thumbKey.isEmpty() || !queue.contains(m_thumbKey))
-        return false;
-    const QImage thumb = queue.find(m_thumbKey);
-    m_thumbKey.clear();
-    if (!thumb.isNull())
-        m_label->setPixmap(QPixmap::fromImage(thumb));
-    return true;
+    return m_icon->pending();
+}
+
+void PhotoUI::paintEvent(QPaintEvent *)
+{
+    // Shown: its thumbnail is asked for.
+    if (m_icon->pending())
+        m_icon->request();
 }
 
 void PhotoUI::setSelect(bool selected)

@@ -12,6 +12,7 @@ class PhotoMenu;
 class QAction;
 class QLabel;
 class QMenu;
+class QueuedIcon;
 class QTreeWidget;
 class QTreeWidgetItem;
 
@@ -59,7 +60,7 @@ public:
     bool isSelected() const { return m_selected; }
     QLabel *label() const { return m_label; }
     // Whether a picture's thumbnail is still to come from the render queue.
-    bool thumbPending() const { return !m_thumbKey.isEmpty(); }
+    bool thumbPending() const;
     QAction *deleteAction() const { return m_del; }
 
 public slots:
@@ -70,13 +71,11 @@ protected:
     void mouseReleaseEvent(QMouseEvent *event) override;
     void mouseMoveEvent(QMouseEvent *) override {}
     void contextMenuEvent(QContextMenuEvent *event) override;
+    void paintEvent(QPaintEvent *) override;
 
 private:
-    bool takeThumb();
-
     QString m_path;
-    QByteArray m_thumbKey;
-    bool m_readyHooked = false;
+    QueuedIcon *m_icon = nullptr;
     QAction *m_del = nullptr;
     bool m_selected = false;
     QList<PhotoUI *> *m_list = nullptr;

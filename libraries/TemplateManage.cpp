@@ -1,6 +1,7 @@
 #include "libraries/TemplateManage.h"
 
 #include "document/CFileOpen.h"
+#include "document/StoredPicture.h"
 #include "document/TPageAttr.h"
 #include "libraries/GridCells.h"
 #include "libraries/PhotoManage.h"
@@ -76,10 +77,12 @@ QImage blankPage()
 }
 
 // The first page of the template at `path`, drawn as the board shows it on
-// a desk of `desk` pixels and scaled once, smoothly, to thumbnail size: thin
-// strokes would vanish from a 16-fold reduction drawn directly. Runs on the
-// render queue's worker: the page it reads is its own.
-QImage firstPagePicture(const QString &path, const QSize &desk)
+// a desk of `desk` pixels, its fill over `screen`, and scaled once, smoothly,
+// to thumbnail size: thin strokes would vanish from a 16-fold reduction drawn
+// directly. Runs on the render queue's worker: the page it reads is its own,
+// and the screen is asked on the board's thread beforehand, as an export
+// does.
+QImage firstPagePicture(const QString &path, const QSize &desk, const QRect &screen)
 {
     // Premultiplied, the board's own format: strokes are blended straight
     // into its pixels, long ones over several cores.
@@ -89,7 +92,7 @@ QImage firstPagePicture(const QString &path, const QSize &desk)
     page.fill(Qt::white);
     if (const std::unique_ptr<TPageAttr> first{CFileOpen::readFirstPage(path)}) {
         QPainter painter(&page);
-        first->toDrawBK(&painter);
+        first->toDrawBKOnScreen(&painter, screen);
         first->toDrawElement(&painter, 0, nullptr, true);
     }
     return page.scaled(kThumb, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
@@ -135,7 +138,9 @@ void TemplateUI::setFilePath(const QString &path)
     // for its page when it is first painted.
     const QScreen *screen = QGuiApplication::primaryScreen();
     const QSize desk = screen ? screen->virtualSize() : QSize(1920, 1080);
-    if (!m_icon->reset("template", path, desk, [path, desk] { return firstPagePicture(path, desk); }))
+    // As the page's own fill takes it when no screen is known.
+    const QRect fill = screen ? screen->geometry() : QRect(0, 0, 1400, 900);
+    if (!m_icon->reset("template", path, desk, [path, desk, fill] { return firstPagePicture(path, desk, fill); }))
         m_page = blankPage();
     update();
 }
@@ -152,10 +157,7 @@ void TemplateUI::paintEvent(QPaintEvent *)
     const QRect thumb(10, 10, width() - 20, height() - 20);
     if (m_page.isNull()) {
         m_icon->request();
-        p.setRenderHint(QPainter::Antialiasing, false);
-        p.setPen(QColor(200, 204, 210));
-        p.setBrush(QColor(238, 240, 243));
-        p.drawRect(thumb.adjusted(0, 0, -1, -1));
+        StoredPicture::drawPlaceholder(&p, QRectF(thumb.adjusted(0, 0, -1, -1)));
     } else {
         p.drawImage(thumb, m_page);
     }

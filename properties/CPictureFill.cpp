@@ -85,17 +85,14 @@ void CPictureFill::fillPicture(const QString &path)
 // itself would refuse whole is refused here already.
 static QImage readPicture(const QString &path, const QSize &most, PictureReader::Status *status)
 {
-    PictureReader::Kind kind = PictureReader::Kind::None;
-    QByteArray bytes;
-    *status = PictureReader::readFile(path, &kind, &bytes);
-    if (*status == PictureReader::Status::Ok)
-        *status = PictureReader::inspect(bytes, kind).status;
-    if (*status != PictureReader::Status::Ok)
-        return QImage();
-    QImage picture = PictureReader::decodeScaled(bytes, kind, most, status);
-    if (picture.isNull() && *status == PictureReader::Status::Ok)
-        *status = PictureReader::Status::Unreadable;
-    return picture;
+    return PictureReader::decodeFileScaled(
+        path,
+        [&most](const PictureReader::Info &whole) -> std::optional<QSize> {
+            if (whole.status != PictureReader::Status::Ok)
+                return std::nullopt;
+            return most;
+        },
+        status);
 }
 
 void CPictureFill::createIcon(const QString &path)

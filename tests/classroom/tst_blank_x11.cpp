@@ -7,6 +7,7 @@
 #include "tests/common/TestTiming.h"
 #include "tests/common/X11PrivateScreen.h"
 
+#include <QAbstractNativeEventFilter>
 #include <QApplication>
 #include <QMenu>
 #include <QPointer>
@@ -15,7 +16,9 @@
 #include <QWindow>
 #include <QtTest>
 
+#include <X11/extensions/XI2.h>
 #include <X11/keysym.h>
+#include <xcb/xcb.h>
 
 // The black screen's boxes under a real window manager: a click on the cover
 // beside an open box leaves the box above the cover with the keyboard, and
@@ -30,6 +33,42 @@ QPoint centreOf(const QWidget *w)
 {
     return w->mapToGlobal(w->rect().center());
 }
+
+// Counts the pointer buttons let go over this program's windows. A click on
+// a window goes to the window manager first (it focuses and raises on a
+// press), and reaches the program only once the window manager has done so.
+// Qt takes the pointer through the input extension where the server has it.
+class ButtonsSeen : public QAbstractNativeEventFilter
+{
+public:
+    ButtonsSeen()
+    {
+        int event = 0, error = 0;
+        if (!XQueryExtension(display(), "XInputExtension", &m_input, &event, &error))
+            m_input = -1;
+        qApp->installNativeEventFilter(this);
+    }
+    ~ButtonsSeen() override { qApp->removeNativeEventFilter(this); }
+    bool nativeEventFilter(const QByteArray &type, void *message, qintptr *) override
+    {
+        if (type != "xcb_generic_event_t")
+            return false;
+        const auto *event = static_cast<const xcb_generic_event_t *>(message);
+        const int kind = event->response_type & ~0x80;
+        if (kind == XCB_BUTTON_RELEASE)
+            ++released;
+        if (kind == XCB_GE_GENERIC) {
+            const auto *generic = static_cast<const xcb_ge_generic_event_t *>(message);
+            if (generic->extension == m_input && generic->event_type == XI_ButtonRelease)
+                ++released;
+        }
+        return false;
+    }
+    int released = 0;
+
+private:
+    int m_input = -1;
+};
 
 // What the test saw while the box was open.
 struct Seen
@@ -122,15 +161,25 @@ void TestBlankX11::clickBesideBoxKeepsItAbove()
             QTest::qWait(300);
             seen.boxAboveAtFirst = stackingIndex(seen.box) > stackingIndex(cover);
             // Beside the box, clear of the cover's buttons: at the left edge
-            // halfway down.
-            realClick(QPoint(cover->geometry().left() + 40, cover->geometry().center().y()));
-            (void)QTest::qWaitFor([&] { return QGuiApplication::focusWindow() == seen.box->windowHandle(); }, 3000);
-            QTest::qWait(300);
-            seen.boxAboveAfterClick = seen.box && stackingIndex(seen.box) > stackingIndex(cover);
-            seen.keyboardInBoxAfterClick = seen.box && QGuiApplication::focusWindow() == seen.box->windowHandle();
+            // halfway down. Once the click has come through the window
+            // manager, the box comes (or stays) above with the keyboard.
+            ButtonsSeen buttons;
+            realClick(QPoint(cover->geometry().left() + 40, cover->geometry().center().y()), 1, 0);
+            const auto boxAbove = [&] { return seen.box && stackingIndex(seen.box) > stackingIndex(cover); };
+            const auto keyboardInBox = [&] {
+                return seen.box && QGuiApplication::focusWindow() == seen.box->windowHandle();
+            };
+            if (!QTest::qWaitFor([&] { return buttons.released > 0; }, kWindowWaitMs)) {
+                seen.failure = QStringLiteral("the click never came through the window manager");
+            } else {
+                (void)QTest::qWaitFor([&] { return boxAbove() && keyboardInBox(); }, kWindowWaitMs);
+                seen.boxAboveAfterClick = boxAbove();
+                seen.keyboardInBoxAfterClick = keyboardInBox();
+            }
             seen.coverStillOpen = cover && cover->isVisible();
-            realKey(XK_Escape);
-            seen.closedByEscape = !seen.box || !seen.box->isVisible();
+            realKey(XK_Escape, 0);
+            seen.closedByEscape =
+                QTest::qWaitFor([&] { return !seen.box || !seen.box->isVisible(); }, kWindowWaitMs);
         }
         if (seen.box && seen.box->isVisible())
             static_cast<QDialog *>(seen.box.data())->reject();

@@ -85,14 +85,14 @@ inline int stackingIndex(const QWidget *w)
 
 // A press and release of the real pointer, through the X server and the
 // window manager, as a teacher's click arrives.
-inline void realClick(const QPoint &global, unsigned button = 1)
+inline void realClick(const QPoint &global, unsigned button = 1, int settleMs = 400)
 {
     Display *dpy = display();
     XTestFakeMotionEvent(dpy, -1, global.x(), global.y(), CurrentTime);
     XTestFakeButtonEvent(dpy, button, True, CurrentTime);
     XTestFakeButtonEvent(dpy, button, False, CurrentTime);
     XFlush(dpy);
-    QTest::qWait(400);
+    QTest::qWait(settleMs);
 }
 
 // A press and release of a key on the real keyboard: it goes where the

@@ -171,6 +171,8 @@ private slots:
     void decodeScaled_data();
     void decodeScaled();
     void photographPastThePixelBoundIsReducedInBoundedMemory();
+    void decodeFileScaled_data();
+    void decodeFileScaled();
 };
 
 void TestPictureReader::initTestCase()
@@ -793,6 +795,74 @@ void TestPictureReader::photographPastThePixelBoundIsReducedInBoundedMemory()
     progressive.replace(sof + 5, 4, QByteArray("\x17\xe8\x1f\xe0", 4)); // 6120 rows of 8160
     QVERIFY(PictureReader::decodeScaled(progressive, Kind::Jpeg, QSize(800, 800), &status).isNull());
     QCOMPARE(status, Status::TooCostly);
+}
+
+void TestPictureReader::decodeFileScaled_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QByteArray>("bytes");
+    // Whether the caller refuses what would not decode whole, as the fill
+    // does, rather than taking it reduced.
+    QTest::addColumn<bool>("wholeOnly");
+    QTest::addColumn<QSize>("own");
+    QTest::addColumn<Status>("status");
+    const QByteArray png = encoded(photo(64, 32), "png");
+    QImage past(8192, 4200, QImage::Format_RGB888);
+    past.fill(QColor(40, 90, 160));
+    const QByteArray phone = encoded(past, "jpeg");
+    QTest::newRow("png") << "a.png" << png << false << QSize(64, 32) << Status::Ok;
+    QTest::newRow("png, whole only") << "a.png" << png << true << QSize(64, 32) << Status::Ok;
+    QTest::newRow("one-scan photograph past the pixel bound")
+        << "phone.jpg" << phone << false << QSize(8192, 4200) << Status::Ok;
+    QTest::newRow("one-scan photograph past the pixel bound, whole only")
+        << "phone.jpg" << phone << true << QSize(8192, 4200) << Status::TooCostly;
+    QTest::newRow("png named jpeg") << "a.jpg" << png << true << QSize() << Status::Unreadable;
+    QTest::newRow("drawing named png") << "d.png" << svgOfPath(5) << false << QSize() << Status::KindNotRead;
+    QTest::newRow("no picture kind") << "a.txt" << png << false << QSize() << Status::Unreadable;
+}
+
+// A picture file decoded at no more than a size reads as its bytes would
+// through decodeScaled: a photograph of one scan past the pixel bound comes
+// reduced. A caller whose size follows the picture's is told its walk, and
+// may refuse what would not decode whole, for the walk's reason.
+void TestPictureReader::decodeFileScaled()
+{
+    QFETCH(QString, name);
+    QFETCH(QByteArray, bytes);
+    QFETCH(bool, wholeOnly);
+    QFETCH(QSize, own);
+    QFETCH(Status, status);
+    QTemporaryDir dir;
+    const QString path = dir.filePath(name);
+    {
+        QFile file(path);
+        QVERIFY(file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size());
+    }
+    const QSize most(40, 40);
+    const QImage reference = PictureReader::decodeScaled(bytes, PictureReader::kindOfSuffix(path), most);
+    Status got = Status::Ok;
+    QImage image;
+    if (wholeOnly) {
+        QSize told;
+        image = PictureReader::decodeFileScaled(
+            path,
+            [&](const PictureReader::Info &whole) -> std::optional<QSize> {
+                told = whole.size;
+                if (whole.status != Status::Ok)
+                    return std::nullopt;
+                return most;
+            },
+            &got);
+        QCOMPARE(told, own);
+    } else {
+        image = PictureReader::decodeFileScaled(path, most, &got);
+    }
+    QCOMPARE(got, status);
+    QCOMPARE(image.isNull(), status != Status::Ok);
+    if (!image.isNull()) {
+        QVERIFY(image.width() <= most.width() && image.height() <= most.height());
+        QVERIFY(samePixels(image, reference));
+    }
 }
 
 void TestPictureReader::lessons_data()

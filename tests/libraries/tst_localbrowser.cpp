@@ -111,6 +111,11 @@ void TestLocalBrowser::picturesComeFromTheirSuffix_data()
     QTest::newRow("costly drawing named png") << "drawing.png" << HostilePictures::svgOfPath(500) << false;
     QTest::newRow("costly drawing named svg") << "drawing.svg" << HostilePictures::svgOfPath(500) << false;
     QTest::newRow("png of 900 text chunks") << "b.png" << HostilePictures::pngWithSideChunks(900, "zTXt") << true;
+    // Past the pixel bound, but of one scan: Insert Picture places it reduced.
+    QImage phone(8192, 4200, QImage::Format_RGB888);
+    phone.fill(QColor(40, 90, 160));
+    QTest::newRow("one-scan photograph past the pixel bound")
+        << "phone.jpg" << HostilePictures::encoded(phone, "jpeg") << true;
 }
 
 // An entry's picture comes only from a file whose suffix names a picture

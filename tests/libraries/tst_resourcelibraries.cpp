@@ -4,6 +4,8 @@
 #include "document/RenderQueue.h"
 #include "document/TPageAttr.h"
 #include "document/TPageAttrList.h"
+#include "instruments/Animation.h"
+#include "instruments/MediaCanvas.h"
 #include "libraries/LibraryBoard.h"
 #include "libraries/PhotoManage.h"
 #include "libraries/RecentList.h"
@@ -13,6 +15,7 @@
 #include "services/CMultiLanguage.h"
 #include "services/TkbNowSystemConfig.h"
 #include "tests/common/DrawCostLessons.h"
+#include "tests/common/HostilePictures.h"
 #include "tests/common/ModalScript.h"
 #include "tests/common/TestAppDir.h"
 #include "tests/common/TestTiming.h"
@@ -26,7 +29,10 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QMimeData>
+#include <QScopeGuard>
 #include <QScreen>
+#include <QSemaphore>
+#include <QThread>
 #include <QTemporaryDir>
 #include <QTreeWidget>
 #include <QtTest>
@@ -37,6 +43,10 @@
 extern CMultiLanguage *gLanguage;
 
 namespace {
+
+// How long a test waits for the render queue's workers: on a loaded machine
+// they take their time, and a wait ends as soon as its work is done.
+constexpr int kWorkerWaitMs = 60000;
 
 class RecordingBoard : public CLibraryBoard
 {
@@ -122,6 +132,9 @@ private slots:
     void deleteFromCell();
     void templateGridAndLock();
     void longScribbleTemplateDrawsAside();
+    void animatedTemplateDrawsAsideWithoutWidgets();
+    void thumbnailComesWhenAskedFirstOrAgain_data();
+    void thumbnailComesWhenAskedFirstOrAgain();
 
 private:
     PhotoManage *makePictures();
@@ -678,8 +691,11 @@ void TestResourceLibraries::pickAndDropPicture()
         names << QFileInfo(c->filePath()).fileName();
     QCOMPARE(names, (QStringList{"A.png", "b.png", "C.txt"}));
     PhotoUI *cell = m_photos->cells().at(1);
-    // The thumbnail comes from the render queue's worker.
-    QTRY_VERIFY_WITH_TIMEOUT(!cell->thumbPending(), 10000);
+    // The thumbnail comes from the render queue's worker once the cell is
+    // shown.
+    QImage shot(140, 138, QImage::Format_ARGB32);
+    cell->render(&shot);
+    QTRY_VERIFY_WITH_TIMEOUT(!cell->thumbPending(), kWorkerWaitMs);
     QVERIFY(cell->label()->pixmap().size() == QSize(120, 118));
     QCOMPARE(cell->toolTip(), PlainText::toolTip(QStringLiteral("b.png")));
 
@@ -798,7 +814,7 @@ void TestResourceLibraries::templateGridAndLock()
     QImage shot(140, 108, QImage::Format_ARGB32);
     shot.fill(Qt::white);
     open->render(&shot);
-    QTRY_VERIFY(!open->isRenderingAside());
+    QTRY_VERIFY_WITH_TIMEOUT(!open->isRenderingAside(), kWorkerWaitMs);
     shot.fill(Qt::white);
     open->render(&shot);
     QCOMPARE(QColor(shot.pixel(70, 54)), QColor(200, 30, 30));
@@ -869,7 +885,7 @@ void TestResourceLibraries::longScribbleTemplateDrawsAside()
     cell.render(&shot);
     QCOMPARE(QColor(shot.pixel(70, 54)), QColor(238, 240, 243));
     QVERIFY2(board.elapsed() < 500, qPrintable(QStringLiteral("%1 ms on the board's thread").arg(board.elapsed())));
-    QTRY_VERIFY_WITH_TIMEOUT(!cell.isRenderingAside(), 60000);
+    QTRY_VERIFY_WITH_TIMEOUT(!cell.isRenderingAside(), kWorkerWaitMs);
     QCOMPARE(cell.picture(), drawnWhole);
     shot.fill(Qt::white);
     cell.render(&shot);
@@ -880,6 +896,139 @@ void TestResourceLibraries::longScribbleTemplateDrawsAside()
     again.setFilePath(path);
     QVERIFY(!again.isRenderingAside());
     QCOMPARE(again.picture(), drawnWhole);
+}
+
+// A template whose first page holds an animated picture: the render queue's
+// worker reads, draws and drops that page, so its animation gets no player
+// there (a widget is the board's thread's alone, and the board's canvas gets
+// none from elsewhere), and the thumbnail shows its first frame.
+void TestResourceLibraries::animatedTemplateDrawsAsideWithoutWidgets()
+{
+    registerMediaKinds();
+    RenderQueue::instance().waitForIdle();
+    QWidget canvas;
+    canvas.resize(800, 600);
+    MediaCanvas::mainCanvas = [&canvas] { return &canvas; };
+    const auto noCanvas = qScopeGuard([] { MediaCanvas::mainCanvas = nullptr; });
+    const QString gif = m_dir->filePath("moving.gif");
+    touch(gif, HostilePictures::gifAnimation(4, 200, 150));
+    const QString path = m_dir->filePath("animated.cdf");
+    {
+        TPageAttrList doc;
+        auto *page = new TPageAttr(Qt::white);
+        auto *moving = new Animation(gif, 0, 0);
+        QCOMPARE(moving->frameCount(), 4);
+        moving->setRect();
+        moving->toExtend(200, 150);
+        page->getFCList()->append(moving);
+        doc.AddPage(page);
+        CFileSave saver;
+        saver.toSetPageList(&doc);
+        QVERIFY(saver.toSaveCDF(path));
+    }
+
+    int animations = 0;
+    bool player = false;
+    std::unique_ptr<QThread> reader(QThread::create([&] {
+        const std::unique_ptr<TPageAttr> first(CFileOpen::readFirstPage(path));
+        if (!first)
+            return;
+        for (FigureContainer *fc : *first->getFCList()) {
+            if (fc->isAnimation()) {
+                ++animations;
+                player = player || static_cast<Animation *>(fc)->getFoLabel();
+            }
+        }
+    }));
+    reader->start();
+    QVERIFY(reader->wait(kWorkerWaitMs));
+    QCOMPARE(animations, 1);
+    QVERIFY2(!player, "a player was made off the board's thread");
+
+    const QObjectList onCanvas = canvas.children();
+    TemplateUI cell(nullptr, nullptr);
+    cell.setFilePath(path);
+    QImage shot(140, 108, QImage::Format_ARGB32);
+    shot.fill(Qt::white);
+    cell.render(&shot);
+    QTRY_VERIFY_WITH_TIMEOUT(!cell.isRenderingAside(), kWorkerWaitMs);
+    QVERIFY(canvas.children() == onCanvas);
+    // The object covers 400 x 300 of the desk, black in its first frame.
+    const QScreen *screen = QGuiApplication::primaryScreen();
+    const QSize desk = screen ? screen->virtualSize() : QSize(1920, 1080);
+    const QImage thumb = cell.picture();
+    QCOMPARE(thumb.size(), QSize(120, 88));
+    const QPoint inside(200 * 120 / desk.width(), 150 * 88 / desk.height());
+    QVERIFY2(qGray(thumb.pixel(inside)) < 60, qPrintable(QColor(thumb.pixel(inside)).name()));
+    QCOMPARE(QColor(thumb.pixel(118, 86)), QColor(Qt::white));
+}
+
+// A picture's thumbnail is asked for once its cell is first shown, and comes
+// however the queue fares meanwhile: when the picture made goes from the
+// cache again before the cell takes it (newer pictures took its memory), or
+// when the job it waits for was filed under another cell of the same file,
+// which went before the job ran.
+void TestResourceLibraries::thumbnailComesWhenAskedFirstOrAgain_data()
+{
+    QTest::addColumn<bool>("evicted");
+    QTest::addColumn<bool>("otherCellGoes");
+    QTest::newRow("plain") << false << false;
+    QTest::newRow("evicted before taken") << true << false;
+    QTest::newRow("job filed under a cell that went") << false << true;
+}
+
+void TestResourceLibraries::thumbnailComesWhenAskedFirstOrAgain()
+{
+    QFETCH(bool, evicted);
+    QFETCH(bool, otherCellGoes);
+    RenderQueue &queue = RenderQueue::instance();
+    QVERIFY(queue.waitForIdle(kWorkerWaitMs));
+    queue.clear();
+    const QString path = m_dir->filePath(QStringLiteral("photo.png"));
+    writePng(path, QSize(300, 200));
+
+    // Connected before any cell's own: the picture made goes again before a
+    // cell can take it.
+    QObject spoiler;
+    int cleared = 0;
+    if (evicted) {
+        connect(&queue, &RenderQueue::ready, &spoiler, [&](const QByteArray &key) {
+            if (key.startsWith("thumb:") && cleared++ == 0)
+                queue.clear();
+        });
+    }
+    // The workers are held while the cells ask, so the job is still to run
+    // when the first cell goes.
+    QSemaphore hold;
+    QObject held;
+    for (int i = 0; i < 2; ++i)
+        queue.runAside([&hold] { hold.acquire(); }, &held, [] {});
+    auto letGo = qScopeGuard([&hold] { hold.release(2); });
+
+    QImage shot(140, 138, QImage::Format_ARGB32);
+    auto first = std::make_unique<PhotoUI>(nullptr, nullptr);
+    first->setFilePath(path);
+    PhotoUI cell(nullptr, nullptr);
+    cell.setFilePath(path);
+    QVERIFY(cell.thumbPending());
+    QCOMPARE(queue.pendingJobs(), 0);
+    first->render(&shot);
+    cell.render(&shot);
+    // One job for both.
+    QCOMPARE(queue.pendingJobs(), 1);
+    if (otherCellGoes)
+        first.reset();
+    letGo.dismiss();
+    hold.release(2);
+
+    QTRY_VERIFY_WITH_TIMEOUT(!cell.thumbPending(), kWorkerWaitMs);
+    QCOMPARE(cell.label()->pixmap().size(), QSize(120, 118));
+    QCOMPARE(cell.label()->pixmap().toImage().pixelColor(60, 59), QColor(Qt::blue));
+    QCOMPARE(cleared > 0, evicted);
+    if (first) {
+        QTRY_VERIFY_WITH_TIMEOUT(!first->thumbPending(), kWorkerWaitMs);
+        QCOMPARE(first->label()->pixmap().size(), QSize(120, 118));
+    }
 }
 
 QTEST_MAIN(TestResourceLibraries)
