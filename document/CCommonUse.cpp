@@ -52,16 +52,24 @@ QSize CCommonUse::getImageDrawSize(QImage image)
 {
     int maxCol = 1;
     int maxRow = 1;
-    if (image.width() > 1 && image.height() > 1) {
-        const QImage img = image.convertToFormat(QImage::Format_ARGB32);
-        const QRgb bg = img.pixel(1, 1);
-        for (int y = 0; y < img.height(); ++y) {
+    const int w = image.width();
+    const int h = image.height();
+    if (w > 1 && h > 1) {
+        // Every decorative figure read is measured this way, so the scan is
+        // kept tight: the pixels of 32-bit RGB and ARGB pictures are read as
+        // they are (any other format is converted), and each row only from
+        // its right end to its last pixel that differs in colour.
+        const QImage img = image.format() == QImage::Format_RGB32 || image.format() == QImage::Format_ARGB32
+            ? image
+            : image.convertToFormat(QImage::Format_ARGB32);
+        const QRgb bg = img.pixel(1, 1) & RGB_MASK;
+        for (int y = 0; y < h; ++y) {
             const QRgb *line = reinterpret_cast<const QRgb *>(img.constScanLine(y));
-            for (int x = 0; x < img.width(); ++x) {
-                const QRgb c = line[x];
-                if (qRed(c) != qRed(bg) || qGreen(c) != qGreen(bg) || qBlue(c) != qBlue(bg)) {
+            for (int x = w - 1; x >= 0; --x) {
+                if ((line[x] & RGB_MASK) != bg) {
                     maxCol = qMax(maxCol, x);
                     maxRow = qMax(maxRow, y);
+                    break;
                 }
             }
         }

@@ -1258,9 +1258,12 @@ private:
 // entries an attribute, and room for two more) by doubling as they come,
 // so it is never grown past kAttributeRoom by an element within the bound.
 // Once it is, the parser gets no more bytes: the element ends with what it
-// has, and countedStart refuses it. No tokeniser of ours has to agree with
-// the parser's, and at most a chunk's worth of attributes is compared past
-// the bound.
+// has, and countedStart refuses it. A tag the parser drops (a misplaced
+// html, head or body) has its attributes read and compared the same way but
+// never reaches countedStart: once the parser asks for more, the parse stops
+// on it all the same, and the text is refused as one past the bound. No
+// tokeniser of ours has to agree with the parser's, and at most a chunk's
+// worth of attributes is compared past the bound.
 constexpr int kAttributeRoom = 2 * (2 * kMaxAttributes + 4);
 constexpr int kFeedChunk = 1024;
 

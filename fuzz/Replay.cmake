@@ -16,11 +16,14 @@ endif()
 # they cost now open whole (a reader refuses damage, never cost); what they
 # cost is paid where they are shown, and painting them all on the board's
 # thread takes up to a second or two of processor time on a loaded machine.
-# They are replayed apart, under a looser bound.
+# Pages of many decorative lines or of symbols of stacked marks are drawn
+# from pictures made off the board's thread, which take as long. They are
+# replayed apart, under a looser bound.
 set(SHOWN_MS 10000)
 foreach(reader cdf edf)
   file(MAKE_DIRECTORY "${WORK}/seeds/hostile-shown/${reader}")
-  file(GLOB costly "${WORK}/seeds/hostile/${reader}/text-*" "${WORK}/seeds/hostile/${reader}/fills*")
+  file(GLOB costly "${WORK}/seeds/hostile/${reader}/text-*" "${WORK}/seeds/hostile/${reader}/fills*"
+    "${WORK}/seeds/hostile/${reader}/decorative-lines*" "${WORK}/seeds/hostile/${reader}/symbols*")
   foreach(f IN LISTS costly)
     get_filename_component(name "${f}" NAME)
     file(RENAME "${f}" "${WORK}/seeds/hostile-shown/${reader}/${name}")

@@ -1,6 +1,7 @@
 // Writes the seed corpus of the reader fuzz targets with the program's own
 // writer, so that no binary seed lives in the repository:
 //   fuzz_seeds <folder>   makes <folder>/cdf, <folder>/edf and <folder>/html.
+#include "document/CCommonUse.h"
 #include "document/CFileOpen.h"
 #include "document/CFileSave.h"
 #include "document/FigureContainer.h"
@@ -12,6 +13,8 @@
 #include "tests/document/DocTestPages.h"
 #include "document/GifWriter.h"
 #include "document/OrnamentationFigure.h"
+#include "document/OrnamentationLine.h"
+#include "document/Symbol.h"
 #include "document/StringText.h"
 #include "document/TextRecording.h"
 #include "document/LessonHtml.h"
@@ -24,6 +27,8 @@
 #include "instruments/Protractor.h"
 #include "instruments/RightTriangle.h"
 #include "instruments/Ruler.h"
+#include "tests/common/HostilePictures.h"
+#include "tests/common/HostileTexts.h"
 #include "tests/common/HtmlGuardCheck.h"
 #include "tests/document/SampleFigures.h"
 
@@ -31,6 +36,7 @@
 #include <QDir>
 #include <QApplication>
 #include <QFile>
+#include <QPainter>
 #include <QPicture>
 #include <QScopedPointer>
 #include <QTextDocument>
@@ -194,9 +200,15 @@ QList<PictureKind> costlyPictureKinds()
     using namespace HostileParts;
     QImage flat(1024, 1024, QImage::Format_RGB32);
     flat.fill(QColor(90, 140, 200));
+    // And data running on past the picture: LZW codes that make some
+    // hundred million pixels for a frame of one, and pixel data of a PNG of
+    // one pixel that inflates to 64 MiB.
     return {{QStringLiteral("png-text-chunks"), "image/png", pngWithTextChunks(picture(9), 2000, 32768)},
             {QStringLiteral("jpeg-scans"), "image/jpeg", jpegWithScans(flat, 5000)},
-            {QStringLiteral("gif-frames"), "image/gif", gifWithFrames(5000, QSize(1920, 1080))}};
+            {QStringLiteral("gif-frames"), "image/gif", gifWithFrames(5000, QSize(1920, 1080))},
+            {QStringLiteral("gif-lzw-past-frame"), "image/gif",
+             HostilePictures::gifOfCodes(1, 1, HostilePictures::lzwLongCodes(64 << 10))},
+            {QStringLiteral("png-inflating-past-rows"), "image/png", HostilePictures::pngInflatingTo(64ll << 20)}};
 }
 
 // Where a file holds a picture. The document writer writes the first three
@@ -208,6 +220,7 @@ struct Held
     FigureContainer *object = nullptr; // none for a page background
     TPageAttr *page = nullptr;         // holds the object
     QImage written;                    // the picture the writer writes as PNG
+    QByteArray animation;              // the GIF an animation was made of
 };
 
 QImage marker(int index)
@@ -267,11 +280,18 @@ Held hold(Holder holder, const PictureKind &kind, int index, const QString &scra
                                  80, 90);
         break;
     case Holder::Animation: {
+        // Made of a small GIF, as the board makes one only of a GIF it takes
+        // (and knows a GIF by its file name): the kind's bytes take its place.
         held.written = QImage();
-        const QString path = scratch + QStringLiteral("/animation-%1").arg(index);
-        if (writeFile(path, kind.bytes))
+        held.animation = HostileParts::gif({marker(index)});
+        const QString path = scratch + QStringLiteral("/animation-%1.gif").arg(index);
+        if (writeFile(path, held.animation))
             held.object = new Animation(path, 300, 200);
         QFile::remove(path);
+        if (held.object && static_cast<Animation *>(held.object)->getPictureBytes() != held.animation) {
+            delete held.object;
+            held.object = nullptr;
+        }
         if (held.object)
             held.object->setRect();
         break;
@@ -286,6 +306,13 @@ Held hold(Holder holder, const PictureKind &kind, int index, const QString &scra
 // where the writer wrote one.
 QByteArray withKind(const QByteArray &bytes, const Held &held, const PictureKind &kind)
 {
+    if (!held.animation.isEmpty()) {
+        // An animation keeps its GIF's bytes after their count.
+        const QByteArray stored = HostilePictures::be32(quint32(held.animation.size())) + held.animation;
+        if (!bytes.contains(stored))
+            return QByteArray();
+        return QByteArray(bytes).replace(stored, HostilePictures::be32(quint32(kind.bytes.size())) + kind.bytes);
+    }
     if (held.written.isNull() || bytes.isEmpty())
         return bytes;
     return HostileParts::withPictureReplaced(bytes, held.written, kind.bytes);
@@ -345,6 +372,19 @@ FillFigure *filledCell(int index)
     return new FillFigure(region, &fill);
 }
 
+// Words of Hebrew, Arabic and English in turn, as many letters and spaces
+// as the editor takes in one text.
+QString directionsAtBound()
+{
+    const QString words = QStringLiteral("\u05e9\u05dc\u05d5\u05dd \u0645\u0631\u062d\u0628\u0627 hello ");
+    QString text = words.repeated(LessonHtml::kMaxText / words.size() + 1);
+    text.truncate(LessonHtml::kMaxText);
+    // A space at the end would be dropped as the text is read.
+    if (text.endsWith(QLatin1Char(' ')))
+        text.back() = QLatin1Char('x');
+    return text;
+}
+
 // The pictures, texts and fills a file may hold, each kind in every place
 // that holds it: into `folder`/cdf and `folder`/edf. With `costly`, the
 // kinds made costly to decode, lay out and paint.
@@ -393,12 +433,17 @@ int writeHeldParts(const QString &folder, bool costly, bool &ok)
     const QList<QPair<QString, QString>> texts =
         costly ? QList<QPair<QString, QString>>{{QStringLiteral("text-combining-marks"), combiningMarks(32000, 32000)},
                                                 {QStringLiteral("text-directions"), alternatingDirections(10000, 0)},
+                                                {QStringLiteral("text-directions-at-bound"), directionsAtBound()},
                                                 {QStringLiteral("text-long-word"), longWord(32000)},
                                                 {QStringLiteral("text-attributes-after-quotes"), afterQuotes},
                                                 {QStringLiteral("text-attributes-after-quote-in-value"), afterQuoteInValue}}
                : QList<QPair<QString, QString>>{{QStringLiteral("text-combining-marks"), combiningMarks(60, 3)},
                                                 {QStringLiteral("text-directions"), alternatingDirections(48, 4)},
                                                 {QStringLiteral("text-long-word"), longWord(400)}};
+    if (costly && !LessonHtml::withinBounds(QStringLiteral("<p>") + directionsAtBound() + QStringLiteral("</p>"))) {
+        fprintf(stderr, "the text at the editor's bound is past it\n");
+        ok = false;
+    }
     {
         auto *all = new TPageAttr(Qt::white);
         for (int i = 0; i < texts.size(); ++i) {
@@ -451,6 +496,133 @@ int writeHeldParts(const QString &folder, bool costly, bool &ok)
     }
     return written;
 }
+// What the fill tool traces on a worksheet of 16 x 12 cells crossed by
+// rings drawn as a pen leaves them: each cell clicked once in its middle,
+// where the click traces the part of the cell round it.
+QList<FigureContainer *> fillToolFills()
+{
+    QImage ink(1920, 1080, QImage::Format_ARGB32);
+    ink.fill(Qt::white);
+    {
+        QPainter p(&ink);
+        p.setRenderHint(QPainter::Antialiasing);
+        p.setPen(QPen(Qt::black, 3));
+        for (int i = 0; i < 12; ++i)
+            p.drawEllipse(QPointF(960, 540), 37.0 + 75 * i, 23.0 + 45 * i);
+        p.setRenderHint(QPainter::Antialiasing, false);
+        p.setPen(QPen(Qt::black, 2));
+        for (int x = 0; x <= 1920; x += 120)
+            p.drawLine(x, 0, x, 1080);
+        for (int y = 0; y <= 1080; y += 90)
+            p.drawLine(0, y, 1920, y);
+        p.drawRect(QRect(1, 1, 1916, 1076));
+    }
+    QList<FigureContainer *> fills;
+    for (int y = 45; y < 1080; y += 90) {
+        for (int x = 60; x < 1920; x += 120) {
+            QImage board = ink.copy();
+            const QColor old = board.pixelColor(x, y);
+            if (old != QColor(Qt::white))
+                continue;
+            QVector<QPoint> seeds{QPoint(x, y)};
+            auto *region = new QPainterPath;
+            CCommonUse::seedFill(seeds, region, board, QColor(0, 0, 255), old);
+            if (!region)
+                continue;
+            CFillAttributeClass fill(false);
+            fill.setFillStyle(1);
+            fill.setColorFillColor(QColor::fromHsv((x * 7 + y * 3) % 360, 200, 220, 120 + (x + y) % 136));
+            auto *figure = new FillFigure(*region, &fill);
+            delete region;
+            if (figure->getEmpty()) {
+                delete figure;
+                continue;
+            }
+            fills << placed(figure);
+        }
+    }
+    return fills;
+}
+
+FigureContainer *stackedSymbol(const QString &characters, float x, float y)
+{
+    QFont font(QStringLiteral("DejaVu Sans"));
+    font.setPixelSize(500);
+    return placed(new Symbol(characters, Qt::darkBlue, Qt::cyan, font, x, y));
+}
+
+FigureContainer *decorativeLine(const QString &characters, int pixels, float y)
+{
+    QFont font(QStringLiteral("DejaVu Sans"));
+    font.setPixelSize(pixels);
+    auto *line = new OrnamentationLine(characters, Qt::darkRed, font);
+    line->toDraw_MouseDown(nullptr, QPointF(20, y));
+    line->toDraw_MouseMove(nullptr, QPointF(1900, y + 20), nullptr);
+    line->toDraw_MouseUp(nullptr, QPointF(1900, y + 20));
+    return placed(line);
+}
+
+// Writes the page as a lesson, and its objects as one group.
+void writePageAndGroup(const QString &folder, const QString &name, TPageAttr *page, bool &ok, int &written)
+{
+    const QList<FigureContainer *> &objects = *page->getFCList();
+    if (objects.isEmpty()) {
+        fprintf(stderr, "%s: nothing to write\n", qPrintable(name));
+        ok = false;
+        delete page;
+        return;
+    }
+    auto *group = new FigureContainer(objects.first()->getABFList().first()->Clone());
+    for (int i = 1; i < objects.size(); ++i)
+        for (BaseFigure *figure : objects.at(i)->getABFList())
+            group->addFigure(figure->Clone());
+    group->setRect();
+    ok = writeFile(folder + QStringLiteral("/edf/") + name + QStringLiteral(".edf"), objectBytes(group)) && ok;
+    ok = writeFile(folder + QStringLiteral("/cdf/") + name + QStringLiteral(".cdf"), lessonBytes(page)) && ok;
+    delete group;
+    written += 2;
+}
+
+// Pages the board's own tools make costly to paint: the fill tool's fills
+// after View > Zoom In three times (every fill half as large again each
+// time), symbols of one letter carrying as many stacked marks as a symbol
+// holds, and many decorative lines across the board.
+int writeHostilePages(const QString &folder, bool &ok)
+{
+    int written = 0;
+    {
+        auto *page = new TPageAttr(Qt::white);
+        for (FigureContainer *fc : fillToolFills())
+            page->getFCList()->append(fc);
+        for (int i = 0; i < 3; ++i)
+            page->ZoomInForPoint(QPointF(960, 540));
+        if (page->getZoomScaleValue() != 8.0f) {
+            fprintf(stderr, "the page of fills did not zoom in\n");
+            ok = false;
+        }
+        writePageAndGroup(folder, QStringLiteral("fills-zoomed-in"), page, ok, written);
+    }
+    {
+        auto *page = new TPageAttr(Qt::white);
+        QString mixed = QStringLiteral("\u2211");
+        for (int i = 0; i < 31; ++i)
+            mixed += QChar(char16_t(0x0300 + i % 21));
+        for (int i = 0; i < 100; ++i)
+            page->getFCList()->append(stackedSymbol(
+                i % 2 ? mixed : QStringLiteral("O") + HostileTexts::repeatedPoint(0x0301, 31), float((i * 97) % 1500),
+                float((i * 53) % 700)));
+        writePageAndGroup(folder, QStringLiteral("symbols-stacked-marks"), page, ok, written);
+    }
+    {
+        auto *page = new TPageAttr(Qt::white);
+        for (int i = 0; i < 100; ++i)
+            page->getFCList()->append(decorativeLine(i % 2 ? QStringLiteral("\u2605\u273f") : QStringLiteral("#~"),
+                                                     100 + (i * 37) % 400, float(10 + (i * 11) % 1060)));
+        writePageAndGroup(folder, QStringLiteral("decorative-lines-many"), page, ok, written);
+    }
+    return written;
+}
+
 // Markup for the HTML guard's target: texts as the editor writes them,
 // elements at the attribute bound and just past it, written each way the
 // guard once counted wrongly, and generated markup; or, `costly`, floods of
@@ -707,6 +879,7 @@ int main(int argc, char **argv)
     if (!root.mkpath(QStringLiteral("hostile/cdf")) || !root.mkpath(QStringLiteral("hostile/edf")))
         return 1;
     int hostile = writeHeldParts(root.filePath(QStringLiteral("hostile")), true, ok);
+    hostile += writeHostilePages(root.filePath(QStringLiteral("hostile")), ok);
     // The HTML guard's: markup as the editor writes it and as generated,
     // and floods of attributes in hostile/html.
     if (!root.mkpath(QStringLiteral("html")) || !root.mkpath(QStringLiteral("hostile/html")))

@@ -5,9 +5,10 @@
 // attributes in its own start-element callback; the guard must never let
 // the parser build an element with more attributes than the bound, never
 // let a text through in which the parser sees more, and never stop a text
-// on attributes in which the parser sees none past the bound. Also makes
-// markup that writes attributes every way the parser reads them. Shared by
-// the guard's property test and its fuzz target (whose seeds it writes).
+// on attributes in which the parser reads no tag past the bound (one it
+// drops included). Also makes markup that writes attributes every way the
+// parser reads them. Shared by the guard's property test and its fuzz
+// target (whose seeds it writes).
 
 #include "document/LessonHtml.h"
 
@@ -47,8 +48,13 @@ inline void countingStart(void *context, const xmlChar *name, const xmlChar **at
 }
 
 // The most attributes the parser, unguarded, gives any one element of the
-// bytes; -1 when it cannot start.
-inline int parserAttributes(const QByteArray &utf8)
+// bytes; -1 when it cannot start. `readPastBound`, when given, says whether
+// the parser read more attributes than the bound on any one tag, one it
+// gives as an element or one it drops (a misplaced html, head or body tag):
+// it keeps a tag's attributes in one array, grown by doubling as they come
+// (two entries an attribute, and room for two more), which a tag within the
+// bound never takes past twice the room it needs.
+inline int parserAttributes(const QByteArray &utf8, bool *readPastBound = nullptr)
 {
     htmlParserCtxtPtr ctxt = htmlNewParserCtxt();
     if (!ctxt)
@@ -59,6 +65,8 @@ inline int parserAttributes(const QByteArray &utf8)
     htmlDocPtr doc = htmlCtxtReadMemory(ctxt, utf8.constData(), int(utf8.size()), nullptr, "UTF-8", kParseOptions);
     if (doc)
         xmlFreeDoc(doc);
+    if (readPastBound)
+        *readPastBound = most > LessonHtml::kMaxAttributes || ctxt->maxatts > 2 * (2 * LessonHtml::kMaxAttributes + 4);
     htmlFreeParserCtxt(ctxt);
     return most;
 }
@@ -72,13 +80,17 @@ inline QString mismatch(const QByteArray &utf8)
             .arg(guarded.mostAttributes);
     if (guarded.stopped && utf8.size() > kPlainParseBytes)
         return QString();
-    const int seen = parserAttributes(utf8);
+    bool readPastBound = false;
+    const int seen = parserAttributes(utf8, &readPastBound);
     if (seen > LessonHtml::kMaxAttributes && !guarded.stopped)
         return QStringLiteral("the parser sees an element of %1 attributes, and the guard let the text through")
             .arg(seen);
-    if (seen <= LessonHtml::kMaxAttributes && guarded.stoppedOnAttributes)
+    // A tag the parser drops is read whole all the same, each attribute
+    // compared with all before it: the guard stops on one past the bound as
+    // on an element.
+    if (!readPastBound && guarded.stoppedOnAttributes)
         return QStringLiteral("the guard stopped the text on attributes, and the parser sees at most %1 on an "
-                              "element")
+                              "element and reads no tag past the bound")
             .arg(seen);
     return QString();
 }

@@ -66,6 +66,7 @@ private slots:
     void screenSize();
     void styleSheet();
     void reverseColour();
+    void imageDrawSize_data();
     void imageDrawSize();
     void fileNames_data();
     void fileNames();
@@ -103,14 +104,38 @@ void TestCommonUse::reverseColour()
     QCOMPARE(CCommonUse::getReverseColor(QColor(10, 20, 30), QColor(10, 20, 30, 5)), QColor(245, 235, 225));
 }
 
+void TestCommonUse::imageDrawSize_data()
+{
+    // The formats read as they are and ones converted first.
+    QTest::addColumn<QImage::Format>("format");
+    QTest::newRow("ARGB32") << QImage::Format_ARGB32;
+    QTest::newRow("RGB32") << QImage::Format_RGB32;
+    QTest::newRow("ARGB32 premultiplied") << QImage::Format_ARGB32_Premultiplied;
+    QTest::newRow("RGB888") << QImage::Format_RGB888;
+}
+
 void TestCommonUse::imageDrawSize()
 {
-    QImage img(50, 40, QImage::Format_ARGB32);
+    QFETCH(QImage::Format, format);
+    QImage img(50, 40, format);
     img.fill(Qt::white);
     QCOMPARE(CCommonUse::getImageDrawSize(img), QSize(11, 11));
+    // The furthest column and the lowest row come from different pixels,
+    // and a row's leftmost pixel counts as well as its rightmost.
     img.setPixel(30, 12, qRgb(0, 0, 0));
     img.setPixel(5, 25, qRgb(0, 0, 0));
+    img.setPixel(0, 20, qRgb(200, 0, 0));
     QCOMPARE(CCommonUse::getImageDrawSize(img), QSize(40, 35));
+    img.setPixel(49, 3, qRgb(255, 255, 254));
+    QCOMPARE(CCommonUse::getImageDrawSize(img), QSize(59, 35));
+    img.setPixel(2, 39, qRgb(0, 0, 255));
+    QCOMPARE(CCommonUse::getImageDrawSize(img), QSize(59, 49));
+    if (format == QImage::Format_ARGB32) {
+        // Only the colour counts, not how opaque it is.
+        img.fill(Qt::white);
+        img.setPixel(45, 35, qRgba(255, 255, 255, 0));
+        QCOMPARE(CCommonUse::getImageDrawSize(img), QSize(11, 11));
+    }
 }
 
 void TestCommonUse::fileNames_data()

@@ -54,6 +54,13 @@ void TestHtmlGuard::writtenCases_data()
     QTest::addRow("on an end tag") << "<p>x</p " + times(" ", 5000, "a") + ">" << false;
     QTest::addRow("in a tag never closed") << "<p " + times(" ", 5000, "a") << true;
     QTest::addRow("many elements, each at the bound") << times("<i " + times(" ", bound, "a") + ">x</i>", 200) << false;
+    // Tags the parser drops, each read whole: past the room an element
+    // within the bound takes, stopped as an element past it once the parser
+    // asks for more of the text; within it, dropped.
+    QTest::addRow("on a misplaced head tag, far past")
+        << "<p>x</p><head " + times(" ", 100, "a") + ">" + QByteArray(2048, 'y') << true;
+    QTest::addRow("on a misplaced html tag, a flood") << "<p>x</p><html " + times("=1 ", 5000, "a") + ">y" << true;
+    QTest::addRow("on a second body tag, within the room") << "<p>x</p><body " + times(" ", 80, "a") + ">y" << false;
 }
 
 void TestHtmlGuard::writtenCases()
