@@ -26,7 +26,6 @@
 #include <QCoreApplication>
 #include <QDataStream>
 #include <QDir>
-#include <QEventLoop>
 #include <QFileInfo>
 #include <QGuiApplication>
 #include <QThread>
@@ -74,30 +73,18 @@ void CInsertMenuCallBack::showPictureRefused(const QString &path, PictureReader:
 
 namespace {
 
-// Runs `work` off the board's thread and waits for it in an event loop of
-// its own: the board goes on painting and answering the window system while
-// a large photograph is decoded, and what the teacher does meanwhile waits
-// for the end, as during a save, so that nothing changes under the work.
+// Runs `work` off the board's thread and waits for it: the board goes on
+// painting and answering the window system while a large photograph is
+// decoded and encoded, and what the teacher does meanwhile waits for the
+// end, as during a save, so that nothing changes under the work.
 void waitAside(const std::function<void()> &work)
 {
     const QCoreApplication *app = QCoreApplication::instance();
-    if (!app || QThread::currentThread() != app->thread()) {
-        work();
-        return;
-    }
-    const bool gui = qobject_cast<const QGuiApplication *>(app) != nullptr;
+    const bool gui = app && QThread::currentThread() == app->thread()
+        && qobject_cast<const QGuiApplication *>(app) != nullptr;
     if (gui)
         QGuiApplication::setOverrideCursor(Qt::WaitCursor);
-    QEventLoop wait;
-    bool ended = false;
-    RenderQueue::instance().runAside(work, &wait, [&wait, &ended] {
-        ended = true;
-        wait.quit();
-    });
-    // Peers' messages wait too: a command from the service link must not
-    // turn the page under the picture on its way.
-    while (!ended)
-        wait.exec(QEventLoop::ExcludeUserInputEvents | QEventLoop::ExcludeSocketNotifiers);
+    RenderQueue::instance().runAsideAndWait(work);
     if (gui)
         QGuiApplication::restoreOverrideCursor();
 }
