@@ -395,7 +395,7 @@ void CFillAttributeClass::drawPicture(QPainter *painter, const QPointF &at) cons
 void CFillAttributeClass::writePicture(QDataStream *stream) const
 {
     if (picture && stored.isNull())
-        DocStream::writeImage(stream, *picture);
+        StoredPicture::writePixels(stream, *picture);
     else
         stored.write(stream);
 }

@@ -2,6 +2,7 @@
 
 #include <QCoreApplication>
 #include <QDeadlineTimer>
+#include <QEventLoop>
 #include <QMutexLocker>
 #include <QRunnable>
 #include <QThread>
@@ -170,6 +171,25 @@ void RenderQueue::runAside(std::function<void()> work, QObject *context, std::fu
             work();
         },
         1);
+}
+
+void RenderQueue::runAsideAndWait(const std::function<void()> &work)
+{
+    const QCoreApplication *app = QCoreApplication::instance();
+    if (!app || QThread::currentThread() != app->thread()) {
+        work();
+        return;
+    }
+    QEventLoop wait;
+    bool ended = false;
+    runAside(work, &wait, [&ended] { ended = true; });
+    // Peers' messages wait too: a command from the service link must not
+    // turn the page under the work.
+    // Not exec(): once the program is asked to end, exec() returns at once
+    // without handling anything, and the work's end would never arrive.
+    while (!ended)
+        wait.processEvents(QEventLoop::ExcludeUserInputEvents | QEventLoop::ExcludeSocketNotifiers
+                           | QEventLoop::WaitForMoreEvents);
 }
 
 bool RenderQueue::waitForIdle(int msecs)

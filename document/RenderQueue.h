@@ -66,6 +66,12 @@ public:
     // coming in); it keeps nothing in the cache, but counts as a job for
     // waitForIdle and drain.
     void runAside(std::function<void()> work, QObject *context, std::function<void()> done);
+    // Runs `work` as runAside does and returns when it has ended. Called on
+    // the board's thread, the board goes on painting meanwhile, in an event
+    // loop of its own that holds back what the teacher does and what peers
+    // send, so that nothing changes under the work; on any other thread
+    // `work` simply runs there.
+    void runAsideAndWait(const std::function<void()> &work);
 
     // Waits until no job is queued or running; false when `msecs` passed
     // first. For exports, tests and benchmarks.

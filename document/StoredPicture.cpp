@@ -9,14 +9,17 @@
 #include "document/RenderQueue.h"
 #include "services/SafeSaveFile.h"
 
+#include <QBuffer>
 #include <QCoreApplication>
 #include <QDataStream>
 #include <QHash>
+#include <QImageWriter>
 #include <QPaintDevice>
 #include <QPainter>
 #include <QThread>
 
 #include <cmath>
+#include <limits>
 #include <zlib.h>
 
 namespace {
@@ -183,7 +186,7 @@ StoredPicture StoredPicture::importFile(const QString &path, PictureReader::Stat
         PictureReader::Status decoded = PictureReader::Status::Ok;
         StoredPicture picture = kind == PictureReader::Kind::Png
                                     ? fromBytes(bytes, kind, &decoded)
-                                    : StoredPicture(PictureReader::decode(bytes, kind, &decoded));
+                                    : heldAsPng(PictureReader::decode(bytes, kind, &decoded));
         // Walked well but did not decode.
         if (picture.isNull())
             *status = PictureReader::Status::Unreadable;
@@ -191,10 +194,32 @@ StoredPicture StoredPicture::importFile(const QString &path, PictureReader::Stat
     }
     if (*status != PictureReader::Status::TooCostly)
         return StoredPicture();
-    StoredPicture reduced(PictureReader::decodeScaled(bytes, kind, QSize(), status));
+    StoredPicture reduced = heldAsPng(PictureReader::decodeScaled(bytes, kind, QSize(), status));
     if (reduced.isNull() && *status == PictureReader::Status::Ok)
         *status = PictureReader::Status::Unreadable;
     return reduced;
+}
+
+StoredPicture StoredPicture::heldAsPng(const QImage &pixels)
+{
+    if (pixels.isNull())
+        return StoredPicture();
+    // Encoded once, off the board's thread, rather than at every save on it.
+    QByteArray png;
+    StoredPicture held;
+    if (encodePng(pixels, &png))
+        held = fromBytes(png, PictureReader::Kind::Png);
+    png = QByteArray();
+    // A PNG the walk would refuse (the picture carried text past its
+    // bounds) leaves the pixels as they were held before: encoded when
+    // written.
+    if (held.isNull() || held.size() != pixels.size())
+        return StoredPicture(pixels);
+    // What the board first shows is the picture at its own size: the pixels
+    // at hand are kept for it, in the render queue within its budget, rather
+    // than decoded again from the PNG.
+    RenderQueue::instance().makeNow(held.keyFor(held.m_size), [&pixels] { return pixels; });
+    return held;
 }
 
 bool StoredPicture::read(QDataStream *stream, bool asPixmap)
@@ -235,9 +260,17 @@ bool StoredPicture::read(QDataStream *stream, bool asPixmap)
 
 void StoredPicture::write(QDataStream *stream) const
 {
-    // Only bytes kept in memory can be of another kind than PNG.
-    if (!m_pixels.isNull() || m_length == 0 || m_kind != PictureReader::Kind::Png) {
-        DocStream::writeImage(stream, m_pixels.isNull() && m_length > 0 ? image() : m_pixels);
+    if (!m_pixels.isNull() || m_length == 0) {
+        writePixels(stream, m_pixels);
+        return;
+    }
+    // Only bytes kept in memory can be of another kind than PNG: they are
+    // stored as the PNG of their pixels.
+    if (m_kind != PictureReader::Kind::Png) {
+        if (RecordDigest::isDigesting(stream))
+            DocStream::writeImage(stream, image());
+        else
+            writeMade(stream, [copy = *this] { return copy.image(); });
         return;
     }
     if (RecordDigest::isDigesting(stream)) {
@@ -285,6 +318,65 @@ void StoredPicture::write(QDataStream *stream) const
     }
     if (digest.id() != m_id)
         refused();
+}
+
+void StoredPicture::writePixels(QDataStream *stream, const QImage &pixels)
+{
+    if (RecordDigest::isDigesting(stream)) {
+        DocStream::writeImage(stream, pixels);
+        return;
+    }
+    writeMade(stream, [pixels] { return pixels; });
+}
+
+void StoredPicture::writeMade(QDataStream *stream, const std::function<QImage()> &make)
+{
+    // A stream that has failed takes nothing more: not worth the encoding.
+    if (stream->status() != QDataStream::Ok)
+        return;
+    bool made = false;
+    bool encoded = false;
+    QByteArray png;
+    const auto work = [&make, &made, &encoded, &png] {
+        const QImage pixels = make();
+        made = !pixels.isNull();
+        encoded = made && encodePng(pixels, &png);
+    };
+    if (dynamic_cast<SafeSaveFile *>(stream->device()))
+        RenderQueue::instance().runAsideAndWait(work);
+    else
+        work();
+    if (!made) {
+        *stream << qint32(0); // as a null QImage is written
+        return;
+    }
+    if (!encoded) {
+        // A marker without its picture would leave the rest of the lesson
+        // unreadable: the stream fails, and a save with it.
+        qCWarning(lcDocument) << "a picture could not be encoded as PNG";
+        stream->setStatus(QDataStream::WriteFailed);
+        return;
+    }
+    *stream << qint32(1);
+    stream->writeRawData(png.constData(), int(png.size()));
+}
+
+bool StoredPicture::encodePng(const QImage &pixels, QByteArray *png)
+{
+    png->clear();
+    if (pixels.isNull())
+        return false;
+    QBuffer buffer(png);
+    if (!buffer.open(QIODevice::WriteOnly))
+        return false;
+    // The writer and settings QDataStream uses for a QImage, so that the
+    // bytes stored are the same whichever way they were written.
+    QImageWriter writer(&buffer, "png");
+    if (!writer.write(pixels) || png->size() > std::numeric_limits<int>::max()) {
+        png->clear();
+        return false;
+    }
+    return true;
 }
 
 QImage StoredPicture::image() const

@@ -9,6 +9,7 @@
 
 #include <QtGlobal>
 
+#include <functional>
 #include <memory>
 
 class QDataStream;
@@ -24,7 +25,8 @@ class Frame;
 // pixels are made only where the picture is shown, at the size shown, by
 // the render queue, within its one memory budget. A picture made by the
 // program itself (a paste of pixels, an edit) holds its pixels instead and
-// is encoded when it is written.
+// is encoded when it is written; into a lesson being saved on the board's
+// thread, off it (see writePixels).
 //
 // A picture read from a lesson file keeps only where its bytes lie in that
 // file (kept open, see StoredFile) and a digest of them taken as the open
@@ -50,8 +52,11 @@ public:
     // the libraries), read as fromFile reads it, except that a camera
     // photograph past the pixel bound is decoded reduced to fit it rather
     // than refused; an animation or a drawing past the bounds stays refused.
-    // It may take a second for a large photograph, and touches nothing
-    // shared, so it may run off the board's thread.
+    // A picture of another kind than PNG is encoded as the PNG a lesson
+    // stores, once, here, and held as those bytes: saving then writes them
+    // unchanged, and its pixels are the render queue's to keep while shown.
+    // It may take seconds for a large photograph, and touches nothing
+    // shared but the render queue, so it runs off the board's thread.
     static StoredPicture importFile(const QString &path, PictureReader::Status *status);
 
     bool isNull() const { return m_size.isEmpty(); }
@@ -72,6 +77,16 @@ public:
     // were read, the stream is marked as failed (and a file being saved
     // says why), and no other bytes stand in for them.
     void write(QDataStream *stream) const;
+    // The record of pixels made by the program (a 32-bit marker, then a
+    // PNG), as a QDataStream writes a QImage. Encoding a photograph takes
+    // seconds: into a file being saved (SafeSaveFile) on the board's thread,
+    // it is encoded on the render queue while the board goes on painting,
+    // its input held (RenderQueue::runAsideAndWait). Pixels that cannot be
+    // encoded mark the stream as failed rather than leaving a record cut.
+    static void writePixels(QDataStream *stream, const QImage &pixels);
+    // The PNG `pixels` are stored as: the bytes a QDataStream writes after
+    // the marker. False when they could not be encoded.
+    static bool encodePng(const QImage &pixels, QByteArray *png);
 
     // Every pixel, decoded now on the calling thread: for edits and for
     // code that needs the picture whole.
@@ -134,6 +149,11 @@ public:
 
 private:
     QByteArray keyFor(const QSize &size) const;
+    // Writes the record of what `make` gives (marker 0 for nothing), made
+    // and encoded as writePixels says.
+    static void writeMade(QDataStream *stream, const std::function<QImage()> &make);
+    // Pixels just made from a picture file, as importFile holds them.
+    static StoredPicture heldAsPng(const QImage &pixels);
 
     QByteArray m_bytes;
     // Where the bytes lie when they were not kept in memory.

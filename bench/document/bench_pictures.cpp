@@ -10,11 +10,22 @@
 //   bench_pictures --open <lesson>        (used by the benchmark itself)
 //   bench_pictures --write <lesson> [photographs] [megapixels]
 //                                         only writes the lesson, to open in the board
+//
+// With --save, a lesson of one photograph inserted from a JPEG file (as
+// Insert Picture reads it, off the board's thread) and one picture of the
+// same size pasted as pixels, saved twice on the board's thread; by default
+// of 32 megapixels, smooth as a camera's picture or noise. Prints how long
+// the insert and each save took and the longest stretch the board's thread
+// was busy without coming back to its event loop meanwhile, on the wall
+// clock and in its own processor time.
+//
+//   bench_pictures --save [megapixels] [smooth|noise]     (32 smooth)
 
 #include "document/CFileOpen.h"
 #include "document/CFileSave.h"
 #include "document/FigureContainer.h"
 #include "document/Photograph.h"
+#include "document/PictureReader.h"
 #include "document/RenderQueue.h"
 #include "document/StoredPicture.h"
 #include "document/TPageAttr.h"
@@ -26,11 +37,17 @@
 #include <QFileInfo>
 #include <QImage>
 #include <QPainter>
+#include <QPixmap>
 #include <QProcess>
+#include <QRandomGenerator>
 #include <QTemporaryDir>
 #include <QTextStream>
+#include <QTimer>
 
+#include <algorithm>
 #include <cmath>
+#include <ctime>
+#include <functional>
 
 namespace {
 
@@ -68,6 +85,113 @@ QImage photo(int width, int height, int seed)
         }
     }
     return image;
+}
+
+QImage noise(int width, int height)
+{
+    QImage image(width, height, QImage::Format_RGB32);
+    QRandomGenerator random(7);
+    for (int y = 0; y < height; ++y) {
+        auto *line = reinterpret_cast<QRgb *>(image.scanLine(y));
+        for (int x = 0; x < width; ++x)
+            line[x] = 0xff000000u | (random.generate() & 0xffffffu);
+    }
+    return image;
+}
+
+double threadCpuMs()
+{
+    timespec t{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+    return double(t.tv_sec) * 1000.0 + double(t.tv_nsec) / 1e6;
+}
+
+// The longest stretches between ticks of a timer on this thread while
+// `work` runs: what a teacher would see as the board not answering.
+struct Stretch
+{
+    qint64 wallMs = 0;
+    double longestWallMs = 0;
+    double longestCpuMs = 0;
+};
+
+Stretch whileAnswering(const std::function<void()> &work)
+{
+    Stretch stretch;
+    QElapsedTimer clock;
+    double lastWall = 0;
+    double lastCpu = threadCpuMs();
+    const auto note = [&] {
+        const double wall = double(clock.nsecsElapsed()) / 1e6;
+        const double cpu = threadCpuMs();
+        stretch.longestWallMs = std::max(stretch.longestWallMs, wall - lastWall);
+        stretch.longestCpuMs = std::max(stretch.longestCpuMs, cpu - lastCpu);
+        lastWall = wall;
+        lastCpu = cpu;
+    };
+    QTimer tick;
+    tick.setInterval(5);
+    QObject::connect(&tick, &QTimer::timeout, note);
+    clock.start();
+    tick.start();
+    work();
+    note();
+    stretch.wallMs = clock.elapsed();
+    return stretch;
+}
+
+QString said(const Stretch &s)
+{
+    return QStringLiteral("%1 ms; the board's thread busy at most %2 ms at a stretch (%3 ms of its processor time)")
+        .arg(s.wallMs)
+        .arg(qRound(s.longestWallMs))
+        .arg(qRound(s.longestCpuMs));
+}
+
+int save(double megapixels, bool noisy)
+{
+    QTextStream out(stdout);
+    const int width = int(std::lround(std::sqrt(megapixels * 1e6 * 4 / 3)));
+    const int height = width * 3 / 4;
+    QTemporaryDir dir;
+    const QString jpeg = dir.filePath(QStringLiteral("photo.jpg"));
+    const QString lesson = dir.filePath(QStringLiteral("pictures.cdf"));
+    {
+        const QImage made = noisy ? noise(width, height) : photo(width, height, 1);
+        made.save(jpeg, "jpeg", 90);
+    }
+    out << "a photograph and a pasted picture of " << width << " x " << height << ", "
+        << (noisy ? "noise" : "smooth") << Qt::endl;
+    TPageAttrList doc;
+    auto *page = new TPageAttr(Qt::white);
+    doc.AddPage(page);
+    StoredPicture inserted;
+    PictureReader::Status status = PictureReader::Status::Unreadable;
+    const Stretch insert = whileAnswering([&] {
+        RenderQueue::instance().runAsideAndWait([&] { inserted = StoredPicture::importFile(jpeg, &status); });
+    });
+    if (inserted.isNull()) {
+        out << "the photograph was not read\n";
+        return 1;
+    }
+    out << "insert from the JPEG file: " << said(insert) << Qt::endl;
+    page->getFCList()->append(new FigureContainer(new Photograph(std::move(inserted), 0, 0)));
+    page->getFCList()->append(new FigureContainer(
+        new Photograph(QPixmap::fromImage(noisy ? noise(width, height) : photo(width, height, 2)), 40, 40)));
+    CFileSave saver;
+    saver.toSetPageList(&doc);
+    for (int run = 1; run <= 2; ++run) {
+        bool saved = false;
+        const Stretch written = whileAnswering([&] { saved = saver.toSaveCDF(lesson); });
+        if (!saved) {
+            out << "the lesson was not saved\n";
+            return 1;
+        }
+        out << "save " << run << ": " << said(written) << ", lesson of "
+            << QFileInfo(lesson).size() / (1024 * 1024) << " MiB" << Qt::endl;
+    }
+    RenderQueue::instance().waitForIdle();
+    return 0;
 }
 
 int open(const QString &lesson)
@@ -116,6 +240,9 @@ int main(int argc, char **argv)
     const QStringList args = app.arguments();
     if (args.size() > 2 && args.at(1) == QLatin1String("--open"))
         return open(args.at(2));
+    if (args.size() > 1 && args.at(1) == QLatin1String("--save"))
+        return save(args.size() > 2 ? args.at(2).toDouble() : 32,
+                    args.size() > 3 && args.at(3) == QLatin1String("noise"));
 
     const bool write = args.size() > 2 && args.at(1) == QLatin1String("--write");
     const int first = write ? 3 : 1;

@@ -25,7 +25,6 @@
 
 #include <QCoreApplication>
 #include <QDir>
-#include <QEventLoop>
 #include <QFileInfo>
 #include <QGuiApplication>
 #include <QThread>
@@ -73,30 +72,18 @@ void CInsertMenuCallBack::showPictureRefused(const QString &path, PictureReader:
 
 namespace {
 
-// Runs `work` off the board's thread and waits for it in an event loop of
-// its own: the board goes on painting and answering the window system while
-// a large photograph is decoded, and what the teacher does meanwhile waits
-// for the end, as during a save, so that nothing changes under the work.
+// Runs `work` off the board's thread and waits for it: the board goes on
+// painting and answering the window system while a large photograph is
+// decoded and encoded, and what the teacher does meanwhile waits for the
+// end, as during a save, so that nothing changes under the work.
 void waitAside(const std::function<void()> &work)
 {
     const QCoreApplication *app = QCoreApplication::instance();
-    if (!app || QThread::currentThread() != app->thread()) {
-        work();
-        return;
-    }
-    const bool gui = qobject_cast<const QGuiApplication *>(app) != nullptr;
+    const bool gui = app && QThread::currentThread() == app->thread()
+        && qobject_cast<const QGuiApplication *>(app) != nullptr;
     if (gui)
         QGuiApplication::setOverrideCursor(Qt::WaitCursor);
-    QEventLoop wait;
-    bool ended = false;
-    RenderQueue::instance().runAside(work, &wait, [&ended] { ended = true; });
-    // Peers' messages wait too: a command from the service link must not
-    // turn the page under the picture on its way.
-    // Not exec(): once the program is asked to end, exec() returns at once
-    // without handling anything, and the work's end would never arrive.
-    while (!ended)
-        wait.processEvents(QEventLoop::ExcludeUserInputEvents | QEventLoop::ExcludeSocketNotifiers
-                           | QEventLoop::WaitForMoreEvents);
+    RenderQueue::instance().runAsideAndWait(work);
     if (gui)
         QGuiApplication::restoreOverrideCursor();
 }

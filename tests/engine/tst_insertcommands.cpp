@@ -322,8 +322,8 @@ void TestInsertCommands::phonePhotographIsReducedNotRefused()
     QCOMPARE(int(b.figures()->size()), before + 3);
 }
 
-// A photograph at the pixel bound takes the better part of a second to
-// decode: whichever way it comes in, the board's own event loop goes on
+// A photograph at the pixel bound takes seconds to decode and encode as the
+// PNG a lesson stores: whichever way it comes in, the board's own event loop goes on
 // meanwhile (a timer on its thread keeps ticking), and the picture is placed
 // whole, or refused with the same words as ever (a picture from a web page
 // that did not decode is passed over without a word, as it always was).
@@ -447,7 +447,9 @@ void TestInsertCommands::largePictureLeavesTheBoardAnswering()
     QCOMPARE(c->getABFList().first()->getFigureType(), FigureType::Photograph);
     const StoredPicture &picture = static_cast<Photograph *>(c->getABFList().first())->picture();
     QCOMPARE(picture.size(), placed);
-    QVERIFY(picture.holdsPixels());
+    // Held as the PNG a lesson stores it as, encoded while it came in.
+    QVERIFY(!picture.holdsPixels());
+    QVERIFY(!picture.inFile());
 }
 
 void TestInsertCommands::pictureOnLabelLayerStaysOutOfLogAndUndo()
