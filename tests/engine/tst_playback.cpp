@@ -15,6 +15,7 @@
 #include "engine/playback/CPlayBackMenu.h"
 #include "engine/playback/CPlayBackThread.h"
 #include "services/TkbNowSystemConfig.h"
+#include "tests/common/TestTiming.h"
 
 #include <QAction>
 #include <QElapsedTimer>
@@ -26,7 +27,6 @@
 #include <QSemaphore>
 #include <QTest>
 
-#include <ctime>
 
 namespace {
 FigureContainer *pencilStroke(int points)
@@ -65,14 +65,6 @@ FigureContainer *richText(int i)
         new StringText(html, recording, 10 + (i % 3) * 260, 10 + (i / 3 % 6) * 95, QSize(260, 90)));
     fc->setRect();
     return fc;
-}
-
-// Processor time of the calling thread, in milliseconds.
-qint64 threadCpuMs()
-{
-    timespec t{};
-    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
-    return qint64(t.tv_sec) * 1000 + t.tv_nsec / 1000000;
 }
 
 // Watches the playback window's paints on the board's thread: what each
