@@ -14,6 +14,7 @@
 #include "document/TPageAttr.h"
 #include "document/TPageAttrList.h"
 #include "tests/common/BoardScreen.h"
+#include "tests/common/ProcessMemory.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
@@ -25,36 +26,6 @@
 #include <QProcess>
 
 namespace {
-
-// Peak resident memory (VmHWM) in MiB; resetPeak() starts a new phase.
-double peakMiB()
-{
-    QFile status(QStringLiteral("/proc/self/status"));
-    if (!status.open(QIODevice::ReadOnly))
-        return -1;
-    for (const QByteArray &line : status.readAll().split('\n'))
-        if (line.startsWith("VmHWM:"))
-            return line.mid(6).trimmed().split(' ').first().toDouble() / 1024.0;
-    return -1;
-}
-
-double currentMiB()
-{
-    QFile status(QStringLiteral("/proc/self/status"));
-    if (!status.open(QIODevice::ReadOnly))
-        return -1;
-    for (const QByteArray &line : status.readAll().split('\n'))
-        if (line.startsWith("VmRSS:"))
-            return line.mid(6).trimmed().split(' ').first().toDouble() / 1024.0;
-    return -1;
-}
-
-void resetPeak()
-{
-    QFile clear(QStringLiteral("/proc/self/clear_refs"));
-    if (clear.open(QIODevice::WriteOnly))
-        clear.write("5");
-}
 
 void buildLesson(TPageAttrList &doc, int pages, int strokes, int points)
 {
@@ -130,11 +101,11 @@ int main(int argc, char **argv)
         buildLesson(doc, pages, strokes, points);
         out << "lesson: " << pages << " pages x " << strokes << " strokes x " << points
             << " points = " << qint64(totalPoints) << " points, built in " << build.elapsed()
-            << " ms, resident " << currentMiB() << " MiB\n";
+            << " ms, resident " << statusMiB("VmRSS") << " MiB\n";
 
         // The machine may be shared: each direction runs three times and the
         // best run counts.
-        resetPeak();
+        restartPeak();
         CFileSave saver;
         saver.toSetPageList(&doc);
         double best = 1e30;
@@ -179,8 +150,8 @@ int exportPhase(const QString &path, double totalPoints)
         out << "export: cannot open the lesson\n";
         return 1;
     }
-    const double opened = currentMiB();
-    resetPeak();
+    const double opened = statusMiB("VmRSS");
+    restartPeak();
     CFileSave saver;
     saver.toSetPageList(&read);
     QTemporaryDir dir;
@@ -199,8 +170,8 @@ int exportPhase(const QString &path, double totalPoints)
 int openPhase(const QString &path, double totalPoints)
 {
     QTextStream out(stdout);
-    const double baseline = currentMiB();
-    resetPeak();
+    const double baseline = statusMiB("VmRSS");
+    restartPeak();
     TPageAttrList read;
     QElapsedTimer timer;
     timer.start();

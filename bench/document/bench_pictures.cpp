@@ -30,6 +30,7 @@
 #include "document/StoredPicture.h"
 #include "document/TPageAttr.h"
 #include "document/TPageAttrList.h"
+#include "tests/common/ProcessMemory.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
@@ -50,24 +51,6 @@
 #include <functional>
 
 namespace {
-
-double statusMiB(const char *field)
-{
-    QFile status(QStringLiteral("/proc/self/status"));
-    if (!status.open(QIODevice::ReadOnly))
-        return -1;
-    for (const QByteArray &line : status.readAll().split('\n'))
-        if (line.startsWith(field))
-            return line.mid(int(qstrlen(field))).trimmed().split(' ').first().toDouble() / 1024.0;
-    return -1;
-}
-
-void resetPeak()
-{
-    QFile clear(QStringLiteral("/proc/self/clear_refs"));
-    if (clear.open(QIODevice::WriteOnly))
-        clear.write("5");
-}
 
 // A photograph-like picture: smooth light and shade with fine texture, so
 // that it compresses about as a camera's picture does.
@@ -199,8 +182,8 @@ int open(const QString &lesson)
     QTextStream out(stdout);
     QImage canvas(1920, 1080, QImage::Format_ARGB32_Premultiplied);
     canvas.fill(Qt::white);
-    const double idle = statusMiB("VmRSS:");
-    resetPeak();
+    const double idle = statusMiB("VmRSS");
+    restartPeak();
     QElapsedTimer clock;
     clock.start();
     TPageAttrList doc;
@@ -224,7 +207,7 @@ int open(const QString &lesson)
         const StoredPicture::ShownScope shown{quintptr(page)};
         page->toDrawElement(&painter, 0, nullptr, true);
     }
-    const double peak = statusMiB("VmHWM:");
+    const double peak = peakMiB();
     out << "board's thread free after " << free << " ms; pictures made after " << made << " ms\n";
     out << "idle " << qRound(idle) << " MiB, peak " << qRound(peak) << " MiB (+" << qRound(peak - idle)
         << " MiB; picture cache budget " << RenderQueue::instance().budgetBytes() / (1024 * 1024) << " MiB, "

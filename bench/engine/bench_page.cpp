@@ -23,6 +23,7 @@
 #include "services/TkbNowSystemConfig.h"
 #include "tests/common/BoardScreen.h"
 #include "tests/common/DensePage.h"
+#include "tests/common/ProcessMemory.h"
 #include "tests/common/TestAppDir.h"
 
 #include <QApplication>
@@ -40,27 +41,6 @@ double cpuMs()
     timespec t{};
     clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
     return t.tv_sec * 1e3 + t.tv_nsec / 1e6;
-}
-
-// A field of /proc/self/status ("VmHWM", "VmRSS") in MiB; -1 where there is none.
-double statusMiB(const char *field)
-{
-    QFile status(QStringLiteral("/proc/self/status"));
-    if (!status.open(QIODevice::ReadOnly))
-        return -1;
-    const QByteArray key = QByteArray(field) + ':';
-    for (const QByteArray &line : status.readAll().split('\n'))
-        if (line.startsWith(key))
-            return line.mid(key.size()).trimmed().split(' ').first().toDouble() / 1024.0;
-    return -1;
-}
-
-// Starts a new peak (VmHWM) from the memory resident now.
-void resetPeak()
-{
-    QFile clear(QStringLiteral("/proc/self/clear_refs"));
-    if (clear.open(QIODevice::WriteOnly))
-        clear.write("5");
 }
 
 struct Best
@@ -110,7 +90,7 @@ int main(int argc, char **argv)
     } kinds[] = {{"handwriting", DensePage::Kind::Handwriting},
                  {"scribble", DensePage::Kind::Scribble}};
     for (const auto &k : kinds) {
-        resetPeak();
+        restartPeak();
         const double before = statusMiB("VmRSS");
         TkbNowSystemConfig config;
         TPageAttr page(Qt::white);

@@ -36,24 +36,6 @@
 
 namespace {
 
-double peakMiB()
-{
-    QFile status(QStringLiteral("/proc/self/status"));
-    if (!status.open(QIODevice::ReadOnly))
-        return -1;
-    for (const QByteArray &line : status.readAll().split('\n'))
-        if (line.startsWith("VmHWM:"))
-            return line.mid(6).trimmed().split(' ').first().toDouble() / 1024.0;
-    return -1;
-}
-
-void resetPeak()
-{
-    QFile clear(QStringLiteral("/proc/self/clear_refs"));
-    if (clear.open(QIODevice::WriteOnly))
-        clear.write("5");
-}
-
 QColor colourOf(int i)
 {
     return QColor::fromHsv((i * 37) % 360, 200, 180);
@@ -256,7 +238,7 @@ void TestPictureBudget::lessonsOfLargePictures()
     }
     malloc_trim(0);
     const double before = residentMiB();
-    resetPeak();
+    restartPeak();
 
     // Opening walks the pictures: their pixels are not made.
     TPageAttrList read;
@@ -380,7 +362,7 @@ void TestPictureBudget::textsHoldingLargePictures()
     queue.clear();
     malloc_trim(0);
     const double before = residentMiB();
-    resetPeak();
+    restartPeak();
 
     // The whole page on a board of 1920 x 1080, zoomed out to fit.
     const double zoom = std::min(1920.0 / (columns * cell.width()), 1080.0 / ((count / columns) * cell.height()));

@@ -6,6 +6,7 @@
 #include "DocTestPages.h"
 #include "tests/common/DrawCostLessons.h"
 #include "tests/common/HostilePictures.h"
+#include "tests/common/ProcessMemory.h"
 #include "tests/common/TestTiming.h"
 
 #include "document/CFileOpen.h"
@@ -740,18 +741,6 @@ void TestPictureReader::decodeScaled()
     }
 }
 
-// Kilobytes of a line of /proc/self/status ("VmRSS:", "VmHWM:").
-static qint64 statusKb(const char *field)
-{
-    QFile status(QStringLiteral("/proc/self/status"));
-    if (!status.open(QIODevice::ReadOnly))
-        return -1;
-    for (const QByteArray &line : status.readAll().split('\n'))
-        if (line.startsWith(field))
-            return line.mid(qsizetype(qstrlen(field))).trimmed().split(' ').first().toLongLong();
-    return -1;
-}
-
 // A 50-megapixel phone photograph is past the pixel bound: read at its own
 // size it is refused; read reduced it decodes by halves into a picture within
 // the bound, its memory's peak far below one copy at full size (200 MiB).
@@ -770,15 +759,13 @@ void TestPictureReader::photographPastThePixelBoundIsReducedInBoundedMemory()
     QCOMPARE(status, Status::TooCostly);
 
     // The peak of resident memory starts again from what is resident now.
-    QFile peak(QStringLiteral("/proc/self/clear_refs"));
-    QVERIFY(peak.open(QIODevice::WriteOnly) && peak.write("5") == 1);
-    peak.close();
-    const qint64 before = statusKb("VmRSS:");
+    QVERIFY(restartPeak());
+    const double before = statusMiB("VmRSS");
     CpuTimer cpu;
     QImage reduced = PictureReader::decodeScaled(jpeg, Kind::Jpeg, QSize(), &status);
-    const qint64 grown = statusKb("VmHWM:") - before;
+    const double grown = peakMiB() - before;
     const qint64 spent = cpu.elapsed();
-    QVERIFY2(before > 0 && grown < 120 * 1024, qPrintable(QStringLiteral("%1 KiB at the peak").arg(grown)));
+    QVERIFY2(before > 0 && grown < 120, qPrintable(QStringLiteral("%1 MiB at the peak").arg(grown)));
     QCOMPARE(status, Status::Ok);
     QCOMPARE(reduced.size(), QSize(4080, 3060));
     QVERIFY(PictureReader::withinBounds(reduced.size()));

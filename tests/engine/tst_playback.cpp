@@ -20,6 +20,7 @@
 #include "engine/playback/CPlayBackMenu.h"
 #include "engine/playback/CPlayBackThread.h"
 #include "services/TkbNowSystemConfig.h"
+#include "tests/common/TestTiming.h"
 
 #include <QAction>
 #include <QBuffer>
@@ -32,7 +33,6 @@
 #include <QSemaphore>
 #include <QTest>
 
-#include <ctime>
 
 namespace {
 FigureContainer *pencilStroke(int points)
@@ -115,14 +115,6 @@ int differing(const QImage &a, const QImage &b)
         }
     }
     return n;
-}
-
-// Processor time of the calling thread, in milliseconds.
-qint64 threadCpuMs()
-{
-    timespec t{};
-    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
-    return qint64(t.tv_sec) * 1000 + t.tv_nsec / 1000000;
 }
 
 // Watches the playback window's paints on the board's thread: what each

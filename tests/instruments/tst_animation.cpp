@@ -7,6 +7,7 @@
 #include "instruments/MediaCanvas.h"
 #include "tests/common/HostilePictures.h"
 #include "tests/common/MediaFixtures.h"
+#include "tests/common/TestTiming.h"
 #include "InstrumentTestUtil.h"
 
 #include <QBuffer>
@@ -17,7 +18,6 @@
 #include <QTemporaryDir>
 #include <QTest>
 
-#include <ctime>
 #include <memory>
 #include <thread>
 
@@ -53,15 +53,6 @@ std::unique_ptr<Animation> loaded(const QByteArray &gif, QRectF r, bool backgrou
     if (!a->LoadFromStream(&in, DocStream::FormatVersion))
         return nullptr;
     return a;
-}
-
-// Processor time of the calling thread (the board's), in milliseconds: what
-// the frames cost the board, whatever the workers and other programs do.
-qint64 boardThreadCpuMs()
-{
-    timespec t{};
-    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
-    return qint64(t.tv_sec) * 1000 + t.tv_nsec / 1000000;
 }
 
 // Sixteen frames, each composed on a 4000 x 4000 screen (64 MB of pixels
@@ -255,28 +246,28 @@ private slots:
         const qint64 usedBefore = queue.usedBytes();
         a->setVisible(true);
         QVERIFY(a->isPlaying());
-        const qint64 cpuBefore = boardThreadCpuMs();
+        // Processor time of the board's thread, whatever the workers and
+        // other programs do.
+        const ThreadCpuTimer board;
         int shown = 0;
+        int looks = 0;
         int last = a->currentFrame();
         QElapsedTimer wall;
         wall.start();
         // Two loops through the sixteen frames.
         while (shown < 32 && wall.elapsed() < 120000) {
-            // Sleeps between looks, so the test's own waiting costs little.
             QTest::qWait(5);
+            ++looks;
             if (a->currentFrame() != last) {
                 last = a->currentFrame();
                 ++shown;
             }
         }
         QCOMPARE(shown, 32);
-        const qint64 cpu = boardThreadCpuMs() - cpuBefore;
+        const qint64 cpu = board.elapsed();
         QVERIFY(Animation::framesMade() > madeBefore);
         QCOMPARE(Animation::framesMadeOnBoardThread(), 0);
-        // Composing a 4000 x 4000 frame takes tens of milliseconds; the
-        // board only looks a ready frame up (about 6 ms a frame measured,
-        // the test's own waiting included). Room for a loaded machine.
-        QVERIFY2(cpu < 32 * 15, qPrintable(QStringLiteral("%1 ms for 32 frames").arg(cpu)));
+
         // The frames are kept at the size shown, not the picture's: sixteen
         // of 300 x 200, where one frame at full size would be 64 MB.
         QVERIFY(queue.usedBytes() - usedBefore <= 16 * 300 * 200 * 4);
@@ -292,6 +283,17 @@ private slots:
         const int madeStopped = Animation::framesMade();
         QTest::qWait(300);
         QCOMPARE(Animation::framesMade(), madeStopped);
+
+        // The test's own looking, as often with nothing playing, is not the
+        // frames' cost.
+        const ThreadCpuTimer looking;
+        for (int i = 0; i < looks; ++i)
+            QTest::qWait(5);
+        const qint64 frames = cpu - looking.elapsed();
+        // Composing a 4000 x 4000 frame takes tens of milliseconds; the
+        // board only looks a ready frame up and shows it. Generous room for
+        // a loaded machine.
+        QVERIFY2(frames < 32 * 15, qPrintable(QStringLiteral("%1 ms for 32 frames").arg(frames)));
         MediaCanvas::mainCanvas = nullptr;
     }
 
