@@ -2,7 +2,6 @@
 
 #include "document/StoredPicture.h"
 
-#include <QCoreApplication>
 #include <QCryptographicHash>
 #include <QDataStream>
 #include <QHash>
@@ -10,7 +9,6 @@
 #include <QImage>
 #include <QPaintDevice>
 #include <QPainter>
-#include <QThread>
 #include <QTransform>
 
 #include <algorithm>
@@ -23,12 +21,6 @@ namespace FrameBudget {
 namespace {
 
 thread_local Frame *tFrame = nullptr;
-
-bool onBoardThread()
-{
-    const QCoreApplication *app = QCoreApplication::instance();
-    return app && QThread::currentThread() == app->thread();
-}
 
 // Processor time of the calling thread: what the board's thread itself
 // spent, whatever else the machine does.
@@ -172,7 +164,7 @@ void Paint::draw(QPainter *painter) const
     // from its last paint (a laid-out text, a resolved font) belongs to the
     // board's thread and is neither used nor made there.
     if (!frame || device->devType() == QInternal::Picture) {
-        if (fromCopies && !onBoardThread())
+        if (fromCopies && !RenderQueue::onBoardThread())
             fromCopies(painter);
         else
             direct(painter);

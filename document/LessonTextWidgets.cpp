@@ -2,15 +2,14 @@
 
 #include "document/LessonHtml.h"
 #include "document/LessonTextModel.h"
+#include "document/RenderQueue.h"
 #include "document/TextRecording.h"
 
 #include <QAbstractTextDocumentLayout>
 #include <QInputMethodEvent>
 #include <QKeyEvent>
-#include <QCoreApplication>
 #include <QMimeData>
 #include <QPaintDevice>
-#include <QThread>
 #include <QTextCursor>
 #include <QTextDocumentFragment>
 #include <QTextObjectInterface>
@@ -106,8 +105,7 @@ QVariant LessonTextDocument::loadResource(int type, const QUrl &name)
     // asks again. While a board canvas waits for them, a light picture of
     // the same size stands in.
     quintptr group = 0;
-    const bool defer = StoredPicture::deferred(&group) && QCoreApplication::instance()
-        && QThread::currentThread() == QCoreApplication::instance()->thread();
+    const bool defer = StoredPicture::deferred(&group) && RenderQueue::onBoardThread();
     const QImage pixels = held->picture.shownPixels(held->laidOut, !defer, group);
     if (!pixels.isNull())
         return pixels;

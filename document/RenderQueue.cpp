@@ -173,10 +173,15 @@ void RenderQueue::runAside(std::function<void()> work, QObject *context, std::fu
         1);
 }
 
-void RenderQueue::runAsideAndWait(const std::function<void()> &work)
+bool RenderQueue::onBoardThread()
 {
     const QCoreApplication *app = QCoreApplication::instance();
-    if (!app || QThread::currentThread() != app->thread()) {
+    return app && QThread::currentThread() == app->thread();
+}
+
+void RenderQueue::runAsideAndWait(const std::function<void()> &work)
+{
+    if (!onBoardThread()) {
         work();
         return;
     }

@@ -39,6 +39,10 @@ public:
     static constexpr qint64 DefaultBudgetBytes = 256LL * 1024 * 1024;
 
     static RenderQueue &instance();
+    // True on the thread that runs the program's event loop and draws the
+    // board; false on the queue's workers, and with no application at all
+    // (a reader or a tool run alone), where nothing waits for a frame.
+    static bool onBoardThread();
 
     // The picture made for `key`, or a null image when it is not ready.
     QImage find(const QByteArray &key);

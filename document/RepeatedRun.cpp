@@ -1,16 +1,15 @@
 #include "document/RepeatedRun.h"
 
 #include "document/KeptLayout.h"
+#include "document/RenderQueue.h"
 #include "document/TextCost.h"
 
-#include <QCoreApplication>
 #include <QFontMetricsF>
 #include <QHash>
 #include <QPaintDevice>
 #include <QPainter>
 #include <QPainterPath>
 #include <QTextLayout>
-#include <QThread>
 #include <QtMath>
 
 #include <cmath>
@@ -475,8 +474,7 @@ bool drawKept(QPainter *painter, const QRect &rect, const QString &text, int cop
     // layout is not to be drawn from two threads at once. Lines laid out
     // right to left are aligned right, each by its own width: the painter
     // alone does those.
-    if (chars < kKeptShortest || chars > kKeptMost || !QCoreApplication::instance()
-        || QThread::currentThread() != QCoreApplication::instance()->thread()
+    if (chars < kKeptShortest || chars > kKeptMost || !RenderQueue::onBoardThread()
         || painter->layoutDirection() == Qt::RightToLeft)
         return false;
     const KeptLayout *run = keptRun(painter, rect, text, copies);

@@ -10,13 +10,11 @@
 #include "services/SafeSaveFile.h"
 
 #include <QBuffer>
-#include <QCoreApplication>
 #include <QDataStream>
 #include <QHash>
 #include <QImageWriter>
 #include <QPaintDevice>
 #include <QPainter>
-#include <QThread>
 
 #include <cmath>
 #include <limits>
@@ -32,12 +30,6 @@ struct ShownState
 };
 
 thread_local ShownState shownState;
-
-bool onBoardThread()
-{
-    const QCoreApplication *app = QCoreApplication::instance();
-    return app && QThread::currentThread() == app->thread();
-}
 
 QImage asPixmapWas(const QImage &stored)
 {
@@ -446,7 +438,7 @@ QImage StoredPicture::shownPixels(const QSizeF &shown, bool wait, quintptr group
     // holds: past it, a picture is made smaller than shown and drawn
     // enlarged, rather than each one made pushing out another. Each still
     // gets a small picture's worth, so that every one shows.
-    FrameBudget::Frame *frame = !wait && onBoardThread() ? FrameBudget::Frame::current() : nullptr;
+    FrameBudget::Frame *frame = !wait && RenderQueue::onBoardThread() ? FrameBudget::Frame::current() : nullptr;
     const auto bytesAt = [](const QSize &size) { return qint64(size.width()) * size.height() * 4; };
     if (frame && ready.isNull() && !queue.contains(key) && bytesAt(at) > frame->pictureRoom()) {
         constexpr qint64 kLeast = 256 * 256 * 4;
@@ -490,7 +482,7 @@ QImage StoredPicture::shownPixels(const QSizeF &shown, bool wait, quintptr group
         }
         ready = queue.makeNow(key, job);
     }
-    if (!ready.isNull() && onBoardThread())
+    if (!ready.isNull() && RenderQueue::onBoardThread())
         m_lastShown = key;
     return ready;
 }
@@ -501,7 +493,7 @@ QImage StoredPicture::pixelsFor(QPainter *painter, const QSizeF &target) const
         return QImage();
     const QSizeF shown = shownSize(painter, target);
     quintptr group = 0;
-    const bool defer = deferred(&group) && onBoardThread();
+    const bool defer = deferred(&group) && RenderQueue::onBoardThread();
     if (!m_pixels.isNull() && sizeFor(m_size, shown) == m_size)
         return m_pixels;
     QImage pixels = shownPixels(shown, !defer, group);
@@ -543,7 +535,7 @@ StoredPicture::ShownScope::ShownScope(quintptr group)
     shownState.group = group;
     // A page's small picture, or a playback, paints on the board's thread
     // as the canvas does: what costs more than a frame has is made off it.
-    if (onBoardThread() && !FrameBudget::Frame::current())
+    if (RenderQueue::onBoardThread() && !FrameBudget::Frame::current())
         m_frame = std::make_unique<FrameBudget::Frame>(group);
 }
 

@@ -11,7 +11,6 @@
 #include "document/RenderQueue.h"
 #include "document/StoredPicture.h"
 
-#include <QCoreApplication>
 #include <QCryptographicHash>
 #include <QFile>
 #include <QLabel>
@@ -20,7 +19,6 @@
 #include <QPaintEvent>
 #include <QPainterPath>
 #include <QPointer>
-#include <QThread>
 #include <QTimer>
 #include <QVariant>
 
@@ -98,7 +96,7 @@ public:
         QImage image;
         while (m_frames.nextFrame() <= index) {
             ++gFramesMade;
-            if (QCoreApplication::instance() && QThread::currentThread() == QCoreApplication::instance()->thread())
+            if (RenderQueue::onBoardThread())
                 ++gFramesMadeOnBoardThread;
             if (!m_frames.read(&image, delayMs))
                 return QImage();
@@ -110,11 +108,6 @@ private:
     QMutex m_lock;
     PictureReader::GifFrames m_frames;
 };
-
-bool onBoardThread()
-{
-    return QCoreApplication::instance() && QThread::currentThread() == QCoreApplication::instance()->thread();
-}
 
 void drawPlaceholder(QPainter *painter, const QRect &r)
 {
@@ -368,7 +361,7 @@ void Animation::buildPlayer()
     // object read elsewhere (a template's first page, read and drawn by the
     // render queue) has none, and is drawn as an export draws it: a still of
     // the first frame, made on that thread.
-    if (!onBoardThread())
+    if (!RenderQueue::onBoardThread())
         return;
     // Only bytes that walked as a GIF within the bounds reach the decoder,
     // each frame's data cut where the frame is full, at every loop.
@@ -552,7 +545,7 @@ void Animation::toDraw(QPainter *painter, bool withSelection, QBrush *)
     const QRect target(int(r.x()), int(r.y()), int(r.width()), int(r.height()));
     // The label, its frames and its play belong to the board's thread; a
     // page drawn on another (an export) shows the first frame, made there.
-    const bool boardThread = onBoardThread();
+    const bool boardThread = RenderQueue::onBoardThread();
     if (boardThread && m_playWhenDrawn) {
         m_playWhenDrawn = false;
         followVisibility();

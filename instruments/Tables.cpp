@@ -13,7 +13,6 @@
 #include "instruments/CFrameInstrument.h"
 #include "services/TkbNowSystemConfig.h"
 
-#include <QCoreApplication>
 #include <QDataStream>
 #include <QIODevice>
 #include <QFontMetricsF>
@@ -23,7 +22,6 @@
 #include <QPolygonF>
 #include <QTextLayout>
 #include <QTextOption>
-#include <QThread>
 #include <QtMath>
 #include <QTransform>
 #include <algorithm>
@@ -82,7 +80,7 @@ bool drawKept(QPainter *painter, const QRectF &r, const QString &text)
     // layout is not to be drawn from two threads at once. Lines laid out
     // right to left are aligned right: the painter alone does those.
     if (!PaintSwitches::current().keepCellLayouts || text.size() < kKeptShortest || text.size() > kKeptMost
-        || !QCoreApplication::instance() || QThread::currentThread() != QCoreApplication::instance()->thread()
+        || !RenderQueue::onBoardThread()
         || painter->layoutDirection() == Qt::RightToLeft || !painter->device())
         return false;
     const KeptLayout *cell = keptCellText(painter, r, text);

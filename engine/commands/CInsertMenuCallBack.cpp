@@ -78,9 +78,8 @@ namespace {
 // end, as during a save, so that nothing changes under the work.
 void waitAside(const std::function<void()> &work)
 {
-    const QCoreApplication *app = QCoreApplication::instance();
-    const bool gui = app && QThread::currentThread() == app->thread()
-        && qobject_cast<const QGuiApplication *>(app) != nullptr;
+    const bool gui = RenderQueue::onBoardThread()
+        && qobject_cast<const QGuiApplication *>(QCoreApplication::instance()) != nullptr;
     if (gui)
         QGuiApplication::setOverrideCursor(Qt::WaitCursor);
     RenderQueue::instance().runAsideAndWait(work);
