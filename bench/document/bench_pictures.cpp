@@ -30,6 +30,7 @@
 #include "document/StoredPicture.h"
 #include "document/TPageAttr.h"
 #include "document/TPageAttrList.h"
+#include "tests/common/PictureFixtures.h"
 #include "tests/common/ProcessMemory.h"
 
 #include <QApplication>
@@ -66,18 +67,6 @@ QImage photo(int width, int height, int seed)
             const int b = ((x + y) * 255 / (width + height) + 2 * texture) & 255;
             line[x] = qRgb(r, g, b);
         }
-    }
-    return image;
-}
-
-QImage noise(int width, int height)
-{
-    QImage image(width, height, QImage::Format_RGB32);
-    QRandomGenerator random(7);
-    for (int y = 0; y < height; ++y) {
-        auto *line = reinterpret_cast<QRgb *>(image.scanLine(y));
-        for (int x = 0; x < width; ++x)
-            line[x] = 0xff000000u | (random.generate() & 0xffffffu);
     }
     return image;
 }
@@ -140,7 +129,7 @@ int save(double megapixels, bool noisy)
     const QString jpeg = dir.filePath(QStringLiteral("photo.jpg"));
     const QString lesson = dir.filePath(QStringLiteral("pictures.cdf"));
     {
-        const QImage made = noisy ? noise(width, height) : photo(width, height, 1);
+        const QImage made = noisy ? PictureFixtures::noise(QSize(width, height), 7) : photo(width, height, 1);
         made.save(jpeg, "jpeg", 90);
     }
     out << "a photograph and a pasted picture of " << width << " x " << height << ", "
@@ -160,7 +149,7 @@ int save(double megapixels, bool noisy)
     out << "insert from the JPEG file: " << said(insert) << Qt::endl;
     page->getFCList()->append(new FigureContainer(new Photograph(std::move(inserted), 0, 0)));
     page->getFCList()->append(new FigureContainer(
-        new Photograph(QPixmap::fromImage(noisy ? noise(width, height) : photo(width, height, 2)), 40, 40)));
+        new Photograph(QPixmap::fromImage(noisy ? PictureFixtures::noise(QSize(width, height), 7) : photo(width, height, 2)), 40, 40)));
     CFileSave saver;
     saver.toSetPageList(&doc);
     for (int run = 1; run <= 2; ++run) {

@@ -14,6 +14,7 @@
 #include "document/TPageAttrList.h"
 #include "services/CMultiLanguage.h"
 #include "services/SafeSaveFile.h"
+#include "tests/common/PictureFixtures.h"
 #include "tests/common/ProcessMemory.h"
 #include "tests/common/TestAppDir.h"
 
@@ -30,20 +31,6 @@
 namespace {
 
 const QColor kPlaceholder(238, 240, 243);
-
-// Noise compresses to nothing: the PNG is about as large as its pixels, and
-// spans many pieces of the digest.
-QImage noise(int side, quint32 seed)
-{
-    QImage image(side, side, QImage::Format_RGB32);
-    QRandomGenerator random(seed);
-    for (int y = 0; y < side; ++y) {
-        auto *line = reinterpret_cast<QRgb *>(image.scanLine(y));
-        for (int x = 0; x < side; ++x)
-            line[x] = 0xff000000u | (random.generate() & 0xffffffu);
-    }
-    return image;
-}
 
 QByteArray readAll(const QString &path)
 {
@@ -125,7 +112,7 @@ void TestPicturesInFile::initTestCase()
     // Refused pictures are reported once each as a warning.
     QLoggingCategory::setFilterRules(QStringLiteral("lumenta.document.warning=false"));
     for (int i = 0; i < 3; ++i) {
-        m_images << noise(400, quint32(17 + i));
+        m_images << PictureFixtures::noise(QSize(400, 400), quint32(17 + i));
         m_files << m_dir.filePath(QStringLiteral("noise%1.png").arg(i));
         QVERIFY(m_images.last().save(m_files.last(), "png"));
     }
@@ -259,7 +246,7 @@ void TestPicturesInFile::storedBytesTakeNoMemory()
     const int count = 40;
     // About 2 MB stored each, 80 MB in all.
     const QString file = m_dir.filePath(QStringLiteral("large.png"));
-    QVERIFY(noise(820, 5).save(file, "png"));
+    QVERIFY(PictureFixtures::noise(QSize(820, 820), 5).save(file, "png"));
     const QString lesson = m_dir.filePath(QStringLiteral("large.cdf"));
     QVERIFY(saveLesson(lesson, QStringList(count, file)));
     const double stored = QFile(lesson).size() / (1024.0 * 1024.0);

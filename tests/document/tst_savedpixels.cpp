@@ -11,6 +11,7 @@
 #include "document/RenderQueue.h"
 #include "document/StoredPicture.h"
 #include "services/SafeSaveFile.h"
+#include "tests/common/PictureFixtures.h"
 
 #include <QBuffer>
 #include <QDataStream>
@@ -43,16 +44,6 @@ QByteArray jpegOf(const QImage &image)
     QBuffer buffer(&bytes);
     buffer.open(QIODevice::WriteOnly);
     image.save(&buffer, "JPEG", 90);
-    return bytes;
-}
-
-// What a QDataStream set up as the lesson's writes for `image`.
-QByteArray recordOf(const QImage &image)
-{
-    QByteArray bytes;
-    QDataStream out(&bytes, QIODevice::WriteOnly);
-    DocStream::prepare(out);
-    out << image;
     return bytes;
 }
 
@@ -117,20 +108,20 @@ void TestSavedPixels::storedAsQDataStreamWritesThem()
     CFillAttributeClass fill;
     if (held == QLatin1String("pixels")) {
         stored = StoredPicture(pixels);
-        expected = recordOf(pixels);
+        expected = PictureFixtures::recordOf(pixels);
     } else if (held == QLatin1String("jpeg")) {
         const QByteArray jpeg = jpegOf(pixels);
         stored = StoredPicture::fromBytes(jpeg, PictureReader::Kind::Jpeg);
         QVERIFY(!stored.isNull());
         QVERIFY(!stored.holdsPixels());
-        expected = recordOf(PictureReader::decode(jpeg, PictureReader::Kind::Jpeg));
+        expected = PictureFixtures::recordOf(PictureReader::decode(jpeg, PictureReader::Kind::Jpeg));
     } else if (held == QLatin1String("fill")) {
         fill.setFillStyle(3);
         fill.setPicFillImage(pixels);
         write = [&fill](QDataStream *out) { fill.writePicture(out); };
-        expected = recordOf(pixels);
+        expected = PictureFixtures::recordOf(pixels);
     } else {
-        expected = recordOf(QImage());
+        expected = PictureFixtures::recordOf(QImage());
         QCOMPARE(expected, QByteArray("\0\0\0\0", 4));
     }
     if (!write)
@@ -195,7 +186,7 @@ void TestSavedPixels::pictureFileHeldAsItsPng()
     QByteArray stays;
     QVERIFY(stored.fetch(&stays));
     const QByteArray expected = kind == PictureReader::Kind::Png ? QByteArray("\0\0\0\1", 4) + bytes
-                                                                 : recordOf(decoded);
+                                                                 : PictureFixtures::recordOf(decoded);
     QCOMPARE(QByteArray("\0\0\0\1", 4) + stays, expected);
     QCOMPARE(writtenToMemory([&stored](QDataStream *out) { stored.write(out); }), expected);
     QCOMPARE(stored.image().convertToFormat(QImage::Format_RGB32), decoded.convertToFormat(QImage::Format_RGB32));

@@ -17,6 +17,7 @@
 #include "document/TPageAttrList.h"
 #include "engine/TGolbalManager.h"
 #include "tests/common/ModalScript.h"
+#include "tests/common/PictureFixtures.h"
 #include "tests/common/TestTiming.h"
 
 #include <QApplication>
@@ -38,30 +39,6 @@ namespace {
 // Processor time the board's thread may spend at a stretch without coming
 // back to its event loop: a loaded machine's share, with room.
 constexpr qint64 kLongestBusyMs = 400;
-
-// Noise: its PNG is about as large as its pixels, and slow to make.
-QImage noise(const QSize &size, quint32 seed)
-{
-    QImage image(size, QImage::Format_RGB32);
-    QRandomGenerator random(seed);
-    for (int y = 0; y < size.height(); ++y) {
-        auto *line = reinterpret_cast<QRgb *>(image.scanLine(y));
-        for (int x = 0; x < size.width(); ++x)
-            line[x] = 0xff000000u | (random.generate() & 0xffffffu);
-    }
-    return image;
-}
-
-// What a QDataStream set up as a lesson's writes for `image`, as every
-// build has stored a picture.
-QByteArray recordOf(const QImage &image)
-{
-    QByteArray bytes;
-    QDataStream out(&bytes, QIODevice::WriteOnly);
-    DocStream::prepare(out);
-    out << image;
-    return bytes;
-}
 
 QImage comparable(const QImage &image)
 {
@@ -175,14 +152,14 @@ void TestSavePictures::savingLeavesTheBoardAnswering()
     const QSize pasted(1800, 2200);
     QTemporaryDir dir;
     const QString jpeg = dir.filePath(QStringLiteral("photo.jpg"));
-    QVERIFY(noise(inserted, 11).save(jpeg, "JPEG", 95));
+    QVERIFY(PictureFixtures::noise(inserted, 11).save(jpeg, "JPEG", 95));
     // The pixels Insert Picture makes of the file.
     PictureReader::Kind kind = PictureReader::Kind::None;
     QByteArray jpegBytes;
     QCOMPARE(PictureReader::readFile(jpeg, &kind, &jpegBytes), PictureReader::Status::Ok);
     const QImage insertedPixels = PictureReader::decode(jpegBytes, kind);
     QCOMPARE(insertedPixels.size(), inserted);
-    const QImage pastedPixels = noise(pasted, 12);
+    const QImage pastedPixels = PictureFixtures::noise(pasted, 12);
 
     WiredBoard b(WiredBoard::WithLanguage);
     const QString lesson = dir.filePath(QStringLiteral("lesson.cdf"));
@@ -213,7 +190,7 @@ void TestSavePictures::savingLeavesTheBoardAnswering()
     // in; the paste holds its pixels until it is written.
     QVERIFY(!fromFile->picture().holdsPixels());
     QVERIFY(fromPaste->picture().holdsPixels());
-    const QByteArray pastedRecord = recordOf(fromPaste->picture().image());
+    const QByteArray pastedRecord = PictureFixtures::recordOf(fromPaste->picture().image());
     QVERIFY(b.pages()->getSaveed());
 
     FailureWatch failure;
@@ -232,7 +209,7 @@ void TestSavePictures::savingLeavesTheBoardAnswering()
     QFile saved(lesson);
     QVERIFY(saved.open(QIODevice::ReadOnly));
     const QByteArray bytes = saved.readAll();
-    QVERIFY(bytes.contains(recordOf(insertedPixels)));
+    QVERIFY(bytes.contains(PictureFixtures::recordOf(insertedPixels)));
     QVERIFY(bytes.contains(pastedRecord));
     TPageAttrList reopened;
     CFileOpen opener;
