@@ -407,7 +407,7 @@ void CFillAttributeClass::fillWithStored(QPainter *painter, const QPainterPath &
     const QSizeF whole(stored.size());
     QImage tile = stored.pixelsFor(painter, whole);
     if (tile.isNull()) {
-        painter->fillPath(path, QColor(238, 240, 243));
+        painter->fillPath(path, StoredPicture::placeholderColour());
         return;
     }
     QBrush brush(tile);

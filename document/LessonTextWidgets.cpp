@@ -111,7 +111,7 @@ QVariant LessonTextDocument::loadResource(int type, const QUrl &name)
         return pixels;
     static const QImage waiting = [] {
         QImage image(1, 1, QImage::Format_RGB32);
-        image.fill(QColor(238, 240, 243));
+        image.fill(StoredPicture::placeholderColour());
         return image;
     }();
     return held->picture.isNull() ? LessonHtml::noPicture() : waiting;

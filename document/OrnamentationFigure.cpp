@@ -44,7 +44,7 @@ int runCopies(const QString &text, const QFont &font, int n)
 {
     if (n <= 0 || text.isEmpty())
         return 0;
-    const qreal size = font.pixelSize() > 0 ? font.pixelSize() : font.pointSizeF() * 96.0 / 72.0;
+    const qreal size = TextCost::pixelsOf(font);
     const qint64 glyphs = TextCost::glyphsToPaint(size);
     return int(qMin<qint64>(n, qMax<qint64>(1, glyphs / text.size())));
 }
@@ -274,7 +274,7 @@ void OrnamentationFigure::setUpPainter(QPainter *painter) const
 
 qreal OrnamentationFigure::runReach() const
 {
-    const qreal size = FFont.pixelSize() > 0 ? FFont.pixelSize() : FFont.pointSizeF() * 96.0 / 72.0;
+    const qreal size = TextCost::pixelsOf(FFont);
     return std::max<qreal>({qreal(runHeight()), 2 * size, 0}) + 2;
 }
 
@@ -287,7 +287,7 @@ void OrnamentationFigure::drawWithin(QPainter *painter, qint64 glyphs, const QRe
     own.fromString(FFont.toString());
     copy->FFont = own;
     const std::shared_ptr<OrnamentationFigure> kept(copy);
-    const qreal size = FFont.pixelSize() > 0 ? FFont.pixelSize() : FFont.pointSizeF() * 96.0 / 72.0;
+    const qreal size = TextCost::pixelsOf(FFont);
     const double area = FrameBudget::deviceArea(painter);
     const double pixels = size * FrameBudget::scaleOf(painter);
     // Only the copies that reach the device are laid out and painted.

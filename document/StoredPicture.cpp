@@ -413,7 +413,7 @@ void StoredPicture::drawPlaceholder(QPainter *painter, const QRectF &target)
     painter->save();
     painter->setRenderHint(QPainter::Antialiasing, false);
     painter->setPen(QPen(QColor(200, 204, 210), 0));
-    painter->setBrush(QColor(238, 240, 243));
+    painter->setBrush(placeholderColour());
     painter->drawRect(target);
     painter->restore();
 }

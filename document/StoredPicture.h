@@ -3,6 +3,7 @@
 #include "document/PictureReader.h"
 
 #include <QByteArray>
+#include <QColor>
 #include <QImage>
 #include <QRectF>
 #include <QSize>
@@ -117,8 +118,10 @@ public:
     static QSize sizeFor(const QSize &whole, const QSizeF &shown);
     // Device pixels `target` covers under the painter's transform.
     static QSizeF shownSize(const QPainter *painter, const QSizeF &target);
-    // The cheap form drawn while the pixels are being made.
+    // The cheap form drawn while the pixels are being made, and its colour,
+    // which every picture that waits for its pixels shows.
     static void drawPlaceholder(QPainter *painter, const QRectF &target);
+    static QColor placeholderColour() { return QColor(238, 240, 243); }
 
     // Marks the painting of a board canvas on this thread: pictures drawn
     // meanwhile do not wait, and their work belongs to `group` (the page

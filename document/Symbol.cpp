@@ -127,7 +127,7 @@ void Symbol::toDraw(QPainter *painter, QBrush *)
         p->strokePath(path, QPen(QBrush(outline), width, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
     };
     inLocalFrame(painter, [&]() {
-        const double pixels = FFont.pixelSize() > 0 ? FFont.pixelSize() : FFont.pointSizeF() * 96.0 / 72.0;
+        const double pixels = TextCost::pixelsOf(FFont);
         FrameBudget::Paint paint;
         QDataStream out(&paint.content, QIODevice::WriteOnly);
         out << QByteArray("symbol") << text << font.toString() << fill << outline << width << origin;

@@ -13,6 +13,11 @@
 
 namespace TextCost {
 
+double pixelsOf(const QFont &font)
+{
+    return font.pixelSize() > 0 ? font.pixelSize() : font.pointSizeF() * 96.0 / 72.0;
+}
+
 namespace {
 
 // One code point of `text` at `i`, and how many units it takes.
@@ -285,7 +290,7 @@ QString affordablePart(const QString &text, double pixelSize, double lineWidth)
 qint64 documentCost(const QTextDocument *document, double lineWidth)
 {
     const QFont base = document->defaultFont();
-    const double basePixels = base.pixelSize() > 0 ? base.pixelSize() : base.pointSizeF() * 96.0 / 72.0;
+    const double basePixels = pixelsOf(base);
     qint64 total = 0;
     for (QTextBlock block = document->begin(); block.isValid(); block = block.next()) {
         double width = lineWidth;

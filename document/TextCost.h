@@ -6,6 +6,7 @@
 
 #include <limits>
 
+class QFont;
 class QTextDocument;
 
 // What laying out and painting a text from outside costs, estimated from the
@@ -34,6 +35,10 @@ bool extends(char32_t c);
 // Whether the direction class is an embedding, override or isolate mark
 // (or their end), each of which starts or ends a run of its own.
 bool isExplicitDirection(QChar::Direction d);
+
+// The font's size in pixels: its pixel size, or its point size on the
+// board's 96 dots an inch.
+double pixelsOf(const QFont &font);
 
 // The text with the marks past kMaxMarks on any one character left out.
 QString streamSafe(const QString &text);

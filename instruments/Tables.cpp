@@ -97,12 +97,6 @@ bool drawKept(QPainter *painter, const QRectF &r, const QString &text)
     return true;
 }
 
-// The size a cell's text is laid out at.
-qreal pixelSize(const QFont &font)
-{
-    return font.pixelSize() > 0 ? font.pixelSize() : font.pointSizeF() * 96.0 / 72.0;
-}
-
 
 // The part of `text` a cell paints into `r` with the painter's font.
 QString cellText(const QString &text, QPainter *painter, const QRectF &r)
@@ -111,7 +105,7 @@ QString cellText(const QString &text, QPainter *painter, const QRectF &r)
     // out, however long its stored text: the marks one letter carries, the
     // glyphs its size allows on the device, and the start that lays out
     // within the budget at the cell's width.
-    const qreal size = pixelSize(painter->font());
+    const qreal size = TextCost::pixelsOf(painter->font());
     const qreal scale = std::sqrt(std::fabs(painter->combinedTransform().determinant()));
     QString shown = TextCost::streamSafe(text);
     const qint64 glyphs = TextCost::glyphsToPaint(size * scale);
@@ -166,7 +160,7 @@ void TableItem::DrawStringInRect(QPainter *painter, float sx, float sy, float in
     const qreal reach = 2 * QFontMetricsF(painter->font()).height() + 2;
     if (shown.isValid() && !shown.intersects(r.normalized().adjusted(-reach, -reach, reach, reach)))
         return;
-    const double size = pixelSize(font);
+    const double size = TextCost::pixelsOf(font);
     const double area = FrameBudget::deviceArea(painter);
     const double pixels = size * FrameBudget::scaleOf(painter);
     FrameBudget::Paint paint;
@@ -207,7 +201,7 @@ qint64 TableItem::layoutCost(float sx, float sy, float insetX, float insetY) con
     if (text.isEmpty())
         return 0;
     // Painting cuts the text to the start that lays out within the budget.
-    const qint64 whole = TextCost::plainCost(TextCost::streamSafe(text), pixelSize(font),
+    const qint64 whole = TextCost::plainCost(TextCost::streamSafe(text), TextCost::pixelsOf(font),
                                              std::fabs(textRect(sx, sy, insetX, insetY).width()));
     return std::min(whole, TextCost::kBudget);
 }
