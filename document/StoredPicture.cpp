@@ -229,10 +229,20 @@ bool StoredPicture::read(QDataStream *stream, bool asPixmap)
         if (length == 0)
             return true;
         m_file = file->storedFile();
-        if (!m_file)
-            return DocStream::require(stream, false);
-        m_offset = offset;
-        m_length = length;
+        if (m_file) {
+            m_offset = offset;
+            m_length = length;
+        } else {
+            // No descriptor of its own to be had (the program holds as many
+            // as the system lets it): the bytes are kept in memory instead.
+            // The file is whole; nothing about it is damaged.
+            const qint64 end = file->pos();
+            QByteArray bytes(length, Qt::Uninitialized);
+            if (!file->seek(offset) || file->read(bytes.data(), length) != length || !file->seek(end))
+                return DocStream::require(stream, false);
+            m_bytes = std::move(bytes);
+            m_length = m_bytes.size();
+        }
         m_id = digest.id();
     } else {
         QByteArray bytes;

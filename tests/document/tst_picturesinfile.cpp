@@ -6,6 +6,8 @@
 
 #include "document/CFileOpen.h"
 #include "document/CFileSave.h"
+#include "document/DocStream.h"
+#include "document/FileReadDevice.h"
 #include "document/FigureContainer.h"
 #include "document/Photograph.h"
 #include "document/RenderQueue.h"
@@ -26,7 +28,12 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
+#include <cerrno>
+#include <fcntl.h>
 #include <malloc.h>
+#include <sys/resource.h>
+#include <unistd.h>
+#include <vector>
 
 namespace {
 
@@ -94,6 +101,7 @@ private slots:
     void changedUnderTheLesson_data();
     void changedUnderTheLesson();
     void storedBytesTakeNoMemory();
+    void readWhenNoDescriptorIsLeft();
 
 private:
     TestAppDir *m_app = nullptr;
@@ -263,6 +271,56 @@ void TestPicturesInFile::storedBytesTakeNoMemory()
              qPrintable(QStringLiteral("%1 MiB more after opening %2 MiB of pictures").arg(grown).arg(stored)));
     // And they are all there.
     QCOMPARE(picturesOf(doc).last()->image().size(), QSize(820, 820));
+}
+
+// A picture is read from a lesson whole even when the program may open no
+// more files: its bytes are then kept in memory, and the lesson is not
+// taken for damaged.
+void TestPicturesInFile::readWhenNoDescriptorIsLeft()
+{
+    const QString record = m_dir.filePath(QStringLiteral("record.bin"));
+    {
+        QFile out(record);
+        QVERIFY(out.open(QIODevice::WriteOnly));
+        QDataStream stream(&out);
+        DocStream::prepare(stream);
+        StoredPicture::fromFile(m_files.at(1)).write(&stream);
+        QCOMPARE(stream.status(), QDataStream::Ok);
+    }
+    FileReadDevice device(record);
+    QVERIFY(device.open(QIODevice::ReadOnly));
+    QDataStream in(&device);
+    DocStream::prepare(in);
+
+    const int spare = ::open("/dev/null", O_RDONLY | O_CLOEXEC);
+    QVERIFY(spare >= 0);
+    rlimit saved{};
+    QCOMPARE(getrlimit(RLIMIT_NOFILE, &saved), 0);
+    rlimit low = saved;
+    low.rlim_cur = std::min<rlim_t>(saved.rlim_cur, 512);
+    QCOMPARE(setrlimit(RLIMIT_NOFILE, &low), 0);
+    std::vector<int> held;
+    int fd = -1;
+    while (held.size() < 4096 && (fd = ::fcntl(spare, F_DUPFD_CLOEXEC, 0)) >= 0)
+        held.push_back(fd);
+    const int error = errno;
+
+    StoredPicture picture;
+    const bool read = picture.read(&in, false);
+    const qint64 after = device.pos();
+
+    for (int h : held)
+        ::close(h);
+    ::close(spare);
+    QCOMPARE(setrlimit(RLIMIT_NOFILE, &saved), 0);
+
+    QCOMPARE(fd, -1);
+    QCOMPARE(error, EMFILE);
+    QVERIFY(read);
+    QCOMPARE(in.status(), QDataStream::Ok);
+    QCOMPARE(after, device.size());
+    QVERIFY(!picture.inFile());
+    QCOMPARE(picture.image().convertToFormat(QImage::Format_RGB32), m_images.at(1));
 }
 
 QTEST_MAIN(TestPicturesInFile)
