@@ -192,9 +192,12 @@ void RenderQueue::runAsideAndWait(const std::function<void()> &work)
     // turn the page under the work.
     // Not exec(): once the program is asked to end, exec() returns at once
     // without handling anything, and the work's end would never arrive.
+    ++m_waitingAside;
     while (!ended)
         wait.processEvents(QEventLoop::ExcludeUserInputEvents | QEventLoop::ExcludeSocketNotifiers
                            | QEventLoop::WaitForMoreEvents);
+    if (--m_waitingAside == 0)
+        emit asideWaitEnded();
 }
 
 bool RenderQueue::waitForIdle(int msecs)

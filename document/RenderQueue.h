@@ -76,6 +76,10 @@ public:
     // send, so that nothing changes under the work; on any other thread
     // `work` simply runs there.
     void runAsideAndWait(const std::function<void()> &work);
+    // Whether the board's thread is inside runAsideAndWait: what would end
+    // the program or drop the lesson (closing the main window) waits for
+    // asideWaitEnded, since the work's caller still holds the lesson.
+    bool waitingAside() const { return m_waitingAside > 0; }
 
     // Waits until no job is queued or running; false when `msecs` passed
     // first. For exports, tests and benchmarks.
@@ -93,6 +97,8 @@ public:
 
 signals:
     void ready(const QByteArray &key);
+    // The board's thread came out of its last runAsideAndWait.
+    void asideWaitEnded();
 
 private:
     RenderQueue();
@@ -112,6 +118,7 @@ private:
     QHash<QByteArray, quint64> m_pending; // key -> ticket
     QHash<quintptr, QSet<QByteArray>> m_groups;
     quint64 m_nextTicket = 1;
+    int m_waitingAside = 0; // runAsideAndWait calls the board's thread is in
     int m_inFlight = 0; // jobs handed to the pool and not yet ended
     QWaitCondition m_idle;
     qint64 m_used = 0;

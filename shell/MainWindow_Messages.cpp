@@ -9,6 +9,7 @@
 #include "engine/anmt/CAnmtPlayThread.h"
 #include "document/CAnmtAttri.h"
 #include "document/ExportRun.h"
+#include "document/RenderQueue.h"
 #include "document/FigureContainer.h"
 #include "services/CMessageBox.h"
 #include "services/CMultiLanguage.h"
@@ -266,6 +267,17 @@ void MainWindow::closeEvent(QCloseEvent *event)
         connect(&run, &ExportRun::ended, this, &MainWindow::close,
                 Qt::ConnectionType(Qt::QueuedConnection | Qt::SingleShotConnection | Qt::UniqueConnection));
         run.askToStop();
+        return;
+    }
+    // A picture being read or encoded aside for an insert or a save, with
+    // the board's thread waiting for it (a close from the window manager
+    // still comes through): the window closes, asking as always, once the
+    // insert or the save is whole.
+    RenderQueue &queue = RenderQueue::instance();
+    if (queue.waitingAside()) {
+        event->ignore();
+        connect(&queue, &RenderQueue::asideWaitEnded, this, &MainWindow::close,
+                Qt::ConnectionType(Qt::QueuedConnection | Qt::SingleShotConnection | Qt::UniqueConnection));
         return;
     }
     const int answer = link ? link->toCloseMessageDiglog() : 0;

@@ -5,6 +5,7 @@
 #include "ui_MainWindow.h"
 #include "document/CAnmtAttri.h"
 #include "document/FigureContainer.h"
+#include "document/RenderQueue.h"
 #include "services/CMultiLanguage.h"
 #include "services/TkbNowSystemConfig.h"
 #include "tests/common/FormLanguageCheck.h"
@@ -16,6 +17,7 @@
 #include <QDir>
 #include <QMenu>
 #include <QMenuBar>
+#include <QSemaphore>
 #include <QSplitter>
 #include <QTabBar>
 #include <QTabWidget>
@@ -88,6 +90,7 @@ private slots:
     void minimisedOrHiddenQuery();
     void pointerTests();
     void close_cancelKeepsWindowUnlessForced();
+    void close_waitsForWorkTheBoardWaitsFor();
 
     void layout_startState();
     void layout_tabWidthsAreRemembered();
@@ -476,6 +479,32 @@ void TestMainWindow::close_cancelKeepsWindowUnlessForced()
     QVERIFY(win.w->isForcedClose());
     QCOMPARE(win.log.lines, QStringList({"link:toCloseMessageDiglog", "link:toEndTextEdit", "link:windowMode:0:0",
                                          "link:WebSearch:1"}));
+}
+
+// A close that comes while the board waits for a picture being read or
+// encoded aside (an insert, a save) leaves the lesson alone until that work
+// is whole; then the window asks and closes as always.
+void TestMainWindow::close_waitsForWorkTheBoardWaitsFor()
+{
+    Window win;
+    win.w->setAttribute(Qt::WA_DeleteOnClose, false);
+    win.w->show();
+    win.link.closeAnswer = 0;
+    QSemaphore gate;
+    bool visibleDuring = false;
+    QStringList askedDuring;
+    QTimer::singleShot(0, win.w, [&] {
+        win.w->close();
+        QCoreApplication::processEvents();
+        visibleDuring = win.w->isVisible();
+        askedDuring = win.log.lines;
+        gate.release();
+    });
+    RenderQueue::instance().runAsideAndWait([&gate] { gate.acquire(); });
+    QVERIFY(visibleDuring);
+    QVERIFY(askedDuring.isEmpty());
+    QTRY_VERIFY(!win.w->isVisible());
+    QCOMPARE(win.log.lines.value(0), QStringLiteral("link:toCloseMessageDiglog"));
 }
 
 void TestMainWindow::layout_startState()
