@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
 # Builds the drawing tests (strokes, fills and bands whose rows are shared
 # out over threads, and objects whose pictures are made off the board's
-# thread), the picture, export and insert tests and the editing tests
-# with ThreadSanitizer into ${LUMENTA_TSAN_DIR:-build-tsan} and runs them;
+# thread), the picture, export, insert and save tests and the editing
+# tests with ThreadSanitizer into ${LUMENTA_TSAN_DIR:-build-tsan} and runs them;
 # any report not suppressed in scripts/tsan-suppressions.txt fails the run.
 # Run it inside `unshare -n` like the full suite. Extra arguments go to
 # ctest (a -R of your own narrows the list).
@@ -22,12 +22,14 @@ cmake -S "$root" -B "$build" -DLUMENTA_TEST_TIMEOUT=1800 >/dev/null
 
 # The drawing tests, then those whose work runs off the board's thread:
 # the render queue and the pictures it decodes (stored ones fetched from the
-# open lesson file among them), exports drawn on their own thread, pictures
-# put on the board read aside, and the editing tests, whose objects change
-# while pictures of them may be in the making.
+# open lesson file among them, the libraries' thumbnails and programs'
+# icons), exports drawn on their own thread, pictures put on the board read
+# aside, pictures encoded aside while a lesson is saved, and the editing
+# tests, whose objects change while pictures of them may be in the making.
 tests=(tst_strokeraster tst_freehandpens tst_longsegments tst_pencil tst_elasticline tst_paintbudget
        tst_renderqueue tst_picturereader tst_picturebudget tst_picturesinfile
-       tst_exportaside tst_insertcommands
+       tst_resourcelibraries tst_settingsdialog
+       tst_exportaside tst_insertcommands tst_savedpixels tst_savepictures
        tst_edittools tst_texttool tst_texteditform)
 cmake --build "$build" --parallel "$jobs" --target "${tests[@]}"
 
