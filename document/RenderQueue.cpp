@@ -37,6 +37,11 @@ RenderQueue::RenderQueue()
     // memory a job needs while it works stays small beside the budget.
     m_pool.setMaxThreadCount(qBound(1, QThread::idealThreadCount() - 1, 2));
     m_pool.setExpiryTimeout(5000);
+    // The ends of jobs are told on the queue's thread: the application's,
+    // even when the first to ask for the queue is an export's own thread,
+    // which may be gone before the work it queued ends.
+    if (const QCoreApplication *app = QCoreApplication::instance())
+        moveToThread(app->thread());
     connect(this, &RenderQueue::made, this, [this](const QByteArray &key) { emit ready(key); },
             Qt::QueuedConnection);
     connect(this, &RenderQueue::asideEnded, this, &RenderQueue::tellAsideEnded, Qt::QueuedConnection);

@@ -23,6 +23,19 @@ private:
     }
 
 private slots:
+    void initTestCase()
+    {
+        // The first to ask for the queue is a thread that is gone before the
+        // queue is used (an export's, say): the words that a picture is
+        // ready or that work aside has ended still come, on the program's
+        // thread (the cases below wait for them).
+        std::unique_ptr<QThread> first(QThread::create([] { RenderQueue::instance(); }));
+        first->start();
+        QVERIFY(first->wait(30000));
+        first.reset();
+        QCOMPARE(RenderQueue::instance().thread(), QCoreApplication::instance()->thread());
+    }
+
     void init()
     {
         RenderQueue::instance().waitForIdle();
