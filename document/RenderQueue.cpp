@@ -37,6 +37,14 @@ RenderQueue::RenderQueue()
     // memory a job needs while it works stays small beside the budget.
     m_pool.setMaxThreadCount(qBound(1, QThread::idealThreadCount() - 1, 2));
     m_pool.setExpiryTimeout(5000);
+    // The ends of jobs are told on the queue's thread: the application's,
+    // even when the first to ask for the queue is an export's own thread,
+    // which may be gone before the work it queued ends.
+    if (const QCoreApplication *app = QCoreApplication::instance())
+        moveToThread(app->thread());
+    connect(this, &RenderQueue::made, this, [this](const QByteArray &key) { emit ready(key); },
+            Qt::QueuedConnection);
+    connect(this, &RenderQueue::asideEnded, this, &RenderQueue::tellAsideEnded, Qt::QueuedConnection);
 }
 
 qint64 RenderQueue::bytesOf(const QImage &image)
@@ -62,53 +70,71 @@ bool RenderQueue::contains(const QByteArray &key)
 
 void RenderQueue::request(const QByteArray &key, Job job, quintptr group)
 {
-    quint64 ticket = 0;
     {
         QMutexLocker locker(&m_lock);
         if (m_cache.contains(key) || m_pending.contains(key))
             return;
-        ticket = m_nextTicket++;
+        const quint64 ticket = m_nextTicket++;
         m_pending.insert(key, ticket);
         m_groups[group].insert(key);
         ++m_inFlight;
-    }
-    m_pool.start([this, key, ticket, group, job = std::move(job)] {
-        // However the job ends, the queue hears of it.
-        struct Done
-        {
-            RenderQueue *queue;
-            ~Done()
+        m_waiting.push_back([this, key, ticket, group, job = std::move(job)] {
             {
-                QMutexLocker locker(&queue->m_lock);
-                if (--queue->m_inFlight == 0)
-                    queue->m_idle.wakeAll();
+                // Work for a page the teacher has left is dropped unstarted.
+                QMutexLocker locker(&m_lock);
+                if (m_pending.value(key) != ticket)
+                    return;
             }
-        } done{this};
-        {
-            // Work for a page the teacher has left is dropped unstarted.
-            QMutexLocker locker(&m_lock);
-            if (m_pending.value(key) != ticket)
-                return;
-        }
-        const QImage image = job();
-        bool kept = false;
-        {
-            QMutexLocker locker(&m_lock);
-            if (m_pending.value(key) == ticket) {
-                m_pending.remove(key);
-                auto g = m_groups.find(group);
-                if (g != m_groups.end()) {
-                    g->remove(key);
-                    if (g->isEmpty())
-                        m_groups.erase(g);
+            const QImage image = job();
+            bool kept = false;
+            {
+                QMutexLocker locker(&m_lock);
+                if (m_pending.value(key) == ticket) {
+                    m_pending.remove(key);
+                    auto g = m_groups.find(group);
+                    if (g != m_groups.end()) {
+                        g->remove(key);
+                        if (g->isEmpty())
+                            m_groups.erase(g);
+                    }
+                    keep(key, image);
+                    kept = true;
                 }
-                keep(key, image);
-                kept = true;
             }
+            // Told on the queue's thread, where `ready` is emitted.
+            if (kept)
+                emit made(key, QPrivateSignal());
+        });
+    }
+    m_pool.start([this] { runNext(); });
+}
+
+void RenderQueue::runNext()
+{
+    // However the work ends, the queue hears of it, and only once the work
+    // and its copies are gone: a drain at the end of the program leaves
+    // nothing of a job behind (its copies hold fonts and pictures too).
+    struct Ended
+    {
+        RenderQueue *queue;
+        ~Ended()
+        {
+            QMutexLocker locker(&queue->m_lock);
+            if (--queue->m_inFlight == 0)
+                queue->m_idle.notify_all();
         }
-        if (kept)
-            QMetaObject::invokeMethod(this, [this, key] { emit ready(key); }, Qt::QueuedConnection);
-    });
+    } ended{this};
+    std::function<void()> work;
+    {
+        QMutexLocker locker(&m_lock);
+        // One start of the pool for each piece of work queued: there is one.
+        std::deque<std::function<void()>> &from = m_aside.empty() ? m_waiting : m_aside;
+        if (from.empty())
+            return;
+        work = std::move(from.front());
+        from.pop_front();
+    }
+    work();
 }
 
 void RenderQueue::dropGroup(quintptr group)
@@ -151,26 +177,41 @@ void RenderQueue::runAside(std::function<void()> work, QObject *context, std::fu
     {
         QMutexLocker locker(&m_lock);
         ++m_inFlight;
-    }
-    // Ahead of the pictures queued for a page: the teacher waits for this.
-    m_pool.start(
-        [this, context, work = std::move(work), done = std::move(done)] {
-            struct Done
+        const quint64 ticket = m_nextTicket++;
+        m_asideDone.insert(ticket, Told{context, std::move(done)});
+        m_aside.push_back([this, ticket, work = std::move(work)] {
+            // However the work ends, whoever waits for it hears of it.
+            struct Ended
             {
                 RenderQueue *queue;
-                QObject *context;
-                std::function<void()> done;
-                ~Done()
+                quint64 ticket;
+                ~Ended()
                 {
-                    QMetaObject::invokeMethod(context, done, Qt::QueuedConnection);
-                    QMutexLocker locker(&queue->m_lock);
-                    if (--queue->m_inFlight == 0)
-                        queue->m_idle.wakeAll();
+                    {
+                        // What the work wrote is handed over through the
+                        // lock, which the queue's thread takes before
+                        // telling.
+                        QMutexLocker locker(&queue->m_lock);
+                    }
+                    emit queue->asideEnded(ticket, QPrivateSignal());
                 }
-            } ended{this, context, done};
+            } ended{this, ticket};
             work();
-        },
-        1);
+        });
+    }
+    // Ahead of the pictures queued for a page: the teacher waits for this.
+    m_pool.start([this] { runNext(); }, 1);
+}
+
+void RenderQueue::tellAsideEnded(quint64 ticket)
+{
+    Told told;
+    {
+        QMutexLocker locker(&m_lock);
+        told = m_asideDone.take(ticket);
+    }
+    if (told.context && told.done)
+        QMetaObject::invokeMethod(told.context, told.done, Qt::QueuedConnection);
 }
 
 bool RenderQueue::onBoardThread()
@@ -208,8 +249,12 @@ bool RenderQueue::waitForIdle(int msecs)
     QDeadlineTimer deadline(msecs < 0 ? QDeadlineTimer::Forever : QDeadlineTimer(msecs));
     QMutexLocker locker(&m_lock);
     while (m_inFlight > 0) {
-        if (!m_idle.wait(&m_lock, deadline))
+        if (deadline.isForever()) {
+            m_idle.wait(m_lock);
+        } else if (m_idle.wait_until(m_lock, deadline.deadline<std::chrono::steady_clock>())
+                   == std::cv_status::timeout) {
             return m_inFlight == 0;
+        }
     }
     return true;
 }

@@ -5,10 +5,12 @@
 #include <QImage>
 #include <QMutex>
 #include <QObject>
+#include <QPointer>
 #include <QSet>
 #include <QThreadPool>
-#include <QWaitCondition>
 
+#include <condition_variable>
+#include <deque>
 #include <functional>
 #include <list>
 
@@ -100,11 +102,20 @@ signals:
     // The board's thread came out of its last runAsideAndWait.
     void asideWaitEnded();
 
+    // From a worker to the queue's own thread. The key or ticket travels as
+    // a signal's argument, copied by Qt; what the work made is read there
+    // under m_lock, which the worker gave up after making it. Nothing the
+    // worker built is read on the other side without that lock, so the
+    // hand-over is one ThreadSanitizer sees (Qt's event queue it does not).
+    void made(const QByteArray &key, QPrivateSignal);
+    void asideEnded(quint64 ticket, QPrivateSignal);
+
 private:
     RenderQueue();
     void keep(const QByteArray &key, const QImage &image);
     void evictOverBudget();
-    void finished(const QByteArray &key, quint64 ticket, const QImage &image);
+    void runNext();
+    void tellAsideEnded(quint64 ticket);
 
     struct Entry
     {
@@ -119,8 +130,23 @@ private:
     QHash<quintptr, QSet<QByteArray>> m_groups;
     quint64 m_nextTicket = 1;
     int m_waitingAside = 0; // runAsideAndWait calls the board's thread is in
-    int m_inFlight = 0; // jobs handed to the pool and not yet ended
-    QWaitCondition m_idle;
+    // Work waiting for a worker, handed over under m_lock rather than inside
+    // the pool's own queue: what the board's thread wrote for a job (its
+    // copies) is then seen whole by the worker through the one lock, and by
+    // ThreadSanitizer too, which cannot see inside Qt's pool. Work run aside
+    // goes first.
+    std::deque<std::function<void()>> m_aside;
+    std::deque<std::function<void()>> m_waiting;
+    struct Told
+    {
+        QPointer<QObject> context;
+        std::function<void()> done;
+    };
+    QHash<quint64, Told> m_asideDone; // ticket -> whom to tell, on the queue's thread
+    int m_inFlight = 0; // jobs queued or running, their copies not yet let go
+    // Waits on m_lock itself (not through QWaitCondition, whose release and
+    // retaking of the lock happen inside Qt, out of the sanitizer's sight).
+    std::condition_variable_any m_idle;
     qint64 m_used = 0;
     qint64 m_budget = DefaultBudgetBytes;
     QThreadPool m_pool;

@@ -5,6 +5,21 @@
 
 // Verdicts that do not depend on how loaded the machine is.
 
+// Code built with ThreadSanitizer runs several times slower, every memory
+// access checked: bounds on processor time stretch by this much there. Such
+// a build looks for races, not for speed; the usual build keeps the bounds.
+#if defined(__SANITIZE_THREAD__)
+constexpr qint64 kSanitizedSlowdown = 8;
+#elif defined(__has_feature)
+#if __has_feature(thread_sanitizer)
+constexpr qint64 kSanitizedSlowdown = 8;
+#else
+constexpr qint64 kSanitizedSlowdown = 1;
+#endif
+#else
+constexpr qint64 kSanitizedSlowdown = 1;
+#endif
+
 // How long a test waits for a window to be shown, exposed, moved or raised:
 // on a loaded machine the X server and the program take their time, and a
 // wait ends as soon as its condition holds.

@@ -27,7 +27,7 @@ namespace {
 // What the board's thread may spend painting one hostile page, cheap forms
 // and all: the frame's budget is 30 ms of the build machine, and the room
 // above it is for a loaded two-core machine.
-constexpr qint64 kMostFrameCpuMs = 600;
+constexpr qint64 kMostFrameCpuMs = 600 * kSanitizedSlowdown;
 constexpr qreal kLargestZoom = 8;
 constexpr int kWaitMs = 600000;
 
@@ -540,7 +540,7 @@ void TestPaintBudget::markedTextsOpenWithoutFreezing()
     RenderQueue::instance().dropGroup(quintptr(page) + 1);
     QVERIFY(RenderQueue::instance().waitForIdle(kWaitMs));
     // Room for a loaded two-core machine.
-    QVERIFY2(all < 1500, qPrintable(QStringLiteral("read in %1 ms, board painted in %2 ms, page list in %3 ms")
+    QVERIFY2(all < 1500 * kSanitizedSlowdown, qPrintable(QStringLiteral("read in %1 ms, board painted in %2 ms, page list in %3 ms")
                                          .arg(read)
                                          .arg(board.cpuMs)
                                          .arg(small.cpuMs)));

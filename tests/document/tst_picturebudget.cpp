@@ -265,7 +265,7 @@ void TestPictureBudget::lessonsOfLargePictures()
     paint();
     const qint64 paintMs = threadCpuMs() - cpu;
     QCOMPARE(int(StoredPicture::placeholdersDrawn() - placeholders), count);
-    QVERIFY2(paintMs < 1500, qPrintable(QStringLiteral("%1 ms to paint").arg(paintMs)));
+    QVERIFY2(paintMs < 1500 * kSanitizedSlowdown, qPrintable(QStringLiteral("%1 ms to paint").arg(paintMs)));
     auto centre = [&](int i) {
         return QPoint(int((i % columns + 0.5) * cell.width()), int((i / columns + 0.5) * cell.height()));
     };
@@ -401,8 +401,8 @@ void TestPictureBudget::textsHoldingLargePictures()
     QVERIFY(paint());
     const qint64 boardMs = board.elapsed();
     const qint64 cpuMs = cpu.elapsed();
-    QVERIFY2(boardMs < 2000, qPrintable(QStringLiteral("%1 ms on the board's thread").arg(boardMs)));
-    QVERIFY2(cpuMs < 3000, qPrintable(QStringLiteral("%1 ms to open and paint").arg(cpuMs)));
+    QVERIFY2(boardMs < 2000 * kSanitizedSlowdown, qPrintable(QStringLiteral("%1 ms on the board's thread").arg(boardMs)));
+    QVERIFY2(cpuMs < 3000 * kSanitizedSlowdown, qPrintable(QStringLiteral("%1 ms to open and paint").arg(cpuMs)));
     // Each text drew one cheap form: on the board's thread, a light form of
     // its picture's shape, or, beyond the frame's budget, its frame while a
     // picture of the whole text is made.

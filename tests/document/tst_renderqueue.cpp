@@ -6,6 +6,7 @@
 #include <QtTest>
 
 #include <atomic>
+#include <memory>
 
 // The queue that makes pictures off the board's thread: what it keeps, what
 // it gives back, and that a left page's work is not done.
@@ -22,6 +23,19 @@ private:
     }
 
 private slots:
+    void initTestCase()
+    {
+        // The first to ask for the queue is a thread that is gone before the
+        // queue is used (an export's, say): the words that a picture is
+        // ready or that work aside has ended still come, on the program's
+        // thread (the cases below wait for them).
+        std::unique_ptr<QThread> first(QThread::create([] { RenderQueue::instance(); }));
+        first->start();
+        QVERIFY(first->wait(30000));
+        first.reset();
+        QCOMPARE(RenderQueue::instance().thread(), QCoreApplication::instance()->thread());
+    }
+
     void init()
     {
         RenderQueue::instance().waitForIdle();
@@ -147,6 +161,49 @@ private slots:
         QCOMPARE(runs.loadRelaxed(), 1);
         QVERIFY(q.contains("undecodable"));
         QVERIFY(q.find("undecodable").isNull());
+    }
+
+    // What a job holds (its copies of fonts, texts, pictures) goes before
+    // the queue counts it as ended: after a wait or a drain nothing of it is
+    // left on a worker, for the statics of the end of the program or for a
+    // test's next case. The letting go is made slow so that a queue that
+    // ended the job first would be seen to return early.
+    void aJobsCopiesAreGoneWhenItHasEnded_data()
+    {
+        QTest::addColumn<bool>("aside");
+        QTest::newRow("picture") << false;
+        QTest::newRow("aside") << true;
+    }
+
+    void aJobsCopiesAreGoneWhenItHasEnded()
+    {
+        QFETCH(bool, aside);
+        RenderQueue &q = RenderQueue::instance();
+        std::atomic<bool> gone{false};
+        struct Copy
+        {
+            explicit Copy(std::atomic<bool> *g) : gone(g) {}
+            std::atomic<bool> *gone;
+            ~Copy()
+            {
+                QThread::msleep(200);
+                gone->store(true);
+            }
+        };
+        auto copy = std::make_shared<Copy>(&gone);
+        QObject context;
+        bool told = false;
+        if (aside) {
+            q.runAside([copy] { QThread::msleep(1); }, &context, [&told] { told = true; });
+        } else {
+            q.request(QByteArray("holds-a-copy-") + QByteArray::number(quintptr(&gone)),
+                      [copy] { return filled(2, qRgb(1, 0, 0)); });
+        }
+        copy.reset();
+        QVERIFY(q.waitForIdle(30000));
+        QVERIFY(gone.load());
+        if (aside)
+            QTRY_VERIFY_WITH_TIMEOUT(told, 30000);
     }
 };
 

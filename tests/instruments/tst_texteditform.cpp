@@ -482,7 +482,7 @@ private slots:
             const qsizetype told = notices.size();
             QVERIFY(!editor.loadTextFile(file));
             QCOMPARE(notices.size(), told + 1);
-            QVERIFY2(clock.elapsed() < 2000, qPrintable(QString::number(clock.elapsed())));
+            QVERIFY2(clock.elapsed() < 2000 * kSanitizedSlowdown, qPrintable(QString::number(clock.elapsed())));
         }
         CTextEditForm editor;
         editor.textEdit()->setPlainText(QString(100000, QLatin1Char('x')));
