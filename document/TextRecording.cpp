@@ -255,7 +255,11 @@ static std::unique_ptr<QTextDocument> laidOutAt(std::unique_ptr<QTextDocument> d
 {
     if (!document)
         return nullptr;
-    document->setTextWidth(editorWidth(document.get(), editFrame, recorded));
+    // Setting a width lays the whole text out again, even the width it has:
+    // a text that fits its editor frame is laid out once.
+    const int width = editorWidth(document.get(), editFrame, recorded);
+    if (document->textWidth() != width)
+        document->setTextWidth(width);
     const QSizeF size = document->size();
     // Laid out beyond any page (margins or cells of millions of pixels).
     if (!sane(size.width()) || !sane(size.height()))
