@@ -163,36 +163,93 @@ struct Length
     bool ok = false;
 };
 
+// White space as Qt's style reader's expressions take it: the ASCII blanks.
+bool lengthSpace(QChar c)
+{
+    return c == QLatin1Char(' ') || (c.unicode() >= '\t' && c.unicode() <= '\r');
+}
+
+bool asciiDigit(QChar c)
+{
+    return c.unicode() >= '0' && c.unicode() <= '9';
+}
+
+// A length as Qt's style reader takes one: blanks, a number with its sign,
+// fraction and exponent, blanks, its unit of ASCII letters or a percent
+// sign, blanks. Read by hand: pages hold thousands of them.
 Length readLength(QStringView text)
 {
-    static const QRegularExpression number(
-        QStringLiteral("^\\s*([+-]?(?:\\d+\\.?\\d*|\\.\\d+)(?:[eE][+-]?\\d+)?)\\s*([a-zA-Z%]*)\\s*$"));
     Length l;
     if (text.size() > 64)
         return l;
-    const QRegularExpressionMatch m = number.match(text.toString());
-    if (!m.hasMatch())
+    const qsizetype n = text.size();
+    qsizetype i = 0;
+    while (i < n && lengthSpace(text.at(i)))
+        ++i;
+    const qsizetype numberStart = i;
+    if (i < n && (text.at(i) == QLatin1Char('+') || text.at(i) == QLatin1Char('-')))
+        ++i;
+    const qsizetype integral = i;
+    while (i < n && asciiDigit(text.at(i)))
+        ++i;
+    if (i > integral) {
+        if (i < n && text.at(i) == QLatin1Char('.')) {
+            ++i;
+            while (i < n && asciiDigit(text.at(i)))
+                ++i;
+        }
+    } else {
+        if (i >= n || text.at(i) != QLatin1Char('.'))
+            return l;
+        const qsizetype fraction = ++i;
+        while (i < n && asciiDigit(text.at(i)))
+            ++i;
+        if (i == fraction)
+            return l;
+    }
+    if (i < n && (text.at(i) == QLatin1Char('e') || text.at(i) == QLatin1Char('E'))) {
+        qsizetype j = i + 1;
+        if (j < n && (text.at(j) == QLatin1Char('+') || text.at(j) == QLatin1Char('-')))
+            ++j;
+        const qsizetype digits = j;
+        while (j < n && asciiDigit(text.at(j)))
+            ++j;
+        if (j > digits)
+            i = j;
+    }
+    const QStringView number = text.mid(numberStart, i - numberStart);
+    while (i < n && lengthSpace(text.at(i)))
+        ++i;
+    const qsizetype unitStart = i;
+    while (i < n
+           && ((text.at(i).unicode() >= 'a' && text.at(i).unicode() <= 'z')
+               || (text.at(i).unicode() >= 'A' && text.at(i).unicode() <= 'Z') || text.at(i) == QLatin1Char('%')))
+        ++i;
+    const QStringView unit = text.mid(unitStart, i - unitStart);
+    while (i < n && lengthSpace(text.at(i)))
+        ++i;
+    if (i != n)
         return l;
     bool ok = false;
-    double v = m.captured(1).toDouble(&ok);
+    double v = TextCost::readNumber(number, &ok);
     if (!ok || !std::isfinite(v))
         return l;
-    const QString unit = m.captured(2).toLower();
-    if (unit == QLatin1String("%"))
+    const auto is = [&unit](const char *name) { return unit.compare(QLatin1String(name), Qt::CaseInsensitive) == 0; };
+    if (is("%"))
         l.percent = true;
-    else if (unit == QLatin1String("pt"))
+    else if (is("pt"))
         v = v * 96.0 / 72.0;
-    else if (unit == QLatin1String("em"))
+    else if (is("em"))
         v *= 16.0;
-    else if (unit == QLatin1String("ex"))
+    else if (is("ex"))
         v *= 8.0;
-    else if (unit == QLatin1String("in"))
+    else if (is("in"))
         v *= 96.0;
-    else if (unit == QLatin1String("cm"))
+    else if (is("cm"))
         v *= 96.0 / 2.54;
-    else if (unit == QLatin1String("mm"))
+    else if (is("mm"))
         v *= 96.0 / 25.4;
-    else if (!unit.isEmpty() && unit != QLatin1String("px"))
+    else if (!unit.isEmpty() && !is("px"))
         return l;
     l.value = v;
     l.ok = true;
