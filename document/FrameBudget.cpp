@@ -265,7 +265,7 @@ void Paint::draw(QPainter *painter) const
                 p.end();
                 return image;
             },
-            frame->group());
+            frame->group(), std::max<qint64>(1, bound));
     }
     if (cheap)
         cheap(painter);

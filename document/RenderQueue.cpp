@@ -7,6 +7,8 @@
 #include <QRunnable>
 #include <QThread>
 
+#include <algorithm>
+
 namespace {
 
 // At the end of the program no job may still be running: a job draws with
@@ -60,9 +62,11 @@ bool RenderQueue::contains(const QByteArray &key)
     return m_cache.contains(key);
 }
 
-void RenderQueue::request(const QByteArray &key, Job job, quintptr group)
+void RenderQueue::request(const QByteArray &key, Job job, quintptr group, qint64 cost)
 {
     quint64 ticket = 0;
+    const bool light = cost > 0 && cost <= kLightJob;
+    bool startRunner = false;
     {
         QMutexLocker locker(&m_lock);
         if (m_cache.contains(key) || m_pending.contains(key))
@@ -71,44 +75,97 @@ void RenderQueue::request(const QByteArray &key, Job job, quintptr group)
         m_pending.insert(key, ticket);
         m_groups[group].insert(key);
         ++m_inFlight;
+        if (light) {
+            m_light.push_back(LightJob{key, ticket, group, std::move(job), cost});
+            m_lightBacklog += cost;
+            startRunner = m_lightRunners == 0 || (m_lightRunners == 1 && m_lightBacklog > kLightBacklog);
+            if (startRunner)
+                ++m_lightRunners;
+        } else {
+            ++m_waitingInPool;
+        }
+    }
+    if (light) {
+        if (startRunner)
+            startLightRunner();
+        return;
     }
     m_pool.start([this, key, ticket, group, job = std::move(job)] {
-        // However the job ends, the queue hears of it.
-        struct Done
-        {
-            RenderQueue *queue;
-            ~Done()
-            {
-                QMutexLocker locker(&queue->m_lock);
-                if (--queue->m_inFlight == 0)
-                    queue->m_idle.wakeAll();
-            }
-        } done{this};
-        {
-            // Work for a page the teacher has left is dropped unstarted.
-            QMutexLocker locker(&m_lock);
-            if (m_pending.value(key) != ticket)
-                return;
-        }
-        const QImage image = job();
-        bool kept = false;
         {
             QMutexLocker locker(&m_lock);
-            if (m_pending.value(key) == ticket) {
-                m_pending.remove(key);
-                auto g = m_groups.find(group);
-                if (g != m_groups.end()) {
-                    g->remove(key);
-                    if (g->isEmpty())
-                        m_groups.erase(g);
-                }
-                keep(key, image);
-                kept = true;
-            }
+            --m_waitingInPool;
         }
-        if (kept)
-            QMetaObject::invokeMethod(this, [this, key] { emit ready(key); }, Qt::QueuedConnection);
+        run(key, ticket, group, job);
     });
+}
+
+void RenderQueue::startLightRunner()
+{
+    m_pool.start([this] { runLight(); });
+}
+
+void RenderQueue::runLight()
+{
+    for (;;) {
+        LightJob next;
+        {
+            QMutexLocker locker(&m_lock);
+            // A second runner stops once the backlog is small again.
+            if (m_light.empty() || (m_lightRunners > 1 && m_lightBacklog <= kLightBacklog)) {
+                --m_lightRunners;
+                return;
+            }
+            // Work run aside or a costly picture waits for a worker while
+            // every worker is busy: it goes first, as it would have in the
+            // pool's own order, and this runner queues behind it.
+            if (m_waitingInPool > 0 && m_pool.activeThreadCount() >= m_pool.maxThreadCount())
+                break;
+            next = std::move(m_light.front());
+            m_light.pop_front();
+            m_lightBacklog -= next.cost;
+        }
+        run(next.key, next.ticket, next.group, next.job);
+    }
+    startLightRunner();
+}
+
+void RenderQueue::run(const QByteArray &key, quint64 ticket, quintptr group, const Job &job)
+{
+    // However the job ends, the queue hears of it.
+    struct Done
+    {
+        RenderQueue *queue;
+        ~Done()
+        {
+            QMutexLocker locker(&queue->m_lock);
+            if (--queue->m_inFlight == 0)
+                queue->m_idle.wakeAll();
+        }
+    } done{this};
+    {
+        // Work for a page the teacher has left is dropped unstarted.
+        QMutexLocker locker(&m_lock);
+        if (m_pending.value(key) != ticket)
+            return;
+    }
+    const QImage image = job();
+    bool kept = false;
+    {
+        QMutexLocker locker(&m_lock);
+        if (m_pending.value(key) == ticket) {
+            m_pending.remove(key);
+            auto g = m_groups.find(group);
+            if (g != m_groups.end()) {
+                g->remove(key);
+                if (g->isEmpty())
+                    m_groups.erase(g);
+            }
+            keep(key, image);
+            kept = true;
+        }
+    }
+    if (kept)
+        QMetaObject::invokeMethod(this, [this, key] { emit ready(key); }, Qt::QueuedConnection);
 }
 
 void RenderQueue::dropGroup(quintptr group)
@@ -117,6 +174,7 @@ void RenderQueue::dropGroup(quintptr group)
     const QSet<QByteArray> keys = m_groups.take(group);
     for (const QByteArray &key : keys)
         m_pending.remove(key);
+    forgetDroppedLight();
 }
 
 void RenderQueue::dropAll()
@@ -124,6 +182,23 @@ void RenderQueue::dropAll()
     QMutexLocker locker(&m_lock);
     m_pending.clear();
     m_groups.clear();
+    forgetDroppedLight();
+}
+
+void RenderQueue::forgetDroppedLight()
+{
+    // Light jobs wait here rather than in the pool: those dropped go now,
+    // and no longer count towards the backlog or the work to wait for.
+    const auto dropped = [this](const LightJob &j) { return m_pending.value(j.key) != j.ticket; };
+    for (const LightJob &j : m_light) {
+        if (dropped(j)) {
+            m_lightBacklog -= j.cost;
+            --m_inFlight;
+        }
+    }
+    m_light.erase(std::remove_if(m_light.begin(), m_light.end(), dropped), m_light.end());
+    if (m_inFlight == 0)
+        m_idle.wakeAll();
 }
 
 void RenderQueue::drain()
@@ -151,10 +226,15 @@ void RenderQueue::runAside(std::function<void()> work, QObject *context, std::fu
     {
         QMutexLocker locker(&m_lock);
         ++m_inFlight;
+        ++m_waitingInPool;
     }
     // Ahead of the pictures queued for a page: the teacher waits for this.
     m_pool.start(
         [this, context, work = std::move(work), done = std::move(done)] {
+            {
+                QMutexLocker locker(&m_lock);
+                --m_waitingInPool;
+            }
             struct Done
             {
                 RenderQueue *queue;

@@ -9,6 +9,7 @@
 #include <QThreadPool>
 #include <QWaitCondition>
 
+#include <deque>
 #include <functional>
 #include <list>
 
@@ -46,8 +47,17 @@ public:
 
     // Queues `job` for `key` unless its picture is ready or already on its
     // way. `group` names what the work is for (a page): `dropGroup` takes
-    // back the work of a page the teacher has left.
-    void request(const QByteArray &key, Job job, quintptr group = 0);
+    // back the work of a page the teacher has left. `cost`, when the caller
+    // knows it, is what the job may take at most, in nanoseconds.
+    //
+    // Jobs of at most kLightJob (a small text, a few table cells) run one
+    // after another on one worker: Qt sets up fonts and glyph caches for
+    // each thread that draws text, which costs a worker new to a page's
+    // faces more than many such jobs do. A second worker takes them only
+    // while more than kLightBacklog of them wait.
+    void request(const QByteArray &key, Job job, quintptr group = 0, qint64 cost = 0);
+    static constexpr qint64 kLightJob = 8'000'000;
+    static constexpr qint64 kLightBacklog = 200'000'000;
     void dropGroup(quintptr group);
     // Takes back every job not yet started.
     void dropAll();
@@ -94,7 +104,13 @@ private:
     RenderQueue();
     void keep(const QByteArray &key, const QImage &image);
     void evictOverBudget();
-    void finished(const QByteArray &key, quint64 ticket, const QImage &image);
+    void run(const QByteArray &key, quint64 ticket, quintptr group, const Job &job);
+    // Takes light jobs one after another until none waits, or until other
+    // work waits for a worker (it then queues itself again behind it).
+    void runLight();
+    void startLightRunner();
+    // Called with m_lock held.
+    void forgetDroppedLight();
 
     struct Entry
     {
@@ -108,7 +124,19 @@ private:
     QHash<QByteArray, quint64> m_pending; // key -> ticket
     QHash<quintptr, QSet<QByteArray>> m_groups;
     quint64 m_nextTicket = 1;
-    int m_inFlight = 0; // jobs handed to the pool and not yet ended
+    int m_inFlight = 0; // jobs queued or running and not yet ended
+    struct LightJob
+    {
+        QByteArray key;
+        quint64 ticket;
+        quintptr group;
+        Job job;
+        qint64 cost;
+    };
+    std::deque<LightJob> m_light;
+    qint64 m_lightBacklog = 0; // what the light jobs waiting may take together
+    int m_lightRunners = 0; // runners of light jobs started and not yet ended
+    int m_waitingInPool = 0; // other work handed to the pool and not yet begun
     QWaitCondition m_idle;
     qint64 m_used = 0;
     qint64 m_budget = DefaultBudgetBytes;
