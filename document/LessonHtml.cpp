@@ -20,6 +20,9 @@
 #include <cstring>
 #include <iterator>
 #include <deque>
+#include <string_view>
+#include <unordered_map>
+#include <unordered_set>
 #include <vector>
 
 namespace LessonHtml {
@@ -54,22 +57,27 @@ bool oneOf(const char *name, std::initializer_list<const char *> names)
     return false;
 }
 
+// A set of element names, looked up once per element of every text read.
+using Names = std::unordered_set<std::string_view>;
+
 // Elements whose content is no text of the page: left out whole.
 bool isDroppedWhole(const char *name)
 {
-    return oneOf(name, {"head", "script", "style", "title", "noscript", "template", "iframe", "frame",
-                        "frameset", "object", "embed", "applet", "svg", "math", "link", "base", "meta", "input",
-                        "select", "option", "textarea", "button", "audio", "video", "source", "track", "canvas",
-                        "map", "area", "param", "hr", "col", "colgroup", "xml"});
+    static const Names names = {"head", "script", "style", "title", "noscript", "template", "iframe", "frame",
+                                "frameset", "object", "embed", "applet", "svg", "math", "link", "base", "meta",
+                                "input", "select", "option", "textarea", "button", "audio", "video", "source",
+                                "track", "canvas", "map", "area", "param", "hr", "col", "colgroup", "xml"};
+    return names.count(name) > 0;
 }
 
 // Elements that end the paragraph before them and start their own.
 bool isBlockElement(const char *name)
 {
-    return oneOf(name, {"p", "div", "li", "dt", "dd", "dl", "pre", "blockquote", "h1", "h2", "h3", "h4", "h5",
-                        "h6", "center", "address", "caption", "tr", "td", "th", "thead", "tbody", "tfoot",
-                        "section", "article", "header", "footer", "nav", "main", "aside", "figure",
-                        "figcaption", "form", "fieldset", "body", "html"});
+    static const Names names = {"p", "div", "li", "dt", "dd", "dl", "pre", "blockquote", "h1", "h2", "h3", "h4",
+                                "h5", "h6", "center", "address", "caption", "tr", "td", "th", "thead", "tbody",
+                                "tfoot", "section", "article", "header", "footer", "nav", "main", "aside",
+                                "figure", "figcaption", "form", "fieldset", "body", "html"};
+    return names.count(name) > 0;
 }
 
 // Block elements that make a paragraph even when empty.
@@ -358,6 +366,26 @@ double readPoints(const QString &value)
     return held(Value::FontPoints, points);
 }
 
+// A declaration's name as the reader compares it: lower case. The names the
+// reader knows are made once, not for every declaration of every text.
+QString declarationName(QStringView name)
+{
+    static const std::unordered_map<std::u16string_view, QString> known = [] {
+        std::unordered_map<std::u16string_view, QString> made;
+        for (const char16_t *n :
+             {u"font-family", u"font-size", u"font-weight", u"font-style", u"text-decoration", u"color",
+              u"background", u"background-color", u"letter-spacing", u"word-spacing", u"vertical-align",
+              u"text-align", u"margin", u"margin-top", u"margin-bottom", u"margin-left", u"margin-right",
+              u"text-indent", u"-qt-block-indent", u"-qt-paragraph-type", u"-qt-list-indent", u"white-space",
+              u"list-style", u"list-style-type", u"padding", u"padding-top", u"padding-bottom", u"padding-left",
+              u"padding-right", u"width", u"height", u"border-collapse", u"border-color"})
+            made.emplace(std::u16string_view(n), QString::fromUtf16(n));
+        return made;
+    }();
+    const auto it = known.find(std::u16string_view(name.utf16(), size_t(name.size())));
+    return it != known.end() ? it->second : name.toString().toLower();
+}
+
 // The declarations of a style attribute, in order.
 QList<std::pair<QString, QString>> declarations(const QString &style)
 {
@@ -383,7 +411,7 @@ QList<std::pair<QString, QString>> declarations(const QString &style)
         const qsizetype colon = d.indexOf(QLatin1Char(':'));
         if (colon < 0 || d.size() > 512)
             continue;
-        out.append({d.left(colon).trimmed().toString().toLower(), d.mid(colon + 1).trimmed().toString()});
+        out.append({declarationName(d.left(colon).trimmed()), d.mid(colon + 1).trimmed().toString()});
     }
     return out;
 }
@@ -709,14 +737,22 @@ private:
     {
         // Characters that stand for structure in a text document are no
         // text: a paragraph break is a line break, frame marks go.
-        QString kept;
-        kept.reserve(t.size());
-        for (const QChar c : std::as_const(t)) {
+        const auto structural = [](QChar c) {
             const char16_t u = c.unicode();
-            if (u == QChar::ParagraphSeparator)
-                kept += QChar(QChar::LineSeparator);
-            else if (!(u == 0xfdd0 || u == 0xfdd1 || u == QChar::ObjectReplacementCharacter || u == 0))
-                kept += c;
+            return u == QChar::ParagraphSeparator || u == 0xfdd0 || u == 0xfdd1 || u == QChar::ObjectReplacementCharacter
+                || u == 0;
+        };
+        QString kept;
+        if (std::none_of(t.cbegin(), t.cend(), structural)) {
+            kept = t;
+        } else {
+            kept.reserve(t.size());
+            for (const QChar c : std::as_const(t)) {
+                if (c.unicode() == QChar::ParagraphSeparator)
+                    kept += QChar(QChar::LineSeparator);
+                else if (!structural(c))
+                    kept += c;
+            }
         }
         if (kept.isEmpty())
             return;
@@ -1429,7 +1465,8 @@ Model read(const QString &html)
     // alone. The second is renamed here and joined to the first.
     static const QRegularExpression secondStyle(
         QStringLiteral("(<li style=\"[^\"<>]*\"(?: align=\"[a-z]{1,8}\")?(?: dir='[a-z]{3}')?) style=\""));
-    source.replace(secondStyle, QStringLiteral("\\1 %1=\"").arg(QLatin1String(kSecondStyle)));
+    if (source.contains(QLatin1String("<li style=\"")))
+        source.replace(secondStyle, QStringLiteral("\\1 %1=\"").arg(QLatin1String(kSecondStyle)));
     const QByteArray bytes = source.toUtf8();
     ParseState state;
     htmlDocPtr doc = parseGuarded(bytes, state);

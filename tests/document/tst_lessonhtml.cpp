@@ -362,6 +362,7 @@ private slots:
     void numbersReadAsQtReadsThem();
     void lengthsReadAsQtsStyleReaderTakesThem_data();
     void lengthsReadAsQtsStyleReaderTakesThem();
+    void styleNamesReadInAnyCase();
     void readerRefusesWhatPasteCuts();
     void emptyAndPlainText();
 };
@@ -660,6 +661,28 @@ void TestLessonHtml::lengthsReadAsQtsStyleReaderTakesThem()
         &doc, QStringLiteral("<p style=\"margin-left:%1\">a</p>").arg(length.toHtmlEscaped()),
         LessonHtml::Overflow::Refuse));
     QCOMPARE(doc.begin().blockFormat().leftMargin(), pixels);
+}
+
+void TestLessonHtml::styleNamesReadInAnyCase()
+{
+    LessonTextDocument doc;
+    QVERIFY(LessonHtml::buildDocument(
+        &doc,
+        QStringLiteral("<p style=\"MARGIN-LEFT:15px; Text-Align:right; x-unknown:1\">"
+                       "<span style=\" Font-Size :20pt;COLOR:#ff0000; font-WEIGHT:700\">a</span>"
+                       "<span style=\"font-size:10pt; color:#0000ff\">b</span></p>"),
+        LessonHtml::Overflow::Refuse));
+    const QTextBlockFormat b = doc.begin().blockFormat();
+    QCOMPARE(b.leftMargin(), 15.0);
+    QCOMPARE(b.alignment(), Qt::AlignRight | Qt::AlignAbsolute);
+    QTextCursor c(&doc);
+    c.setPosition(1);
+    QCOMPARE(c.charFormat().fontPointSize(), 20.0);
+    QCOMPARE(c.charFormat().foreground().color(), QColor(255, 0, 0));
+    QCOMPARE(c.charFormat().fontWeight(), int(QFont::Bold));
+    c.setPosition(2);
+    QCOMPARE(c.charFormat().fontPointSize(), 10.0);
+    QCOMPARE(c.charFormat().foreground().color(), QColor(0, 0, 255));
 }
 
 void TestLessonHtml::readerRefusesWhatPasteCuts()
