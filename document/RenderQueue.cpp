@@ -315,6 +315,11 @@ void RenderQueue::evictOverBudget()
     }
 }
 
+int RenderQueue::workers() const
+{
+    return m_pool.maxThreadCount();
+}
+
 qint64 RenderQueue::budgetBytes() const
 {
     QMutexLocker locker(&m_lock);

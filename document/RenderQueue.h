@@ -53,11 +53,12 @@ public:
     // Jobs of at most kLightJob (a small text, a few table cells) run one
     // after another on one worker: Qt sets up fonts and glyph caches for
     // each thread that draws text, which costs a worker new to a page's
-    // faces more than many such jobs do. A second worker takes them only
-    // while more than kLightBacklog of them wait.
+    // faces more than many such jobs do. A page whose light jobs come to a
+    // quarter of a second fills in from one worker; past that a second one
+    // takes them too, while more than kLightBacklog of them wait.
     void request(const QByteArray &key, Job job, quintptr group = 0, qint64 cost = 0);
     static constexpr qint64 kLightJob = 8'000'000;
-    static constexpr qint64 kLightBacklog = 200'000'000;
+    static constexpr qint64 kLightBacklog = 250'000'000;
     void dropGroup(quintptr group);
     // Takes back every job not yet started.
     void dropAll();
@@ -86,6 +87,9 @@ public:
     // Waits until no job is queued or running; false when `msecs` passed
     // first. For exports, tests and benchmarks.
     bool waitForIdle(int msecs = -1);
+
+    // Workers the queue runs jobs on at most.
+    int workers() const;
 
     qint64 budgetBytes() const;
     void setBudgetBytes(qint64 bytes);

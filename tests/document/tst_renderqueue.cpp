@@ -175,9 +175,9 @@ private slots:
         QFETCH(int, jobs);
         QFETCH(qint64, cost);
         QFETCH(bool, shared);
-        if (shared && QThread::idealThreadCount() < 3)
-            QSKIP("the queue has one worker on this machine");
         RenderQueue &q = RenderQueue::instance();
+        // A machine of one or two cores gives the queue one worker.
+        shared = shared && q.workers() > 1;
         QMutex lock;
         QSet<QThread *> threads;
         int running = 0;
@@ -203,16 +203,16 @@ private slots:
 
     void workRunAsideGoesAheadOfLightJobs()
     {
-        if (QThread::idealThreadCount() < 3)
-            QSKIP("the queue has one worker on this machine");
         RenderQueue &q = RenderQueue::instance();
-        // One worker held, the other busy with a row of light jobs.
+        // Every worker but one held, that one busy with a row of light jobs.
         std::atomic<bool> release{false};
         QObject context;
-        q.runAside([&] {
-            while (!release.load())
-                QThread::msleep(1);
-        }, &context, [] {});
+        for (int i = 1; i < q.workers(); ++i) {
+            q.runAside([&] {
+                while (!release.load())
+                    QThread::msleep(1);
+            }, &context, [] {});
+        }
         // Released however the test ends.
         const std::unique_ptr<std::atomic<bool>, void (*)(std::atomic<bool> *)> releasing(
             &release, [](std::atomic<bool> *r) {
