@@ -118,19 +118,50 @@ void drawFrame(QPainter *painter, const QRectF &rect)
     QRectF shown = rect.normalized();
     const QPaintDevice *device = painter->device();
     bool invertible = false;
-    const QTransform fromDevice = painter->combinedTransform().inverted(&invertible);
-    if (device && device->devType() != QInternal::Picture && invertible
-        && painter->combinedTransform().type() != QTransform::TxProject) {
+    const QTransform toDevice = painter->combinedTransform();
+    const QTransform fromDevice = toDevice.inverted(&invertible);
+    const bool onPixels = device && device->devType() != QInternal::Picture && invertible
+        && toDevice.type() != QTransform::TxProject;
+    if (onPixels) {
         // A device pixel in from its edges, so that the line is on it.
         shown &= fromDevice.mapRect(QRectF(1, 1, device->width() - 2, device->height() - 2));
         if (shown.isEmpty())
             return;
     }
+    const QColor colour(128, 128, 128, 160);
     painter->save();
     painter->setRenderHint(QPainter::Antialiasing, false);
-    painter->setPen(QPen(QColor(128, 128, 128, 160), 0, Qt::DotLine));
-    painter->setBrush(Qt::NoBrush);
-    painter->drawRect(shown);
+    if (onPixels && toDevice.type() <= QTransform::TxScale) {
+        // Upright on the device: its four sides filled with a pattern of
+        // one pixel in three. Qt's dotted line costs some hundred
+        // instructions a pixel, and a page of texts waiting for their
+        // pictures draws hundreds of these frames.
+        static const QBrush dots = [] {
+            QImage tile(3, 3, QImage::Format_ARGB32_Premultiplied);
+            tile.fill(Qt::transparent);
+            for (int i = 0; i < 3; ++i)
+                tile.setPixel(i, (3 - i) % 3, qPremultiply(QColor(128, 128, 128, 160).rgba()));
+            return QBrush(tile);
+        }();
+        const QRectF onDevice = toDevice.mapRect(shown);
+        const int left = qRound(onDevice.left()), top = qRound(onDevice.top());
+        const int right = std::max(left, qRound(onDevice.right())), bottom = std::max(top, qRound(onDevice.bottom()));
+        painter->resetTransform();
+        painter->setBrushOrigin(0, 0);
+        painter->fillRect(QRect(QPoint(left, top), QPoint(right, top)), dots);
+        if (bottom > top) {
+            painter->fillRect(QRect(QPoint(left, bottom), QPoint(right, bottom)), dots);
+            if (bottom > top + 1) {
+                painter->fillRect(QRect(QPoint(left, top + 1), QPoint(left, bottom - 1)), dots);
+                if (right > left)
+                    painter->fillRect(QRect(QPoint(right, top + 1), QPoint(right, bottom - 1)), dots);
+            }
+        }
+    } else {
+        painter->setPen(QPen(colour, 0, Qt::DotLine));
+        painter->setBrush(Qt::NoBrush);
+        painter->drawRect(shown);
+    }
     painter->restore();
 }
 
@@ -257,7 +288,7 @@ void Paint::draw(QPainter *painter) const
                 p.end();
                 return image;
             },
-            frame->group());
+            frame->group(), std::max<qint64>(1, bound));
     }
     if (cheap)
         cheap(painter);

@@ -20,6 +20,9 @@
 #include <cstring>
 #include <iterator>
 #include <deque>
+#include <string_view>
+#include <unordered_map>
+#include <unordered_set>
 #include <vector>
 
 namespace LessonHtml {
@@ -54,22 +57,27 @@ bool oneOf(const char *name, std::initializer_list<const char *> names)
     return false;
 }
 
+// A set of element names, looked up once per element of every text read.
+using Names = std::unordered_set<std::string_view>;
+
 // Elements whose content is no text of the page: left out whole.
 bool isDroppedWhole(const char *name)
 {
-    return oneOf(name, {"head", "script", "style", "title", "noscript", "template", "iframe", "frame",
-                        "frameset", "object", "embed", "applet", "svg", "math", "link", "base", "meta", "input",
-                        "select", "option", "textarea", "button", "audio", "video", "source", "track", "canvas",
-                        "map", "area", "param", "hr", "col", "colgroup", "xml"});
+    static const Names names = {"head", "script", "style", "title", "noscript", "template", "iframe", "frame",
+                                "frameset", "object", "embed", "applet", "svg", "math", "link", "base", "meta",
+                                "input", "select", "option", "textarea", "button", "audio", "video", "source",
+                                "track", "canvas", "map", "area", "param", "hr", "col", "colgroup", "xml"};
+    return names.count(name) > 0;
 }
 
 // Elements that end the paragraph before them and start their own.
 bool isBlockElement(const char *name)
 {
-    return oneOf(name, {"p", "div", "li", "dt", "dd", "dl", "pre", "blockquote", "h1", "h2", "h3", "h4", "h5",
-                        "h6", "center", "address", "caption", "tr", "td", "th", "thead", "tbody", "tfoot",
-                        "section", "article", "header", "footer", "nav", "main", "aside", "figure",
-                        "figcaption", "form", "fieldset", "body", "html"});
+    static const Names names = {"p", "div", "li", "dt", "dd", "dl", "pre", "blockquote", "h1", "h2", "h3", "h4",
+                                "h5", "h6", "center", "address", "caption", "tr", "td", "th", "thead", "tbody",
+                                "tfoot", "section", "article", "header", "footer", "nav", "main", "aside",
+                                "figure", "figcaption", "form", "fieldset", "body", "html"};
+    return names.count(name) > 0;
 }
 
 // Block elements that make a paragraph even when empty.
@@ -163,36 +171,93 @@ struct Length
     bool ok = false;
 };
 
+// White space as Qt's style reader's expressions take it: the ASCII blanks.
+bool lengthSpace(QChar c)
+{
+    return c == QLatin1Char(' ') || (c.unicode() >= '\t' && c.unicode() <= '\r');
+}
+
+bool asciiDigit(QChar c)
+{
+    return c.unicode() >= '0' && c.unicode() <= '9';
+}
+
+// A length as Qt's style reader takes one: blanks, a number with its sign,
+// fraction and exponent, blanks, its unit of ASCII letters or a percent
+// sign, blanks. Read by hand: pages hold thousands of them.
 Length readLength(QStringView text)
 {
-    static const QRegularExpression number(
-        QStringLiteral("^\\s*([+-]?(?:\\d+\\.?\\d*|\\.\\d+)(?:[eE][+-]?\\d+)?)\\s*([a-zA-Z%]*)\\s*$"));
     Length l;
     if (text.size() > 64)
         return l;
-    const QRegularExpressionMatch m = number.match(text.toString());
-    if (!m.hasMatch())
+    const qsizetype n = text.size();
+    qsizetype i = 0;
+    while (i < n && lengthSpace(text.at(i)))
+        ++i;
+    const qsizetype numberStart = i;
+    if (i < n && (text.at(i) == QLatin1Char('+') || text.at(i) == QLatin1Char('-')))
+        ++i;
+    const qsizetype integral = i;
+    while (i < n && asciiDigit(text.at(i)))
+        ++i;
+    if (i > integral) {
+        if (i < n && text.at(i) == QLatin1Char('.')) {
+            ++i;
+            while (i < n && asciiDigit(text.at(i)))
+                ++i;
+        }
+    } else {
+        if (i >= n || text.at(i) != QLatin1Char('.'))
+            return l;
+        const qsizetype fraction = ++i;
+        while (i < n && asciiDigit(text.at(i)))
+            ++i;
+        if (i == fraction)
+            return l;
+    }
+    if (i < n && (text.at(i) == QLatin1Char('e') || text.at(i) == QLatin1Char('E'))) {
+        qsizetype j = i + 1;
+        if (j < n && (text.at(j) == QLatin1Char('+') || text.at(j) == QLatin1Char('-')))
+            ++j;
+        const qsizetype digits = j;
+        while (j < n && asciiDigit(text.at(j)))
+            ++j;
+        if (j > digits)
+            i = j;
+    }
+    const QStringView number = text.mid(numberStart, i - numberStart);
+    while (i < n && lengthSpace(text.at(i)))
+        ++i;
+    const qsizetype unitStart = i;
+    while (i < n
+           && ((text.at(i).unicode() >= 'a' && text.at(i).unicode() <= 'z')
+               || (text.at(i).unicode() >= 'A' && text.at(i).unicode() <= 'Z') || text.at(i) == QLatin1Char('%')))
+        ++i;
+    const QStringView unit = text.mid(unitStart, i - unitStart);
+    while (i < n && lengthSpace(text.at(i)))
+        ++i;
+    if (i != n)
         return l;
     bool ok = false;
-    double v = m.captured(1).toDouble(&ok);
+    double v = TextCost::readNumber(number, &ok);
     if (!ok || !std::isfinite(v))
         return l;
-    const QString unit = m.captured(2).toLower();
-    if (unit == QLatin1String("%"))
+    const auto is = [&unit](const char *name) { return unit.compare(QLatin1String(name), Qt::CaseInsensitive) == 0; };
+    if (is("%"))
         l.percent = true;
-    else if (unit == QLatin1String("pt"))
+    else if (is("pt"))
         v = v * 96.0 / 72.0;
-    else if (unit == QLatin1String("em"))
+    else if (is("em"))
         v *= 16.0;
-    else if (unit == QLatin1String("ex"))
+    else if (is("ex"))
         v *= 8.0;
-    else if (unit == QLatin1String("in"))
+    else if (is("in"))
         v *= 96.0;
-    else if (unit == QLatin1String("cm"))
+    else if (is("cm"))
         v *= 96.0 / 2.54;
-    else if (unit == QLatin1String("mm"))
+    else if (is("mm"))
         v *= 96.0 / 25.4;
-    else if (!unit.isEmpty() && unit != QLatin1String("px"))
+    else if (!unit.isEmpty() && !is("px"))
         return l;
     l.value = v;
     l.ok = true;
@@ -301,6 +366,26 @@ double readPoints(const QString &value)
     return held(Value::FontPoints, points);
 }
 
+// A declaration's name as the reader compares it: lower case. The names the
+// reader knows are made once, not for every declaration of every text.
+QString declarationName(QStringView name)
+{
+    static const std::unordered_map<std::u16string_view, QString> known = [] {
+        std::unordered_map<std::u16string_view, QString> made;
+        for (const char16_t *n :
+             {u"font-family", u"font-size", u"font-weight", u"font-style", u"text-decoration", u"color",
+              u"background", u"background-color", u"letter-spacing", u"word-spacing", u"vertical-align",
+              u"text-align", u"margin", u"margin-top", u"margin-bottom", u"margin-left", u"margin-right",
+              u"text-indent", u"-qt-block-indent", u"-qt-paragraph-type", u"-qt-list-indent", u"white-space",
+              u"list-style", u"list-style-type", u"padding", u"padding-top", u"padding-bottom", u"padding-left",
+              u"padding-right", u"width", u"height", u"border-collapse", u"border-color"})
+            made.emplace(std::u16string_view(n), QString::fromUtf16(n));
+        return made;
+    }();
+    const auto it = known.find(std::u16string_view(name.utf16(), size_t(name.size())));
+    return it != known.end() ? it->second : name.toString().toLower();
+}
+
 // The declarations of a style attribute, in order.
 QList<std::pair<QString, QString>> declarations(const QString &style)
 {
@@ -326,7 +411,7 @@ QList<std::pair<QString, QString>> declarations(const QString &style)
         const qsizetype colon = d.indexOf(QLatin1Char(':'));
         if (colon < 0 || d.size() > 512)
             continue;
-        out.append({d.left(colon).trimmed().toString().toLower(), d.mid(colon + 1).trimmed().toString()});
+        out.append({declarationName(d.left(colon).trimmed()), d.mid(colon + 1).trimmed().toString()});
     }
     return out;
 }
@@ -652,14 +737,22 @@ private:
     {
         // Characters that stand for structure in a text document are no
         // text: a paragraph break is a line break, frame marks go.
-        QString kept;
-        kept.reserve(t.size());
-        for (const QChar c : std::as_const(t)) {
+        const auto structural = [](QChar c) {
             const char16_t u = c.unicode();
-            if (u == QChar::ParagraphSeparator)
-                kept += QChar(QChar::LineSeparator);
-            else if (!(u == 0xfdd0 || u == 0xfdd1 || u == QChar::ObjectReplacementCharacter || u == 0))
-                kept += c;
+            return u == QChar::ParagraphSeparator || u == 0xfdd0 || u == 0xfdd1 || u == QChar::ObjectReplacementCharacter
+                || u == 0;
+        };
+        QString kept;
+        if (std::none_of(t.cbegin(), t.cend(), structural)) {
+            kept = t;
+        } else {
+            kept.reserve(t.size());
+            for (const QChar c : std::as_const(t)) {
+                if (c.unicode() == QChar::ParagraphSeparator)
+                    kept += QChar(QChar::LineSeparator);
+                else if (!structural(c))
+                    kept += c;
+            }
         }
         if (kept.isEmpty())
             return;
@@ -1372,7 +1465,8 @@ Model read(const QString &html)
     // alone. The second is renamed here and joined to the first.
     static const QRegularExpression secondStyle(
         QStringLiteral("(<li style=\"[^\"<>]*\"(?: align=\"[a-z]{1,8}\")?(?: dir='[a-z]{3}')?) style=\""));
-    source.replace(secondStyle, QStringLiteral("\\1 %1=\"").arg(QLatin1String(kSecondStyle)));
+    if (source.contains(QLatin1String("<li style=\"")))
+        source.replace(secondStyle, QStringLiteral("\\1 %1=\"").arg(QLatin1String(kSecondStyle)));
     const QByteArray bytes = source.toUtf8();
     ParseState state;
     htmlDocPtr doc = parseGuarded(bytes, state);

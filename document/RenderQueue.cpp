@@ -7,6 +7,8 @@
 #include <QRunnable>
 #include <QThread>
 
+#include <algorithm>
+
 namespace {
 
 // At the end of the program no job may still be running: a job draws with
@@ -68,8 +70,10 @@ bool RenderQueue::contains(const QByteArray &key)
     return m_cache.contains(key);
 }
 
-void RenderQueue::request(const QByteArray &key, Job job, quintptr group)
+void RenderQueue::request(const QByteArray &key, Job job, quintptr group, qint64 cost)
 {
+    const bool light = cost > 0 && cost <= kLightJob;
+    bool startRunner = false;
     {
         QMutexLocker locker(&m_lock);
         if (m_cache.contains(key) || m_pending.contains(key))
@@ -78,35 +82,29 @@ void RenderQueue::request(const QByteArray &key, Job job, quintptr group)
         m_pending.insert(key, ticket);
         m_groups[group].insert(key);
         ++m_inFlight;
-        m_waiting.push_back([this, key, ticket, group, job = std::move(job)] {
-            {
-                // Work for a page the teacher has left is dropped unstarted.
-                QMutexLocker locker(&m_lock);
-                if (m_pending.value(key) != ticket)
-                    return;
-            }
-            const QImage image = job();
-            bool kept = false;
-            {
-                QMutexLocker locker(&m_lock);
-                if (m_pending.value(key) == ticket) {
-                    m_pending.remove(key);
-                    auto g = m_groups.find(group);
-                    if (g != m_groups.end()) {
-                        g->remove(key);
-                        if (g->isEmpty())
-                            m_groups.erase(g);
-                    }
-                    keep(key, image);
-                    kept = true;
-                }
-            }
-            // Told on the queue's thread, where `ready` is emitted.
-            if (kept)
-                emit made(key, QPrivateSignal());
-        });
+        if (light) {
+            m_light.push_back(LightJob{key, ticket, group, std::move(job), cost});
+            m_lightBacklog += cost;
+            startRunner = m_lightRunners == 0 || (m_lightRunners == 1 && m_lightBacklog > kLightBacklog);
+            if (startRunner)
+                ++m_lightRunners;
+        } else {
+            m_waiting.push_back([this, key, ticket, group, job = std::move(job)] { run(key, ticket, group, job); });
+        }
+    }
+    if (light) {
+        if (startRunner)
+            startLightRunner();
+        return;
     }
     m_pool.start([this] { runNext(); });
+}
+
+void RenderQueue::ended()
+{
+    QMutexLocker locker(&m_lock);
+    if (--m_inFlight == 0)
+        m_idle.notify_all();
 }
 
 void RenderQueue::runNext()
@@ -117,13 +115,8 @@ void RenderQueue::runNext()
     struct Ended
     {
         RenderQueue *queue;
-        ~Ended()
-        {
-            QMutexLocker locker(&queue->m_lock);
-            if (--queue->m_inFlight == 0)
-                queue->m_idle.notify_all();
-        }
-    } ended{this};
+        ~Ended() { queue->ended(); }
+    } end{this};
     std::function<void()> work;
     {
         QMutexLocker locker(&m_lock);
@@ -137,12 +130,77 @@ void RenderQueue::runNext()
     work();
 }
 
+void RenderQueue::startLightRunner()
+{
+    m_pool.start([this] { runLight(); });
+}
+
+void RenderQueue::runLight()
+{
+    for (;;) {
+        {
+            LightJob next;
+            {
+                QMutexLocker locker(&m_lock);
+                // A second runner stops once the backlog is small again.
+                if (m_light.empty() || (m_lightRunners > 1 && m_lightBacklog <= kLightBacklog)) {
+                    --m_lightRunners;
+                    return;
+                }
+                // Work run aside or a costly picture waits for a worker while
+                // every worker is busy: it goes first, as it would have in the
+                // pool's own order, and this runner queues behind it.
+                if ((!m_aside.empty() || !m_waiting.empty())
+                    && m_pool.activeThreadCount() >= m_pool.maxThreadCount())
+                    break;
+                next = std::move(m_light.front());
+                m_light.pop_front();
+                m_lightBacklog -= next.cost;
+            }
+            run(next.key, next.ticket, next.group, next.job);
+        }
+        // Counted as ended once its copies are gone, as in runNext.
+        ended();
+    }
+    startLightRunner();
+}
+
+void RenderQueue::run(const QByteArray &key, quint64 ticket, quintptr group, const Job &job)
+{
+    {
+        // Work for a page the teacher has left is dropped unstarted.
+        QMutexLocker locker(&m_lock);
+        if (m_pending.value(key) != ticket)
+            return;
+    }
+    const QImage image = job();
+    bool kept = false;
+    {
+        QMutexLocker locker(&m_lock);
+        if (m_pending.value(key) == ticket) {
+            m_pending.remove(key);
+            auto g = m_groups.find(group);
+            if (g != m_groups.end()) {
+                g->remove(key);
+                if (g->isEmpty())
+                    m_groups.erase(g);
+            }
+            keep(key, image);
+            kept = true;
+        }
+    }
+    // Told on the queue's thread, where `ready` is emitted.
+    if (kept)
+        emit made(key, QPrivateSignal());
+}
+
 void RenderQueue::dropGroup(quintptr group)
 {
     QMutexLocker locker(&m_lock);
     const QSet<QByteArray> keys = m_groups.take(group);
     for (const QByteArray &key : keys)
         m_pending.remove(key);
+    forgetDroppedLight();
 }
 
 void RenderQueue::dropAll()
@@ -150,6 +208,23 @@ void RenderQueue::dropAll()
     QMutexLocker locker(&m_lock);
     m_pending.clear();
     m_groups.clear();
+    forgetDroppedLight();
+}
+
+void RenderQueue::forgetDroppedLight()
+{
+    // Light jobs wait here rather than in the pool: those dropped go now,
+    // and no longer count towards the backlog or the work to wait for.
+    const auto dropped = [this](const LightJob &j) { return m_pending.value(j.key) != j.ticket; };
+    for (const LightJob &j : m_light) {
+        if (dropped(j)) {
+            m_lightBacklog -= j.cost;
+            --m_inFlight;
+        }
+    }
+    m_light.erase(std::remove_if(m_light.begin(), m_light.end(), dropped), m_light.end());
+    if (m_inFlight == 0)
+        m_idle.notify_all();
 }
 
 void RenderQueue::drain()
@@ -319,4 +394,9 @@ void RenderQueue::clear()
     m_cache.clear();
     m_uses.clear();
     m_used = 0;
+}
+
+int RenderQueue::workers() const
+{
+    return m_pool.maxThreadCount();
 }

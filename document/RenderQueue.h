@@ -52,8 +52,18 @@ public:
 
     // Queues `job` for `key` unless its picture is ready or already on its
     // way. `group` names what the work is for (a page): `dropGroup` takes
-    // back the work of a page the teacher has left.
-    void request(const QByteArray &key, Job job, quintptr group = 0);
+    // back the work of a page the teacher has left. `cost`, when the caller
+    // knows it, is what the job may take at most, in nanoseconds.
+    //
+    // Jobs of at most kLightJob (a small text, a few table cells) run one
+    // after another on one worker: Qt sets up fonts and glyph caches for
+    // each thread that draws text, which costs a worker new to a page's
+    // faces more than many such jobs do. A page whose light jobs come to a
+    // quarter of a second fills in from one worker; past that a second one
+    // takes them too, while more than kLightBacklog of them wait.
+    void request(const QByteArray &key, Job job, quintptr group = 0, qint64 cost = 0);
+    static constexpr qint64 kLightJob = 8'000'000;
+    static constexpr qint64 kLightBacklog = 250'000'000;
     void dropGroup(quintptr group);
     // Takes back every job not yet started.
     void dropAll();
@@ -87,6 +97,9 @@ public:
     // first. For exports, tests and benchmarks.
     bool waitForIdle(int msecs = -1);
 
+    // Workers the queue runs jobs on at most.
+    int workers() const;
+
     qint64 budgetBytes() const;
     void setBudgetBytes(qint64 bytes);
     qint64 usedBytes() const;
@@ -115,6 +128,15 @@ private:
     void keep(const QByteArray &key, const QImage &image);
     void evictOverBudget();
     void runNext();
+    void run(const QByteArray &key, quint64 ticket, quintptr group, const Job &job);
+    // Takes light jobs one after another until none waits, or until other
+    // work waits for a worker (it then queues itself again behind it).
+    void runLight();
+    void startLightRunner();
+    // A job has ended and its copies are gone.
+    void ended();
+    // Called with m_lock held.
+    void forgetDroppedLight();
     void tellAsideEnded(quint64 ticket);
 
     struct Entry
@@ -144,6 +166,17 @@ private:
     };
     QHash<quint64, Told> m_asideDone; // ticket -> whom to tell, on the queue's thread
     int m_inFlight = 0; // jobs queued or running, their copies not yet let go
+    struct LightJob
+    {
+        QByteArray key;
+        quint64 ticket = 0;
+        quintptr group = 0;
+        Job job;
+        qint64 cost = 0;
+    };
+    std::deque<LightJob> m_light;
+    qint64 m_lightBacklog = 0; // what the light jobs waiting may take together
+    int m_lightRunners = 0; // runners of light jobs started and not yet ended
     // Waits on m_lock itself (not through QWaitCondition, whose release and
     // retaking of the lock happen inside Qt, out of the sanitizer's sight).
     std::condition_variable_any m_idle;

@@ -147,7 +147,7 @@ void StringText::toDraw(QPainter *painter, QBrush *)
         };
         // Built afresh from copies: the figure may change meanwhile.
         paint.fromCopies = [model = model(), frame = FEditFrame, size](QPainter *p) {
-            if (const auto text = TextRecording::layOut(*model, frame, size))
+            if (const auto text = TextRecording::layOut(*model, frame, size, TextRecording::Use::DrawnOnce))
                 TextRecording::drawInFrame(p, text.get(), size);
         };
         paint.cheap = [size](QPainter *p) { FrameBudget::drawFrame(p, QRectF(QPointF(0, 0), size)); };

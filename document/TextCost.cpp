@@ -9,6 +9,7 @@
 #include <QTextTable>
 
 #include <algorithm>
+#include <charconv>
 #include <cmath>
 
 namespace TextCost {
@@ -378,6 +379,27 @@ void countText(QStringView text, Contents *c, int *direction)
     }
 }
 
+// Where "font-size" starts in `tag` from `from` on, in any case of its
+// ASCII letters (the only spelling the style reader takes), or -1.
+qsizetype findFontSize(QStringView tag, qsizetype from)
+{
+    static constexpr char16_t kName[] = u"font-size";
+    constexpr qsizetype kLength = 9;
+    for (qsizetype at = from; at + kLength <= tag.size(); ++at) {
+        qsizetype i = 0;
+        for (; i < kLength; ++i) {
+            char16_t ch = tag.at(at + i).unicode();
+            if (ch >= u'A' && ch <= u'Z')
+                ch += u'a' - u'A';
+            if (ch != kName[i])
+                break;
+        }
+        if (i == kLength)
+            return at;
+    }
+    return -1;
+}
+
 // The font sizes a tag's style names, largest first kept.
 void countTag(QStringView tag, Contents *c)
 {
@@ -386,7 +408,7 @@ void countTag(QStringView tag, Contents *c)
         c->objectSource += tag.size();
     }
     qsizetype at = 0;
-    while ((at = tag.indexOf(u"font-size", at, Qt::CaseInsensitive)) >= 0) {
+    while ((at = findFontSize(tag, at)) >= 0) {
         at += 9;
         while (at < tag.size() && (tag.at(at) == u':' || tag.at(at).isSpace()))
             ++at;
@@ -394,7 +416,7 @@ void countTag(QStringView tag, Contents *c)
         while (end < tag.size() && (tag.at(end).isDigit() || tag.at(end) == u'.'))
             ++end;
         bool ok = false;
-        double size = tag.mid(at, end - at).toDouble(&ok);
+        double size = readNumber(tag.mid(at, end - at), &ok);
         if (!ok || !std::isfinite(size))
             continue;
         if (tag.mid(end, 2).compare(u"px", Qt::CaseInsensitive) != 0)
@@ -405,6 +427,28 @@ void countTag(QStringView tag, Contents *c)
 }
 
 } // namespace
+
+double readNumber(QStringView text, bool *ok)
+{
+    // Without sign or exponent both round correctly and neither overflows
+    // in 64 characters: the same value.
+    char digits[64];
+    if (text.size() <= qsizetype(sizeof digits)) {
+        bool plain = true;
+        for (qsizetype i = 0; i < text.size() && plain; ++i) {
+            const char16_t ch = text.at(i).unicode();
+            plain = (ch >= u'0' && ch <= u'9') || ch == u'.';
+            digits[i] = char(ch);
+        }
+        if (plain) {
+            double v = 0;
+            const auto read = std::from_chars(digits, digits + text.size(), v);
+            *ok = read.ec == std::errc() && read.ptr == digits + text.size();
+            return *ok ? v : 0;
+        }
+    }
+    return text.toDouble(ok);
+}
 
 Contents plainContents(QStringView text)
 {

@@ -133,6 +133,10 @@ struct Contents
     double largestPixels = 0;  // the largest font size the text names, in pixels (0: none)
     bool whole = true;         // false when counting stopped at the most asked for
 };
+// A number read as QStringView::toDouble reads it; quick for plain decimals
+// (digits and a point), which styles are full of.
+double readNumber(QStringView text, bool *ok);
+
 // Of plain text.
 Contents plainContents(QStringView text);
 // Of lesson HTML: the characters between its tags, and the sizes and

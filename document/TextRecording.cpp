@@ -234,28 +234,38 @@ QString boundedHtml(QTextDocument *document, bool *cut)
 
 // Lays out a document built from lesson HTML as layOut says.
 static std::unique_ptr<QTextDocument> laidOutAt(std::unique_ptr<QTextDocument> document, QSize editFrame,
-                                                QSizeF recorded);
+                                                QSizeF recorded, Use use = Use::KeptForPaints);
 
 std::unique_ptr<QTextDocument> layOut(const QString &html, QSize editFrame, QSizeF recorded)
 {
     return laidOutAt(parsed(html), editFrame, recorded);
 }
 
-std::unique_ptr<QTextDocument> layOut(const LessonHtml::Model &model, QSize editFrame, QSizeF recorded)
+std::unique_ptr<QTextDocument> layOut(const LessonHtml::Model &model, QSize editFrame, QSizeF recorded, Use use)
 {
     if (!model.complete)
         return nullptr;
     auto document = std::make_unique<LessonTextDocument>();
     LessonHtml::buildDocument(document.get(), model);
-    return laidOutAt(std::move(document), editFrame, recorded);
+    return laidOutAt(std::move(document), editFrame, recorded, use);
 }
 
 static std::unique_ptr<QTextDocument> laidOutAt(std::unique_ptr<QTextDocument> document, QSize editFrame,
-                                                QSizeF recorded)
+                                                QSizeF recorded, Use use)
 {
     if (!document)
         return nullptr;
-    document->setTextWidth(editorWidth(document.get(), editFrame, recorded));
+    if (use == Use::DrawnOnce) {
+        // Each paragraph's layout frees its shaped glyphs once laid out
+        // unless told to keep them, and drawing then shapes them again.
+        for (QTextBlock block = document->begin(); block.isValid(); block = block.next())
+            block.layout()->setCacheEnabled(true);
+    }
+    // Setting a width lays the whole text out again, even the width it has:
+    // a text that fits its editor frame is laid out once.
+    const int width = editorWidth(document.get(), editFrame, recorded);
+    if (document->textWidth() != width)
+        document->setTextWidth(width);
     const QSizeF size = document->size();
     // Laid out beyond any page (margins or cells of millions of pixels).
     if (!sane(size.width()) || !sane(size.height()))

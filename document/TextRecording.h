@@ -53,8 +53,13 @@ QString boundedHtml(QTextDocument *document, bool *cut = nullptr);
 // never for what laying it out costs.
 std::unique_ptr<QTextDocument> layOut(const QString &html, QSize editFrame, QSizeF recorded);
 // The same from the HTML's model, read once and kept (null when the model
-// had to be cut to the bounds).
-std::unique_ptr<QTextDocument> layOut(const LessonHtml::Model &model, QSize editFrame, QSizeF recorded);
+// had to be cut to the bounds). A text laid out to be drawn once and thrown
+// away keeps its glyphs as laid out, so that drawing does not shape the
+// whole text again; one kept for many paints leaves them to Qt, which frees
+// them after laying out.
+enum class Use { KeptForPaints, DrawnOnce };
+std::unique_ptr<QTextDocument> layOut(const LessonHtml::Model &model, QSize editFrame, QSizeF recorded,
+                                      Use use = Use::KeptForPaints);
 
 // Draws a text laid out in a frame `size` large at the painter's origin,
 // within that frame and the part of it the painter's device shows.

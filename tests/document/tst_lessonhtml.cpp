@@ -360,6 +360,9 @@ private slots:
     void generatedSoupBuildsWithinBounds();
     void noOutsideResourceIsAskedFor();
     void numbersReadAsQtReadsThem();
+    void lengthsReadAsQtsStyleReaderTakesThem_data();
+    void lengthsReadAsQtsStyleReaderTakesThem();
+    void styleNamesReadInAnyCase();
     void readerRefusesWhatPasteCuts();
     void emptyAndPlainText();
 };
@@ -615,6 +618,71 @@ void TestLessonHtml::numbersReadAsQtReadsThem()
     QCOMPARE(c.charFormat().fontWordSpacing(), 20.0);
     c.setPosition(2);
     QCOMPARE(c.charFormat().fontPointSize(), LessonHtml::kMaxFontPoints);
+}
+
+void TestLessonHtml::lengthsReadAsQtsStyleReaderTakesThem_data()
+{
+    QTest::addColumn<QString>("length");
+    QTest::addColumn<double>("pixels"); // 0: not taken
+    QTest::newRow("pixels") << QStringLiteral("15px") << 15.0;
+    QTest::newRow("no unit") << QStringLiteral("15") << 15.0;
+    QTest::newRow("blanks around") << QStringLiteral(" \t15 px\n") << 15.0;
+    QTest::newRow("sign") << QStringLiteral("+15px") << 15.0;
+    QTest::newRow("trailing point") << QStringLiteral("15.px") << 15.0;
+    QTest::newRow("leading point") << QStringLiteral(".5e2px") << 50.0;
+    QTest::newRow("exponent with sign") << QStringLiteral("150e-1px") << 15.0;
+    QTest::newRow("unit in capitals") << QStringLiteral("1.5E1PX") << 15.0;
+    QTest::newRow("points") << QStringLiteral("15pt") << 20.0;
+    QTest::newRow("inches") << QStringLiteral("1in") << 96.0;
+    QTest::newRow("centimetres") << QStringLiteral("2.54cm") << 96.0;
+    QTest::newRow("millimetres") << QStringLiteral("25.4mm") << 96.0;
+    QTest::newRow("em") << QStringLiteral("2em") << 32.0;
+    QTest::newRow("ex") << QStringLiteral("2ex") << 16.0;
+    QTest::newRow("e with no exponent is a unit") << QStringLiteral("2e") << 0.0;
+    QTest::newRow("percent") << QStringLiteral("15%") << 0.0;
+    QTest::newRow("unknown unit") << QStringLiteral("15furlongs") << 0.0;
+    QTest::newRow("unit cut by a blank") << QStringLiteral("15p x") << 0.0;
+    QTest::newRow("sign apart") << QStringLiteral("+ 15px") << 0.0;
+    QTest::newRow("two points") << QStringLiteral("1.5.1px") << 0.0;
+    QTest::newRow("a point alone") << QStringLiteral(".px") << 0.0;
+    QTest::newRow("unit alone") << QStringLiteral("px") << 0.0;
+    QTest::newRow("no-break space") << QStringLiteral("15\u00a0px") << 0.0;
+    QTest::newRow("Arabic digits") << QStringLiteral("\u0661\u0665px") << 0.0;
+    QTest::newRow("beyond a double") << QStringLiteral("1e400px") << 0.0;
+    QTest::newRow("longer than a length") << QString(70, QLatin1Char('0')) + QStringLiteral("15px") << 0.0;
+}
+
+void TestLessonHtml::lengthsReadAsQtsStyleReaderTakesThem()
+{
+    QFETCH(QString, length);
+    QFETCH(double, pixels);
+    LessonTextDocument doc;
+    QVERIFY(LessonHtml::buildDocument(
+        &doc, QStringLiteral("<p style=\"margin-left:%1\">a</p>").arg(length.toHtmlEscaped()),
+        LessonHtml::Overflow::Refuse));
+    QCOMPARE(doc.begin().blockFormat().leftMargin(), pixels);
+}
+
+void TestLessonHtml::styleNamesReadInAnyCase()
+{
+    LessonTextDocument doc;
+    QVERIFY(LessonHtml::buildDocument(
+        &doc,
+        QStringLiteral("<p style=\"MARGIN-LEFT:15px; Text-Align:right; x-unknown:1\">"
+                       "<span style=\" Font-Size :20pt;COLOR:#ff0000; font-WEIGHT:700\">a</span>"
+                       "<span style=\"font-size:10pt; color:#0000ff\">b</span></p>"),
+        LessonHtml::Overflow::Refuse));
+    const QTextBlockFormat b = doc.begin().blockFormat();
+    QCOMPARE(b.leftMargin(), 15.0);
+    QCOMPARE(b.alignment(), Qt::AlignRight | Qt::AlignAbsolute);
+    QTextCursor c(&doc);
+    c.setPosition(1);
+    QCOMPARE(c.charFormat().fontPointSize(), 20.0);
+    QCOMPARE(c.charFormat().foreground().color(), QColor(255, 0, 0));
+    QCOMPARE(c.charFormat().fontWeight(), int(QFont::Bold));
+    c.setPosition(2);
+    QCOMPARE(c.charFormat().fontPointSize(), 10.0);
+    QCOMPARE(c.charFormat().foreground().color(), QColor(0, 0, 255));
 }
 
 void TestLessonHtml::readerRefusesWhatPasteCuts()

@@ -17,8 +17,11 @@
 #include <QImage>
 #include <QPainter>
 #include <QPicture>
+#include <QPolygonF>
 #include <QtTest>
 
+#include <algorithm>
+#include <cmath>
 #include <functional>
 #include <memory>
 
@@ -237,6 +240,8 @@ private slots:
     void textsShowAtAnyZoom_data();
     void textsShowAtAnyZoom();
     void markedTextsOpenWithoutFreezing();
+    void cheapFrameIsADottedOutline_data();
+    void cheapFrameIsADottedOutline();
 };
 
 void TestPaintBudget::initTestCase()
@@ -544,6 +549,63 @@ void TestPaintBudget::markedTextsOpenWithoutFreezing()
                                          .arg(read)
                                          .arg(board.cpuMs)
                                          .arg(small.cpuMs)));
+}
+
+void TestPaintBudget::cheapFrameIsADottedOutline_data()
+{
+    QTest::addColumn<QTransform>("transform");
+    QTest::addColumn<QRectF>("rect");
+    const QRectF r(0, 0, 180, 120);
+    QTest::newRow("as it stands") << QTransform::fromTranslate(40, 30) << r;
+    QTest::newRow("at a fraction of a pixel") << QTransform::fromTranslate(40.4, 30.6) << r;
+    QTest::newRow("zoomed") << QTransform(2.5, 0, 0, 2.5, 20, 10) << QRectF(0, 0, 60, 40);
+    QTest::newRow("mirrored") << QTransform(-1, 0, 0, 1, 260, 30) << r;
+    QTest::newRow("turned") << (QTransform().rotate(30) * QTransform::fromTranslate(150, 30)) << r;
+    QTest::newRow("one pixel high") << QTransform::fromTranslate(40, 30) << QRectF(0, 0, 180, 0.5);
+    // Past the device's edges: the part it shows, a pixel in from them.
+    QTest::newRow("beyond the edges") << QTransform::fromTranslate(-100, -100) << QRectF(0, 0, 600, 500);
+}
+
+void TestPaintBudget::cheapFrameIsADottedOutline()
+{
+    QFETCH(QTransform, transform);
+    QFETCH(QRectF, rect);
+    QImage image(320, 240, QImage::Format_RGB32);
+    image.fill(Qt::white);
+    QPainter painter(&image);
+    painter.setTransform(transform);
+    FrameBudget::drawFrame(&painter, rect);
+    painter.end();
+    const QRectF device(1, 1, image.width() - 2, image.height() - 2);
+    const QPolygonF outline = transform.map(QPolygonF(rect)).intersected(QPolygonF(device));
+    const QRectF bounds = outline.boundingRect();
+    // About one pixel in three of the outline is marked, in grey...
+    double perimeter = 0;
+    for (int i = 0; i + 1 < outline.size(); ++i)
+        perimeter += QLineF(outline.at(i), outline.at(i + 1)).length();
+    const int marked = markedIn(image, image.rect());
+    QVERIFY2(marked >= perimeter / 5 && marked <= perimeter / 2 + 4,
+             qPrintable(QStringLiteral("%1 pixels marked of an outline of %2").arg(marked).arg(perimeter)));
+    for (int y = 0; y < image.height(); ++y) {
+        for (int x = 0; x < image.width(); ++x) {
+            const QRgb c = image.pixel(x, y);
+            if (qGray(c) >= 250)
+                continue;
+            QVERIFY(qAbs(qRed(c) - qGreen(c)) < 4 && qAbs(qGreen(c) - qBlue(c)) < 4);
+            // ...and nothing away from it.
+            const QPointF at(x + 0.5, y + 0.5);
+            QVERIFY2(bounds.adjusted(-2, -2, 2, 2).contains(at), qPrintable(QStringLiteral("%1, %2").arg(x).arg(y)));
+            double nearest = 1e9;
+            for (int i = 0; i + 1 < outline.size(); ++i) {
+                const QPointF a = outline.at(i), b = outline.at(i + 1);
+                const QPointF ab = b - a;
+                const double t = std::clamp(QPointF::dotProduct(at - a, ab) / std::max(1e-9, QPointF::dotProduct(ab, ab)), 0.0, 1.0);
+                const QPointF d = at - (a + ab * t);
+                nearest = std::min(nearest, std::hypot(d.x(), d.y()));
+            }
+            QVERIFY2(nearest < 2, qPrintable(QStringLiteral("%1, %2 is %3 from the outline").arg(x).arg(y).arg(nearest)));
+        }
+    }
 }
 
 QTEST_MAIN(TestPaintBudget)

@@ -1,10 +1,13 @@
 #include "document/RenderQueue.h"
 
 #include <QAtomicInt>
+#include <QMutex>
+#include <QSet>
 #include <QSignalSpy>
 #include <QThread>
 #include <QtTest>
 
+#include <algorithm>
 #include <atomic>
 #include <memory>
 
@@ -20,6 +23,16 @@ private:
         QImage image(side, side, QImage::Format_ARGB32_Premultiplied);
         image.fill(colour);
         return image;
+    }
+
+    // Jobs of no known cost (a picture's decoding) and light ones (a small
+    // text) go different ways through the queue.
+    static void costs()
+    {
+        QTest::addColumn<qint64>("cost");
+        QTest::newRow("unknown cost") << qint64(0);
+        QTest::newRow("light") << qint64(1'000'000);
+        QTest::newRow("costly") << RenderQueue::kLightJob + 1;
     }
 
 private slots:
@@ -64,8 +77,10 @@ private slots:
         QCOMPARE(spy.at(0).at(0).toByteArray(), key);
     }
 
+    void asksOnceForWhatIsReadyOrOnItsWay_data() { costs(); }
     void asksOnceForWhatIsReadyOrOnItsWay()
     {
+        QFETCH(qint64, cost);
         RenderQueue &q = RenderQueue::instance();
         QAtomicInt runs;
         const auto job = [&] {
@@ -73,11 +88,11 @@ private slots:
             QThread::msleep(20);
             return filled(4, qRgb(9, 9, 9));
         };
-        const QByteArray key("asked-twice");
-        q.request(key, job);
-        q.request(key, job); // on its way
+        const QByteArray key("asked-twice-" + QByteArray::number(cost));
+        q.request(key, job, 0, cost);
+        q.request(key, job, 0, cost); // on its way
         QVERIFY(q.waitForIdle(30000));
-        q.request(key, job); // ready
+        q.request(key, job, 0, cost); // ready
         QVERIFY(q.waitForIdle(30000));
         QCOMPARE(runs.loadRelaxed(), 1);
     }
@@ -113,8 +128,10 @@ private slots:
         QCOMPARE(q.usedBytes(), one);
     }
 
+    void aLeftPagesWorkIsDropped_data() { costs(); }
     void aLeftPagesWorkIsDropped()
     {
+        QFETCH(qint64, cost);
         RenderQueue &q = RenderQueue::instance();
         // Hold the workers so that the page's jobs are still queued.
         QAtomicInt release;
@@ -134,17 +151,107 @@ private slots:
             q.request(QByteArray("left-page-") + QByteArray::number(i), [&] {
                 leftRuns.ref();
                 return filled(2, 0);
-            }, page);
+            }, page, cost);
         }
+        // The page still shown keeps its work.
+        QAtomicInt shownRuns;
+        q.request("shown-page", [&] {
+            shownRuns.ref();
+            return filled(2, 0);
+        }, page + 1, cost);
         q.dropGroup(page);
         release.storeRelease(1);
         QVERIFY(q.waitForIdle(30000));
         QCOMPARE(leftRuns.loadRelaxed(), 0);
+        QCOMPARE(shownRuns.loadRelaxed(), 1);
         QVERIFY(!q.contains("left-page-0"));
+        QVERIFY(q.contains("shown-page"));
         // Asked again after the teacher returns, it is made.
-        q.request("left-page-0", [] { return filled(2, 0); }, page);
+        q.request("left-page-0", [] { return filled(2, 0); }, page, cost);
         QVERIFY(q.waitForIdle(30000));
         QVERIFY(q.contains("left-page-0"));
+    }
+
+    void lightJobsTakeOneWorkerUnlessMany_data()
+    {
+        QTest::addColumn<int>("jobs");
+        QTest::addColumn<qint64>("cost");
+        QTest::addColumn<bool>("shared");
+        // Well within what one worker is left with: its fonts serve them all.
+        QTest::newRow("a few") << 40 << RenderQueue::kLightJob / 8 << false;
+        // Together far beyond it: a second worker helps.
+        QTest::newRow("many") << 80 << RenderQueue::kLightJob << true;
+    }
+
+    void lightJobsTakeOneWorkerUnlessMany()
+    {
+        QFETCH(int, jobs);
+        QFETCH(qint64, cost);
+        QFETCH(bool, shared);
+        RenderQueue &q = RenderQueue::instance();
+        // A machine of one or two cores gives the queue one worker.
+        shared = shared && q.workers() > 1;
+        QMutex lock;
+        QSet<QThread *> threads;
+        int running = 0;
+        int most = 0;
+        for (int i = 0; i < jobs; ++i) {
+            q.request(QByteArray("light-") + QByteArray::number(i) + QByteArray::number(jobs), [&] {
+                {
+                    QMutexLocker locked(&lock);
+                    threads.insert(QThread::currentThread());
+                    most = std::max(most, ++running);
+                }
+                QThread::msleep(3);
+                QMutexLocker locked(&lock);
+                --running;
+                return filled(2, 0);
+            }, 0, cost);
+        }
+        QVERIFY(q.waitForIdle(30000));
+        QVERIFY(!threads.contains(QThread::currentThread()));
+        QCOMPARE(most > 1, shared);
+        QCOMPARE(threads.size() > 1, shared);
+    }
+
+    void workRunAsideGoesAheadOfLightJobs()
+    {
+        RenderQueue &q = RenderQueue::instance();
+        // Every worker but one held, that one busy with a row of light jobs.
+        std::atomic<bool> release{false};
+        QObject context;
+        for (int i = 1; i < q.workers(); ++i) {
+            q.runAside([&] {
+                while (!release.load())
+                    QThread::msleep(1);
+            }, &context, [] {});
+        }
+        // Released however the test ends.
+        const std::unique_ptr<std::atomic<bool>, void (*)(std::atomic<bool> *)> releasing(
+            &release, [](std::atomic<bool> *r) {
+                r->store(true);
+                RenderQueue::instance().waitForIdle();
+            });
+        const int jobs = 60;
+        std::atomic<int> done{0};
+        for (int i = 0; i < jobs; ++i) {
+            q.request(QByteArray("behind-") + QByteArray::number(i), [&] {
+                QThread::msleep(3);
+                ++done;
+                return filled(2, 0);
+            }, 0, RenderQueue::kLightJob / 8);
+        }
+        QTRY_VERIFY_WITH_TIMEOUT(done.load() > 0, 30000);
+        // Work the teacher waits for takes the next free worker, not the
+        // end of the row.
+        std::atomic<int> doneBefore{-1};
+        q.runAside([&] { doneBefore = done.load(); }, &context, [] {});
+        QTRY_VERIFY_WITH_TIMEOUT(doneBefore.load() >= 0, 30000);
+        QVERIFY2(doneBefore.load() < jobs, qPrintable(QString::number(doneBefore.load())));
+        release = true;
+        QVERIFY(q.waitForIdle(30000));
+        QCOMPARE(done.load(), jobs);
+        QCoreApplication::sendPostedEvents(&context);
     }
 
     void aPictureThatWouldNotDecodeIsNotAskedForAgain()

@@ -116,6 +116,8 @@ private slots:
     void parserInputBounded();
     void lessonsHoldingHostileText_data();
     void lessonsHoldingHostileText();
+    void contentsNameTheLargestSize_data();
+    void contentsNameTheLargestSize();
 };
 
 void TestTextCost::initTestCase()
@@ -391,6 +393,33 @@ void TestTextCost::lessonsHoldingHostileText()
         QVERIFY2(cpu.elapsed() < kMostCpuMs, qPrintable(QStringLiteral("painted in %1 ms").arg(cpu.elapsed())));
     }
     QVERIFY(residentMiB() - before < kMostGrowthMiB);
+}
+
+void TestTextCost::contentsNameTheLargestSize_data()
+{
+    QTest::addColumn<QString>("html");
+    QTest::addColumn<double>("pixels");
+    const QString span = QStringLiteral("<span style=\"%1\">a</span>");
+    QTest::newRow("none") << QStringLiteral("<p>plain</p>") << 0.0;
+    QTest::newRow("points") << span.arg(QStringLiteral("font-size:12pt")) << 16.0;
+    QTest::newRow("pixels") << span.arg(QStringLiteral("font-size: 30px")) << 30.0;
+    QTest::newRow("fraction") << span.arg(QStringLiteral("font-size:7.5pt")) << 10.0;
+    QTest::newRow("any case") << span.arg(QStringLiteral("FONT-Size:24PT")) << 32.0;
+    QTest::newRow("largest of several") << span.arg(QStringLiteral("font-size:9pt")) + span.arg(QStringLiteral("font-size:36pt"))
+                                               + span.arg(QStringLiteral("font-size:18pt"))
+                                        << 48.0;
+    QTest::newRow("two in one tag") << span.arg(QStringLiteral("font-size:9pt; x-font-size:60px")) << 60.0;
+    QTest::newRow("not a number") << span.arg(QStringLiteral("font-size:1.2.3pt")) << 0.0;
+    QTest::newRow("in the text, not a tag") << QStringLiteral("<p>font-size:99pt</p>") << 0.0;
+    // A name the style reader does not take names no size.
+    QTest::newRow("long s") << span.arg(QStringLiteral("font-\u017fize:99px")) << 0.0;
+}
+
+void TestTextCost::contentsNameTheLargestSize()
+{
+    QFETCH(QString, html);
+    QFETCH(double, pixels);
+    QCOMPARE(TextCost::htmlContents(html).largestPixels, pixels);
 }
 
 QTEST_MAIN(TestTextCost)

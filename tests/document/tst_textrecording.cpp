@@ -7,6 +7,7 @@
 #include "document/TPageAttrList.h"
 #include "document/TextRecording.h"
 #include "document/LessonHtml.h"
+#include "document/LessonTextModel.h"
 #include "tests/common/UnreadableSources.h"
 #include "tests/common/TestTiming.h"
 #include "tests/document/FigureTestUtil.h"
@@ -206,6 +207,8 @@ private slots:
     void editFrameIsCheckedAsRead();
     void hostileLessonsOpenAndDraw_data();
     void hostileLessonsOpenAndDraw();
+    void aTextDrawnOnceKeepsItsGlyphsAndDrawsTheSame_data();
+    void aTextDrawnOnceKeepsItsGlyphsAndDrawsTheSame();
 };
 
 void TestTextRecording::htmlBounds_data()
@@ -883,6 +886,64 @@ void TestTextRecording::hostileLessonsOpenAndDraw()
     QVERIFY(again.data().contains(recording));
     auto *text = static_cast<StringText *>(read.getPageAttr(0)->getFCList()->first()->getABFList().first());
     QCOMPARE(pictureBytes(*text->getPicture()), recording);
+}
+
+void TestTextRecording::aTextDrawnOnceKeepsItsGlyphsAndDrawsTheSame_data()
+{
+    QTest::addColumn<QString>("html");
+    QTest::addColumn<QSize>("editFrame");
+    const QString mixed = QStringLiteral(
+        "<p style=\"margin:0px\"><span style=\"font-size:16pt; font-weight:700\">Photosynthesis</span> makes "
+        "<span style=\"font-style:italic; color:#a02060\">\u0645\u0631\u062d\u0628\u0627</span> sugar from light, "
+        "\u05e9\u05dc\u05d5\u05dd water e\u0301te\u0301 and air.</p><p>\u6559\u5b66 second paragraph</p>");
+    QTest::newRow("fits its frame") << mixed << QSize(600, 200);
+    // Taller than its frame: laid out again at the scrolled width.
+    QTest::newRow("scrolled") << mixed + mixed + mixed << QSize(180, 60);
+    QTest::newRow("list and table")
+        << QStringLiteral("<ul><li>one \u0645\u0631\u062d\u0628\u0627</li><li>two</li></ul>"
+                          "<table border=\"1\"><tr><td>cell</td><td><b>bold</b> cell</td></tr></table>")
+        << QSize(300, 300);
+}
+
+void TestTextRecording::aTextDrawnOnceKeepsItsGlyphsAndDrawsTheSame()
+{
+    QFETCH(QString, html);
+    QFETCH(QSize, editFrame);
+    const LessonHtml::Model model = LessonHtml::read(html);
+    QVERIFY(model.complete);
+    const QSizeF recorded(editFrame.width() - 40, editFrame.height() - 10);
+    const auto kept = TextRecording::layOut(model, editFrame, recorded);
+    const auto once = TextRecording::layOut(model, editFrame, recorded, TextRecording::Use::DrawnOnce);
+    QVERIFY(kept && once);
+    QCOMPARE(once->textWidth(), kept->textWidth());
+    QCOMPARE(once->size(), kept->size());
+    // A text kept for many paints gives its glyphs back; one drawn once and
+    // thrown away keeps them from laying out to drawing.
+    int blocks = 0;
+    for (QTextBlock b = once->begin(); b.isValid(); b = b.next(), ++blocks)
+        QVERIFY(b.layout()->cacheEnabled());
+    for (QTextBlock b = kept->begin(); b.isValid(); b = b.next())
+        QVERIFY(!b.layout()->cacheEnabled());
+    QVERIFY(blocks > 1);
+    const auto draw = [&recorded](QTextDocument *text) {
+        QImage image(recorded.toSize() + QSize(20, 20), QImage::Format_ARGB32_Premultiplied);
+        image.fill(Qt::white);
+        QPainter painter(&image);
+        painter.translate(5, 5);
+        TextRecording::drawInFrame(&painter, text, recorded);
+        painter.end();
+        return image;
+    };
+    // Glyph caches settle on first use.
+    draw(kept.get());
+    const QImage fromKept = draw(kept.get());
+    const QImage fromOnce = draw(once.get());
+    QCOMPARE(fromOnce, fromKept);
+    int ink = 0;
+    for (int y = 0; y < fromOnce.height(); ++y)
+        for (int x = 0; x < fromOnce.width(); ++x)
+            ink += fromOnce.pixel(x, y) != qRgb(255, 255, 255) ? 1 : 0;
+    QVERIFY2(ink > 100, qPrintable(QString::number(ink)));
 }
 
 QTEST_MAIN(TestTextRecording)
