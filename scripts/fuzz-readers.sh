@@ -99,25 +99,26 @@ origin_name() {
 
 # Runs every file given once, in one process, going on past each that fails:
 # the one that failed is a finding (its artifact is in findings/), and the
-# run starts again after it. The files that passed are listed in passed.txt.
+# run starts again after it. The files that passed are listed in
+# <name>-passed.txt, the output in <name>.log.
 seed_pass() {
-  local reader="$1" dir="$2"
-  shift 2
-  local files=("$@") log="$dir/seeds.log" attempt=0
-  : >"$dir/passed.txt"
+  local reader="$1" dir="$2" name="$3"
+  shift 3
+  local files=("$@") log="$dir/$name.log" attempt=0
+  : >"$dir/$name-passed.txt"
   : >"$log"
   while [ "${#files[@]}" -gt 0 ]; do
     attempt=$((attempt + 1))
     if ( cd "$dir" && "$build/bin/fuzz_$reader" "${limits[@]}" -artifact_prefix="$dir/findings/" \
-          "${files[@]}" >"$dir/seeds-$attempt.log" 2>&1 ); then
-      printf '%s\n' "${files[@]}" >>"$dir/passed.txt"
-      cat "$dir/seeds-$attempt.log" >>"$log"
+          "${files[@]}" >"$dir/$name-$attempt.log" 2>&1 ); then
+      printf '%s\n' "${files[@]}" >>"$dir/$name-passed.txt"
+      cat "$dir/$name-$attempt.log" >>"$log"
       break
     fi
-    cat "$dir/seeds-$attempt.log" >>"$log"
+    cat "$dir/$name-$attempt.log" >>"$log"
     # libFuzzer names each file before it runs it.
     local failed
-    failed=$(grep -a '^Running: ' "$dir/seeds-$attempt.log" | tail -n 1 | sed 's/^Running: //')
+    failed=$(grep -a '^Running: ' "$dir/$name-$attempt.log" | tail -n 1 | sed 's/^Running: //')
     local rest=() seen=0
     for f in "${files[@]}"; do
       if [ "$seen" = 1 ]; then
@@ -128,28 +129,28 @@ seed_pass() {
         # libFuzzer keeps no artifact of a file it was given: the finding
         # is kept here, named by its kind and the seed.
         local kind=crash
-        if grep -aq '==lumenta== slow input' "$dir/seeds-$attempt.log"; then
+        if grep -aq '==lumenta== slow input' "$dir/$name-$attempt.log"; then
           kind=slow
-        elif grep -aq 'ERROR: libFuzzer: timeout' "$dir/seeds-$attempt.log"; then
+        elif grep -aq 'ERROR: libFuzzer: timeout' "$dir/$name-$attempt.log"; then
           kind=timeout
-        elif grep -aq 'ERROR: libFuzzer: out-of-memory' "$dir/seeds-$attempt.log"; then
+        elif grep -aq 'ERROR: libFuzzer: out-of-memory' "$dir/$name-$attempt.log"; then
           kind=oom
-        elif grep -aq 'ERROR: LeakSanitizer' "$dir/seeds-$attempt.log"; then
+        elif grep -aq 'ERROR: LeakSanitizer' "$dir/$name-$attempt.log"; then
           kind=leak
         fi
         cp -f "$failed" "$dir/findings/$kind-$(origin_name "$failed")"
       else
-        echo "$f" >>"$dir/passed.txt"
+        echo "$f" >>"$dir/$name-passed.txt"
       fi
     done
     # A failure before the first file (the start-up itself) would loop.
     if [ "$seen" = 0 ]; then
-      echo "fuzz_$reader failed before its first input; see $dir/seeds-$attempt.log" >&2
+      echo "fuzz_$reader failed before its first input; see $dir/$name-$attempt.log" >&2
       return 1
     fi
     files=("${rest[@]}")
   done
-  rm -f "$dir"/seeds-*.log
+  rm -f "$dir/$name"-[0-9]*.log
 }
 
 pids=()
@@ -158,15 +159,41 @@ for reader in "${targets[@]}"; do
   mkdir -p "$dir/corpus" "$dir/findings"
   rm -rf "$dir/findings" "$dir/failed-seeds.txt" "$dir"/fuzz-*.log
   mkdir -p "$dir/findings"
-  mapfile -t seeds < <(find "$run/seeds/$reader" "$run/seeds/hostile/$reader" "$root/fuzz/findings/$reader" \
+  mapfile -t all < <(find "$run/seeds/$reader" "$run/seeds/hostile/$reader" "$root/fuzz/findings/$reader" \
     -type f | sort)
+  # The hostile texts, pages of fills, decorative lines and stacked symbols
+  # open whole and cost what they cost where they are shown: the driver
+  # paints them in full, pictures made off the board's thread included,
+  # which takes 0.5 to 2 s of processor time. As in the replay test
+  # (fuzz/Replay.cmake) they are run apart under 10 s, and they stay out of
+  # the corpus, whose inputs are held to the fuzzers' bound.
+  seeds=()
+  shown=()
+  for f in "${all[@]}"; do
+    base=$(basename "$f")
+    if [ "$reader" != html ] && [ "$f" = "$run/seeds/hostile/$reader/$base" ]; then
+      case "$base" in
+        text-* | fills* | decorative-lines* | symbols*)
+          shown+=("$f")
+          continue
+          ;;
+      esac
+    fi
+    seeds+=("$f")
+  done
   (
-    seed_pass "$reader" "$dir" "${seeds[@]}"
+    seed_pass "$reader" "$dir" seeds "${seeds[@]}"
+    if [ "${#shown[@]}" -gt 0 ]; then
+      (
+        export LUMENTA_FUZZ_INPUT_MS=10000 LUMENTA_FUZZ_DRAW_MS=10000
+        seed_pass "$reader" "$dir" shown "${shown[@]}"
+      )
+    fi
     # What passed joins the corpus; fork mode runs it all once (which gives
     # the coverage it starts from) and gives each worker a share of it.
     while read -r f; do
       [ -n "$f" ] && cp -f "$f" "$dir/corpus/$(origin_name "$f")"
-    done <"$dir/passed.txt"
+    done <"$dir/seeds-passed.txt"
     # Seeds may be larger than what libFuzzer makes up on its own; it cuts
     # longer inputs to the largest length it is given. The guard's target
     # holds it to the parser run plainly only up to 16 KiB when the guard
