@@ -3,6 +3,7 @@
 
 #include "classroom/CProcessBtn.h"
 #include "services/CMultiLanguage.h"
+#include "services/ResourcePicture.h"
 #include "ui_CEditCutomProcess.h"
 
 #include <QFileDialog>
@@ -61,14 +62,28 @@ QPixmap CEditCutomProcess::preview() const
 void CEditCutomProcess::showPicture(const QString &path, bool fill)
 {
     const QSize box = ui->labIcon->size();
-    // Only a picture file is decoded, as the kind its suffix names: a
-    // program file, or a drawing that names other files, is not.
-    QPixmap picture = path.startsWith(QLatin1String(":/")) ? QPixmap(path)
-                                                           : QPixmap::fromImage(PictureReader::decodeFile(path));
-    if (picture.isNull()) {
-        picture = CProcessBtn::entryIcon(path, QString()).pixmap(box);
-        fill = true;
+    const quint64 shown = ++m_shown;
+    const QPixmap picture = ResourcePicture::pixmap(path);
+    if (!picture.isNull()) {
+        place(picture, fill);
+        return;
     }
+    // A teacher's picture file may be a large photograph: until it is
+    // decoded off the board's thread, the file's own icon stands in. (A
+    // picture made before comes at once.)
+    place(CProcessBtn::entryIcon(path, QString()).pixmap(box), true);
+    // Made with room over the box, and fitted to it here: the decoder's
+    // reduction rounds on its own.
+    CProcessBtn::queueEntryPicture(path, box * 2, this, [this, shown, fill](const QIcon &made) {
+        // Only for the picture still chosen.
+        if (shown == m_shown)
+            place(made.pixmap(made.availableSizes().value(0)), fill);
+    });
+}
+
+void CEditCutomProcess::place(QPixmap picture, bool fill)
+{
+    const QSize box = ui->labIcon->size();
     if (fill)
         picture = picture.scaled(box, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
     else if (picture.width() > box.width() || picture.height() > box.height())

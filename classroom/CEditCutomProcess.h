@@ -40,7 +40,9 @@ private slots:
 
 private:
     void showPicture(const QString &path, bool fill);
+    void place(QPixmap picture, bool fill);
 
     Ui::CEditCutomProcess *ui;
     QString m_icon;
+    quint64 m_shown = 0; // which choice of picture the preview shows
 };

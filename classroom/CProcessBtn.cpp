@@ -6,6 +6,7 @@
 #include "services/CMultiLanguage.h"
 #include "services/OSInfo.h"
 #include "services/PlainText.h"
+#include "services/ResourcePicture.h"
 
 #include <QDesktopServices>
 #include <QFileIconProvider>
@@ -97,9 +98,7 @@ QIcon CProcessBtn::entryIcon(const QString &program, const QString &iconPath)
 {
     // The program's own icons are its resources; a teacher's picture file
     // may be a large photograph, decoded off the board's thread.
-    const QPixmap picture = iconPath.startsWith(QLatin1String(":/"))
-        ? QPixmap(iconPath)
-        : QPixmap();
+    const QPixmap picture = ResourcePicture::pixmap(iconPath);
     if (!picture.isNull())
         return QIcon(picture);
     QFileIconProvider provider;

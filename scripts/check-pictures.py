@@ -29,7 +29,7 @@ FOLDERS = ["app", "classroom", "document", "dualpen", "engine", "instruments", "
 ALLOWED = {
     ("document/PictureReader.cpp", "QImageReader"): "the picture reader itself: the one decoder of outside data",
     ("document/PictureReader.cpp", "QMovie"): "the picture reader's GIF player, over bytes it has walked and cut",
-    ("services/DefineCursor.cpp", "QPixmap"): "cursor pictures: any path but a ':/' resource is refused first",
+    ("services/ResourcePicture.cpp", "QImageReader"): "the program's own ':/' resources, any other path refused first",
     ("classroom/CPullScreen.cpp", "QPixmap"): "the curtain's handles, from the file's own table of ':/' resources",
     ("dualpen/CDPStuAttriFrm.cpp", "QIcon"): "button icons from the file's own table of ':/' resources",
     ("dualpen/CDPStuMainToolFrm.cpp", "QIcon"): "button icons from the file's own table of ':/' resources",

@@ -1,5 +1,7 @@
 #include "services/DefineCursor.h"
 
+#include "services/ResourcePicture.h"
+
 #include <QPixmap>
 #include <QWidget>
 
@@ -74,11 +76,8 @@ QCursor selectionCursor(int type)
 
 QCursor DefineCursor::getCursorFromResource(const QString &path)
 {
-    // Only the program's own cursors: a file from elsewhere would be decoded
-    // here by whatever reader Qt guesses from its bytes.
-    if (!path.startsWith(QLatin1String(":/")))
-        return QCursor(Qt::ArrowCursor);
-    const QPixmap pixmap(path);
+    // Only the program's own cursors.
+    const QPixmap pixmap = ResourcePicture::pixmap(path);
     if (pixmap.isNull())
         return QCursor(Qt::ArrowCursor);
     return QCursor(pixmap, pixmap.width() / 2, pixmap.height() / 2);

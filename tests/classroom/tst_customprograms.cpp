@@ -394,9 +394,10 @@ private slots:
         QCOMPARE(editor.size(), QSize(281, 165));
 
         // A row's picture fills the preview.
+        // A picture file is decoded off the board's thread and comes in.
         editor.setIcon(small);
+        QTRY_COMPARE(editor.preview().toImage().pixelColor(35, 30), QColor(Qt::red));
         QCOMPARE(editor.preview().size(), label->size());
-        QCOMPARE(editor.preview().toImage().pixelColor(35, 30), QColor(Qt::red));
         QCOMPARE(editor.getIcon(), small);
         // No picture: the path is still the row's icon path.
         editor.setIcon(script);
@@ -408,11 +409,11 @@ private slots:
         QString answer = small;
         CEditCutomProcess::chooseFile = [&answer] { return answer; };
         editor.findChild<QPushButton *>(QStringLiteral("pbtIcon"))->click();
-        QCOMPARE(editor.preview().size(), QSize(16, 12));
+        QTRY_COMPARE(editor.preview().size(), QSize(16, 12));
         QCOMPARE(editor.getIcon(), small);
         answer = large;
         editor.findChild<QPushButton *>(QStringLiteral("pbtIcon"))->click();
-        QCOMPARE(editor.preview().size(), QSize(71, 35));
+        QTRY_COMPARE(editor.preview().size(), QSize(71, 35));
         // Whatever file is chosen is the icon path, picture or not.
         answer = script;
         editor.findChild<QPushButton *>(QStringLiteral("pbtIcon"))->click();
