@@ -131,13 +131,8 @@ void CProcessBtn::queueEntryPicture(const QString &iconPath, const QSize &size, 
         if (!picture.isNull())
             shown(QIcon(QPixmap::fromImage(picture)));
     });
-    const bool coming = icon->reset("program", iconPath, size, [iconPath, size]() -> QImage {
-        PictureReader::Kind kind = PictureReader::Kind::None;
-        QByteArray bytes;
-        if (PictureReader::readFile(iconPath, &kind, &bytes) != PictureReader::Status::Ok)
-            return QImage();
-        return PictureReader::decodeScaled(bytes, kind, size);
-    });
+    const bool coming = icon->reset("program", iconPath, size,
+                                    [iconPath, size] { return PictureReader::decodeFileScaled(iconPath, size); });
     if (!coming)
         delete icon;
     else if (icon->pending())
