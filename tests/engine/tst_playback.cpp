@@ -152,6 +152,20 @@ private:
     CPlayBackFrm *m_frm;
 };
 
+// Plays to the end, each step waiting for the window to have painted it,
+// for at most `mostMs`; whether the playback thread ended. The thread stays
+// the caller's: the window's page is the thread's until it goes.
+bool playPaced(CPlayBackThread &thread, PaintWatch &watch, int mostMs)
+{
+    thread.setSleeper([&watch](int) { watch.painted.tryAcquire(1, 10000); });
+    thread.start();
+    QElapsedTimer wall;
+    wall.start();
+    while (!thread.isFinished() && wall.elapsed() < mostMs)
+        QTest::qWait(5);
+    return thread.wait(10000);
+}
+
 // What a playback thread asked for, in order: "paint <mode>[:<point>]" and
 // "wait <ms>". Nothing is really waited for.
 struct Trace
@@ -432,14 +446,7 @@ private slots:
         QVERIFY(QTest::qWaitForWindowExposed(&frm));
         PaintWatch watch(&frm);
         CPlayBackThread thread(&frm, nullptr, &log);
-        // Each step waits for the window to have painted it.
-        thread.setSleeper([&watch](int) { watch.painted.tryAcquire(1, 10000); });
-        thread.start();
-        QElapsedTimer wall;
-        wall.start();
-        while (!thread.isFinished() && wall.elapsed() < 300000)
-            QTest::qWait(5);
-        QVERIFY(thread.wait(10000));
+        QVERIFY(playPaced(thread, watch, 300000));
         QVERIFY(watch.paints >= texts);
         // No text is laid out or drawn on the board's thread.
         QCOMPARE(watch.mostDrawn, 0);
@@ -489,13 +496,7 @@ private slots:
         QVERIFY(QTest::qWaitForWindowExposed(&frm));
         PaintWatch watch(&frm);
         CPlayBackThread thread(&frm, nullptr, &log);
-        thread.setSleeper([&watch](int) { watch.painted.tryAcquire(1, 10000); });
-        thread.start();
-        QElapsedTimer wall;
-        wall.start();
-        while (!thread.isFinished() && wall.elapsed() < 60000)
-            QTest::qWait(5);
-        QVERIFY(thread.wait(10000));
+        QVERIFY(playPaced(thread, watch, 60000));
         // The object was shown in its cheap form first.
         QVERIFY(watch.cheap > 0);
         QVERIFY(RenderQueue::instance().waitForIdle(60000));
