@@ -8,12 +8,20 @@
 namespace {
 PageEdit::ChangeHook changeHook = nullptr;
 PageEdit::GoneHook goneHook = nullptr;
+PageEdit::StepHook stepHook = nullptr;
 } // namespace
 
-void PageEdit::setHooks(ChangeHook change, GoneHook gone)
+void PageEdit::setHooks(ChangeHook change, GoneHook gone, StepHook stepped)
 {
     changeHook = change;
     goneHook = gone;
+    stepHook = stepped;
+}
+
+void PageEdit::stepped(const QList<FigureContainer *> *list, const PageStep &step)
+{
+    if (stepHook && list)
+        stepHook(list, step);
 }
 
 std::atomic<int> PageEdit::detail::sharing{0};

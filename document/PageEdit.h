@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QList>
+#include <QtGlobal>
 
 #include <atomic>
 
@@ -20,7 +21,25 @@ namespace PageEdit {
 using ChangeHook = void (*)(const QList<FigureContainer *> *list, const FigureContainer *object);
 using GoneHook = void (*)(const QList<FigureContainer *> *list);
 
-void setHooks(ChangeHook change, GoneHook gone);
+// One step of a move or zoom of a whole page, as each object it applies to
+// takes it (TPageAttr::takeStep). Such a step changes every object of a page
+// alike, so the undo store keeps the steps, not a copy of every object they
+// moved, and takes them again on its copy from before them when that state
+// is wanted back.
+struct PageStep
+{
+    enum Kind : quint8 { Move, ZoomIn, ZoomOut };
+    enum Which : quint8 { All, NotLabelTools, LabelToolsOnly };
+    Kind kind = Move;
+    Which which = All;
+    float dx = 0;
+    float dy = 0;
+};
+using StepHook = void (*)(const QList<FigureContainer *> *list, const PageStep &step);
+
+void setHooks(ChangeHook change, GoneHook gone, StepHook stepped);
+// After every object of `list` that `step` applies to took it.
+void stepped(const QList<FigureContainer *> *list, const PageStep &step);
 
 namespace detail {
 // How many undo stores share a page with their history now. Most of the

@@ -199,9 +199,32 @@ void TPageAttr::moveNonLabelTools(float dx, float dy)
 {
     if (dx != 0 || dy != 0)
         PageEdit::aboutToChange(fcList);
+    stepObjects({PageEdit::PageStep::Move, PageEdit::PageStep::NotLabelTools, dx, dy});
+}
+
+void TPageAttr::takeStep(FigureContainer *fc, const PageEdit::PageStep &step)
+{
+    using Step = PageEdit::PageStep;
+    if (step.which != Step::All && fc->isLabelTool() != (step.which == Step::LabelToolsOnly))
+        return;
+    switch (step.kind) {
+    case Step::Move:
+        fc->toMove(step.dx, step.dy);
+        break;
+    case Step::ZoomIn:
+        ObjectZoomIn(fc);
+        break;
+    case Step::ZoomOut:
+        ObjectZoomOut(fc);
+        break;
+    }
+}
+
+void TPageAttr::stepObjects(const PageEdit::PageStep &step)
+{
     for (FigureContainer *fc : *fcList)
-        if (!fc->isLabelTool())
-            fc->toMove(dx, dy);
+        takeStep(fc, step);
+    PageEdit::stepped(fcList, step);
 }
 
 void TPageAttr::ObjectZoomIn(FigureContainer *fc)
@@ -264,9 +287,7 @@ bool TPageAttr::ZoomInForPoint(QPointF p)
     pageOffsetX = float(double(pageOffsetX) * 1.5);
     pageOffsetY = float(double(pageOffsetY) * 1.5);
     zoomScale *= 2.0f;
-    for (FigureContainer *fc : *fcList)
-        if (!fc->isLabelTool())
-            ObjectZoomIn(fc);
+    stepObjects({PageEdit::PageStep::ZoomIn, PageEdit::PageStep::NotLabelTools});
     moveNonLabelTools(float(p.x()), float(p.y()));
     return zoomScale < 8.0f;
 }
@@ -282,9 +303,7 @@ bool TPageAttr::ZoomOutForPoint(QPointF p)
     pageOffsetX = float(double(pageOffsetX) * 2.0 / 3.0);
     pageOffsetY = float(double(pageOffsetY) * 2.0 / 3.0);
     zoomScale /= 2.0f;
-    for (FigureContainer *fc : *fcList)
-        if (!fc->isLabelTool())
-            ObjectZoomOut(fc);
+    stepObjects({PageEdit::PageStep::ZoomOut, PageEdit::PageStep::NotLabelTools});
     moveNonLabelTools(float(p.x()), float(p.y()));
     return zoomScale > 0.125f;
 }
@@ -344,11 +363,8 @@ void TPageAttr::PageMove(float dx, float dy, bool keepLabelTools)
 {
     if (dx != 0 || dy != 0)
         PageEdit::aboutToChange(fcList);
-    for (FigureContainer *fc : *fcList) {
-        if (keepLabelTools && fc->isLabelTool())
-            continue;
-        fc->toMove(dx, dy);
-    }
+    stepObjects({PageEdit::PageStep::Move,
+                 keepLabelTools ? PageEdit::PageStep::NotLabelTools : PageEdit::PageStep::All, dx, dy});
     pageOffsetX += dx;
     pageOffsetY += dy;
     if (!keepLabelTools) {
@@ -364,9 +380,7 @@ void TPageAttr::PageMoveCenter(bool keepLabelTools)
 
 void TPageAttr::PageMoveLabelToolCenter()
 {
-    for (FigureContainer *fc : *fcList)
-        if (fc->isLabelTool())
-            fc->toMove(-labelOffsetX, -labelOffsetY);
+    stepObjects({PageEdit::PageStep::Move, PageEdit::PageStep::LabelToolsOnly, -labelOffsetX, -labelOffsetY});
     labelOffsetX = 0.0f;
     labelOffsetY = 0.0f;
 }

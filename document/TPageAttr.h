@@ -10,6 +10,8 @@
 #include <QRectF>
 #include <QString>
 
+#include "document/PageEdit.h"
+
 class QDataStream;
 class QPainter;
 class QBrush;
@@ -72,6 +74,10 @@ public:
     ViewState getViewState() const;
     void setViewState(const ViewState &view);
 
+    // One step of a move or zoom of the whole page, taken by one object as
+    // the page's own moves and zooms take it on each of theirs.
+    static void takeStep(FigureContainer *fc, const PageEdit::PageStep &step);
+
     // Moving the page content (the figure list only)
     void PageMove(float dx, float dy, bool keepLabelTools);
     void PageMoveCenter(bool keepLabelTools);
@@ -127,9 +133,11 @@ public:
 private:
     void init(QColor colour, bool pageFill);
     void takeBackgroundFromFill();
-    void ObjectZoomIn(FigureContainer *fc);
-    void ObjectZoomOut(FigureContainer *fc);
+    static void ObjectZoomIn(FigureContainer *fc);
+    static void ObjectZoomOut(FigureContainer *fc);
     void moveNonLabelTools(float dx, float dy);
+    // Every object of the page that `step` applies to takes it.
+    void stepObjects(const PageEdit::PageStep &step);
     QPoint backgroundPicturePos(const QRectF *rect) const;
     QList<FigureContainer *> *listBySelector(int selector);
     static void freeContainers(QList<FigureContainer *> *list);

@@ -40,6 +40,14 @@ std::vector<CUnDoReDo *> &stores()
 
 int unannouncedChanges = 0;
 
+// Steps an entry may stand for, counted back to its kept copy; a zoom is
+// three, a drag of the page, however long, one. Taking a zoom again costs
+// about as much as copying the object, and every record and undo past it
+// pays that: past this an object is copied again, which is about once in
+// two or three gestures. More steps than this between two records are not
+// kept at all.
+constexpr size_t kMaxReplayLength = 8;
+
 constexpr quint64 kChainFactor = 0x9E3779B97F4A7C15ULL;
 
 // An order-sensitive digest of a run of digests.
@@ -81,7 +89,7 @@ quint64 headDigest(const QList<FigureContainer *> &list, int count, std::vector<
 CUnDoReDo::CUnDoReDo()
 {
     stores().push_back(this);
-    PageEdit::setHooks(&CUnDoReDo::beforeObjectsChange, &CUnDoReDo::pageListGone);
+    PageEdit::setHooks(&CUnDoReDo::beforeObjectsChange, &CUnDoReDo::pageListGone, &CUnDoReDo::pageStepped);
 }
 
 CUnDoReDo::~CUnDoReDo()
@@ -159,6 +167,39 @@ void CUnDoReDo::pageListGone(const QList<FigureContainer *> *list)
     for (CUnDoReDo *store : stores())
         if (store->m_startedOn == list)
             store->ClearAllUnDoReDo();
+}
+
+void CUnDoReDo::pageStepped(const QList<FigureContainer *> *list, const PageEdit::PageStep &step)
+{
+    if (QCoreApplication *app = QCoreApplication::instance())
+        if (QThread::currentThread() != app->thread())
+            return;
+    for (CUnDoReDo *store : stores()) {
+        if (store->m_startedOn != list || store->m_tooManySteps)
+            continue;
+        std::vector<PageEdit::PageStep> &steps = store->m_steps;
+        // The moves of a drag come as many small ones; taken again as their
+        // sum they give the same objects wherever adding them up is exact,
+        // which the record checks.
+        if (step.kind == PageEdit::PageStep::Move && !steps.empty()
+            && steps.back().kind == PageEdit::PageStep::Move && steps.back().which == step.which) {
+            steps.back().dx += step.dx;
+            steps.back().dy += step.dy;
+            continue;
+        }
+        if (steps.size() >= kMaxReplayLength) {
+            store->m_tooManySteps = true;
+            steps.clear();
+            continue;
+        }
+        steps.push_back(step);
+    }
+}
+
+void CUnDoReDo::forgetSteps()
+{
+    m_steps.clear();
+    m_tooManySteps = false;
 }
 
 void CUnDoReDo::setShared(int count)
@@ -277,22 +318,165 @@ inline CUnDoReDo::Kept *CUnDoReDo::newKept(FigureContainer *copy)
     return kept;
 }
 
-inline bool CUnDoReDo::letGo(Kept *kept)
+bool CUnDoReDo::letGo(Kept *kept)
 {
     if (--kept->refs > 0)
         return false;
-    delete kept->copy;
-    return true;
+    if (kept->copy) {
+        delete kept->copy;
+        return true;
+    }
+    // Only when the whole store goes: its records go with their blocks.
+    auto *entry = static_cast<Replayed *>(kept);
+    letGoOf(entry->replay);
+    letGo(entry->root);
+    return false;
+}
+
+void CUnDoReDo::letGoOf(Replay *replay)
+{
+    while (replay && --replay->holders == 0) {
+        Replay *before = replay->before;
+        delete replay;
+        replay = before;
+    }
 }
 
 void CUnDoReDo::release(Kept *kept)
 {
+    if (!kept->copy) {
+        if (--kept->refs > 0)
+            return;
+        auto *entry = static_cast<Replayed *>(kept);
+        Kept *root = entry->root;
+        // A copy shown for inspection goes with the entry it was made for.
+        if (!m_inspected.empty())
+            m_inspected.erase(std::remove_if(m_inspected.begin(), m_inspected.end(),
+                                             [kept](const auto &made) { return made.first == kept; }),
+                              m_inspected.end());
+        letGoOf(entry->replay);
+        *entry = Replayed();
+        if (--m_replayedInUse == 0) {
+            m_freeReplayed = {};
+            m_replayedBlocks.clear();
+            m_nextReplayed = m_replayedBlockEnd = nullptr;
+        } else {
+            m_freeReplayed.push_back(entry);
+        }
+        release(root);
+        return;
+    }
     if (!letGo(kept))
         return;
     if (--m_keptInUse == 0)
         dropKeptBlocks();
     else
         m_freeKept.push_back(kept);
+}
+
+CUnDoReDo::Replayed *CUnDoReDo::newReplayed()
+{
+    Replayed *entry;
+    if (!m_freeReplayed.empty()) {
+        entry = m_freeReplayed.back();
+        m_freeReplayed.pop_back();
+    } else {
+        if (m_nextReplayed == m_replayedBlockEnd) {
+            const qsizetype size = qBound(qsizetype(64), m_replayedInUse, qsizetype(4096));
+            m_replayedBlocks.emplace_back(new Replayed[size]);
+            m_nextReplayed = m_replayedBlocks.back().get();
+            m_replayedBlockEnd = m_nextReplayed + size;
+        }
+        entry = m_nextReplayed++;
+    }
+    ++m_replayedInUse;
+    return entry;
+}
+
+FigureContainer *CUnDoReDo::copyOf(const Kept *kept)
+{
+    if (kept->copy)
+        return kept->copy->Clone();
+    const auto *entry = static_cast<const Replayed *>(kept);
+    return replayed(entry->root, *entry->replay);
+}
+
+FigureContainer *CUnDoReDo::replayed(const Kept *root, const Replay &replay)
+{
+    const Replay *chain[kMaxReplayLength];
+    size_t count = 0;
+    for (const Replay *r = &replay; r && count < kMaxReplayLength; r = r->before)
+        chain[count++] = r;
+    FigureContainer *copy = root->copy->Clone();
+    while (count > 0)
+        for (const PageEdit::PageStep &step : chain[--count]->steps)
+            TPageAttr::takeStep(copy, step);
+    return copy;
+}
+
+struct CUnDoReDo::ReplayPlan
+{
+    ~ReplayPlan()
+    {
+        // Chains no entry took go again.
+        for (const auto &m : made)
+            if (m.second->holders == 0)
+                delete m.second;
+    }
+    std::vector<PageEdit::PageStep> steps;
+    // The chain made after each chain an entry came from (null: a kept
+    // copy).
+    std::vector<std::pair<const Replay *, Replay *>> made;
+    int passed = 0;
+    int failed = 0;
+
+    Replay *after(Replay *before)
+    {
+        for (const auto &m : made)
+            if (m.first == before)
+                return m.second;
+        auto *replay = new Replay;
+        replay->before = before;
+        replay->steps = steps;
+        replay->length = (before ? before->length : 0) + steps.size();
+        made.emplace_back(before, replay);
+        return replay;
+    }
+    // Where taking the steps again keeps failing (moves whose sum is not
+    // exact for these objects), the rest are copied at once.
+    bool givenUp() const { return failed >= 32 && failed > 4 * passed; }
+};
+
+CUnDoReDo::Kept *CUnDoReDo::replayedEntry(Kept *kept, FigureContainer *c, quint64 digestOfC,
+                                           ReplayPlan &plan, RecordDigest &digest)
+{
+    if (plan.givenUp())
+        return nullptr;
+    Kept *root = kept;
+    Replay *before = nullptr;
+    if (!kept->copy) {
+        auto *entry = static_cast<Replayed *>(kept);
+        root = entry->root;
+        before = entry->replay;
+    }
+    Replay *replay = plan.after(before);
+    if (replay->length > kMaxReplayLength)
+        return nullptr;
+    const std::unique_ptr<FigureContainer> again(replayed(root, *replay));
+    const quint64 made = digest.of(again.get());
+    if (made != (digestOfC ? digestOfC : digest.of(c))) {
+        ++plan.failed;
+        return nullptr;
+    }
+    ++plan.passed;
+    if (replay->holders++ == 0 && before)
+        ++before->holders;
+    Replayed *entry = newReplayed();
+    entry->digest = made;
+    entry->root = root;
+    entry->replay = replay;
+    ++root->refs;
+    return entry;
 }
 
 void CUnDoReDo::dropKeptBlocks()
@@ -310,12 +494,20 @@ quint64 CUnDoReDo::digestOf(Kept *kept, RecordDigest &digest)
     return kept->digest;
 }
 
-inline bool CUnDoReDo::stillMatches(Kept *kept, FigureContainer *c, RecordDigest &digest)
+inline bool CUnDoReDo::stillMatches(Kept *kept, FigureContainer *c, RecordDigest &digest,
+                                    quint64 *digestOfC)
 {
-    if (RecordDigest::selectionDiffers(kept->copy, c))
+    // Moves and zooms leave the selection as it was: a replayed entry has
+    // its kept copy's.
+    const Kept *copied = kept->copy ? kept : static_cast<const Replayed *>(kept)->root;
+    if (RecordDigest::selectionDiffers(copied->copy, c))
         return false;
-    if (kept->digest)
-        return kept->digest == digest.of(c);
+    if (kept->digest) {
+        const quint64 now = digest.of(c);
+        if (digestOfC)
+            *digestOfC = now;
+        return kept->digest == now;
+    }
     // At its first comparison the copy's bytes are laid beside the object's:
     // one digest taken, not two, and only when they are alike.
     quint64 both = 0;
@@ -374,6 +566,8 @@ void CUnDoReDo::setPage(std::vector<PageObject> &&page)
         if (seen.kept)
             release(seen.kept);
     m_page = std::move(page);
+    // Steps are taken from the page as last seen.
+    forgetSteps();
 }
 
 void CUnDoReDo::forgetPage()
@@ -432,6 +626,12 @@ void CUnDoReDo::record(QList<FigureContainer *> *list, bool headChecked)
 
     auto *snapshot = new Snapshot;
     std::vector<PageObject> page;
+    // The page's moves and zooms since the last record are taken again on
+    // what was recorded then, for the objects they changed.
+    ReplayPlan plan;
+    if (!m_page.empty())
+        plan.steps = std::move(m_steps);
+    forgetSteps();
     if (list) {
         // The shared head is held as the page holds it: only what follows
         // it is recorded.
@@ -463,10 +663,16 @@ void CUnDoReDo::record(QList<FigureContainer *> *list, bool headChecked)
                 // change tracked.
                 PageObject *was = find(c);
                 Kept *kept = was ? was->kept : nullptr;
-                if (kept && stillMatches(kept, c, digest)) {
+                quint64 digestOfC = 0;
+                if (kept && stillMatches(kept, c, digest, &digestOfC)) {
                     // The page's hold moves to the new entry.
                     was->kept = nullptr;
                     ++kept->refs;
+                } else if (Kept *again = kept && !plan.steps.empty()
+                                             ? replayedEntry(kept, c, digestOfC, plan, digest)
+                                             : nullptr) {
+                    kept = again;
+                    kept->refs += 2;
                 } else {
                     kept = newKept(c->Clone());
                     kept->refs += 2;
@@ -633,7 +839,7 @@ void CUnDoReDo::rebuild(QList<FigureContainer *> *list, const QList<Kept *> &tar
             rebuilt.append(list->at(i));
             (*list)[i] = nullptr;
         } else {
-            rebuilt.append(kept->copy->Clone());
+            rebuilt.append(copyOf(kept));
             addPainted(changed, rebuilt.last());
         }
     }
@@ -695,6 +901,12 @@ void CUnDoReDo::ClearAllUnDoReDo()
         delete snapshot;
     }
     m_snapshots.clear();
+    m_inspected.clear();
+    m_freeReplayed = {};
+    m_replayedBlocks.clear();
+    m_nextReplayed = m_replayedBlockEnd = nullptr;
+    m_replayedInUse = 0;
+    forgetSteps();
     qDeleteAll(m_fills);
     m_fills.clear();
     dropKeptBlocks();
@@ -718,7 +930,18 @@ QList<FigureContainer *> CUnDoReDo::getSnapshot(int index) const
         return objects;
     if (m_shared)
         objects = m_startedOn->mid(0, m_shared);
-    for (const Kept *kept : std::as_const(*m_snapshots.at(index)))
-        objects.append(kept->copy);
+    for (const Kept *kept : std::as_const(*m_snapshots.at(index))) {
+        if (kept->copy) {
+            objects.append(kept->copy);
+            continue;
+        }
+        auto made = std::find_if(m_inspected.begin(), m_inspected.end(),
+                                 [kept](const auto &m) { return m.first == kept; });
+        if (made == m_inspected.end()) {
+            m_inspected.emplace_back(kept, std::unique_ptr<FigureContainer>(copyOf(kept)));
+            made = m_inspected.end() - 1;
+        }
+        objects.append(made->second.get());
+    }
     return objects;
 }

@@ -41,6 +41,16 @@ class RecordDigest;
 // on; if something changed it unannounced, the history starts again from the
 // page as it is (nothing on the page is lost, only the steps before).
 //
+// A move or zoom of the whole page (PageEdit::PageStep) changes every
+// object, but alike: an object that only took such steps since it was last
+// recorded is not copied again. Its snapshot entry names the kept copy it
+// came from and the steps taken since, and a copy of it is made, when one is
+// wanted back, by taking those steps again on a copy of that one. Steps are
+// taken again only where that gives the object exactly as the page holds
+// it, which is checked, object by object, when the entry is made; the rest
+// are copied as any change is. So the history of a page moved and zoomed
+// holds one copy of it from before the first such step, not one after each.
+//
 // What belongs to the page as a whole is recorded once for the page, not in
 // its objects: the background that a change of it set (each stroke's page
 // colour follows from it and is set again from it at each step, never
@@ -109,6 +119,9 @@ public:
     int sharedWithPage() const { return m_shared; }
     // How many copies of objects the store holds now, for all its snapshots.
     qsizetype keptCopies() const { return m_keptInUse; }
+    // How many snapshot entries stand for an object by the page's moves and
+    // zooms taken again on a kept copy, rather than by a copy of their own.
+    qsizetype replayedObjects() const { return m_replayedInUse; }
     // How often, in this process, a history started again because its
     // shared objects had changed unannounced.
     static int restartsAfterUnannouncedChange();
@@ -128,6 +141,30 @@ private:
         // the record at 24 bytes: a dense page holds one per object.)
         int onPage = -1;
     };
+    // The page's moves and zooms taken since a kept copy was made: `steps`
+    // after those of `before`. Shared by every entry made by one record from
+    // one kept state.
+    struct Replay
+    {
+        // Held by this one.
+        Replay *before = nullptr;
+        std::vector<PageEdit::PageStep> steps;
+        // Steps in the whole chain, `before` included.
+        size_t length = 0;
+        // The entries and later chains that hold it.
+        int holders = 0;
+    };
+    // An entry whose copy is made by taking `replay` on `root`'s (always a
+    // kept copy of its own). Both are held by it. Told from a Kept by its
+    // null copy; a record makes one for nearly every object of a moved page,
+    // so they come from blocks of their own as Kept records do.
+    struct Replayed final : Kept
+    {
+        Kept *root = nullptr;
+        Replay *replay = nullptr;
+    };
+    // What one record does with the page's steps since the last.
+    struct ReplayPlan;
     using Snapshot = QList<Kept *>;
     // A page object as last recorded or restored, and the kept copy it
     // matched then (the page is one holder of it).
@@ -167,9 +204,23 @@ private:
     // deleted and the record free.
     static bool letGo(Kept *kept);
     void release(Kept *kept);
+    // A new copy of what `kept` stands for.
+    static FigureContainer *copyOf(const Kept *kept);
+    static FigureContainer *replayed(const Kept *root, const Replay &replay);
+    // An entry for page object `c` (whose digest is `digestOfC`), last
+    // recorded as `kept`, made by taking the plan's steps again; null where
+    // that does not give `c` exactly.
+    Kept *replayedEntry(Kept *kept, FigureContainer *c, quint64 digestOfC, ReplayPlan &plan,
+                        RecordDigest &digest);
+    Replayed *newReplayed();
+    static void letGoOf(Replay *replay);
+    static void pageStepped(const QList<FigureContainer *> *list, const PageEdit::PageStep &step);
+    void forgetSteps();
     static quint64 digestOf(Kept *kept, RecordDigest &digest);
     // Whether the page object `c` still carries what `kept` was made from.
-    static bool stillMatches(Kept *kept, FigureContainer *c, RecordDigest &digest);
+    // `*digestOfC` is the digest of `c` when it was taken, else 0.
+    static bool stillMatches(Kept *kept, FigureContainer *c, RecordDigest &digest,
+                             quint64 *digestOfC = nullptr);
     // Makes `page` the page as last seen, each entry holding its kept copy,
     // and lets go of the one before.
     void setPage(std::vector<PageObject> &&page);
@@ -190,6 +241,19 @@ private:
     Kept *m_keptBlockEnd = nullptr;
     std::vector<Kept *> m_freeKept;
     qsizetype m_keptInUse = 0;
+    std::vector<std::unique_ptr<Replayed[]>> m_replayedBlocks;
+    Replayed *m_nextReplayed = nullptr;
+    Replayed *m_replayedBlockEnd = nullptr;
+    std::vector<Replayed *> m_freeReplayed;
+    qsizetype m_replayedInUse = 0;
+    // The page's moves and zooms since its objects were last recorded or
+    // restored (m_page), adjacent moves of the same objects as one; none
+    // are kept past as many as an entry may stand for, and then the next
+    // record copies.
+    std::vector<PageEdit::PageStep> m_steps;
+    bool m_tooManySteps = false;
+    // Copies made of replayed entries for getSnapshot, until they go.
+    mutable std::vector<std::pair<const Kept *, std::unique_ptr<FigureContainer>>> m_inspected;
     // Parallel to m_snapshots: the page background set by that change, or
     // null when the change left it alone. m_baseFill is the background in
     // force before the oldest snapshot, once one change has set it.

@@ -22,6 +22,7 @@
 
 #include <algorithm>
 #include <ctime>
+#include <functional>
 
 namespace {
 
@@ -188,7 +189,7 @@ class TestUndoSharing : public QObject
     // page had nothing it applies to.
     static bool changePage(QList<FigureContainer *> &page, QRandomGenerator &random)
     {
-        const int kind = random.bounded(13);
+        const int kind = random.bounded(15);
         if (kind <= 2 || page.isEmpty()) {
             // Added at the end, as a pen adds; anywhere else it moves the
             // objects after it, a change of those announced as any other.
@@ -261,10 +262,39 @@ class TestUndoSharing : public QObject
                 c->setLinkSoundPath(QStringLiteral("bell%1.wav").arg(random.bounded(2)));
             }
             return true;
+        case 12:
+        case 13:
+            pageSteps(page, random, kind == 12);
+            return true;
         default:
             page.move(at, random.bounded(int(page.size())));
             return true;
         }
+    }
+
+    // What the page's drag and zoom tools do to a page: each step taken by
+    // every object, then told. A drag is many small moves; some by
+    // fractions, whose sum is not exact for every object.
+    static void pageSteps(QList<FigureContainer *> &page, QRandomGenerator &random, bool drag)
+    {
+        using Step = PageEdit::PageStep;
+        auto take = [&page](const Step &step) {
+            for (FigureContainer *c : std::as_const(page))
+                TPageAttr::takeStep(c, step);
+            PageEdit::stepped(&page, step);
+        };
+        if (drag) {
+            const bool fractions = random.bounded(3) == 0;
+            for (int n = 2 + random.bounded(20); n > 0; --n) {
+                const float dx = float(random.bounded(9) - 4), dy = float(random.bounded(9) - 4);
+                take({Step::Move, Step::All, fractions ? dx / 3 : dx, fractions ? dy / 7 : dy});
+            }
+            return;
+        }
+        const QPointF at(random.bounded(800), random.bounded(600));
+        take({Step::Move, Step::NotLabelTools, float(-at.x()), float(-at.y())});
+        take({random.bounded(2) ? Step::ZoomIn : Step::ZoomOut, Step::NotLabelTools});
+        take({Step::Move, Step::NotLabelTools, float(at.x()), float(at.y())});
     }
 
     static void compareStore(const CUnDoReDo &undo, const DeepCopyHistory &model,
@@ -320,6 +350,7 @@ private slots:
         // over from the page as found, or is only emptied and takes the
         // next change as its floor.
         QRandomGenerator leave(seed * 7 + 1);
+        qsizetype replayedAtMost = 0;
         for (int step = 0; step < 300; ++step) {
             const QByteArray where = "step " + QByteArray::number(step);
             if (leave.bounded(25) == 0) {
@@ -355,12 +386,15 @@ private slots:
                     QVERIFY2(recordsOf(page) == model.shown(), where.constData());
                 }
             }
+            replayedAtMost = qMax(replayedAtMost, undo.replayedObjects());
             if (step % 5 == 0 || what >= 12)
                 compareStore(undo, model, page, where);
             if (QTest::currentTestFailed())
                 break;
         }
         compareStore(undo, model, page, "end");
+        // Moves and zooms were kept as steps, not copies, and taken again.
+        QVERIFY(replayedAtMost > 0);
         qDeleteAll(page);
     }
 
@@ -892,6 +926,97 @@ private slots:
         b.manager->ReDo_CallBack();
         QCOMPARE(saved(), before);
         QCOMPARE(CUnDoReDo::restartsAfterUnannouncedChange(), restarts);
+    }
+
+    // A drag of the page or a zoom moves every object, but alike: the step
+    // after it keeps no copy of them, only the page's steps, taken again on
+    // the copy from before the first. Every state comes back exact.
+    void pageMoveAndZoomKeepNoCopies_data()
+    {
+        QTest::addColumn<QString>("gesture");
+        QTest::newRow("drag") << QStringLiteral("drag");
+        QTest::newRow("zoom in") << QStringLiteral("in");
+        QTest::newRow("zoom out") << QStringLiteral("out");
+        QTest::newRow("zoom in, restore page") << QStringLiteral("restore");
+    }
+    void pageMoveAndZoomKeepNoCopies()
+    {
+        QFETCH(QString, gesture);
+        WiredBoard b;
+        TPageAttr *page = b.manager->getBoardPageAttri();
+        QRandomGenerator random(23);
+        QList<FigureContainer *> *list = page->getFCList();
+        list->append(strokes(random, 300));
+        list->append(photograph(Qt::cyan, QPointF(60, 60)));
+        list->append(pictureFilled(Qt::magenta, QPointF(300, 200)));
+        const auto saved = [page] {
+            QList<CBasicWork *> log;
+            log.swap(*page->getPlayWorkList());
+            QByteArray bytes;
+            QDataStream out(&bytes, QIODevice::WriteOnly);
+            DocStream::prepare(out);
+            page->SaveToStream(&out);
+            log.swap(*page->getPlayWorkList());
+            return bytes;
+        };
+        CUnDoReDo *undo = b.manager->getUnDoReDo();
+        undo->toStartPage(page);
+        QList<QByteArray> states{saved()};
+        auto write = [&](int i) {
+            b.manager->Pencil_CallBack(true);
+            b.stroke(QPointF(200 + 90 * i, 450));
+            states << saved();
+        };
+        std::function<void(const QString &)> act = [&](const QString &what) {
+            if (what == QLatin1String("drag")) {
+                b.manager->MovePage_CallBack();
+                b.stroke(QPointF(400, 300));
+            } else if (what == QLatin1String("restore")) {
+                act(QStringLiteral("in"));
+                act(QStringLiteral("in"));
+                b.manager->RestorePage_CallBack();
+                // Restore Page is a step of its own.
+                states << saved();
+            } else {
+                if (what == QLatin1String("in"))
+                    b.manager->EnlargePage_CallBack();
+                else
+                    b.manager->NarrowPage_CallBack();
+                b.click(QPointF(500, 350));
+            }
+        };
+        write(0);
+        const qsizetype objects = list->size();
+        const qsizetype before = undo->keptCopies();
+        const int shared = undo->sharedWithPage();
+        QCOMPARE(shared, 300);
+        act(gesture);
+        if (gesture != QLatin1String("restore"))
+            QVERIFY(saved() != states.last());
+        write(1);
+        // Restoring the page brings most objects back as they were: those
+        // are shared with their state before, and the rest copied.
+        const bool restore = gesture == QLatin1String("restore");
+        if (!restore) {
+            // The strokes the history shared with the page were copied
+            // once, as the gesture began; the stroke after it copied itself
+            // alone.
+            QCOMPARE(undo->keptCopies(), before + shared + 1);
+            QVERIFY(undo->replayedObjects() >= objects);
+        }
+        act(gesture);
+        write(2);
+        if (!restore)
+            QCOMPARE(undo->keptCopies(), before + shared + 2);
+
+        for (int i = int(states.size()) - 2; i >= 0; --i) {
+            b.manager->UnDo_CallBack();
+            QVERIFY2(saved() == states.at(i), qPrintable(QStringLiteral("undone to %1").arg(i)));
+        }
+        for (int i = 1; i < states.size(); ++i) {
+            b.manager->ReDo_CallBack();
+            QVERIFY2(saved() == states.at(i), qPrintable(QStringLiteral("redone to %1").arg(i)));
+        }
     }
 
     // A change announced for one object copies that object and those after
