@@ -17,6 +17,7 @@
 #include "ui/CUIManageBase.h"
 
 #include <QContextMenuEvent>
+#include <QCoreApplication>
 #include <QCursor>
 #include <QFrame>
 #include <QGuiApplication>
@@ -24,7 +25,6 @@
 #include <QPainter>
 #include <QPromise>
 #include <QScreen>
-#include <QThreadPool>
 #include <QTimer>
 #include <QToolButton>
 
@@ -386,11 +386,17 @@ bool CPreviewPaintBox::renderAside()
     asideOn = true;
     asideStamp = pictureStamp;
     paintMode = 0;
-    QThreadPool::globalInstance()->start([job, promise]() mutable {
-        promise->addResult(paintAside(*job));
-        job.reset();
-        promise->finish();
-    });
+    // On the render queue's workers, which the end of the program waits
+    // for before the fonts the figures draw with go. The box hears of the
+    // end through its watcher, which goes with it: the queue's own word is
+    // left to the application, which outlives every box.
+    RenderQueue::instance().runAside(
+        [job, promise]() mutable {
+            promise->addResult(paintAside(*job));
+            job.reset();
+            promise->finish();
+        },
+        QCoreApplication::instance(), [] {});
     return true;
 }
 
