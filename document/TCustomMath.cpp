@@ -6,8 +6,8 @@
 
 QPointF TCustomMath::getPointRotate(QPointF p, QPointF c, float angle)
 {
-    const float s = static_cast<float>(std::sin(static_cast<double>(angle)));
-    const float k = static_cast<float>(std::cos(static_cast<double>(angle)));
+    float s, k;
+    sinCos(angle, &s, &k);
     const float dx = static_cast<float>(p.x() - c.x());
     const float dy = static_cast<float>(p.y() - c.y());
     const float rx = dx * k - dy * s;

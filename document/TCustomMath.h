@@ -5,6 +5,8 @@
 #include <QRectF>
 #include <QString>
 
+#include <cmath>
+
 // Plane geometry shared by figures, containers, tools and instruments.
 // Page coordinates are pixels, y downwards, angles in radians (a positive
 // angle turns clockwise on screen). Several helpers deliberately round to
@@ -16,6 +18,20 @@ public:
     TCustomMath() = default;
 
     static QPointF getPointRotate(QPointF p, QPointF c, float angle);
+    // The sine and cosine of `angle` as the rotations take them (in double,
+    // then single precision). A turn by nothing is most of them (a zoom
+    // turns each object back and forth by its angle), and for it libm
+    // would give exactly these.
+    static void sinCos(float angle, float *s, float *k)
+    {
+        if (angle == 0.0f) {
+            *s = angle; // keeps the sign, as sin(-0) does
+            *k = 1.0f;
+            return;
+        }
+        *s = static_cast<float>(std::sin(static_cast<double>(angle)));
+        *k = static_cast<float>(std::cos(static_cast<double>(angle)));
+    }
     static QPointF getPointExtend(QPointF p, QPointF c, float sx, float sy);
     static float getDistance(QPointF a, QPointF b);
     static float getDistancePointToLine(QPointF p, QPointF a, QPointF b);

@@ -3,6 +3,7 @@
 #include "document/CCommonUse.h"
 #include "document/DocStream.h"
 #include "document/RecordDigest.h"
+#include "document/TCustomMath.h"
 #include "document/VisibleClip.h"
 
 #include <QDataStream>
@@ -123,8 +124,8 @@ void TrackLine::toExtend(float sx, float sy, QPointF c)
 
 void TrackLine::toRotate(float angle, QPointF c)
 {
-    const float s = static_cast<float>(std::sin(static_cast<double>(angle)));
-    const float k = static_cast<float>(std::cos(static_cast<double>(angle)));
+    float s, k;
+    TCustomMath::sinCos(angle, &s, &k);
     const int n = usedCount();
     for (int i = 0; i < n; ++i) {
         QPointF &p = FiPointList[i];

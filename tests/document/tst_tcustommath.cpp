@@ -8,6 +8,7 @@ class TestTCustomMath : public QObject
     Q_OBJECT
 private slots:
     void rotateUsesSinglePrecision();
+    void turnsTakeLibmSineAndCosine();
     void distances();
     void perpendicularFoot_data();
     void perpendicularFoot();
@@ -34,6 +35,21 @@ void TestTCustomMath::rotateUsesSinglePrecision()
     QCOMPARE(q.y(), double(dy * k + dx * s) + c.y());
 
     QCOMPARE(TCustomMath::getPointExtend(QPointF(3, 4), QPointF(1, 1), 2, 3), QPointF(5, 10));
+}
+
+// Rotations skip libm for a turn by nothing; every angle, that one with
+// its sign included, must give the bits libm gives, or a zoom taken again
+// by undo would no longer give the objects the zoom made.
+void TestTCustomMath::turnsTakeLibmSineAndCosine()
+{
+    for (const float angle : {0.0f, -0.0f, 1e-30f, -1e-30f, 0.3f, -2.5f, 3.1415927f, 1e6f}) {
+        float s = 7, k = 7;
+        TCustomMath::sinCos(angle, &s, &k);
+        const float ls = float(std::sin(double(angle))), lk = float(std::cos(double(angle)));
+        QCOMPARE(std::signbit(s), std::signbit(ls));
+        QCOMPARE(s, ls);
+        QCOMPARE(k, lk);
+    }
 }
 
 void TestTCustomMath::distances()
