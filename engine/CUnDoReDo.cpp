@@ -805,11 +805,12 @@ void CUnDoReDo::rebuild(QList<FigureContainer *> *list, const QList<Kept *> &tar
         FigureContainer *c = list->at(i);
         const PageObject *was = find(c);
         Kept *kept = was ? was->kept : nullptr;
-        if (kept && kept->onPage < 0 && stillMatches(kept, c, digest)) {
+        quint64 digestOfC = 0;
+        if (kept && kept->onPage < 0 && stillMatches(kept, c, digest, &digestOfC)) {
             kept->onPage = int(i);
             marked.append(kept);
         } else {
-            loose.insert(digest.of(c), i);
+            loose.insert(digestOfC ? digestOfC : digest.of(c), i);
         }
     }
 
