@@ -13,6 +13,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <memory>
 #include <functional>
 
 #include <zlib.h>
@@ -212,7 +213,11 @@ Status pngDataWithinRows(const QByteArray &kept)
     z_stream z = {};
     if (inflateInit(&z) != Z_OK)
         return Status::Unreadable;
-    static thread_local char scratch[64 * 1024];
+    // Where the rows are inflated to, to be counted and dropped. Taken for
+    // the walk alone: as thread-local storage it would be set aside, and
+    // cleared, in every thread the program starts.
+    constexpr qint64 kScratch = 64 * 1024;
+    const std::unique_ptr<char[]> scratch(new char[kScratch]);
     qint64 made = 0;
     Status status = Status::Ok;
     bool ended = false;
@@ -227,8 +232,8 @@ Status pngDataWithinRows(const QByteArray &kept)
         z.avail_in = uInt(length);
         while (z.avail_in > 0) {
             // Room for one byte past the rows, to see whether there is one.
-            const qint64 room = std::min<qint64>(sizeof scratch, expected - made + 1);
-            z.next_out = reinterpret_cast<Bytef *>(scratch);
+            const qint64 room = std::min<qint64>(kScratch, expected - made + 1);
+            z.next_out = reinterpret_cast<Bytef *>(scratch.get());
             z.avail_out = uInt(room);
             const int r = inflate(&z, Z_NO_FLUSH);
             made += room - z.avail_out;
