@@ -978,6 +978,10 @@ void TestSettingsDialog::programEditorOnARow()
     ModalScript script;
     script.on<CEditCutomProcess>([&](CEditCutomProcess *editor) {
         shownPath = editor->getOrder();
+        // The picture is read aside; the preview shows a placeholder until
+        // it comes.
+        QTest::qWaitFor([&] { return editor->preview().toImage().pixelColor(30, 30) == QColor(Qt::red); },
+                        10000);
         shownPicture = editor->preview().toImage().pixelColor(30, 30);
         editor->setString(QStringLiteral("/opt/edited"));
         editor->findChild<QPushButton *>(QStringLiteral("pbtAccept"))->click();
