@@ -17,7 +17,6 @@
 #include "ui/CUIManageBase.h"
 
 #include <QContextMenuEvent>
-#include <QCoreApplication>
 #include <QCursor>
 #include <QFrame>
 #include <QGuiApplication>
@@ -25,6 +24,7 @@
 #include <QPainter>
 #include <QPromise>
 #include <QScreen>
+#include <QThreadPool>
 #include <QTimer>
 #include <QToolButton>
 
@@ -386,17 +386,11 @@ bool CPreviewPaintBox::renderAside()
     asideOn = true;
     asideStamp = pictureStamp;
     paintMode = 0;
-    // On the render queue's workers, which the end of the program waits
-    // for before the fonts the figures draw with go. The box hears of the
-    // end through its watcher, which goes with it: the queue's own word is
-    // left to the application, which outlives every box.
-    RenderQueue::instance().runAside(
-        [job, promise]() mutable {
-            promise->addResult(paintAside(*job));
-            job.reset();
-            promise->finish();
-        },
-        QCoreApplication::instance(), [] {});
+    QThreadPool::globalInstance()->start([job, promise]() mutable {
+        promise->addResult(paintAside(*job));
+        job.reset();
+        promise->finish();
+    });
     return true;
 }
 

@@ -15,7 +15,6 @@
 #include "engine/preview/CPreviewPaintBox.h"
 #include "engine/preview/CPreviewUI.h"
 #include "tests/common/DrawCostLessons.h"
-#include "tests/common/HeldRenderQueue.h"
 #include "tests/common/TestTiming.h"
 #include "tests/common/UnreadableSources.h"
 
@@ -547,46 +546,6 @@ private slots:
         QVERIFY(!box->isRenderingAside());
         QCOMPARE(box->getPicture()->toImage(), second);
         PageFigures::setAsidePoints(was);
-    }
-
-    // The thumbnail's rendering goes through the render queue, the one place
-    // costly work is done off the board's thread (and waited for when the
-    // program ends): it waits there behind work queued before it, while the
-    // board's thread goes on and the box keeps the picture it had; the
-    // picture that comes is the one rendering on the board's thread gives.
-    void thumbnailRendersOnTheRenderQueue()
-    {
-        PanelBoard b;
-        CPreviewPaintBox *box = b.box(0);
-        b.host.show();
-        QVERIFY(QTest::qWaitForWindowExposed(&b.host, kWindowWaitMs));
-        // Quick to draw, so that a worker outside the queue would be done
-        // long before the queue lets this through.
-        b.stroke(QPointF(100, 100));
-        b.stroke(QPointF(300, 200));
-        const qint64 was = PageFigures::setAsidePoints(std::numeric_limits<qint64>::max());
-        box->toViewAll();
-        box->toRenderPending();
-        const QImage here = box->getPicture()->toImage();
-
-        PageFigures::setAsidePoints(0);
-        const QSize size = box->getPicture()->size();
-        box->CreateViewImage(size.width(), size.height());
-        const QImage blank = box->getPicture()->toImage();
-        QVERIFY(here != blank);
-        {
-            HeldRenderQueue held;
-            // The paint returns at once, with the work still to start.
-            box->repaint();
-            QVERIFY(box->isRenderingAside());
-            QTest::qWait(300);
-            QVERIFY(box->isRenderingAside());
-            QCOMPARE(box->getPicture()->toImage(), blank);
-            held.release();
-            QTRY_VERIFY_WITH_TIMEOUT(!box->isRenderingAside(), 60000);
-        }
-        PageFigures::setAsidePoints(was);
-        QCOMPARE(box->getPicture()->toImage(), here);
     }
 
     // An object added after the board was resized would be drawn at the
