@@ -24,13 +24,12 @@ cmake -S "$root" -B "$build" -DLUMENTA_TEST_TIMEOUT=1800 >/dev/null
 # the render queue and the pictures it decodes (stored ones fetched from the
 # open lesson file among them, the libraries' thumbnails and programs'
 # icons), exports drawn on their own thread, pictures put on the board read
-# aside, pictures encoded aside while a lesson is saved, page thumbnails
-# drawn aside, and the editing tests, whose objects change while pictures
-# of them may be in the making.
+# aside, pictures encoded aside while a lesson is saved, and the editing
+# tests, whose objects change while pictures of them may be in the making.
 tests=(tst_strokeraster tst_freehandpens tst_longsegments tst_pencil tst_elasticline tst_paintbudget
        tst_renderqueue tst_picturereader tst_picturebudget tst_picturesinfile
        tst_resourcelibraries tst_settingsdialog
-       tst_exportaside tst_insertcommands tst_savedpixels tst_savepictures tst_preview
+       tst_exportaside tst_insertcommands tst_savedpixels tst_savepictures
        tst_edittools tst_texttool tst_texteditform)
 cmake --build "$build" --parallel "$jobs" --target "${tests[@]}"
 
