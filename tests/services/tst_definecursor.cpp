@@ -1,4 +1,5 @@
 #include "services/DefineCursor.h"
+#include "services/ResourcePicture.h"
 
 #include <QImage>
 #include <QPixmap>
@@ -17,6 +18,7 @@ private slots:
     void cursorOfTypeAndMode();
     void imageIndexOutOfRangeIsTheArrow();
     void setControlCursorSetsTheWidgetCursor();
+    void resourcePicturesAreDecodedOnce();
 };
 
 void TestDefineCursor::picturesHaveTheirSize_data()
@@ -142,6 +144,19 @@ void TestDefineCursor::setControlCursorSetsTheWidgetCursor()
     QCOMPARE(w.cursor().shape(), Qt::BitmapCursor);
     QCOMPARE(w.cursor().hotSpot(), QPoint(32, 32));
     DefineCursor::SetControlCursor(nullptr, 1, 1); // no widget, no crash
+}
+
+// A tool's cursor is set again at every page: its picture is decoded once,
+// and the same pixels are handed out after. Not a resource, nothing is read.
+void TestDefineCursor::resourcePicturesAreDecodedOnce()
+{
+    const QString path = QStringLiteral(":/MouseCursor/Pen.png");
+    const QPixmap first = ResourcePicture::pixmap(path);
+    QVERIFY(!first.isNull());
+    QCOMPARE(ResourcePicture::pixmap(path).cacheKey(), first.cacheKey());
+    QCOMPARE(DefineCursor::getCursorFromResource(path).pixmap().size(), first.size());
+    QVERIFY(ResourcePicture::pixmap(QStringLiteral(":/MouseCursor/none.png")).isNull());
+    QVERIFY(ResourcePicture::pixmap(QCoreApplication::applicationFilePath()).isNull());
 }
 
 QTEST_MAIN(TestDefineCursor)
