@@ -128,7 +128,7 @@ void drawFrame(QPainter *painter, const QRectF &rect)
         if (shown.isEmpty())
             return;
     }
-    const QColor colour(128, 128, 128, 160);
+    static const QColor colour(128, 128, 128, 160);
     painter->save();
     painter->setRenderHint(QPainter::Antialiasing, false);
     if (onPixels && toDevice.type() <= QTransform::TxScale) {
@@ -140,7 +140,7 @@ void drawFrame(QPainter *painter, const QRectF &rect)
             QImage tile(3, 3, QImage::Format_ARGB32_Premultiplied);
             tile.fill(Qt::transparent);
             for (int i = 0; i < 3; ++i)
-                tile.setPixel(i, (3 - i) % 3, qPremultiply(QColor(128, 128, 128, 160).rgba()));
+                tile.setPixel(i, (3 - i) % 3, qPremultiply(colour.rgba()));
             return QBrush(tile);
         }();
         const QRectF onDevice = toDevice.mapRect(shown);

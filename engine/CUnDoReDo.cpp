@@ -40,6 +40,15 @@ std::vector<CUnDoReDo *> &stores()
 
 int unannouncedChanges = 0;
 
+// The stores are the board's: work on another thread (a drawing thread's
+// copies, a page read aside) is none of theirs. With no application at all,
+// everything is the board's.
+bool offTheBoardThread()
+{
+    const QCoreApplication *app = QCoreApplication::instance();
+    return app && QThread::currentThread() != app->thread();
+}
+
 // Steps an entry may stand for, counted back to its kept copy; a zoom is
 // three, a drag of the page, however long, one. Taking a zoom again costs
 // about as much as copying the object, and every record and undo past it
@@ -102,9 +111,8 @@ CUnDoReDo::~CUnDoReDo()
 void CUnDoReDo::beforeObjectsChange(const QList<FigureContainer *> *list, const FigureContainer *object)
 {
     // The drawing threads change copies of their own, never a page.
-    if (QCoreApplication *app = QCoreApplication::instance())
-        if (QThread::currentThread() != app->thread())
-            return;
+    if (offTheBoardThread())
+        return;
     for (CUnDoReDo *store : stores()) {
         if (!store->m_shared)
             continue;
@@ -161,9 +169,8 @@ void CUnDoReDo::pageListGone(const QList<FigureContainer *> *list)
 {
     // A page read and dropped off the board's thread (a template's picture)
     // was never the history's, and the stores are the board's to walk.
-    if (QCoreApplication *app = QCoreApplication::instance())
-        if (QThread::currentThread() != app->thread())
-            return;
+    if (offTheBoardThread())
+        return;
     for (CUnDoReDo *store : stores())
         if (store->m_startedOn == list)
             store->ClearAllUnDoReDo();
@@ -171,9 +178,8 @@ void CUnDoReDo::pageListGone(const QList<FigureContainer *> *list)
 
 void CUnDoReDo::pageStepped(const QList<FigureContainer *> *list, const PageEdit::PageStep &step)
 {
-    if (QCoreApplication *app = QCoreApplication::instance())
-        if (QThread::currentThread() != app->thread())
-            return;
+    if (offTheBoardThread())
+        return;
     for (CUnDoReDo *store : stores()) {
         if (store->m_startedOn != list || store->m_tooManySteps)
             continue;

@@ -253,18 +253,7 @@ int pageview(int argc, char **argv)
     undo->toStartPage(page);
     b.main.update();
     QCoreApplication::processEvents();
-    // The page as a lesson stores it, but for the log of what was done on
-    // it, which keeps every step, undone or not, for playing back.
-    const auto saved = [page] {
-        QList<CBasicWork *> log;
-        log.swap(*page->getPlayWorkList());
-        QByteArray bytes;
-        QDataStream out(&bytes, QIODevice::WriteOnly);
-        DocStream::prepare(out);
-        page->SaveToStream(&out);
-        log.swap(*page->getPlayWorkList());
-        return bytes;
-    };
+    const auto saved = [page] { return DensePage::record(page); };
     const QByteArray found = saved();
     std::printf("a page of %d strokes of %d points\n", pageStrokes, points);
     const double start = residentMiB().first;

@@ -1,10 +1,13 @@
 #include "tests/common/DensePage.h"
 
+#include "document/CBasicWork.h"
+#include "document/DocStream.h"
 #include "document/FigureContainer.h"
 #include "document/Pencil.h"
 #include "document/TPageAttr.h"
 
 #include <QColor>
+#include <QDataStream>
 #include <cmath>
 
 namespace DensePage {
@@ -40,6 +43,18 @@ void fill(TPageAttr *page, int strokes, int points, Kind kind, int penWidth, qui
         fc->setRect();
         page->getFCList()->append(fc);
     }
+}
+
+QByteArray record(TPageAttr *page)
+{
+    QList<CBasicWork *> log;
+    log.swap(*page->getPlayWorkList());
+    QByteArray bytes;
+    QDataStream out(&bytes, QIODevice::WriteOnly);
+    DocStream::prepare(out);
+    page->SaveToStream(&out);
+    log.swap(*page->getPlayWorkList());
+    return bytes;
 }
 
 } // namespace DensePage

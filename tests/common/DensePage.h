@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QByteArray>
 #include <QtGlobal>
 
 class TPageAttr;
@@ -18,5 +19,10 @@ enum class Kind {
 
 void fill(TPageAttr *page, int strokes, int points, Kind kind, int penWidth = 4,
           quint32 seed = 12345);
+
+// The page as a lesson stores it, but for the log of what was done on it,
+// which keeps every step, undone or not, for playing back: what undo must
+// bring back exactly.
+QByteArray record(TPageAttr *page);
 
 } // namespace DensePage

@@ -877,18 +877,7 @@ private slots:
         yellow.setFillStyle(2);
         yellow.setColorFillColor(Qt::yellow);
         page->toSetFillAttri(&yellow);
-        // The page as a lesson stores it, but for the log of what was done
-        // on it, which keeps every step, undone or not, for playing back.
-        const auto saved = [page] {
-            QList<CBasicWork *> log;
-            log.swap(*page->getPlayWorkList());
-            QByteArray bytes;
-            QDataStream out(&bytes, QIODevice::WriteOnly);
-            DocStream::prepare(out);
-            page->SaveToStream(&out);
-            log.swap(*page->getPlayWorkList());
-            return bytes;
-        };
+        const auto saved = [page] { return DensePage::record(page); };
         CUnDoReDo *undo = b.manager->getUnDoReDo();
         undo->toStartPage(page);
         b.manager->Pencil_CallBack(true);
@@ -949,16 +938,7 @@ private slots:
         list->append(strokes(random, 300));
         list->append(photograph(Qt::cyan, QPointF(60, 60)));
         list->append(pictureFilled(Qt::magenta, QPointF(300, 200)));
-        const auto saved = [page] {
-            QList<CBasicWork *> log;
-            log.swap(*page->getPlayWorkList());
-            QByteArray bytes;
-            QDataStream out(&bytes, QIODevice::WriteOnly);
-            DocStream::prepare(out);
-            page->SaveToStream(&out);
-            log.swap(*page->getPlayWorkList());
-            return bytes;
-        };
+        const auto saved = [page] { return DensePage::record(page); };
         CUnDoReDo *undo = b.manager->getUnDoReDo();
         undo->toStartPage(page);
         QList<QByteArray> states{saved()};
